@@ -1,0 +1,36 @@
+#pragma once
+// Little-endian fields assembled with shifts, independent of the host's byte order.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+inline std::uint32_t ReadLe32(std::span<const std::uint8_t> b, std::size_t at)
+{
+    return std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8 | std::uint32_t(b[at + 2]) << 16 |
+           std::uint32_t(b[at + 3]) << 24;
+}
+
+inline void WriteLe32(std::span<std::uint8_t> b, std::size_t at, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = std::uint8_t(v >> (8 * i));
+}
+
+// True when the four bytes at `at` are the ASCII characters of `tag`.
+inline bool HasTag(std::span<const std::uint8_t> b, std::size_t at, std::string_view tag)
+{
+    for (std::size_t i = 0; i < 4; ++i)
+        if (b[at + i] != std::uint8_t(tag[i]))
+            return false;
+    return true;
+}
+
+// Four bytes as a quoted text for messages; unprintable bytes as \xNN.
+std::string DescribeTag(std::span<const std::uint8_t> b, std::size_t at);
+
+} // namespace velmora

@@ -1,0 +1,46 @@
+#pragma once
+// The Ogg page checksum (RFC 3533): CRC-32 with polynomial 0x04C11DB7,
+// most significant bit first, initial value 0, no reflection, no final xor.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace velmora {
+
+namespace detail {
+constexpr std::array<std::uint32_t, 256> MakeOggCrcTable()
+{
+    std::array<std::uint32_t, 256> table{};
+    for (std::uint32_t i = 0; i < 256; ++i) {
+        std::uint32_t r = i << 24;
+        for (int bit = 0; bit < 8; ++bit)
+            r = (r & 0x80000000u) ? (r << 1) ^ 0x04C11DB7u : (r << 1);
+        table[i] = r;
+    }
+    return table;
+}
+} // namespace detail
+
+// Built by the compiler, so the program carries it as constant data.
+inline constexpr std::array<std::uint32_t, 256> OggCrcTable = detail::MakeOggCrcTable();
+
+constexpr std::uint32_t OggCrcStep(std::uint32_t crc, std::uint8_t byte)
+{
+    return OggCrcTable[((crc >> 24) ^ byte) & 0xFF] ^ (crc << 8);
+}
+
+// Checksum of a whole page; the caller zeroes the checksum field first.
+std::uint32_t OggPageChecksum(std::span<const std::uint8_t> page);
+
+// Page offsets 22-25 hold the checksum, least significant byte first.
+inline constexpr std::size_t OggChecksumOffset = 22;
+
+// True when the checksum stored in the page matches its bytes.
+bool OggPageChecksumValid(std::span<const std::uint8_t> page);
+
+// Zeroes the checksum field, computes the checksum and stores it.
+void OggPageUpdateChecksum(std::span<std::uint8_t> page);
+
+} // namespace velmora

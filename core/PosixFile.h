@@ -1,0 +1,79 @@
+#pragma once
+// The thin file layer: one regular file, opened for reading and writing,
+// held under an exclusive advisory lock for as long as it is open.
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace velmora {
+
+// The system calls the layer makes, replaceable so tests can make each fail.
+struct SysCalls {
+    int (*Stat)(const char* path, struct stat* st);
+    int (*Open)(const char* path, int flags);
+    int (*Fstat)(int fd, struct stat* st);
+    int (*SetFlags)(int fd, int flags);
+    int (*Flock)(int fd, int operation);
+    ssize_t (*Pread)(int fd, void* buf, size_t count, off_t offset);
+    ssize_t (*Pwrite)(int fd, const void* buf, size_t count, off_t offset);
+    int (*Fsync)(int fd);
+    int (*Close)(int fd);
+};
+SysCalls& Sys();
+const SysCalls& RealSysCalls();
+
+// What went wrong, in words for the user: "Permission denied", "it is a directory".
+struct IoError {
+    std::string Reason;
+};
+
+// Device and inode name the file whatever path leads to it.
+struct FileIdentity {
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    std::uint64_t Size = 0;
+    bool SameFileAs(const FileIdentity& other) const
+    {
+        return Device == other.Device && Inode == other.Inode;
+    }
+};
+
+class PosixFile {
+public:
+    PosixFile(const PosixFile&) = delete;
+    PosixFile& operator=(const PosixFile&) = delete;
+    PosixFile(PosixFile&& other) noexcept;
+    PosixFile& operator=(PosixFile&& other) noexcept;
+    ~PosixFile();
+
+    // Existing regular files only; never blocks on a FIFO or a device, and
+    // fails at once when another process holds the lock.
+    static PosixFile OpenExisting(const std::string& path, std::optional<IoError>& error);
+
+    bool IsOpen() const { return fd_ >= 0; }
+    const FileIdentity& Identity() const { return identity_; }
+
+    // Reads until `buf` is full or the file ends; gives the count read.
+    std::optional<std::size_t> ReadAt(std::uint64_t offset, std::span<std::uint8_t> buf,
+                                      std::optional<IoError>& error);
+    // Writes all of `buf`; `written` tells how far it got when it fails.
+    bool WriteAt(std::uint64_t offset, std::span<const std::uint8_t> buf, std::size_t& written,
+                 std::optional<IoError>& error);
+    bool Sync(std::optional<IoError>& error);
+    bool Close(std::optional<IoError>& error);
+
+private:
+    PosixFile() = default;
+    std::optional<IoError> OpenAndLock(const std::string& path);
+    int fd_ = -1;
+    FileIdentity identity_;
+};
+
+IoError ErrnoError(int err);
+
+} // namespace velmora

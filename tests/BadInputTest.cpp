@@ -1,0 +1,225 @@
+// Files that must be refused, and files that changed between open and apply:
+// each is reported, its bytes stay as they were, and the loaded file stays loaded.
+
+#include "Fixtures.h"
+#include "LoadedHeader.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+using namespace velmora;
+using fixtures::Bytes;
+namespace fs = std::filesystem;
+
+namespace {
+
+Bytes Truncated(Bytes b, std::size_t n)
+{
+    b.resize(n);
+    return b;
+}
+
+Bytes WithByte(Bytes b, std::size_t at, std::uint8_t v, bool fixChecksum = false)
+{
+    b[at] = v;
+    if (fixChecksum)
+        fixtures::SetReferenceChecksum(b);
+    return b;
+}
+
+Bytes VorbisFirstPage()
+{
+    Bytes page = fixtures::MakeOgmPage("", 17); // 30-byte packet, like a Vorbis id header
+    const char id[] = "\x01vorbis";
+    std::copy(id, id + 7, page.begin() + 28);
+    fixtures::SetReferenceChecksum(page);
+    return page;
+}
+
+struct BadCase {
+    const char* name;
+    std::function<std::string(const fixtures::TempDir&)> make; // gives the path to open
+    const char* expected;                                      // part of the message
+};
+
+std::string Put(const fixtures::TempDir& dir, const char* name, const Bytes& bytes)
+{
+    fixtures::WriteFile(dir.File(name), bytes);
+    return dir.File(name);
+}
+
+const Bytes kAvi = fixtures::MakeAvi("DIVX", "DX50");
+const Bytes kOgm = fixtures::MakeOgmPage("DIVX");
+
+const BadCase kBadCases[] = {
+    {"missing", [](auto& d) { return d.File("none.avi"); }, "No such file or directory"},
+    {"folder", [](auto& d) { fs::create_directory(d.File("dir.avi")); return d.File("dir.avi"); }, "folder"},
+    {"fifo", [](auto& d) { mkfifo(d.File("pipe.avi").c_str(), 0600); return d.File("pipe.avi"); },
+     "not a regular file"},
+    {"device", [](auto&) { return std::string("/dev/null"); }, "not a regular file"},
+    {"broken link", [](auto& d) { fs::create_symlink(d.File("gone"), d.File("link.avi")); return d.File("link.avi"); },
+     "No such file or directory"},
+    {"empty", [](auto& d) { return Put(d, "e.avi", {}); }, "has 0 bytes where 27"},
+    {"26 bytes", [](auto& d) { return Put(d, "s.avi", Truncated(kAvi, 26)); }, "has 26 bytes where 27"},
+    {"27 bytes", [](auto& d) { return Put(d, "s.avi", Truncated(kAvi, 27)); }, "has 27 bytes where 193"},
+    {"192 bytes", [](auto& d) { return Put(d, "s.avi", Truncated(kAvi, 192)); }, "has 192 bytes where 193"},
+    {"not AVI", [](auto& d) { return Put(d, "x.avi", WithByte(kAvi, 8, 'W')); }, "where the file has \"WVI \""},
+    {"audio stream first", [](auto& d) { Bytes b = kAvi; fixtures::PutTag(b, 108, "auds"); return Put(d, "a.avi", b); },
+     "\"vids\" was expected"},
+    {"64-byte strh", [](auto& d) { return Put(d, "l.avi", WithByte(kAvi, 104, 64)); }, "offset 104 is 64, not 56"},
+    {"Ogg page with 0 segments", [](auto& d) { return Put(d, "z.ogm", WithByte(kOgm, 26, 0, true)); }, "no segments"},
+    {"Ogg version 1", [](auto& d) { return Put(d, "v.ogm", WithByte(kOgm, 4, 1, true)); }, "version 1"},
+    {"Ogg body past the end", [](auto& d) { return Put(d, "p.ogm", Truncated(kOgm, kOgm.size() - 1)); },
+     "too short for its first Ogg page"},
+    {"Ogg segment table past the end", [](auto& d) { return Put(d, "t.ogm", Truncated(WithByte(kOgm, 26, 9), 30)); },
+     "too short for its first Ogg page"},
+    {"damaged checksum", [](auto& d) { return Put(d, "c.ogm", WithByte(kOgm, 45, 0)); }, "checksum does not match"},
+    {"Ogg Vorbis", [](auto& d) { return Put(d, "a.ogg", VorbisFirstPage()); }, "not hold an OGM video stream header"},
+    {"read-only", [](auto& d) { auto p = Put(d, "ro.avi", kAvi); chmod(p.c_str(), 0444); return p; }, "read-only"},
+};
+
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
+
+class BadInputTest : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadInputTest, IsRefusedAndChangesNothing)
+{
+    fixtures::TempDir dir;
+    LoadedHeader header;
+    header.AllocateHeaderBuf();
+    const std::string good = Put(dir, "good.avi", kAvi);
+    ASSERT_FALSE(header.Open(good).Error);
+
+    const std::string bad = GetParam().make(dir);
+    const bool isFile = fs::is_regular_file(bad);
+    const Bytes before = isFile ? fixtures::ReadFile(bad) : Bytes();
+    const OpenResult result = header.Open(bad);
+    ASSERT_TRUE(result.Error);
+    EXPECT_FALSE(result.View);
+    EXPECT_NE(result.Error->Message.find(GetParam().expected), std::string::npos) << result.Error->Message;
+    EXPECT_NE(result.Error->Message.find(bad), std::string::npos) << "names the file";
+    EXPECT_NE(result.Error->Message.find("has not been modified"), std::string::npos);
+    if (isFile) {
+        EXPECT_EQ(fixtures::ReadFile(bad), before);
+    }
+
+    // The earlier file is still the one loaded, and apply writes it alone.
+    EXPECT_EQ(header.FilePath, good);
+    EXPECT_EQ(header.WriteLen, 192);
+    EXPECT_FALSE(header.IsOgm);
+    ASSERT_FALSE(header.Apply("XVID", "XVID"));
+    EXPECT_EQ(fixtures::ReadFile(good)[188], 'X');
+    if (isFile) {
+        EXPECT_EQ(fixtures::ReadFile(bad), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadInputTest, ::testing::ValuesIn(kBadCases), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+});
+
+TEST(BadInput, AFileLockedByAnotherOpenerIsRefused)
+{
+    fixtures::TempDir dir;
+    const std::string path = Put(dir, "locked.avi", kAvi);
+    const int holder = ::open(path.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+    LoadedHeader header;
+    header.AllocateHeaderBuf();
+    const OpenResult result = header.Open(path);
+    ASSERT_TRUE(result.Error);
+    EXPECT_NE(result.Error->Message.find("locked"), std::string::npos) << result.Error->Message;
+    ::close(holder);
+    EXPECT_FALSE(header.Open(path).Error);
+}
+
+TEST(BadInput, ANonAsciiNameWorks)
+{
+    fixtures::TempDir dir;
+    const std::string path = Put(dir, "Caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC.avi", kAvi);
+    LoadedHeader header;
+    header.AllocateHeaderBuf();
+    const OpenResult result = header.Open(path);
+    ASSERT_FALSE(result.Error) << result.Error->Message;
+    EXPECT_EQ(result.View->FileName, "Caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC.avi");
+    ASSERT_FALSE(header.Apply("XVID", "XVID"));
+    EXPECT_EQ(fixtures::ReadFile(path)[112], 'X');
+}
+
+// Something happens to the file between open and apply.
+struct ChangeCase {
+    const char* name;
+    std::function<void(const std::string& path, const fixtures::TempDir&)> change;
+    const char* expected;
+};
+
+const ChangeCase kChanges[] = {
+    {"header byte changed", [](auto& p, auto&) { fixtures::WriteFile(p, WithByte(kAvi, 40, 0xEE)); },
+     "Another program changed its header"},
+    {"truncated", [](auto& p, auto&) { fs::resize_file(p, 200); }, "length"},
+    {"appended", [](auto& p, auto&) { Bytes b = kAvi; b.push_back(1); fixtures::WriteFile(p, b); }, "length"},
+    {"replaced by rename",
+     [](auto& p, auto& d) { fixtures::WriteFile(d.File("new"), kAvi); fs::rename(d.File("new"), p); },
+     "Another file now has its name"},
+    {"swapped for a symbolic link",
+     [](auto& p, auto& d) { fixtures::WriteFile(d.File("other.avi"), kAvi); fs::remove(p); fs::create_symlink(d.File("other.avi"), p); },
+     "Another file now has its name"},
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
+
+class ChangedSinceOpenTest : public ::testing::TestWithParam<ChangeCase> {};
+
+TEST_P(ChangedSinceOpenTest, IsRefusedAndNoFileIsWritten)
+{
+    fixtures::TempDir dir;
+    const std::string path = Put(dir, "clip.avi", kAvi);
+    LoadedHeader header;
+    header.AllocateHeaderBuf();
+    ASSERT_FALSE(header.Open(path).Error);
+    GetParam().change(path, dir);
+    const Bytes before = fixtures::ReadFile(path);
+    const Bytes otherBefore = fixtures::ReadFile(dir.File("other.avi"));
+
+    const auto failure = header.Apply("XVID", "XVID");
+    ASSERT_TRUE(failure);
+    EXPECT_NE(failure->Message.find(GetParam().expected), std::string::npos) << failure->Message;
+    EXPECT_NE(failure->Message.find("changed since it was opened"), std::string::npos);
+    EXPECT_NE(failure->Message.find("has not been modified"), std::string::npos);
+    EXPECT_EQ(fixtures::ReadFile(path), before);
+    EXPECT_EQ(fixtures::ReadFile(dir.File("other.avi")), otherBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChangedSinceOpenTest, ::testing::ValuesIn(kChanges), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+});
+
+TEST(ChangedSinceOpen, AFileRewrittenWithTheSameBytesCanBeApplied)
+{
+    // The same file, rewritten in place with what it held: nothing to protect.
+    fixtures::TempDir dir;
+    const std::string path = Put(dir, "clip.avi", kAvi);
+    LoadedHeader header;
+    header.AllocateHeaderBuf();
+    ASSERT_FALSE(header.Open(path).Error);
+    ASSERT_FALSE(header.Apply("XVID", "XVID"));
+    ASSERT_FALSE(header.Apply("DX50", "DIVX"));
+    EXPECT_EQ(fixtures::ReadFile(path), kAvi);
+}
+
+} // namespace

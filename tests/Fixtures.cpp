@@ -1,0 +1,144 @@
+#include "Fixtures.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace fixtures {
+
+void PutTag(Bytes& b, std::size_t at, std::string_view tag)
+{
+    for (std::size_t i = 0; i < 4; ++i)
+        b[at + i] = i < tag.size() ? std::uint8_t(tag[i]) : 0;
+}
+
+void PutLe32(Bytes& b, std::size_t at, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = std::uint8_t(v >> (8 * i));
+}
+
+Bytes MakeAvi(std::string_view handler, std::string_view compression)
+{
+    Bytes b(240, 0);
+    PutTag(b, 0, "RIFF");
+    PutLe32(b, 4, std::uint32_t(b.size() - 8));
+    PutTag(b, 8, "AVI ");
+    PutTag(b, 12, "LIST");
+    PutLe32(b, 16, 192); // hdrl: "hdrl", avih and the strl list
+    PutTag(b, 20, "hdrl");
+    PutTag(b, 24, "avih");
+    PutLe32(b, 28, 56);
+    for (std::size_t i = 32; i < 88; ++i)
+        b[i] = std::uint8_t(i); // a recognisable main header
+    PutTag(b, 88, "LIST");
+    PutLe32(b, 92, 4 + 64 + 48);
+    PutTag(b, 96, "strl");
+    PutTag(b, 100, "strh");
+    PutLe32(b, 104, 56);
+    PutTag(b, 108, "vids");
+    PutTag(b, 112, handler);
+    PutTag(b, 164, "strf");
+    PutLe32(b, 168, 40);
+    PutLe32(b, 172, 40);  // biSize
+    PutLe32(b, 176, 320); // biWidth
+    PutLe32(b, 180, 240); // biHeight
+    b[184] = 1;           // biPlanes
+    b[186] = 24;          // biBitCount
+    PutTag(b, 188, compression);
+    for (std::size_t i = 192; i < b.size(); ++i)
+        b[i] = std::uint8_t(0xA0 + i % 16);
+    return b;
+}
+
+Bytes MakeOgmPage(std::string_view subtype, std::size_t extra)
+{
+    const std::size_t packet = 13 + extra;
+    if (packet >= 255)
+        throw std::invalid_argument("one segment only");
+    Bytes b(28 + packet, 0);
+    PutTag(b, 0, "OggS");
+    b[5] = 0x02; // beginning of stream
+    PutLe32(b, 14, 0x1234ABCD);
+    b[26] = 1;
+    b[27] = std::uint8_t(packet);
+    b[28] = 1;
+    const char video[] = "video";
+    std::copy(video, video + 5, b.begin() + 29);
+    PutTag(b, 37, subtype);
+    for (std::size_t i = 41; i < b.size(); ++i)
+        b[i] = std::uint8_t(i * 7);
+    SetReferenceChecksum(b);
+    return b;
+}
+
+std::uint32_t ReferenceOggCrc(const Bytes& page)
+{
+    std::uint32_t crc = 0;
+    for (std::size_t i = 0; i < page.size(); ++i) {
+        const std::uint8_t byte = (i >= 22 && i < 26) ? 0 : page[i];
+        for (int bit = 7; bit >= 0; --bit) {
+            const bool in = (byte >> bit) & 1;
+            const bool top = crc >> 31;
+            crc <<= 1;
+            if (in != top)
+                crc ^= 0x04C11DB7u;
+        }
+    }
+    return crc;
+}
+
+void SetReferenceChecksum(Bytes& page) { PutLe32(page, 22, ReferenceOggCrc(page)); }
+
+TempDir::TempDir()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "velmora-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ec;
+    // Undo chmods of tests so the folder can go.
+    for (auto& entry : std::filesystem::recursive_directory_iterator(path_, ec))
+        std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ec);
+    std::filesystem::remove_all(path_, ec);
+}
+
+void WriteFile(const std::string& path, const Bytes& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!out)
+        throw std::runtime_error("cannot write " + path);
+}
+
+Bytes ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::size_t> DiffOffsets(const Bytes& a, const Bytes& b)
+{
+    std::vector<std::size_t> out;
+    for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i)
+        if (i >= a.size() || i >= b.size() || a[i] != b[i])
+            out.push_back(i);
+    return out;
+}
+
+std::vector<std::size_t> Range(std::size_t from, std::size_t to)
+{
+    std::vector<std::size_t> out;
+    for (std::size_t i = from; i < to; ++i)
+        out.push_back(i);
+    return out;
+}
+
+} // namespace fixtures

@@ -1,0 +1,49 @@
+#pragma once
+// Small file images built in code, and a temporary folder to put them in.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fixtures {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The usual AVI header: RIFF AVI, hdrl with a 56-byte avih, the video stream's
+// strl with a 56-byte strh and its strf, then a few bytes of movie data.
+Bytes MakeAvi(std::string_view handler, std::string_view compression);
+
+// A single-packet Ogg page carrying an OGM video stream header, with a valid
+// checksum. `extra` adds bytes to the packet after the subtype.
+Bytes MakeOgmPage(std::string_view subtype, std::size_t extra = 40);
+
+// CRC of the Ogg page checksum, computed bit by bit, independent of the table.
+std::uint32_t ReferenceOggCrc(const Bytes& page);
+void SetReferenceChecksum(Bytes& page);
+
+void PutTag(Bytes& b, std::size_t at, std::string_view tag);
+void PutLe32(Bytes& b, std::size_t at, std::uint32_t v);
+
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+void WriteFile(const std::string& path, const Bytes& bytes);
+Bytes ReadFile(const std::string& path);
+
+// Offsets at which two byte strings differ; a length change shows as a difference.
+std::vector<std::size_t> DiffOffsets(const Bytes& a, const Bytes& b);
+std::vector<std::size_t> Range(std::size_t from, std::size_t to); // [from, to)
+
+} // namespace fixtures

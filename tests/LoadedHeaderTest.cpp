@@ -1,0 +1,198 @@
+// Open and apply on files built in code: what is shown, and which bytes change.
+
+#include "Fixtures.h"
+#include "LoadedHeader.h"
+#include "OggCrc.h"
+
+#include <gtest/gtest.h>
+
+using namespace velmora;
+using fixtures::Bytes;
+using fixtures::DiffOffsets;
+using fixtures::Range;
+
+namespace {
+
+std::vector<std::size_t> Concat(std::vector<std::size_t> a, const std::vector<std::size_t>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    std::sort(a.begin(), a.end());
+    return a;
+}
+
+class LoadedHeaderTest : public ::testing::Test {
+protected:
+    LoadedHeaderTest() { header.AllocateHeaderBuf(); }
+
+    std::string Put(const std::string& name, const Bytes& bytes)
+    {
+        const std::string path = dir.File(name);
+        fixtures::WriteFile(path, bytes);
+        return path;
+    }
+
+    OpenView OpenOk(const std::string& path)
+    {
+        OpenResult result = header.Open(path);
+        EXPECT_FALSE(result.Error) << result.Error->Message;
+        return result.View.value_or(OpenView{});
+    }
+
+    void ApplyOk(const std::string& used, const std::string& descr)
+    {
+        const auto failure = header.Apply(used, descr);
+        ASSERT_FALSE(failure) << failure->Message;
+    }
+
+    fixtures::TempDir dir;
+    LoadedHeader header;
+};
+
+TEST_F(LoadedHeaderTest, AviShowsBothCodesAndPatchesOnlyThem)
+{
+    const Bytes original = fixtures::MakeAvi("DIVX", "DX50");
+    const std::string path = Put("clip.avi", original);
+    const OpenView view = OpenOk(path);
+    EXPECT_EQ(view.UsedText, "DX50");
+    EXPECT_EQ(view.DescrText, "DIVX");
+    EXPECT_TRUE(view.DescrEnabled);
+    EXPECT_EQ(view.FileName, "clip.avi");
+    EXPECT_EQ(header.WriteLen, 192);
+    EXPECT_FALSE(header.IsOgm);
+    EXPECT_EQ(header.FilePath, path);
+
+    ApplyOk("XVID", "XVID");
+    const Bytes once = fixtures::ReadFile(path);
+    EXPECT_EQ(DiffOffsets(original, once), Concat(Range(112, 116), Range(188, 192)));
+    EXPECT_EQ(std::string(once.begin() + 188, once.begin() + 192), "XVID");
+    ApplyOk("XVID", "XVID");
+    EXPECT_EQ(fixtures::ReadFile(path), once);
+}
+
+TEST_F(LoadedHeaderTest, CodesAreIndependentAndShortTextsArePadded)
+{
+    Bytes original = fixtures::MakeAvi("DIVX", "DX50");
+    const std::string path = Put("clip.avi", original);
+    OpenOk(path);
+    ApplyOk("DX50", "DIV");
+    EXPECT_EQ(DiffOffsets(original, fixtures::ReadFile(path)), std::vector<std::size_t>{115});
+    ApplyOk("", "DIVX");
+    original = fixtures::ReadFile(path);
+    EXPECT_EQ(Bytes(original.begin() + 188, original.begin() + 192), Bytes(4, 0));
+    EXPECT_EQ(Bytes(original.begin() + 112, original.begin() + 116), Bytes({'D', 'I', 'V', 'X'}));
+}
+
+TEST_F(LoadedHeaderTest, UnchangedBoxesWriteBackCodesWithInnerZeros)
+{
+    Bytes original = fixtures::MakeAvi("", "");
+    original[112] = 'A', original[113] = 0, original[114] = 'B', original[115] = 'C';
+    original[188] = 0, original[189] = 'Q';
+    const std::string path = Put("odd.avi", original);
+    const OpenView view = OpenOk(path);
+    EXPECT_EQ(view.DescrText, "A");
+    EXPECT_EQ(view.UsedText, "");
+    ApplyOk(view.UsedText, view.DescrText);
+    EXPECT_EQ(fixtures::ReadFile(path), original);
+}
+
+TEST_F(LoadedHeaderTest, ACharacterOutsideLatin1IsRefused)
+{
+    const Bytes original = fixtures::MakeAvi("DIVX", "DX50");
+    const std::string path = Put("clip.avi", original);
+    OpenOk(path);
+    const auto failure = header.Apply("X\xE2\x82\xAC", "XVID");
+    ASSERT_TRUE(failure);
+    EXPECT_NE(failure->Message.find("ISO-8859-1"), std::string::npos);
+    EXPECT_NE(failure->Message.find("has not been modified"), std::string::npos);
+    EXPECT_FALSE(failure->FileChanged);
+    EXPECT_EQ(fixtures::ReadFile(path), original);
+}
+
+TEST_F(LoadedHeaderTest, OgmShowsTheSubtypeAndKeepsThePageValid)
+{
+    const Bytes original = fixtures::MakeOgmPage("DIVX");
+    Bytes file = original;
+    file.insert(file.end(), 100, 0x5A); // a later page's bytes, never touched
+    const std::string path = Put("clip.ogm", file);
+    const OpenView view = OpenOk(path);
+    EXPECT_EQ(view.UsedText, "DIVX");
+    EXPECT_EQ(view.DescrText, "");
+    EXPECT_FALSE(view.DescrEnabled);
+    EXPECT_TRUE(header.IsOgm);
+    EXPECT_EQ(header.WriteLen, std::int32_t(original.size()));
+
+    ApplyOk("XVID", "");
+    const Bytes once = fixtures::ReadFile(path);
+    EXPECT_EQ(DiffOffsets(file, once), Concat(Range(22, 26), Range(37, 41)));
+    const Bytes page(once.begin(), once.begin() + std::ptrdiff_t(original.size()));
+    EXPECT_EQ(fixtures::ReferenceOggCrc(page), std::uint32_t(page[22] | page[23] << 8 | page[24] << 16 | page[25] << 24));
+    ApplyOk("XVID", "");
+    EXPECT_EQ(fixtures::ReadFile(path), once);
+    ApplyOk("DIVX", "");
+    EXPECT_EQ(fixtures::ReadFile(path), file);
+}
+
+TEST_F(LoadedHeaderTest, OgmPageWithSeveralSegmentsFindsTheSubtypeAfterTheTable)
+{
+    // One 300-byte packet: lacing 255, 45; the body starts at 29.
+    Bytes page(27 + 2 + 300, 0);
+    fixtures::PutTag(page, 0, "OggS");
+    page[26] = 2, page[27] = 255, page[28] = 45;
+    page[29] = 1;
+    fixtures::PutTag(page, 30, "vide");
+    page[34] = 'o';
+    fixtures::PutTag(page, 38, "MP43");
+    fixtures::SetReferenceChecksum(page);
+    const std::string path = Put("two.ogm", page);
+    EXPECT_EQ(OpenOk(path).UsedText, "MP43");
+    EXPECT_EQ(header.WriteLen, 329);
+    ApplyOk("XVID", "");
+    const Bytes after = fixtures::ReadFile(path);
+    EXPECT_EQ(DiffOffsets(page, after), Concat(Range(22, 26), Range(38, 42)));
+    EXPECT_TRUE(OggPageChecksumValid(after));
+}
+
+TEST_F(LoadedHeaderTest, TheFormatTestLooksAtTheBytesOnly)
+{
+    // Named .ogm but AVI inside, named .avi but OGM inside.
+    EXPECT_EQ(OpenOk(Put("really-avi.ogm", fixtures::MakeAvi("DIVX", "DX50"))).UsedText, "DX50");
+    EXPECT_FALSE(header.IsOgm);
+    EXPECT_EQ(OpenOk(Put("really-ogm.avi", fixtures::MakeOgmPage("DIVX"))).UsedText, "DIVX");
+    EXPECT_TRUE(header.IsOgm);
+    // "oggs" in small letters is not Ogg, so it must pass as AVI, and it does not.
+    Bytes lower = fixtures::MakeOgmPage("DIVX", 200);
+    fixtures::PutTag(lower, 0, "oggs");
+    const OpenResult result = header.Open(Put("lower.ogm", lower));
+    ASSERT_TRUE(result.Error);
+    EXPECT_NE(result.Error->Message.find("\"RIFF\" was expected"), std::string::npos) << result.Error->Message;
+}
+
+TEST_F(LoadedHeaderTest, SwitchingFormatsReplacesTheStateButNotTheRestOfTheBuffer)
+{
+    const Bytes avi = fixtures::MakeAvi("DIVX", "DX50");
+    OpenOk(Put("a.avi", avi));
+    const Bytes ogm = fixtures::MakeOgmPage("DIVX", 20);
+    EXPECT_FALSE(OpenOk(Put("b.ogm", ogm)).DescrEnabled);
+    // The OGM page is 61 bytes; the AVI's bytes after it stay in the buffer.
+    EXPECT_EQ(header.WriteLen, 61);
+    EXPECT_TRUE(std::equal(avi.begin() + 61, avi.begin() + 193, header.HeaderBuf.get() + 61));
+    EXPECT_TRUE(OpenOk(Put("c.avi", avi)).DescrEnabled);
+    EXPECT_FALSE(header.IsOgm);
+    EXPECT_EQ(header.WriteLen, 192);
+}
+
+TEST_F(LoadedHeaderTest, ApplyWithNothingLoadedIsRefused)
+{
+    const auto failure = header.Apply("XVID", "XVID");
+    ASSERT_TRUE(failure);
+    EXPECT_FALSE(failure->FileChanged);
+}
+
+TEST(FileNamePart, TakesWhatFollowsTheLastSlash)
+{
+    EXPECT_EQ(FileNamePart("/home/u/clip.avi"), "clip.avi");
+    EXPECT_EQ(FileNamePart("clip.avi"), "clip.avi");
+    EXPECT_EQ(FileNamePart("/a/b\\c:d.avi"), "b\\c:d.avi");
+}
+
+} // namespace
