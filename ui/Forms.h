@@ -1,0 +1,114 @@
+#pragma once
+// The small form-and-control layer the window is written against, over Qt 6
+// Widgets. Each class offers only what the window uses.
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QApplication;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class TForm;
+
+class TControl {
+public:
+    bool Enabled() const;
+    void SetEnabled(bool enabled);
+    QWidget* Widget() const { return widget_; }
+
+protected:
+    TControl(QWidget* widget, int left, int top, int width, int height);
+    QWidget* widget_;
+};
+
+class TLabel : public TControl {
+public:
+    TLabel(TForm* owner, int left, int top, int width, int height, const QString& caption);
+};
+
+class TEdit : public TControl {
+public:
+    TEdit(TForm* owner, int left, int top, int width, int height);
+    QString Text() const;
+    void SetText(const QString& text);
+    void SetReadOnly(bool readOnly);
+
+private:
+    QLineEdit* edit_;
+};
+
+class TButton : public TControl {
+public:
+    TButton(TForm* owner, int left, int top, int width, int height, const QString& caption);
+    std::function<void()> OnClick;
+    void Click(); // what a press does; for tests
+};
+
+// An editable drop-down list.
+class TComboBox : public TControl {
+public:
+    TComboBox(TForm* owner, int left, int top, int width, int height);
+    QString Text() const;
+    void SetText(const QString& text);
+    void SetItems(const QStringList& items);
+    void SetMaxLength(int length);
+
+private:
+    QComboBox* box_;
+};
+
+enum class TCloseAction { None, Free };
+
+// A fixed-size main window with only a close box.
+class TForm : public QWidget {
+public:
+    TForm(const QString& caption, int clientWidth, int clientHeight);
+    std::function<void()> OnCreate;
+    std::function<void(TCloseAction&)> OnClose;
+    void SetFocusedControl(const TControl& control);
+    void CentreOnScreen();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+};
+
+class TApplication {
+public:
+    TApplication(int& argc, char** argv);
+    ~TApplication();
+    // The program file's name without folder, cut before its first ".", with
+    // all letters but the first in small letters.
+    QString Title() const { return title_; }
+    // Creates the main form and runs its OnCreate.
+    template <class T>
+    void CreateForm(T*& form)
+    {
+        auto owned = std::make_unique<T>();
+        form = owned.get();
+        mainForm_ = std::move(owned);
+        if (mainForm_->OnCreate)
+            mainForm_->OnCreate();
+    }
+    int Run();
+    void Terminate();
+
+private:
+    std::unique_ptr<QApplication> app_;
+    std::unique_ptr<TForm> mainForm_;
+    QString title_;
+};
+
+extern TApplication* Application;
+
+QString ApplicationTitleFor(const QString& programPath);
+
+// Modal boxes with one OK button, captioned with the application's title.
+void ShowMessage(const QString& text);
+void ShowErrorMessage(const QString& text);
