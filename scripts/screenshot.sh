@@ -30,6 +30,7 @@ xvfb-run -a -s "-screen 0 640x480x24 -dpi 96" bash -c '
   xdotool type --delay 20 "$work/clip.avi"
   xdotool key Return
   sleep 1
+  xdotool mousemove 0 0
   import -window root "$out/loaded-x$scale.png"
   kill $pid
 '

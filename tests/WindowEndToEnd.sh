@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The real program in a real X server with a window manager: open an AVI
+# through the real dialog, apply "XVID" to both codes, see "Done!", check the
+# bytes on disk, and end the program once with "Close" and once with the
+# close box. Usage: WindowEndToEnd.sh path/to/velmora
+set -euo pipefail
+bin=$(realpath "$1")
+for tool in xvfb-run xdotool xwininfo openbox ffmpeg; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=64x48:rate=10 -t 1 -c:v mpeg4 -vtag DIVX "$work/clip.avi"
+cp "$work/clip.avi" "$work/before.avi"
+export bin work
+
+xvfb-run -a -s "-screen 0 640x480x24 -dpi 96" bash -euo pipefail -c '
+  fail() { echo "FAIL: $*"; exit 1; }
+  named() { # exact title, case-sensitive (xdotool matches without case)
+    for w in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true); do
+      [ "$(xdotool getwindowname "$w")" = "$1" ] && echo "$w"
+    done
+    return 0
+  }
+  wait_for() { # exact title -> window id
+    for _ in $(seq 100); do
+      w=$(named "$1" | head -1)
+      [ -n "$w" ] && { echo "$w"; return 0; }
+      sleep 0.1
+    done
+    return 1
+  }
+  ends_within() { # pid seconds
+    for _ in $(seq $(( $2 * 10 ))); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.1; done
+    return 1
+  }
+  click() { xdotool mousemove --window "$win" "$1" "$2" click 1; sleep 0.3; }
+
+  openbox >/dev/null 2>&1 &
+  sleep 1
+  cd "$work"
+  "$bin" & pid=$!
+  win=$(wait_for Velmora) || fail "no window"
+  size=$(xwininfo -id "$win" | awk "/Width:/{w=\$2} /Height:/{h=\$2} END{print w\"x\"h}")
+  [ "$size" = 143x104 ] || fail "client area is $size"
+
+  click 124 62                                  # "..."
+  sleep 1
+  xdotool type --delay 10 "$work/clip.avi"
+  xdotool key Return
+  sleep 1
+  for y in 13 37; do                            # both code boxes
+    click 100 "$y"
+    xdotool key ctrl+a
+    xdotool type --delay 10 XVID
+  done
+  click 36 89                                   # "Apply"
+  done_box=$(wait_for velmora) || fail "no \"Done!\" box captioned velmora"
+  xdotool windowactivate --sync "$done_box" >/dev/null 2>&1 || true
+  xdotool key Return
+  sleep 0.5
+  [ -z "$(named velmora)" ] || fail "\"Done!\" box still open"
+
+  click 107 89                                  # "Close"
+  ends_within "$pid" 5 || fail "\"Close\" did not end the program"
+
+  "$bin" & pid=$!
+  win=$(wait_for Velmora) || fail "no window the second time"
+  xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
+  xdotool key alt+F4                            # the close box, through the window manager
+  ends_within "$pid" 5 || fail "the close box did not end the program"
+'
+changed=$({ cmp -l "$work/before.avi" "$work/clip.avi" || true; } | awk '{print $1 - 1}' | tr '\n' ' ')
+[ "$changed" = "112 113 114 115 188 189 190 191 " ] || { echo "FAIL: changed offsets: $changed"; exit 1; }
+[ "$(dd if="$work/clip.avi" bs=1 skip=188 count=4 status=none)" = XVID ] || { echo "FAIL: no XVID at 188"; exit 1; }
+echo "PASS"
