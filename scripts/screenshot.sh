@@ -13,6 +13,7 @@ trap 'rm -rf "$work"' EXIT
 ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=64x48:rate=10 -t 1 -c:v mpeg4 -vtag DIVX "$work/clip.avi"
 
 export bin work out scale
+export QT_QPA_PLATFORM=xcb
 xvfb-run -a -s "-screen 0 640x480x24 -dpi 96" bash -c '
   set -euo pipefail
   openbox >/dev/null 2>&1 &

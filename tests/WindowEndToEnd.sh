@@ -13,6 +13,7 @@ trap 'rm -rf "$work"' EXIT
 ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=64x48:rate=10 -t 1 -c:v mpeg4 -vtag DIVX "$work/clip.avi"
 cp "$work/clip.avi" "$work/before.avi"
 export bin work
+export QT_QPA_PLATFORM=xcb # the test runner may have chosen offscreen
 
 xvfb-run -a -s "-screen 0 640x480x24 -dpi 96" bash -euo pipefail -c '
   fail() { echo "FAIL: $*"; exit 1; }
@@ -36,6 +37,7 @@ xvfb-run -a -s "-screen 0 640x480x24 -dpi 96" bash -euo pipefail -c '
   }
   click() { xdotool mousemove --window "$win" "$1" "$2" click 1; sleep 0.3; }
 
+  trap "kill \$(jobs -p) 2>/dev/null || true" EXIT
   openbox >/dev/null 2>&1 &
   sleep 1
   cd "$work"
