@@ -17,7 +17,7 @@ struct ExpectedTag {
 // RIFF "AVI ", LIST hdrl with a 56-byte avih, then the first stream's
 // LIST strl with a 56-byte video strh followed by its strf.
 constexpr ExpectedTag kUsualLayout[] = {
-    {0, "RIFF"},  {8, "AVI "},  {12, "LIST"}, {20, "hdrl"}, {24, "avih"},
+    {0, "RIFF"},  {8, "AVI "},  {12, "LIST"},  {20, "hdrl"},  {24, "avih"},
     {88, "LIST"}, {96, "strl"}, {100, "strh"}, {108, "vids"}, {164, "strf"},
 };
 constexpr std::size_t kAvihSizeOffset = 28;
@@ -61,8 +61,7 @@ LoadResult LoadAviHeader(HeaderSource& source, std::vector<std::uint8_t> bytes)
     return {std::move(image), {}};
 }
 
-void StoreAviCodes(std::span<std::uint8_t> headerBuf, const HeaderImage& image, const FourCC& used,
-                   const FourCC& descr)
+void StoreAviCodes(std::span<std::uint8_t> headerBuf, const HeaderImage& image, const FourCC& used, const FourCC& descr)
 {
     std::copy(descr.begin(), descr.end(), headerBuf.begin() + std::ptrdiff_t(image.Descr->Offset));
     std::copy(used.begin(), used.end(), headerBuf.begin() + std::ptrdiff_t(image.Used.Offset));

@@ -37,8 +37,8 @@ bool IsOggCapture(std::span<const std::uint8_t> bytes)
 
 std::string TooShort(std::size_t have, std::size_t need, const char* what)
 {
-    return "The file is too short for " + std::string(what) + ": it has " + std::to_string(have) +
-           " bytes where " + std::to_string(need) + " are needed.";
+    return "The file is too short for " + std::string(what) + ": it has " + std::to_string(have) + " bytes where " +
+           std::to_string(need) + " are needed.";
 }
 
 LoadResult LoadHeader(HeaderSource& source)

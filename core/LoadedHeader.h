@@ -54,7 +54,7 @@ private:
     std::optional<Failure> CheckUnchanged(PosixFile& file) const;
     std::optional<Failure> WriteAndVerify(PosixFile& file);
 
-    std::optional<HeaderImage> image_;     // as read at open
+    std::optional<HeaderImage> image_;      // as read at open
     std::vector<std::uint8_t> lastWritten_; // the file's start after the last apply
     FileIdentity identity_;
     std::string usedShown_, descrShown_;

@@ -39,10 +39,7 @@ const SysCalls& RealSysCalls() { return kReal; }
 
 IoError ErrnoError(int err) { return IoError{std::generic_category().message(err)}; }
 
-PosixFile::PosixFile(PosixFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), identity_(other.identity_)
-{
-}
+PosixFile::PosixFile(PosixFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)), identity_(other.identity_) {}
 
 PosixFile& PosixFile::operator=(PosixFile&& other) noexcept
 {

@@ -37,10 +37,7 @@ struct FileIdentity {
     dev_t Device = 0;
     ino_t Inode = 0;
     std::uint64_t Size = 0;
-    bool SameFileAs(const FileIdentity& other) const
-    {
-        return Device == other.Device && Inode == other.Inode;
-    }
+    bool SameFileAs(const FileIdentity& other) const { return Device == other.Device && Inode == other.Inode; }
 };
 
 class PosixFile {
@@ -59,8 +56,7 @@ public:
     const FileIdentity& Identity() const { return identity_; }
 
     // Reads until `buf` is full or the file ends; gives the count read.
-    std::optional<std::size_t> ReadAt(std::uint64_t offset, std::span<std::uint8_t> buf,
-                                      std::optional<IoError>& error);
+    std::optional<std::size_t> ReadAt(std::uint64_t offset, std::span<std::uint8_t> buf, std::optional<IoError>& error);
     // Writes all of `buf`; `written` tells how far it got when it fails.
     bool WriteAt(std::uint64_t offset, std::span<const std::uint8_t> buf, std::size_t& written,
                  std::optional<IoError>& error);

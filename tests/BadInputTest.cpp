@@ -60,18 +60,36 @@ const Bytes kOgm = fixtures::MakeOgmPage("DIVX");
 
 const BadCase kBadCases[] = {
     {"missing", [](auto& d) { return d.File("none.avi"); }, "No such file or directory"},
-    {"folder", [](auto& d) { fs::create_directory(d.File("dir.avi")); return d.File("dir.avi"); }, "folder"},
-    {"fifo", [](auto& d) { mkfifo(d.File("pipe.avi").c_str(), 0600); return d.File("pipe.avi"); },
+    {"folder",
+     [](auto& d) {
+         fs::create_directory(d.File("dir.avi"));
+         return d.File("dir.avi");
+     },
+     "folder"},
+    {"fifo",
+     [](auto& d) {
+         mkfifo(d.File("pipe.avi").c_str(), 0600);
+         return d.File("pipe.avi");
+     },
      "not a regular file"},
     {"device", [](auto&) { return std::string("/dev/null"); }, "not a regular file"},
-    {"broken link", [](auto& d) { fs::create_symlink(d.File("gone"), d.File("link.avi")); return d.File("link.avi"); },
+    {"broken link",
+     [](auto& d) {
+         fs::create_symlink(d.File("gone"), d.File("link.avi"));
+         return d.File("link.avi");
+     },
      "No such file or directory"},
     {"empty", [](auto& d) { return Put(d, "e.avi", {}); }, "has 0 bytes where 27"},
     {"26 bytes", [](auto& d) { return Put(d, "s.avi", Truncated(kAvi, 26)); }, "has 26 bytes where 27"},
     {"27 bytes", [](auto& d) { return Put(d, "s.avi", Truncated(kAvi, 27)); }, "has 27 bytes where 193"},
     {"192 bytes", [](auto& d) { return Put(d, "s.avi", Truncated(kAvi, 192)); }, "has 192 bytes where 193"},
     {"not AVI", [](auto& d) { return Put(d, "x.avi", WithByte(kAvi, 8, 'W')); }, "where the file has \"WVI \""},
-    {"audio stream first", [](auto& d) { Bytes b = kAvi; fixtures::PutTag(b, 108, "auds"); return Put(d, "a.avi", b); },
+    {"audio stream first",
+     [](auto& d) {
+         Bytes b = kAvi;
+         fixtures::PutTag(b, 108, "auds");
+         return Put(d, "a.avi", b);
+     },
      "\"vids\" was expected"},
     {"64-byte strh", [](auto& d) { return Put(d, "l.avi", WithByte(kAvi, 104, 64)); }, "offset 104 is 64, not 56"},
     {"Ogg page with 0 segments", [](auto& d) { return Put(d, "z.ogm", WithByte(kOgm, 26, 0, true)); }, "no segments"},
@@ -82,7 +100,13 @@ const BadCase kBadCases[] = {
      "too short for its first Ogg page"},
     {"damaged checksum", [](auto& d) { return Put(d, "c.ogm", WithByte(kOgm, 45, 0)); }, "checksum does not match"},
     {"Ogg Vorbis", [](auto& d) { return Put(d, "a.ogg", VorbisFirstPage()); }, "not hold an OGM video stream header"},
-    {"read-only", [](auto& d) { auto p = Put(d, "ro.avi", kAvi); chmod(p.c_str(), 0444); return p; }, "read-only"},
+    {"read-only",
+     [](auto& d) {
+         auto p = Put(d, "ro.avi", kAvi);
+         chmod(p.c_str(), 0444);
+         return p;
+     },
+     "read-only"},
 };
 
 void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
@@ -121,13 +145,8 @@ TEST_P(BadInputTest, IsRefusedAndChangesNothing)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BadInputTest, ::testing::ValuesIn(kBadCases), [](const auto& info) {
-    std::string name = info.param.name;
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, BadInputTest, ::testing::ValuesIn(kBadCases),
+                         [](const auto& info) { return fixtures::TestName(info.param.name); });
 
 TEST(BadInput, AFileLockedByAnotherOpenerIsRefused)
 {
@@ -168,12 +187,25 @@ const ChangeCase kChanges[] = {
     {"header byte changed", [](auto& p, auto&) { fixtures::WriteFile(p, WithByte(kAvi, 40, 0xEE)); },
      "Another program changed its header"},
     {"truncated", [](auto& p, auto&) { fs::resize_file(p, 200); }, "length"},
-    {"appended", [](auto& p, auto&) { Bytes b = kAvi; b.push_back(1); fixtures::WriteFile(p, b); }, "length"},
+    {"appended",
+     [](auto& p, auto&) {
+         Bytes b = kAvi;
+         b.push_back(1);
+         fixtures::WriteFile(p, b);
+     },
+     "length"},
     {"replaced by rename",
-     [](auto& p, auto& d) { fixtures::WriteFile(d.File("new"), kAvi); fs::rename(d.File("new"), p); },
+     [](auto& p, auto& d) {
+         fixtures::WriteFile(d.File("new"), kAvi);
+         fs::rename(d.File("new"), p);
+     },
      "Another file now has its name"},
     {"swapped for a symbolic link",
-     [](auto& p, auto& d) { fixtures::WriteFile(d.File("other.avi"), kAvi); fs::remove(p); fs::create_symlink(d.File("other.avi"), p); },
+     [](auto& p, auto& d) {
+         fixtures::WriteFile(d.File("other.avi"), kAvi);
+         fs::remove(p);
+         fs::create_symlink(d.File("other.avi"), p);
+     },
      "Another file now has its name"},
 };
 
@@ -201,17 +233,12 @@ TEST_P(ChangedSinceOpenTest, IsRefusedAndNoFileIsWritten)
     EXPECT_EQ(fixtures::ReadFile(dir.File("other.avi")), otherBefore);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ChangedSinceOpenTest, ::testing::ValuesIn(kChanges), [](const auto& info) {
-    std::string name = info.param.name;
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, ChangedSinceOpenTest, ::testing::ValuesIn(kChanges),
+                         [](const auto& info) { return fixtures::TestName(info.param.name); });
 
-TEST(ChangedSinceOpen, AFileRewrittenWithTheSameBytesCanBeApplied)
+TEST(ChangedSinceOpen, TheBytesOfTheLastApplyCountAsUnchanged)
 {
-    // The same file, rewritten in place with what it held: nothing to protect.
+    // The second apply finds the first one's header on disk, not the loaded one.
     fixtures::TempDir dir;
     const std::string path = Put(dir, "clip.avi", kAvi);
     LoadedHeader header;

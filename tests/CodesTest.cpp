@@ -41,7 +41,11 @@ TEST(OggCrc, ValidatesAndUpdatesAPage)
     EXPECT_FALSE(OggPageChecksumValid(page));
     OggPageUpdateChecksum(page);
     EXPECT_TRUE(OggPageChecksumValid(page));
-    EXPECT_EQ(page, [&] { Bytes p = page; fixtures::SetReferenceChecksum(p); return p; }());
+    EXPECT_EQ(page, [&] {
+        Bytes p = page;
+        fixtures::SetReferenceChecksum(p);
+        return p;
+    }());
 }
 
 TEST(FourCC, BytesToText)
@@ -71,9 +75,9 @@ TEST(FourCC, TextToBytes)
         {"", FourCC{0, 0, 0, 0}},
         {"XVIDS", FourCC{'X', 'V', 'I', 'D'}},
         {"\xC3\xA9t\xC3\xA9", FourCC{0xE9, 't', 0xE9, 0}},
-        {"\xE2\x82\xAC", std::nullopt},  // the euro sign is not ISO-8859-1
-        {"AB\xC3", std::nullopt},        // cut UTF-8
-        {"\xC3(", std::nullopt},         // bad continuation byte
+        {"\xE2\x82\xAC", std::nullopt}, // the euro sign is not ISO-8859-1
+        {"AB\xC3", std::nullopt},       // cut UTF-8
+        {"\xC3(", std::nullopt},        // bad continuation byte
     };
     for (const auto& c : cases)
         EXPECT_EQ(TextToCode(c.text), c.code) << c.text;

@@ -1,6 +1,7 @@
 #include "Fixtures.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -133,12 +134,21 @@ std::vector<std::size_t> DiffOffsets(const Bytes& a, const Bytes& b)
     return out;
 }
 
-std::vector<std::size_t> Range(std::size_t from, std::size_t to)
+std::vector<std::size_t> Ranges(std::initializer_list<std::pair<std::size_t, std::size_t>> ranges)
 {
     std::vector<std::size_t> out;
-    for (std::size_t i = from; i < to; ++i)
-        out.push_back(i);
+    for (const auto& [from, to] : ranges)
+        for (std::size_t i = from; i < to; ++i)
+            out.push_back(i);
     return out;
+}
+
+std::string TestName(std::string description)
+{
+    for (char& c : description)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return description;
 }
 
 } // namespace fixtures

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,10 @@ Bytes ReadFile(const std::string& path);
 
 // Offsets at which two byte strings differ; a length change shows as a difference.
 std::vector<std::size_t> DiffOffsets(const Bytes& a, const Bytes& b);
-std::vector<std::size_t> Range(std::size_t from, std::size_t to); // [from, to)
+// The offsets of half-open ranges [from, to), in order.
+std::vector<std::size_t> Ranges(std::initializer_list<std::pair<std::size_t, std::size_t>> ranges);
+
+// A readable test name from a case's description.
+std::string TestName(std::string description);
 
 } // namespace fixtures

@@ -1,7 +1,7 @@
 // Open and apply on files built in code: what is shown, and which bytes change.
 
-#include "Fixtures.h"
 #include "LoadedHeader.h"
+#include "Fixtures.h"
 #include "OggCrc.h"
 
 #include <gtest/gtest.h>
@@ -9,16 +9,8 @@
 using namespace velmora;
 using fixtures::Bytes;
 using fixtures::DiffOffsets;
-using fixtures::Range;
 
 namespace {
-
-std::vector<std::size_t> Concat(std::vector<std::size_t> a, const std::vector<std::size_t>& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    std::sort(a.begin(), a.end());
-    return a;
-}
 
 class LoadedHeaderTest : public ::testing::Test {
 protected:
@@ -63,7 +55,7 @@ TEST_F(LoadedHeaderTest, AviShowsBothCodesAndPatchesOnlyThem)
 
     ApplyOk("XVID", "XVID");
     const Bytes once = fixtures::ReadFile(path);
-    EXPECT_EQ(DiffOffsets(original, once), Concat(Range(112, 116), Range(188, 192)));
+    EXPECT_EQ(DiffOffsets(original, once), fixtures::Ranges({{112, 116}, {188, 192}}));
     EXPECT_EQ(std::string(once.begin() + 188, once.begin() + 192), "XVID");
     ApplyOk("XVID", "XVID");
     EXPECT_EQ(fixtures::ReadFile(path), once);
@@ -123,9 +115,10 @@ TEST_F(LoadedHeaderTest, OgmShowsTheSubtypeAndKeepsThePageValid)
 
     ApplyOk("XVID", "");
     const Bytes once = fixtures::ReadFile(path);
-    EXPECT_EQ(DiffOffsets(file, once), Concat(Range(22, 26), Range(37, 41)));
+    EXPECT_EQ(DiffOffsets(file, once), fixtures::Ranges({{22, 26}, {37, 41}}));
     const Bytes page(once.begin(), once.begin() + std::ptrdiff_t(original.size()));
-    EXPECT_EQ(fixtures::ReferenceOggCrc(page), std::uint32_t(page[22] | page[23] << 8 | page[24] << 16 | page[25] << 24));
+    EXPECT_EQ(fixtures::ReferenceOggCrc(page),
+              std::uint32_t(page[22] | page[23] << 8 | page[24] << 16 | page[25] << 24));
     ApplyOk("XVID", "");
     EXPECT_EQ(fixtures::ReadFile(path), once);
     ApplyOk("DIVX", "");
@@ -148,7 +141,7 @@ TEST_F(LoadedHeaderTest, OgmPageWithSeveralSegmentsFindsTheSubtypeAfterTheTable)
     EXPECT_EQ(header.WriteLen, 329);
     ApplyOk("XVID", "");
     const Bytes after = fixtures::ReadFile(path);
-    EXPECT_EQ(DiffOffsets(page, after), Concat(Range(22, 26), Range(38, 42)));
+    EXPECT_EQ(DiffOffsets(page, after), fixtures::Ranges({{22, 26}, {38, 42}}));
     EXPECT_TRUE(OggPageChecksumValid(after));
 }
 

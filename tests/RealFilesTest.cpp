@@ -14,10 +14,7 @@ using fixtures::Bytes;
 
 namespace {
 
-bool HaveTool(const std::string& tool)
-{
-    return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
+bool HaveTool(const std::string& tool) { return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0; }
 
 int RunQuiet(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
 
@@ -52,7 +49,8 @@ std::vector<std::size_t> CmpOffsets(const std::string& a, const std::string& b)
 std::string ProbeTag(const std::string& path)
 {
     return Output("ffprobe -v error -select_streams v:0 -show_entries stream=codec_tag_string -of "
-                  "default=nw=1:nk=1 '" + path + "'");
+                  "default=nw=1:nk=1 '" +
+                  path + "'");
 }
 
 class RealFilesTest : public ::testing::Test {
@@ -63,9 +61,23 @@ protected:
             if (!HaveTool(tool))
                 GTEST_SKIP() << tool << " is not installed (Debian package ffmpeg)";
         avi = dir.File("clip.avi");
-        ASSERT_EQ(RunQuiet("ffmpeg -nostdin -y -f lavfi -i testsrc=size=64x48:rate=10 -t 1 -c:v mpeg4 -vtag DIVX '" + avi + "'"),
+        ASSERT_EQ(RunQuiet("ffmpeg -nostdin -y -f lavfi -i testsrc=size=64x48:rate=10 -t 1 -c:v mpeg4 -vtag DIVX '" +
+                           avi + "'"),
                   0);
         header.AllocateHeaderBuf();
+    }
+
+    // Opens `path`, expects "DIVX", applies the codes; gives what cmp -l lists.
+    std::vector<std::size_t> PatchAndCompare(const std::string& path, const char* used, const char* descr)
+    {
+        const std::string before = path + ".before";
+        fixtures::WriteFile(before, fixtures::ReadFile(path));
+        const OpenResult opened = header.Open(path);
+        EXPECT_FALSE(opened.Error) << opened.Error->Message;
+        EXPECT_EQ(opened.View.value_or(OpenView{}).UsedText, "DIVX");
+        const auto failure = header.Apply(used, descr);
+        EXPECT_FALSE(failure) << failure->Message;
+        return CmpOffsets(before, path);
     }
 
     fixtures::TempDir dir;
@@ -75,16 +87,7 @@ protected:
 
 TEST_F(RealFilesTest, FfmpegAviTakesTheNewCodes)
 {
-    const Bytes before = fixtures::ReadFile(avi);
-    fixtures::WriteFile(dir.File("before.avi"), before);
-    const OpenResult opened = header.Open(avi);
-    ASSERT_FALSE(opened.Error) << opened.Error->Message;
-    EXPECT_EQ(opened.View->UsedText, "DIVX");
-    ASSERT_FALSE(header.Apply("XVID", "XVID"));
-    std::vector<std::size_t> expected = fixtures::Range(112, 116);
-    for (std::size_t i = 188; i < 192; ++i)
-        expected.push_back(i);
-    EXPECT_EQ(CmpOffsets(dir.File("before.avi"), avi), expected);
+    EXPECT_EQ(PatchAndCompare(avi, "XVID", "XVID"), fixtures::Ranges({{112, 116}, {188, 192}}));
     EXPECT_EQ(ProbeTag(avi), "XVID");
 }
 
@@ -96,17 +99,8 @@ TEST_F(RealFilesTest, OgmmergeOgmTakesTheNewCodeAndStaysValid)
     const std::string ogm = dir.File("clip.ogm");
     ASSERT_EQ(RunQuiet("ogmmerge -o '" + ogm + "' '" + avi + "'"), 0);
     ASSERT_EQ(RunQuiet("oggz-validate '" + ogm + "'"), 0);
-    const Bytes before = fixtures::ReadFile(ogm);
-    fixtures::WriteFile(dir.File("before.ogm"), before);
-    const OpenResult opened = header.Open(ogm);
-    ASSERT_FALSE(opened.Error) << opened.Error->Message;
-    EXPECT_EQ(opened.View->UsedText, "DIVX");
-    ASSERT_FALSE(header.Apply("XVID", ""));
-    const std::size_t code = 27 + before[26] + 9;
-    std::vector<std::size_t> expected = fixtures::Range(22, 26);
-    for (std::size_t i = code; i < code + 4; ++i)
-        expected.push_back(i);
-    EXPECT_EQ(CmpOffsets(dir.File("before.ogm"), ogm), expected);
+    const std::size_t code = 27 + fixtures::ReadFile(ogm)[26] + 9;
+    EXPECT_EQ(PatchAndCompare(ogm, "XVID", ""), fixtures::Ranges({{22, 26}, {code, code + 4}}));
     EXPECT_EQ(RunQuiet("oggz-validate '" + ogm + "'"), 0);
     EXPECT_EQ(ProbeTag(ogm), "XVID");
 }

@@ -149,7 +149,7 @@ private slots:
         // From ComboBox1: Apply is disabled, so Close, ComboBox2, Edit1, "...".
         form->Button2->SetEnabled(true);
         const QWidget* expected[] = {form->Button2->Widget(), form->Button3->Widget(), form->ComboBox2->Widget(),
-                                     form->Edit1->Widget(), form->Button1->Widget(), form->ComboBox1->Widget()};
+                                     form->Edit1->Widget(),   form->Button1->Widget(), form->ComboBox1->Widget()};
         for (const QWidget* next : expected) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QWidget* focus = QApplication::focusWidget();

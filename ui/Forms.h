@@ -87,8 +87,7 @@ public:
     // all letters but the first in small letters.
     QString Title() const { return title_; }
     // Creates the main form and runs its OnCreate.
-    template <class T>
-    void CreateForm(T*& form)
+    template <class T> void CreateForm(T*& form)
     {
         auto owned = std::make_unique<T>();
         form = owned.get();
