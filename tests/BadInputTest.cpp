@@ -7,12 +7,15 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <csignal>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
+#include <random>
 
 using namespace velmora;
 using fixtures::Bytes;
@@ -41,6 +44,15 @@ Bytes VorbisFirstPage()
     std::copy(id, id + 7, page.begin() + 28);
     fixtures::SetReferenceChecksum(page);
     return page;
+}
+
+Bytes RandomBytes(std::size_t n)
+{
+    std::mt19937 random(12345);
+    Bytes b(n);
+    for (auto& v : b)
+        v = std::uint8_t(random());
+    return b;
 }
 
 struct BadCase {
@@ -80,6 +92,7 @@ const BadCase kBadCases[] = {
      },
      "No such file or directory"},
     {"empty", [](auto& d) { return Put(d, "e.avi", {}); }, "has 0 bytes where 27"},
+    {"1 byte", [](auto& d) { return Put(d, "s.avi", Truncated(kAvi, 1)); }, "has 1 bytes where 27"},
     {"26 bytes", [](auto& d) { return Put(d, "s.avi", Truncated(kAvi, 26)); }, "has 26 bytes where 27"},
     {"27 bytes", [](auto& d) { return Put(d, "s.avi", Truncated(kAvi, 27)); }, "has 27 bytes where 193"},
     {"192 bytes", [](auto& d) { return Put(d, "s.avi", Truncated(kAvi, 192)); }, "has 192 bytes where 193"},
@@ -100,6 +113,7 @@ const BadCase kBadCases[] = {
      "too short for its first Ogg page"},
     {"damaged checksum", [](auto& d) { return Put(d, "c.ogm", WithByte(kOgm, 45, 0)); }, "checksum does not match"},
     {"Ogg Vorbis", [](auto& d) { return Put(d, "a.ogg", VorbisFirstPage()); }, "not hold an OGM video stream header"},
+    {"random bytes", [](auto& d) { return Put(d, "r.avi", RandomBytes(4096)); }, "usual header layout"},
     {"read-only",
      [](auto& d) {
          auto p = Put(d, "ro.avi", kAvi);
@@ -148,19 +162,65 @@ TEST_P(BadInputTest, IsRefusedAndChangesNothing)
 INSTANTIATE_TEST_SUITE_P(Cases, BadInputTest, ::testing::ValuesIn(kBadCases),
                          [](const auto& info) { return fixtures::TestName(info.param.name); });
 
-TEST(BadInput, AFileLockedByAnotherOpenerIsRefused)
+TEST(BadInput, AFileLockedByAnotherProcessIsRefused)
 {
     fixtures::TempDir dir;
     const std::string path = Put(dir, "locked.avi", kAvi);
-    const int holder = ::open(path.c_str(), O_RDONLY);
-    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) { // another program holds the lock until it is killed
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        ::flock(fd, LOCK_EX);
+        if (::write(ready[1], "x", 1) == 1)
+            ::pause();
+        ::_exit(0);
+    }
+    char sync;
+    ASSERT_EQ(::read(ready[0], &sync, 1), 1);
     LoadedHeader header;
     header.AllocateHeaderBuf();
     const OpenResult result = header.Open(path);
     ASSERT_TRUE(result.Error);
     EXPECT_NE(result.Error->Message.find("locked"), std::string::npos) << result.Error->Message;
-    ::close(holder);
+    EXPECT_EQ(fixtures::ReadFile(path), kAvi);
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
     EXPECT_FALSE(header.Open(path).Error);
+}
+
+TEST(BadInput, AFileWithoutReadPermissionIsRefused)
+{
+    // Root may read anything, so the open runs as an ordinary user.
+    fixtures::TempDir dir;
+    const std::string path = Put(dir, "secret.avi", kAvi);
+    ::chmod(dir.Path().c_str(), 0755);
+    ::chmod(path.c_str(), 0222);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(2);
+        LoadedHeader header;
+        header.AllocateHeaderBuf();
+        const OpenResult result = header.Open(path);
+        ::_exit(result.Error && result.Error->Message.find("Permission denied") != std::string::npos ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(fixtures::ReadFile(path), kAvi);
+}
+
+TEST(BadInput, AHeaderOfExactly193BytesIsEnough)
+{
+    fixtures::TempDir dir;
+    const Bytes exact = Truncated(kAvi, 193);
+    const std::string path = Put(dir, "exact.avi", exact);
+    LoadedHeader header;
+    header.AllocateHeaderBuf();
+    ASSERT_FALSE(header.Open(path).Error);
+    ASSERT_FALSE(header.Apply("XVID", "XVID"));
+    EXPECT_EQ(fixtures::DiffOffsets(exact, fixtures::ReadFile(path)), fixtures::Ranges({{112, 116}, {188, 192}}));
 }
 
 TEST(BadInput, ANonAsciiNameWorks)

@@ -106,3 +106,49 @@ TEST_F(RealFilesTest, OgmmergeOgmTakesTheNewCodeAndStaysValid)
 }
 
 } // namespace
+
+namespace {
+
+struct MadeByFfmpeg {
+    const char* name;
+    const char* args; // what ffmpeg makes, after its input options
+    const char* expected;
+};
+
+const MadeByFfmpeg kNotPatchable[] = {
+    {"vorbis.ogg", "-f lavfi -i sine=duration=0.5 -c:a libvorbis", "not hold an OGM video stream header"},
+    {"still.png", "-f lavfi -i testsrc=size=32x32 -frames:v 1", "usual header layout"},
+    {"clip.mp4", "-f lavfi -i testsrc=size=32x32:rate=5 -t 0.4 -c:v mpeg4", "usual header layout"},
+    {"tone.wav", "-f lavfi -i sine=duration=0.5", "\"AVI \" was expected where the file has \"WAVE\""},
+};
+
+void PrintTo(const MadeByFfmpeg& c, std::ostream* os) { *os << c.name; }
+
+class NotPatchableTest : public ::testing::TestWithParam<MadeByFfmpeg> {};
+
+TEST_P(NotPatchableTest, IsRefusedAndLeftAlone)
+{
+    if (!HaveTool("ffmpeg"))
+        GTEST_SKIP() << "ffmpeg is not installed (Debian package ffmpeg)";
+    fixtures::TempDir dir;
+    const std::string good = dir.File("good.avi");
+    fixtures::WriteFile(good, fixtures::MakeAvi("DIVX", "DX50"));
+    const std::string path = dir.File(GetParam().name);
+    ASSERT_EQ(RunQuiet(std::string("ffmpeg -nostdin -y ") + GetParam().args + " '" + path + "'"), 0);
+    const Bytes before = fixtures::ReadFile(path);
+    LoadedHeader header;
+    header.AllocateHeaderBuf();
+    ASSERT_FALSE(header.Open(good).Error);
+
+    const OpenResult result = header.Open(path);
+    ASSERT_TRUE(result.Error);
+    EXPECT_NE(result.Error->Message.find(GetParam().expected), std::string::npos) << result.Error->Message;
+    EXPECT_EQ(header.FilePath, good);
+    ASSERT_FALSE(header.Apply("XVID", "XVID"));
+    EXPECT_EQ(fixtures::ReadFile(path), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, NotPatchableTest, ::testing::ValuesIn(kNotPatchable),
+                         [](const auto& info) { return fixtures::TestName(info.param.name); });
+
+} // namespace

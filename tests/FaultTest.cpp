@@ -1,0 +1,199 @@
+// Every file operation of open and apply made to fail in turn, through the
+// file layer's system calls: the right error, never success, and the file
+// either untouched or, once the write began, reported as possibly damaged.
+
+#include "Fixtures.h"
+#include "LoadedHeader.h"
+#include "PosixFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+
+using namespace velmora;
+using fixtures::Bytes;
+
+namespace {
+
+enum class Call { Stat, Open, Fstat, SetFlags, Flock, Pread, Pwrite, Fsync, Close };
+constexpr Call kCalls[] = {Call::Stat,  Call::Open,  Call::Fstat,  Call::SetFlags, Call::Flock,
+                           Call::Pread, Call::Pwrite, Call::Fsync, Call::Close};
+const char* Name(Call c)
+{
+    static const char* names[] = {"stat", "open", "fstat", "fcntl", "flock", "pread", "pwrite", "fsync", "close"};
+    return names[int(c)];
+}
+
+// One fault: the nth call of a kind fails with `err`, or, when `err` is 0,
+// transfers half its bytes and every later call of that kind transfers none.
+struct Plan {
+    Call call = Call::Stat;
+    int nth = 1;
+    int err = 0;
+    int seen = 0;
+    bool fired = false;
+    bool shortFired = false;
+    bool wrote = false; // a pwrite transferred bytes
+} plan;
+
+// Gives -1 with errno set when the plan's fault hits this call.
+bool Hits(Call c)
+{
+    if (c != plan.call)
+        return false;
+    if (plan.shortFired)
+        return true;
+    if (++plan.seen != plan.nth)
+        return false;
+    plan.fired = true;
+    return true;
+}
+
+int FailWith(int err) { return errno = err, -1; }
+
+template <class Transfer> ssize_t Io(Call c, size_t count, Transfer transfer)
+{
+    if (!Hits(c))
+        return transfer(count);
+    if (plan.err != 0)
+        return FailWith(plan.err);
+    if (plan.shortFired)
+        return 0;
+    plan.shortFired = true;
+    return transfer(count / 2);
+}
+
+const SysCalls kFaulty{
+    [](const char* p, struct stat* st) { return Hits(Call::Stat) ? FailWith(plan.err) : RealSysCalls().Stat(p, st); },
+    [](const char* p, int f) { return Hits(Call::Open) ? FailWith(plan.err) : RealSysCalls().Open(p, f); },
+    [](int fd, struct stat* st) { return Hits(Call::Fstat) ? FailWith(plan.err) : RealSysCalls().Fstat(fd, st); },
+    [](int fd, int f) { return Hits(Call::SetFlags) ? FailWith(plan.err) : RealSysCalls().SetFlags(fd, f); },
+    [](int fd, int op) { return Hits(Call::Flock) ? FailWith(plan.err) : RealSysCalls().Flock(fd, op); },
+    [](int fd, void* b, size_t n, off_t o) {
+        return Io(Call::Pread, n, [&](size_t k) { return RealSysCalls().Pread(fd, b, k, o); });
+    },
+    [](int fd, const void* b, size_t n, off_t o) {
+        const ssize_t done = Io(Call::Pwrite, n, [&](size_t k) { return RealSysCalls().Pwrite(fd, b, k, o); });
+        plan.wrote = plan.wrote || done > 0;
+        return done;
+    },
+    [](int fd) { return Hits(Call::Fsync) ? FailWith(plan.err) : RealSysCalls().Fsync(fd); },
+    [](int fd) {
+        // A failing close still releases the descriptor, as on Linux.
+        const bool hit = Hits(Call::Close);
+        const int rc = RealSysCalls().Close(fd);
+        return hit ? FailWith(plan.err) : rc;
+    },
+};
+
+struct Arm {
+    Arm(Call c, int nth, int err)
+    {
+        plan = Plan{c, nth, err};
+        Sys() = kFaulty;
+    }
+    ~Arm() { Sys() = RealSysCalls(); }
+};
+
+std::string Describe(Call c, int nth, int err)
+{
+    return std::string(Name(c)) + " #" + std::to_string(nth) + " " + (err ? std::strerror(err) : "short");
+}
+
+void ExpectReported(const std::string& message, int err, const std::string& what)
+{
+    if (err) {
+        EXPECT_NE(message.find(std::strerror(err)), std::string::npos) << what << "\n" << message;
+    }
+}
+
+class FaultTest : public ::testing::Test {
+protected:
+    FaultTest()
+    {
+        header.AllocateHeaderBuf();
+        fixtures::WriteFile(loaded, original);
+        fixtures::WriteFile(other, original);
+    }
+    // Runs `op` with the nth call of each kind failing, for each nth the op
+    // reaches; gives how many faults fired.
+    template <class Op> int ForEachFault(Op op)
+    {
+        int fired = 0;
+        for (Call c : kCalls)
+            for (int err : {EIO, ENOSPC, EACCES, 0}) {
+                if (err == 0 && c != Call::Pread && c != Call::Pwrite)
+                    continue;
+                for (int nth = 1;; ++nth) {
+                    fixtures::WriteFile(loaded, original);
+                    EXPECT_FALSE(header.Open(loaded).Error);
+                    bool firedNow = false;
+                    op(c, nth, err, firedNow);
+                    if (!firedNow)
+                        break;
+                    ++fired;
+                }
+            }
+        return fired;
+    }
+
+    fixtures::TempDir dir;
+    LoadedHeader header;
+    const Bytes original = fixtures::MakeAvi("DIVX", "DX50");
+    const std::string loaded = dir.File("loaded.avi");
+    const std::string other = dir.File("other.avi");
+};
+
+TEST_F(FaultTest, AFailingOpenChangesNothing)
+{
+    const int fired = ForEachFault([&](Call c, int nth, int err, bool& firedNow) {
+        const std::string what = Describe(c, nth, err);
+        OpenResult result;
+        {
+            Arm arm(c, nth, err);
+            result = header.Open(other);
+            firedNow = plan.fired;
+        }
+        if (!firedNow)
+            return;
+        ASSERT_TRUE(result.Error) << what;
+        ExpectReported(result.Error->Message, err, what);
+        EXPECT_NE(result.Error->Message.find("has not been modified"), std::string::npos) << what;
+        EXPECT_EQ(header.FilePath, loaded) << what;
+        EXPECT_EQ(fixtures::ReadFile(other), original) << what;
+    });
+    EXPECT_GE(fired, 20);
+    std::cout << "open faults: " << fired << "\n";
+}
+
+TEST_F(FaultTest, AFailingApplyNeverSaysDone)
+{
+    const int fired = ForEachFault([&](Call c, int nth, int err, bool& firedNow) {
+        const std::string what = Describe(c, nth, err);
+        std::optional<Failure> failure;
+        bool wrote = false;
+        {
+            Arm arm(c, nth, err);
+            failure = header.Apply("XVID", "XVID");
+            firedNow = plan.fired;
+            wrote = plan.wrote;
+        }
+        if (!firedNow)
+            return;
+        ASSERT_TRUE(failure) << what;
+        ExpectReported(failure->Message, err, what);
+        EXPECT_EQ(failure->FileChanged, wrote) << what << "\n" << failure->Message;
+        if (wrote) {
+            EXPECT_NE(failure->Message.find("may be damaged"), std::string::npos) << what;
+        } else {
+            EXPECT_NE(failure->Message.find("has not been modified"), std::string::npos) << what;
+            EXPECT_EQ(fixtures::ReadFile(loaded), original) << what;
+        }
+        EXPECT_EQ(fixtures::ReadFile(other), original) << what;
+    });
+    EXPECT_GE(fired, 30);
+    std::cout << "apply faults: " << fired << "\n";
+}
+
+} // namespace
