@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running or testing needs.
-# Usage: scripts/deps.sh run|test
+# Usage: scripts/deps.sh run|test|fuzz
 set -euo pipefail
 
 build=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev fonts-liberation)
-testing=(libgtest-dev ffmpeg ogmtools oggz-tools xvfb xauth xdotool x11-utils openbox imagemagick)
+fuzzing=(clang libclang-rt-dev)
+testing=(libgtest-dev ffmpeg ogmtools oggz-tools xvfb xauth xdotool x11-utils openbox imagemagick valgrind)
 
 case "${1:-}" in
   run) wanted=("${build[@]}") ;;
-  test) wanted=("${build[@]}" "${testing[@]}") ;;
-  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+  test) wanted=("${build[@]}" "${testing[@]}" "${fuzzing[@]}") ;;
+  fuzz) wanted=("${build[@]}" "${fuzzing[@]}" libgtest-dev ffmpeg ogmtools) ;;
+  *) echo "usage: $0 run|test|fuzz" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine, builds everything with warnings as errors,
-# and runs every test, once normally and once under ASan and UBSan.
+# runs every test, once normally and once under ASan and UBSan, then runs each
+# fuzz target for FUZZ_SECONDS (60 unless set).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,3 +13,5 @@ for preset in default sanitize; do
   echo "== $preset tests"
   ctest --preset "$preset"
 done
+
+scripts/fuzz.sh "${FUZZ_SECONDS:-60}"

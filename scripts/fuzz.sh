@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each for a bounded time,
+# seeded from the tests' fixtures and files made by ffmpeg and ogmmerge.
+# Usage: scripts/fuzz.sh [seconds per target, default 60]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+
+scripts/deps.sh fuzz
+cmake --preset fuzz
+cmake --build --preset fuzz
+
+out=build/fuzz/corpus
+mkdir -p "$out/seeds" "$out/FuzzHeader" "$out/FuzzCodeText"
+build/fuzz/tests/fuzz/WriteSeeds "$out/seeds"
+if command -v ffmpeg >/dev/null; then
+  tmp=$(mktemp -d)
+  ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=64x48:rate=10 -t 1 -c:v mpeg4 -vtag DIVX "$tmp/clip.avi"
+  head -c 4096 "$tmp/clip.avi" > "$out/seeds/ffmpeg.avi"
+  if command -v ogmmerge >/dev/null && ogmmerge -q -o "$tmp/clip.ogm" "$tmp/clip.avi" >/dev/null 2>&1; then
+    head -c 4096 "$tmp/clip.ogm" > "$out/seeds/ogmmerge.ogm"
+  fi
+  rm -rf "$tmp"
+fi
+
+for target in FuzzHeader FuzzCodeText; do
+  echo "== $target for ${seconds}s"
+  log=build/fuzz/$target.log
+  rc=0
+  build/fuzz/tests/fuzz/$target -max_total_time="$seconds" -max_len=70000 -print_final_stats=1 \
+    -artifact_prefix=build/fuzz/ "$out/$target" "$out/seeds" >"$log" 2>&1 || rc=$?
+  grep -E "^stat::(number_of_executed_units|peak_rss_mb)|^#[0-9]+.*DONE" "$log" || true
+  if [ "$rc" -ne 0 ]; then
+    tail -40 "$log"
+    echo "$target found a problem; the input is in build/fuzz/crash-* or leak-*"
+    exit 1
+  fi
+done

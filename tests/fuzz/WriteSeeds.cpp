@@ -1,0 +1,19 @@
+// Writes the tests' built-in fixtures as a seed corpus: WriteSeeds <folder>.
+
+#include "Fixtures.h"
+
+#include <string>
+
+int main(int argc, char* argv[])
+{
+    if (argc != 2)
+        return 2;
+    const std::string dir = argv[1];
+    fixtures::WriteFile(dir + "/avi", fixtures::MakeAvi("DIVX", "DX50"));
+    fixtures::WriteFile(dir + "/avi-zero-codes", fixtures::MakeAvi("", ""));
+    fixtures::WriteFile(dir + "/ogm", fixtures::MakeOgmPage("DIVX"));
+    fixtures::WriteFile(dir + "/ogm-short", fixtures::MakeOgmPage("XVID", 0));
+    fixtures::WriteFile(dir + "/codes", {'X', 'V', 'I', 'D'});
+    fixtures::WriteFile(dir + "/codes-latin1", {0xC3, 0xA9, 'a', 0xC2, 0xA0});
+    return 0;
+}
