@@ -25,6 +25,7 @@ struct HeaderImage {
     std::vector<std::uint8_t> Bytes; // file bytes from offset 0, exactly as read
     std::int32_t WriteLen = 0;
     bool IsOgm = false;
+    std::size_t PageOffset = 0; // OGM: where the page with the code begins
     CodeField Used;
     std::optional<CodeField> Descr; // AVI only
 };

@@ -57,7 +57,7 @@ OpenResult LoadedHeader::Open(const std::string& path)
     HeaderImage& image = loaded.Image.value();
     std::copy(image.Bytes.begin(), image.Bytes.end(), HeaderBuf.get());
     if (image.IsOgm)
-        std::memset(HeaderBuf.get() + OggChecksumOffset, 0, 4);
+        std::memset(HeaderBuf.get() + image.PageOffset + OggChecksumOffset, 0, 4);
     WriteLen = image.WriteLen;
     IsOgm = image.IsOgm;
     FilePath = path;
@@ -137,7 +137,7 @@ std::optional<Failure> LoadedHeader::WriteAndVerify(PosixFile& file)
     if (auto readError = source.ReadUpTo(back, header.size()))
         return MakeFailure("Could not read back " + Quoted(FilePath) + ".", Sentence(*readError), true);
     const bool same = std::equal(header.begin(), header.end(), back.begin(), back.end());
-    if (!same || (IsOgm && !OggPageChecksumValid(back)))
+    if (!same || (IsOgm && !OggPageChecksumValid(std::span(back).subspan(image_->PageOffset))))
         return MakeFailure(headline, "The header read back is not the header that was written.", true);
     if (!file.Close(error))
         return MakeFailure(headline, Sentence(*error), true);

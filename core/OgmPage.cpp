@@ -10,6 +10,8 @@ namespace velmora {
 
 namespace {
 
+constexpr std::uint8_t kBeginningOfStream = 0x02;
+
 bool IsOgmVideoHeader(std::span<const std::uint8_t> packet)
 {
     static constexpr std::uint8_t kVideo[8] = {'v', 'i', 'd', 'e', 'o', 0, 0, 0};
@@ -30,44 +32,95 @@ std::size_t FirstPacketLen(std::span<const std::uint8_t> lacing)
     return len;
 }
 
+struct Page {
+    std::size_t Offset = 0, BodyOffset = 0, End = 0, FirstPacketLen = 0;
+};
+
+// Reads and checks the whole page at `at`, in the order a page is trusted:
+// capture pattern, version, segment table, body, checksum.
+std::optional<Page> ReadPage(HeaderSource& source, std::vector<std::uint8_t>& bytes, std::size_t at,
+                             std::string& problem)
+{
+    const auto need = [&](std::size_t end) {
+        if (end > HeaderBufSize)
+            return problem = "Its OGM video stream header does not end within the first 65536 bytes.", false;
+        if (auto error = source.ReadUpTo(bytes, end))
+            return problem = "It could not be read: " + error->Reason + ".", false;
+        if (bytes.size() < end)
+            return problem = TooShort(bytes.size(), end, "its Ogg pages"), false;
+        return true;
+    };
+    if (!need(at + OggSegmentTableOffset))
+        return std::nullopt;
+    if (!HasTag(bytes, at, "OggS"))
+        return problem = "Its Ogg page at offset " + std::to_string(at) + " does not begin \"OggS\".", std::nullopt;
+    if (bytes[at + 4] != 0)
+        return problem = "Its Ogg page at offset " + std::to_string(at) + " has stream structure version " +
+                         std::to_string(bytes[at + 4]) + "; only version 0 exists.",
+               std::nullopt;
+    const std::size_t segments = bytes[at + OggSegmentCountOffset];
+    if (segments == 0)
+        return problem = "Its Ogg page at offset " + std::to_string(at) + " has no segments.", std::nullopt;
+    Page page{at, at + OggSegmentTableOffset + segments};
+    if (!need(page.BodyOffset))
+        return std::nullopt;
+    const auto lacing = std::span(bytes).subspan(at + OggSegmentTableOffset, segments);
+    page.End = page.BodyOffset + std::accumulate(lacing.begin(), lacing.end(), std::size_t(0));
+    page.FirstPacketLen = FirstPacketLen(lacing);
+    if (!need(page.End))
+        return std::nullopt;
+    if (!OggPageChecksumValid(std::span(bytes).subspan(at, page.End - at)))
+        return problem =
+                   "Its Ogg page at offset " + std::to_string(at) + " is damaged: the page checksum does not match.",
+               std::nullopt;
+    return page;
+}
+
+bool HoldsOgmVideoHeader(const std::vector<std::uint8_t>& bytes, const Page& page)
+{
+    return IsOgmVideoHeader(std::span(bytes).subspan(page.BodyOffset, page.FirstPacketLen));
+}
+
+HeaderImage OgmImage(std::vector<std::uint8_t> bytes, const Page& page)
+{
+    HeaderImage image;
+    image.IsOgm = true;
+    image.PageOffset = page.Offset;
+    image.WriteLen = std::int32_t(page.End);
+    const std::size_t code = page.BodyOffset + OgmSubtypeInPacket;
+    image.Used = {code, CodeAt(bytes, code)};
+    image.Bytes = std::move(bytes);
+    return image;
+}
+
 } // namespace
 
 LoadResult LoadOgmHeader(HeaderSource& source, std::vector<std::uint8_t> bytes)
 {
-    if (bytes[4] != 0)
-        return LoadResult::Refuse("Its first Ogg page has stream structure version " + std::to_string(bytes[4]) +
-                                  "; only version 0 exists.");
-    const std::size_t segments = bytes[OggSegmentCountOffset];
-    if (segments == 0)
-        return LoadResult::Refuse("Its first Ogg page has no segments, so it holds no stream header.");
-    const std::size_t bodyOffset = OggSegmentTableOffset + segments;
-    if (auto error = source.ReadUpTo(bytes, bodyOffset))
-        return LoadResult::ReadFailed(*error);
-    if (bytes.size() < bodyOffset)
-        return LoadResult::Refuse(TooShort(bytes.size(), bodyOffset, "its first Ogg page"));
-    const auto lacing = std::span(bytes).subspan(OggSegmentTableOffset, segments);
-    const std::size_t pageLen = bodyOffset + std::accumulate(lacing.begin(), lacing.end(), std::size_t(0));
-    const std::size_t packetLen = FirstPacketLen(lacing);
-    if (auto error = source.ReadUpTo(bytes, pageLen))
-        return LoadResult::ReadFailed(*error);
-    if (bytes.size() < pageLen)
-        return LoadResult::Refuse(TooShort(bytes.size(), pageLen, "its first Ogg page"));
-    if (!OggPageChecksumValid(bytes))
-        return LoadResult::Refuse("Its first Ogg page is damaged: the page checksum does not match.");
-    if (!IsOgmVideoHeader(std::span(bytes).subspan(bodyOffset, packetLen)))
-        return LoadResult::Refuse("Its first Ogg page does not hold an OGM video stream header.");
-    HeaderImage image;
-    image.IsOgm = true;
-    image.WriteLen = std::int32_t(pageLen);
-    image.Used = {bodyOffset + OgmSubtypeInPacket, CodeAt(bytes, bodyOffset + OgmSubtypeInPacket)};
-    image.Bytes = std::move(bytes);
-    return {std::move(image), {}};
+    constexpr const char* kNoVideo = "No OGM video stream header is among its first Ogg pages.";
+    std::string problem;
+    // Usually the first page; otherwise the beginning-of-stream pages that
+    // follow it, one per stream, until one holds the video stream's header.
+    for (std::size_t at = 0;;) {
+        const auto page = ReadPage(source, bytes, at, problem);
+        if (!page)
+            return LoadResult::Refuse(problem);
+        if (HoldsOgmVideoHeader(bytes, *page))
+            return {OgmImage(std::move(bytes), *page), {}};
+        if (!(bytes[at + 5] & kBeginningOfStream))
+            return LoadResult::Refuse(kNoVideo);
+        at = page->End;
+        if (auto error = source.ReadUpTo(bytes, at + OggSegmentTableOffset))
+            return LoadResult::ReadFailed(*error);
+        if (bytes.size() == at || (bytes.size() >= at + 6 && !(bytes[at + 5] & kBeginningOfStream)))
+            return LoadResult::Refuse(kNoVideo);
+    }
 }
 
 void StoreOgmCode(std::span<std::uint8_t> headerBuf, const HeaderImage& image, const FourCC& used)
 {
     std::copy(used.begin(), used.end(), headerBuf.begin() + std::ptrdiff_t(image.Used.Offset));
-    OggPageUpdateChecksum(headerBuf.first(std::size_t(image.WriteLen)));
+    OggPageUpdateChecksum(headerBuf.subspan(image.PageOffset, std::size_t(image.WriteLen) - image.PageOffset));
 }
 
 } // namespace velmora

@@ -4,11 +4,11 @@
 #include "Fixtures.h"
 #include "LoadedHeader.h"
 
+#include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <csignal>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -94,8 +94,8 @@ const BadCase kBadCases[] = {
     {"empty", [](auto& d) { return Put(d, "e.avi", {}); }, "has 0 bytes where 27"},
     {"1 byte", [](auto& d) { return Put(d, "s.avi", Truncated(kAvi, 1)); }, "has 1 bytes where 27"},
     {"26 bytes", [](auto& d) { return Put(d, "s.avi", Truncated(kAvi, 26)); }, "has 26 bytes where 27"},
-    {"27 bytes", [](auto& d) { return Put(d, "s.avi", Truncated(kAvi, 27)); }, "has 27 bytes where 193"},
-    {"192 bytes", [](auto& d) { return Put(d, "s.avi", Truncated(kAvi, 192)); }, "has 192 bytes where 193"},
+    {"27 bytes", [](auto& d) { return Put(d, "s.avi", Truncated(kAvi, 27)); }, "too short for its AVI header"},
+    {"192 bytes", [](auto& d) { return Put(d, "s.avi", Truncated(kAvi, 192)); }, "has 192 bytes where 212"},
     {"not AVI", [](auto& d) { return Put(d, "x.avi", WithByte(kAvi, 8, 'W')); }, "where the file has \"WVI \""},
     {"audio stream first",
      [](auto& d) {
@@ -103,17 +103,17 @@ const BadCase kBadCases[] = {
          fixtures::PutTag(b, 108, "auds");
          return Put(d, "a.avi", b);
      },
-     "\"vids\" was expected"},
-    {"64-byte strh", [](auto& d) { return Put(d, "l.avi", WithByte(kAvi, 104, 64)); }, "offset 104 is 64, not 56"},
+     "holds no video stream"},
+    {"strh size not its data's", [](auto& d) { return Put(d, "l.avi", WithByte(kAvi, 104, 64)); }, "header is damaged"},
     {"Ogg page with 0 segments", [](auto& d) { return Put(d, "z.ogm", WithByte(kOgm, 26, 0, true)); }, "no segments"},
     {"Ogg version 1", [](auto& d) { return Put(d, "v.ogm", WithByte(kOgm, 4, 1, true)); }, "version 1"},
     {"Ogg body past the end", [](auto& d) { return Put(d, "p.ogm", Truncated(kOgm, kOgm.size() - 1)); },
-     "too short for its first Ogg page"},
+     "too short for its Ogg pages"},
     {"Ogg segment table past the end", [](auto& d) { return Put(d, "t.ogm", Truncated(WithByte(kOgm, 26, 9), 30)); },
-     "too short for its first Ogg page"},
+     "too short for its Ogg pages"},
     {"damaged checksum", [](auto& d) { return Put(d, "c.ogm", WithByte(kOgm, 45, 0)); }, "checksum does not match"},
-    {"Ogg Vorbis", [](auto& d) { return Put(d, "a.ogg", VorbisFirstPage()); }, "not hold an OGM video stream header"},
-    {"random bytes", [](auto& d) { return Put(d, "r.avi", RandomBytes(4096)); }, "usual header layout"},
+    {"Ogg Vorbis", [](auto& d) { return Put(d, "a.ogg", VorbisFirstPage()); }, "No OGM video stream header"},
+    {"random bytes", [](auto& d) { return Put(d, "r.avi", RandomBytes(4096)); }, "not an AVI file"},
     {"read-only",
      [](auto& d) {
          auto p = Put(d, "ro.avi", kAvi);

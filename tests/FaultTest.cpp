@@ -17,7 +17,7 @@ using fixtures::Bytes;
 namespace {
 
 enum class Call { Stat, Open, Fstat, SetFlags, Flock, Pread, Pwrite, Fsync, Close };
-constexpr Call kCalls[] = {Call::Stat,  Call::Open,  Call::Fstat,  Call::SetFlags, Call::Flock,
+constexpr Call kCalls[] = {Call::Stat,  Call::Open,   Call::Fstat, Call::SetFlags, Call::Flock,
                            Call::Pread, Call::Pwrite, Call::Fsync, Call::Close};
 const char* Name(Call c)
 {

@@ -75,6 +75,94 @@ Bytes MakeOgmPage(std::string_view subtype, std::size_t extra)
     return b;
 }
 
+Bytes Chunk(std::string_view tag, const Bytes& data)
+{
+    Bytes b(8);
+    PutTag(b, 0, tag);
+    PutLe32(b, 4, std::uint32_t(data.size()));
+    b.insert(b.end(), data.begin(), data.end());
+    if (data.size() % 2)
+        b.push_back(0);
+    return b;
+}
+
+Bytes List(std::string_view type, const std::vector<Bytes>& children)
+{
+    Bytes data(4);
+    PutTag(data, 0, type);
+    for (const Bytes& child : children)
+        data.insert(data.end(), child.begin(), child.end());
+    return Chunk("LIST", data);
+}
+
+Bytes RiffAvi(const std::vector<Bytes>& children)
+{
+    Bytes riff = List("AVI ", children);
+    PutTag(riff, 0, "RIFF");
+    return riff;
+}
+
+Bytes Avih()
+{
+    Bytes data(56);
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = std::uint8_t(i);
+    return Chunk("avih", data);
+}
+
+Bytes Strh(std::string_view type, std::string_view handler, std::size_t size)
+{
+    Bytes data(size, 0x11);
+    PutTag(data, 0, type);
+    PutTag(data, 4, handler);
+    return Chunk("strh", data);
+}
+
+Bytes Strf(std::string_view compression, std::size_t size)
+{
+    Bytes data(size, 0x22);
+    PutLe32(data, 0, std::uint32_t(size));
+    PutTag(data, 16, compression);
+    return Chunk("strf", data);
+}
+
+std::size_t Find(const Bytes& b, std::string_view what)
+{
+    const auto it = std::search(b.begin(), b.end(), what.begin(), what.end());
+    return it == b.end() ? std::string_view::npos : std::size_t(it - b.begin());
+}
+
+Bytes OggPage(const Bytes& packet, std::uint32_t serial, std::uint8_t flags, std::uint32_t sequence)
+{
+    Bytes page(27, 0);
+    PutTag(page, 0, "OggS");
+    page[5] = flags;
+    PutLe32(page, 14, serial);
+    PutLe32(page, 18, sequence);
+    std::size_t left = packet.size();
+    do {
+        const std::size_t lace = std::min<std::size_t>(left, 255);
+        page.push_back(std::uint8_t(lace));
+        left -= lace;
+        if (lace < 255)
+            break;
+    } while (true);
+    page[26] = std::uint8_t(page.size() - 27);
+    page.insert(page.end(), packet.begin(), packet.end());
+    SetReferenceChecksum(page);
+    return page;
+}
+
+Bytes OgmVideoPacket(std::string_view subtype)
+{
+    Bytes packet(57, 0x33);
+    packet[0] = 1;
+    const char video[8] = {'v', 'i', 'd', 'e', 'o', 0, 0, 0};
+    std::copy(video, video + 8, packet.begin() + 1);
+    PutTag(packet, 9, subtype);
+    return packet;
+}
+
 std::uint32_t ReferenceOggCrc(const Bytes& page)
 {
     std::uint32_t crc = 0;

@@ -16,6 +16,19 @@ using Bytes = std::vector<std::uint8_t>;
 // strl with a 56-byte strh and its strf, then a few bytes of movie data.
 Bytes MakeAvi(std::string_view handler, std::string_view compression);
 
+// RIFF pieces for headers of other layouts. Chunks are padded to even sizes.
+Bytes Chunk(std::string_view tag, const Bytes& data);
+Bytes List(std::string_view type, const std::vector<Bytes>& children);
+Bytes RiffAvi(const std::vector<Bytes>& children); // "RIFF" ... "AVI " with these chunks
+Bytes Avih();
+Bytes Strh(std::string_view type, std::string_view handler, std::size_t size = 56);
+Bytes Strf(std::string_view compression, std::size_t size = 40);
+std::size_t Find(const Bytes& b, std::string_view what); // first offset, or npos
+
+// An Ogg page around one packet, with its checksum.
+Bytes OggPage(const Bytes& packet, std::uint32_t serial, std::uint8_t flags, std::uint32_t sequence = 0);
+Bytes OgmVideoPacket(std::string_view subtype);
+
 // A single-packet Ogg page carrying an OGM video stream header, with a valid
 // checksum. `extra` adds bytes to the packet after the subtype.
 Bytes MakeOgmPage(std::string_view subtype, std::size_t extra = 40);

@@ -105,6 +105,66 @@ TEST_F(RealFilesTest, OgmmergeOgmTakesTheNewCodeAndStaysValid)
     EXPECT_EQ(ProbeTag(ogm), "XVID");
 }
 
+// Changed offsets as runs of four, each of which held "DIVX" and now holds "XVID".
+void ExpectCodeRuns(const std::vector<std::size_t>& changed, const Bytes& before, const Bytes& after, std::size_t runs)
+{
+    ASSERT_EQ(changed.size(), 4 * runs);
+    for (std::size_t r = 0; r < runs; ++r) {
+        const std::size_t at = changed[4 * r];
+        EXPECT_EQ(changed[4 * r + 3], at + 3);
+        EXPECT_EQ(std::string(before.begin() + at, before.begin() + at + 4), "DIVX") << at;
+        EXPECT_EQ(std::string(after.begin() + at, after.begin() + at + 4), "XVID") << at;
+    }
+}
+
+TEST_F(RealFilesTest, AviWithItsVideoStreamSecond)
+{
+    const std::string path = dir.File("audio-first.avi");
+    ASSERT_EQ(RunQuiet("ffmpeg -nostdin -y -f lavfi -i sine=duration=1 -f lavfi -i testsrc=size=64x48:rate=10 -t 1 "
+                       "-map 0:a -map 1:v -c:a pcm_s16le -c:v mpeg4 -vtag DIVX '" +
+                       path + "'"),
+              0);
+    const Bytes before = fixtures::ReadFile(path);
+    const auto changed = PatchAndCompare(path, "XVID", "XVID");
+    ExpectCodeRuns(changed, before, fixtures::ReadFile(path), 2);
+    EXPECT_GT(changed[0], 188u) << "the codes are not at the first stream's places";
+    EXPECT_EQ(ProbeTag(path), "XVID");
+}
+
+TEST_F(RealFilesTest, AviWithAnMp3Track)
+{
+    const std::string path = dir.File("mp3.avi");
+    ASSERT_EQ(RunQuiet("ffmpeg -nostdin -y -f lavfi -i testsrc=size=64x48:rate=10 -f lavfi -i sine=duration=1 -t 1 "
+                       "-map 0:v -map 1:a -c:v mpeg4 -vtag DIVX -c:a libmp3lame '" +
+                       path + "'"),
+              0);
+    const Bytes before = fixtures::ReadFile(path);
+    const auto changed = PatchAndCompare(path, "XVID", "XVID");
+    ExpectCodeRuns(changed, before, fixtures::ReadFile(path), 2);
+    EXPECT_EQ(ProbeTag(path), "XVID");
+}
+
+TEST_F(RealFilesTest, OgmWithTheAudioStreamFirst)
+{
+    for (const char* tool : {"ogmmerge", "oggz-validate"})
+        if (!HaveTool(tool))
+            GTEST_SKIP() << tool << " is not installed (Debian packages ogmtools, oggz-tools)";
+    const std::string mp3 = dir.File("tone.mp3"), ogm = dir.File("audio-first.ogm");
+    ASSERT_EQ(RunQuiet("ffmpeg -nostdin -y -f lavfi -i sine=duration=1 -c:a libmp3lame '" + mp3 + "'"), 0);
+    ASSERT_EQ(RunQuiet("ogmmerge -o '" + ogm + "' '" + mp3 + "' -A '" + avi + "'"), 0);
+    const Bytes before = fixtures::ReadFile(ogm);
+    const auto changed = PatchAndCompare(ogm, "XVID", "");
+    // The video page's checksum, then its code; the first page stays as it was.
+    ASSERT_EQ(changed.size(), 8u);
+    const std::size_t page = changed[0] - 22;
+    EXPECT_GT(page, 0u);
+    EXPECT_EQ(std::string(before.begin() + std::ptrdiff_t(page), before.begin() + std::ptrdiff_t(page) + 4), "OggS");
+    EXPECT_EQ(std::string(before.begin() + std::ptrdiff_t(changed[4]), before.begin() + std::ptrdiff_t(changed[4]) + 4),
+              "DIVX");
+    EXPECT_EQ(RunQuiet("oggz-validate '" + ogm + "'"), 0);
+    EXPECT_EQ(ProbeTag(ogm), "XVID");
+}
+
 } // namespace
 
 namespace {
@@ -116,9 +176,9 @@ struct MadeByFfmpeg {
 };
 
 const MadeByFfmpeg kNotPatchable[] = {
-    {"vorbis.ogg", "-f lavfi -i sine=duration=0.5 -c:a libvorbis", "not hold an OGM video stream header"},
-    {"still.png", "-f lavfi -i testsrc=size=32x32 -frames:v 1", "usual header layout"},
-    {"clip.mp4", "-f lavfi -i testsrc=size=32x32:rate=5 -t 0.4 -c:v mpeg4", "usual header layout"},
+    {"vorbis.ogg", "-f lavfi -i sine=duration=0.5 -c:a libvorbis", "No OGM video stream header"},
+    {"still.png", "-f lavfi -i testsrc=size=32x32 -frames:v 1", "\"RIFF\" was expected"},
+    {"clip.mp4", "-f lavfi -i testsrc=size=32x32:rate=5 -t 0.4 -c:v mpeg4", "\"RIFF\" was expected"},
     {"tone.wav", "-f lavfi -i sine=duration=0.5", "\"AVI \" was expected where the file has \"WAVE\""},
 };
 

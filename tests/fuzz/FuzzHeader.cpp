@@ -48,14 +48,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::copy(image.Bytes.begin(), image.Bytes.end(), buf.begin());
     if (image.IsOgm) {
         StoreOgmCode(buf, image, used);
-        Require(OggPageChecksumValid(std::span(buf).first(writeLen)));
+        Require(image.PageOffset + OgmHeaderMinLen < writeLen);
+        Require(OggPageChecksumValid(std::span(buf).first(writeLen).subspan(image.PageOffset)));
     } else {
         Require(image.Descr->Offset + 4 <= writeLen);
         StoreAviCodes(buf, image, used, descr);
     }
     for (std::size_t i = 0; i < buf.size(); ++i) {
         const bool mayDiffer = InField(i, image.Used.Offset) || (image.Descr && InField(i, image.Descr->Offset)) ||
-                               (image.IsOgm && InField(i, OggChecksumOffset));
+                               (image.IsOgm && InField(i, image.PageOffset + OggChecksumOffset));
         const std::uint8_t was = i < image.Bytes.size() ? image.Bytes[i] : 0xA5;
         Require(mayDiffer || buf[i] == was);
     }

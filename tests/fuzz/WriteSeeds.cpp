@@ -13,6 +13,15 @@ int main(int argc, char* argv[])
     fixtures::WriteFile(dir + "/avi-zero-codes", fixtures::MakeAvi("", ""));
     fixtures::WriteFile(dir + "/ogm", fixtures::MakeOgmPage("DIVX"));
     fixtures::WriteFile(dir + "/ogm-short", fixtures::MakeOgmPage("XVID", 0));
+    using namespace fixtures;
+    const Bytes video = List("strl", {Strh("vids", "DIVX"), Strf("DX50")});
+    const Bytes audio = List("strl", {Strh("auds", ""), Strf("", 18)});
+    WriteFile(dir + "/avi-junk-audio-first",
+              RiffAvi({List("hdrl", {Avih(), Chunk("JUNK", Bytes(31)), audio, video}), Chunk("movi", Bytes(8))}));
+    Bytes ogm = OggPage(Bytes(30, 1), 1, 0x02);
+    const Bytes second = OggPage(OgmVideoPacket("DIVX"), 2, 0x02);
+    ogm.insert(ogm.end(), second.begin(), second.end());
+    WriteFile(dir + "/ogm-video-second", ogm);
     fixtures::WriteFile(dir + "/codes", {'X', 'V', 'I', 'D'});
     fixtures::WriteFile(dir + "/codes-latin1", {0xC3, 0xA9, 'a', 0xC2, 0xA0});
     return 0;

@@ -1,0 +1,167 @@
+// Headers of other layouts: the video stream found wherever the header puts
+// it, only its two code fields (or its page's code and checksum) written.
+
+#include "Fixtures.h"
+#include "LoadedHeader.h"
+#include "OggCrc.h"
+
+#include <gtest/gtest.h>
+
+using namespace velmora;
+using fixtures::Bytes;
+
+namespace {
+
+using fixtures::Avih;
+using fixtures::Chunk;
+using fixtures::List;
+using fixtures::RiffAvi;
+using fixtures::Strf;
+using fixtures::Strh;
+
+Bytes Video(std::size_t strhSize = 56) { return List("strl", {Strh("vids", "HND1", strhSize), Strf("CMP1")}); }
+Bytes Audio() { return List("strl", {Strh("auds", "\1\0\0\0"), Strf("\x55\0\0\0", 18)}); }
+Bytes Movie() { return List("movi", {Chunk("00dc", Bytes(300, 0x44))}); }
+Bytes Hdrl(std::vector<Bytes> children)
+{
+    children.insert(children.begin(), Avih());
+    return List("hdrl", children);
+}
+
+class WalkTest : public ::testing::Test {
+protected:
+    WalkTest() { header.AllocateHeaderBuf(); }
+    std::string Put(const Bytes& bytes)
+    {
+        fixtures::WriteFile(dir.File("f"), bytes);
+        return dir.File("f");
+    }
+    fixtures::TempDir dir;
+    LoadedHeader header;
+};
+
+struct Layout {
+    const char* name;
+    Bytes file;
+};
+void PrintTo(const Layout& c, std::ostream* os) { *os << c.name; }
+
+const Layout kAccepted[] = {
+    {"JUNK before the first strl", RiffAvi({Hdrl({Chunk("JUNK", Bytes(100)), Video()}), Movie()})},
+    {"64-byte strh", RiffAvi({Hdrl({Video(64)}), Movie()})},
+    {"odd-sized chunk with its pad byte", RiffAvi({Hdrl({Chunk("ISFT", Bytes(5, 'v')), Video()}), Movie()})},
+    {"audio stream first", RiffAvi({Hdrl({Audio(), Video()}), Movie()})},
+    {"vprp and indx inside the strl",
+     RiffAvi({Hdrl({List("strl",
+                         {Strh("vids", "HND1"), Strf("CMP1"), Chunk("vprp", Bytes(68)), Chunk("indx", Bytes(256))})}),
+              Movie()})},
+};
+
+class AcceptedLayoutTest : public WalkTest, public ::testing::WithParamInterface<Layout> {};
+
+TEST_P(AcceptedLayoutTest, ShowsAndPatchesTheVideoStreamsCodes)
+{
+    const Bytes& original = GetParam().file;
+    const std::string path = Put(original);
+    const OpenResult opened = header.Open(path);
+    ASSERT_FALSE(opened.Error) << opened.Error->Message;
+    EXPECT_EQ(opened.View->UsedText, "CMP1");
+    EXPECT_EQ(opened.View->DescrText, "HND1");
+    const std::size_t descr = fixtures::Find(original, "HND1"), used = fixtures::Find(original, "CMP1");
+    EXPECT_EQ(header.WriteLen, std::int32_t(used + 4));
+    ASSERT_FALSE(header.Apply("XVID", "DX50"));
+    const Bytes after = fixtures::ReadFile(path);
+    EXPECT_EQ(fixtures::DiffOffsets(original, after), fixtures::Ranges({{descr, descr + 4}, {used, used + 4}}));
+    EXPECT_EQ(fixtures::Find(after, "DX50"), descr);
+    EXPECT_EQ(fixtures::Find(after, "XVID"), used);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, AcceptedLayoutTest, ::testing::ValuesIn(kAccepted),
+                         [](const auto& info) { return fixtures::TestName(info.param.name); });
+
+Bytes WithLe32(Bytes b, std::size_t at, std::uint32_t v)
+{
+    fixtures::PutLe32(b, at, v);
+    return b;
+}
+
+struct Refused {
+    const char* name;
+    Bytes file;
+    const char* expected;
+};
+void PrintTo(const Refused& c, std::ostream* os) { *os << c.name; }
+
+const Bytes kJunkFirst = RiffAvi({Hdrl({Chunk("JUNK", Bytes(100)), Video()}), Movie()});
+
+const Refused kRefused[] = {
+    // The JUNK chunk's size field is at 24 + 64 + 4.
+    {"size past the bytes read", WithLe32(kJunkFirst, 92, 5000), "more than its list holds"},
+    {"size 0xFFFFFFFF", WithLe32(kJunkFirst, 92, 0xFFFFFFFF), "more than its list holds"},
+    {"list size 0xFFFFFFFF, file ends in the header",
+     [] {
+         Bytes b = WithLe32(WithLe32(kJunkFirst, 16, 0xFFFFFFFF), 92, 400);
+         b.resize(300);
+         return b;
+     }(),
+     "too short"},
+    {"header past 65536 bytes", RiffAvi({Hdrl({Chunk("JUNK", Bytes(70000)), Video()}), Movie()}), "65536"},
+    {"no video stream", RiffAvi({Hdrl({Audio(), Audio()}), Movie()}), "no video stream"},
+    {"video stream without strf", RiffAvi({Hdrl({List("strl", {Strh("vids", "HND1")})}), Movie()}), "no format chunk"},
+    {"strf too short for biCompression", RiffAvi({Hdrl({List("strl", {Strh("vids", "HND1"), Strf("CMP1", 16)})})}),
+     "too short"},
+};
+
+class RefusedLayoutTest : public WalkTest, public ::testing::WithParamInterface<Refused> {};
+
+TEST_P(RefusedLayoutTest, IsRefusedAndLeftAlone)
+{
+    const std::string path = Put(GetParam().file);
+    const OpenResult opened = header.Open(path);
+    ASSERT_TRUE(opened.Error);
+    EXPECT_NE(opened.Error->Message.find(GetParam().expected), std::string::npos) << opened.Error->Message;
+    EXPECT_EQ(fixtures::ReadFile(path), GetParam().file);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, RefusedLayoutTest, ::testing::ValuesIn(kRefused),
+                         [](const auto& info) { return fixtures::TestName(info.param.name); });
+
+TEST_F(WalkTest, OgmVideoHeaderOnALaterBeginningOfStreamPage)
+{
+    Bytes vorbis(30, 0x66);
+    vorbis[0] = 1;
+    const Bytes first = fixtures::OggPage(vorbis, 1, 0x02);
+    const Bytes second = fixtures::OggPage(fixtures::OgmVideoPacket("DIVX"), 2, 0x02);
+    const Bytes later = fixtures::OggPage(Bytes(400, 0x77), 1, 0x00, 1);
+    Bytes file = first;
+    file.insert(file.end(), second.begin(), second.end());
+    file.insert(file.end(), later.begin(), later.end());
+    const std::string path = Put(file);
+
+    const OpenResult opened = header.Open(path);
+    ASSERT_FALSE(opened.Error) << opened.Error->Message;
+    EXPECT_EQ(opened.View->UsedText, "DIVX");
+    EXPECT_FALSE(opened.View->DescrEnabled);
+    EXPECT_EQ(header.WriteLen, std::int32_t(first.size() + second.size()));
+    ASSERT_FALSE(header.Apply("XVID", ""));
+    const Bytes after = fixtures::ReadFile(path);
+    const std::size_t page = first.size(), code = page + 28 + 9;
+    EXPECT_EQ(fixtures::DiffOffsets(file, after), fixtures::Ranges({{page + 22, page + 26}, {code, code + 4}}));
+    EXPECT_TRUE(OggPageChecksumValid(std::span(after).subspan(page, second.size())));
+}
+
+TEST_F(WalkTest, OgmVideoHeaderAfterTheStreamHeadersIsNotLookedFor)
+{
+    Bytes vorbis(30, 0x66);
+    vorbis[0] = 1;
+    Bytes file = fixtures::OggPage(vorbis, 1, 0x02);
+    const Bytes data = fixtures::OggPage(Bytes(40, 0x77), 1, 0x00, 1);
+    const Bytes video = fixtures::OggPage(fixtures::OgmVideoPacket("DIVX"), 2, 0x02);
+    file.insert(file.end(), data.begin(), data.end());
+    file.insert(file.end(), video.begin(), video.end());
+    const OpenResult opened = header.Open(Put(file));
+    ASSERT_TRUE(opened.Error);
+    EXPECT_NE(opened.Error->Message.find("No OGM video stream header"), std::string::npos) << opened.Error->Message;
+}
+
+} // namespace
