@@ -117,31 +117,32 @@ void ExpectCodeRuns(const std::vector<std::size_t>& changed, const Bytes& before
     }
 }
 
-TEST_F(RealFilesTest, AviWithItsVideoStreamSecond)
+// The codes of the video stream, wherever ffmpeg's header puts it.
+TEST_F(RealFilesTest, AvisWithAudioTracks)
 {
-    const std::string path = dir.File("audio-first.avi");
-    ASSERT_EQ(RunQuiet("ffmpeg -nostdin -y -f lavfi -i sine=duration=1 -f lavfi -i testsrc=size=64x48:rate=10 -t 1 "
-                       "-map 0:a -map 1:v -c:a pcm_s16le -c:v mpeg4 -vtag DIVX '" +
-                       path + "'"),
-              0);
-    const Bytes before = fixtures::ReadFile(path);
-    const auto changed = PatchAndCompare(path, "XVID", "XVID");
-    ExpectCodeRuns(changed, before, fixtures::ReadFile(path), 2);
-    EXPECT_GT(changed[0], 188u) << "the codes are not at the first stream's places";
-    EXPECT_EQ(ProbeTag(path), "XVID");
-}
-
-TEST_F(RealFilesTest, AviWithAnMp3Track)
-{
-    const std::string path = dir.File("mp3.avi");
-    ASSERT_EQ(RunQuiet("ffmpeg -nostdin -y -f lavfi -i testsrc=size=64x48:rate=10 -f lavfi -i sine=duration=1 -t 1 "
-                       "-map 0:v -map 1:a -c:v mpeg4 -vtag DIVX -c:a libmp3lame '" +
-                       path + "'"),
-              0);
-    const Bytes before = fixtures::ReadFile(path);
-    const auto changed = PatchAndCompare(path, "XVID", "XVID");
-    ExpectCodeRuns(changed, before, fixtures::ReadFile(path), 2);
-    EXPECT_EQ(ProbeTag(path), "XVID");
+    const struct {
+        const char* name;
+        const char* args;
+        bool videoSecond;
+    } cases[] = {
+        {"audio-first.avi",
+         "-f lavfi -i sine=duration=1 -f lavfi -i testsrc=size=64x48:rate=10 -t 1 -map 0:a -map 1:v -c:a pcm_s16le",
+         true},
+        {"mp3.avi", "-f lavfi -i testsrc=size=64x48:rate=10 -f lavfi -i sine=duration=1 -t 1 -c:a libmp3lame", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.File(c.name);
+        ASSERT_EQ(RunQuiet(std::string("ffmpeg -nostdin -y ") + c.args + " -c:v mpeg4 -vtag DIVX '" + path + "'"), 0);
+        const Bytes before = fixtures::ReadFile(path);
+        const auto changed = PatchAndCompare(path, "XVID", "XVID");
+        ExpectCodeRuns(changed, before, fixtures::ReadFile(path), 2);
+        if (c.videoSecond) {
+            ASSERT_FALSE(changed.empty());
+            EXPECT_GT(changed[0], 188u) << "the codes are not at the first stream's places";
+        }
+        EXPECT_EQ(ProbeTag(path), "XVID");
+    }
 }
 
 TEST_F(RealFilesTest, OgmWithTheAudioStreamFirst)
