@@ -77,12 +77,10 @@ Bytes MakeOgmPage(std::string_view subtype, std::size_t extra)
 
 Bytes Chunk(std::string_view tag, const Bytes& data)
 {
-    Bytes b(8);
+    Bytes b(8 + data.size() + data.size() % 2, 0);
     PutTag(b, 0, tag);
     PutLe32(b, 4, std::uint32_t(data.size()));
-    b.insert(b.end(), data.begin(), data.end());
-    if (data.size() % 2)
-        b.push_back(0);
+    std::copy(data.begin(), data.end(), b.begin() + 8);
     return b;
 }
 
@@ -120,9 +118,11 @@ Bytes Strh(std::string_view type, std::string_view handler, std::size_t size)
 
 Bytes Strf(std::string_view compression, std::size_t size)
 {
-    Bytes data(size, 0x22);
+    // A strf shorter than 20 bytes holds only part of the code, or none of it.
+    Bytes data(std::max<std::size_t>(size, 20), 0x22);
     PutLe32(data, 0, std::uint32_t(size));
     PutTag(data, 16, compression);
+    data.resize(size);
     return Chunk("strf", data);
 }
 

@@ -1,0 +1,24 @@
+// Opens one file and applies a code to it, as the window does: the whole patch
+// as a process, for timing against a remux and for counting bytes with strace.
+// Usage: PatchOnce <file> <code>
+
+#include "LoadedHeader.h"
+
+#include <cstdio>
+
+int main(int argc, char* argv[])
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s <file> <code>\n", argv[0]);
+        return 2;
+    }
+    velmora::LoadedHeader header;
+    header.AllocateHeaderBuf();
+    const auto opened = header.Open(argv[1]);
+    const auto failure = opened.Error ? opened.Error : header.Apply(argv[2], argv[2]);
+    if (failure) {
+        std::fprintf(stderr, "%s\n", failure->Message.c_str());
+        return 1;
+    }
+    return 0;
+}
