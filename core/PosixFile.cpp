@@ -14,9 +14,8 @@ namespace velmora {
 namespace {
 
 int RealOpen(const char* path, int flags) { return ::open(path, flags); }
-int RealSetFlags(int fd, int flags) { return ::fcntl(fd, F_SETFL, flags); }
 
-const SysCalls kReal{::stat, RealOpen, ::fstat, RealSetFlags, ::flock, ::pread, ::pwrite, ::fsync, ::close};
+const SysCalls kReal{::stat, RealOpen, ::fstat, ::flock, ::pread, ::pwrite, ::fsync, ::close};
 
 std::optional<IoError> NotRegular(const struct stat& st)
 {
@@ -78,7 +77,8 @@ std::optional<IoError> PosixFile::OpenAndLock(const std::string& path)
     // The read-only mark is honoured even where permissions would let us write.
     if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
         return IoError{"it is read-only"};
-    // O_NONBLOCK keeps a FIFO swapped in after the check from hanging the open.
+    // O_NONBLOCK keeps a FIFO swapped in after the check from hanging the open;
+    // reads and writes of regular files ignore it, so it stays set.
     fd_ = Sys().Open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd_ < 0)
         return ErrnoError(errno);
@@ -86,8 +86,6 @@ std::optional<IoError> PosixFile::OpenAndLock(const std::string& path)
         return ErrnoError(errno);
     if (auto error = NotRegular(st))
         return error;
-    if (Sys().SetFlags(fd_, O_RDWR) != 0)
-        return ErrnoError(errno);
     if (Sys().Flock(fd_, LOCK_EX | LOCK_NB) != 0)
         return errno == EWOULDBLOCK ? IoError{"another program has it locked"} : ErrnoError(errno);
     identity_ = {st.st_dev, st.st_ino, std::uint64_t(st.st_size)};

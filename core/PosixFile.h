@@ -17,7 +17,6 @@ struct SysCalls {
     int (*Stat)(const char* path, struct stat* st);
     int (*Open)(const char* path, int flags);
     int (*Fstat)(int fd, struct stat* st);
-    int (*SetFlags)(int fd, int flags);
     int (*Flock)(int fd, int operation);
     ssize_t (*Pread)(int fd, void* buf, size_t count, off_t offset);
     ssize_t (*Pwrite)(int fd, const void* buf, size_t count, off_t offset);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running or testing needs.
-# Usage: scripts/deps.sh run|test|fuzz
+# Usage: scripts/deps.sh run|test|fuzz|bench
 set -euo pipefail
 
 build=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev fonts-liberation)
@@ -10,8 +10,9 @@ testing=(libgtest-dev ffmpeg ogmtools oggz-tools xvfb xauth xdotool x11-utils op
 case "${1:-}" in
   run) wanted=("${build[@]}") ;;
   test) wanted=("${build[@]}" "${testing[@]}" "${fuzzing[@]}") ;;
+  bench) wanted=("${build[@]}" libbenchmark-dev ffmpeg ogmtools xvfb xauth strace python3) ;;
   fuzz) wanted=("${build[@]}" "${fuzzing[@]}" libgtest-dev ffmpeg ogmtools) ;;
-  *) echo "usage: $0 run|test|fuzz" >&2; exit 2 ;;
+  *) echo "usage: $0 run|test|fuzz|bench" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -16,12 +16,12 @@ using fixtures::Bytes;
 
 namespace {
 
-enum class Call { Stat, Open, Fstat, SetFlags, Flock, Pread, Pwrite, Fsync, Close };
-constexpr Call kCalls[] = {Call::Stat,  Call::Open,   Call::Fstat, Call::SetFlags, Call::Flock,
+enum class Call { Stat, Open, Fstat, Flock, Pread, Pwrite, Fsync, Close };
+constexpr Call kCalls[] = {Call::Stat,  Call::Open,   Call::Fstat, Call::Flock,
                            Call::Pread, Call::Pwrite, Call::Fsync, Call::Close};
 const char* Name(Call c)
 {
-    static const char* names[] = {"stat", "open", "fstat", "fcntl", "flock", "pread", "pwrite", "fsync", "close"};
+    static const char* names[] = {"stat", "open", "fstat", "flock", "pread", "pwrite", "fsync", "close"};
     return names[int(c)];
 }
 
@@ -68,7 +68,6 @@ const SysCalls kFaulty{
     [](const char* p, struct stat* st) { return Hits(Call::Stat) ? FailWith(plan.err) : RealSysCalls().Stat(p, st); },
     [](const char* p, int f) { return Hits(Call::Open) ? FailWith(plan.err) : RealSysCalls().Open(p, f); },
     [](int fd, struct stat* st) { return Hits(Call::Fstat) ? FailWith(plan.err) : RealSysCalls().Fstat(fd, st); },
-    [](int fd, int f) { return Hits(Call::SetFlags) ? FailWith(plan.err) : RealSysCalls().SetFlags(fd, f); },
     [](int fd, int op) { return Hits(Call::Flock) ? FailWith(plan.err) : RealSysCalls().Flock(fd, op); },
     [](int fd, void* b, size_t n, off_t o) {
         return Io(Call::Pread, n, [&](size_t k) { return RealSysCalls().Pread(fd, b, k, o); });
