@@ -11,10 +11,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 using namespace velmora;
 
@@ -42,28 +46,44 @@ std::string BenchFile(bool ogm, std::int64_t size)
 
 int NoFsync(int) { return 0; }
 
+// The window's open, then its apply, on one file; codes alternate so every
+// apply really writes.
+class Cycle {
+public:
+    explicit Cycle(std::string path) : path_(std::move(path)) { header_.AllocateHeaderBuf(); }
+    std::optional<Failure> operator()()
+    {
+        const OpenResult opened = header_.Open(path_);
+        const char* code = (flip_ = !flip_) ? "XVID" : "DIVX";
+        return opened.Error ? opened.Error : header_.Apply(code, code);
+    }
+
+private:
+    std::string path_;
+    LoadedHeader header_;
+    bool flip_ = false;
+};
+
+struct FsyncSetting {
+    explicit FsyncSetting(bool on)
+    {
+        Sys() = RealSysCalls();
+        if (!on)
+            Sys().Fsync = NoFsync;
+    }
+    ~FsyncSetting() { Sys() = RealSysCalls(); }
+};
+
 // Args: format (0 AVI, 1 OGM), size in MiB, fsync (0 or 1).
 void CoreCycle(benchmark::State& state)
 {
-    const bool ogm = state.range(0) == 1;
-    const std::int64_t size = state.range(1) << 20;
-    const std::string path = BenchFile(ogm, size);
-    Sys() = RealSysCalls();
-    if (state.range(2) == 0)
-        Sys().Fsync = NoFsync;
-    LoadedHeader header;
-    header.AllocateHeaderBuf();
-    bool flip = false;
-    for (auto _ : state) {
-        const OpenResult opened = header.Open(path);
-        const char* code = (flip = !flip) ? "XVID" : "DIVX";
-        const auto failure = opened.Error ? opened.Error : header.Apply(code, code);
-        if (failure) {
+    const FsyncSetting fsync(state.range(2) == 1);
+    Cycle cycle(BenchFile(state.range(0) == 1, state.range(1) << 20));
+    for (auto _ : state)
+        if (const auto failure = cycle()) {
             state.SkipWithError(failure->Message.c_str());
             break;
         }
-    }
-    Sys() = RealSysCalls();
 }
 
 void CycleArgs(benchmark::internal::Benchmark* b)
@@ -76,20 +96,77 @@ void CycleArgs(benchmark::internal::Benchmark* b)
 }
 BENCHMARK(CoreCycle)->Apply(CycleArgs);
 
-// Open, read 193 bytes, write 192 bytes at offset 0, close: nothing checked.
+// The least a patch can do: open, read 193 bytes, write 192 bytes at offset 0,
+// close; nothing checked.
+bool PlainPatch(const std::string& path)
+{
+    std::uint8_t buf[193];
+    const int fd = ::open(path.c_str(), O_RDWR);
+    return fd >= 0 && ::read(fd, buf, sizeof buf) == 193 && ::pwrite(fd, buf, 192, 0) == 192 && ::close(fd) == 0;
+}
+
 void PlainPosix(benchmark::State& state)
 {
     const std::string path = BenchFile(false, state.range(0) << 20);
-    std::uint8_t buf[193];
-    for (auto _ : state) {
-        const int fd = ::open(path.c_str(), O_RDWR);
-        if (fd < 0 || ::read(fd, buf, sizeof buf) != 193 || ::pwrite(fd, buf, 192, 0) != 192 || ::close(fd) != 0) {
+    for (auto _ : state)
+        if (!PlainPatch(path)) {
             state.SkipWithError("plain POSIX patch failed");
             break;
         }
-    }
 }
 BENCHMARK(PlainPosix)->ArgName("MiB")->Arg(1)->Arg(1024)->Arg(16384);
+
+// A against B, timed in turn within each iteration so that the machine's drift
+// hits both; the median of the per-pair ratios is the figure.
+template <class A, class B> void PairedRatio(benchmark::State& state, A a, B b)
+{
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        const bool aFirst = ratios.size() % 2 == 0; // alternate the order too
+        const auto t0 = Clock::now();
+        aFirst ? a() : b();
+        const auto t1 = Clock::now();
+        aFirst ? b() : a();
+        const auto t2 = Clock::now();
+        const double first = double((t1 - t0).count()), second = double((t2 - t1).count());
+        ratios.push_back(aFirst ? first / second : second / first);
+    }
+    std::nth_element(ratios.begin(), ratios.begin() + std::ptrdiff_t(ratios.size() / 2), ratios.end());
+    state.counters["ratio"] = ratios[ratios.size() / 2];
+}
+
+void Check(benchmark::State& state, const std::optional<Failure>& failure)
+{
+    if (failure)
+        state.SkipWithError(failure->Message.c_str());
+}
+
+// Args: format (0 AVI, 1 OGM), fsync (0 or 1): the 16 GiB cycle over the 1 MiB one.
+void FlatCost(benchmark::State& state)
+{
+    const FsyncSetting fsync(state.range(1) == 1);
+    const bool ogm = state.range(0) == 1;
+    Cycle big(BenchFile(ogm, std::int64_t(16384) << 20)), small(BenchFile(ogm, 1 << 20));
+    PairedRatio(
+        state, [&] { Check(state, big()); }, [&] { Check(state, small()); });
+}
+BENCHMARK(FlatCost)->ArgNames({"ogm", "fsync"})->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1});
+
+// The core cycle without fsync over the plain-POSIX patch, on the same file.
+void OverPlain(benchmark::State& state)
+{
+    const FsyncSetting fsync(false);
+    const std::string path = BenchFile(false, 1 << 20);
+    Cycle cycle(path);
+    PairedRatio(
+        state, [&] { Check(state, cycle()); },
+        [&] {
+            if (!PlainPatch(path))
+                state.SkipWithError("plain POSIX patch failed");
+        });
+}
+BENCHMARK(OverPlain);
 
 void PageChecksum(benchmark::State& state)
 {

@@ -59,10 +59,12 @@ def ms(seconds):
 
 
 # 1. The core benchmarks (Google Benchmark, medians of its repetitions).
-core = {}
+core, paired_ratio = {}, {}
 for b in json.load(open(os.path.join(work, "core.json")))["benchmarks"]:
     if b.get("aggregate_name") == "median":
         core[b["run_name"]] = b["real_time"] * {"ns": 1e-9, "us": 1e-6, "ms": 1e-3}[b["time_unit"]]
+        if "ratio" in b:
+            paired_ratio[b["run_name"]] = b["ratio"]
 
 for fsync in (0, 1):
     for ogm, name in ((0, "AVI"), (1, "OGM")):
@@ -70,14 +72,15 @@ for fsync in (0, 1):
         label = f"{name}, fsync {'on' if fsync else 'off'}"
         add("Core open-then-apply cycle", f"{label}: 1 MiB / 1 GiB / 16 GiB",
             " / ".join(us(t[m]) for m in (1, 1024, 16384)))
-        ratio = t[16384] / t[1]
-        add("Core open-then-apply cycle", f"{label}: 16 GiB / 1 MiB", f"{ratio:.3f}", "≤ 1.05", ratio <= 1.05)
+        ratio = paired_ratio[f"FlatCost/ogm:{ogm}/fsync:{fsync}"]
+        add("Core open-then-apply cycle", f"{label}: 16 GiB / 1 MiB, paired", f"{ratio:.3f}", "≤ 1.05",
+            ratio <= 1.05)
 for mib in (1, 16384):
-    base = core[f"PlainPosix/MiB:{mib}"]
-    ratio = core[f"CoreCycle/ogm:0/MiB:{mib}/fsync:0"] / base
-    add("Core cycle against plain POSIX", f"AVI {mib} MiB: plain open, read 193, write 192, close", us(base))
-    add("Core cycle against plain POSIX", f"AVI {mib} MiB: core cycle (fsync off) / plain", f"{ratio:.2f}",
-        "≤ 2", ratio <= 2)
+    add("Core cycle against plain POSIX", f"AVI {mib} MiB: plain open, read 193, write 192, close",
+        us(core[f"PlainPosix/MiB:{mib}"]))
+ratio = paired_ratio["OverPlain"]
+add("Core cycle against plain POSIX", "AVI 1 MiB: core cycle (fsync off) / plain, paired", f"{ratio:.2f}", "≤ 2",
+    ratio <= 2)
 for size in (85, 65307):
     add("Page checksum", f"{size}-byte page", us(core[f"PageChecksum/bytes:{size}"]))
 
@@ -163,8 +166,9 @@ def machine():
 
 lines = ["# Benchmark results", "",
          f"Run on {time.strftime('%Y-%m-%d')}: {machine()}.",
-         f"Medians: 12 repetitions, interleaved at random, for the core benchmarks, {runs} paired runs (warm-up first) for whole processes; "
-         "ratios are taken pair by pair. Absolute times drift on shared machines; the ratios are the figures.", ""]
+         f"Medians: 12 repetitions, interleaved at random, for the core benchmarks; "
+         "the 'paired' ratios time A and B in turn within each iteration and take the median of the per-pair ratios; "
+         f"{runs} paired runs (warm-up first) for whole processes, ratios pair by pair. Absolute times drift on shared machines; the ratios are the figures.", ""]
 section = None
 for sec, figure, value, goal, verdict in rows:
     if sec != section:

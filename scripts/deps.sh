@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running or testing needs.
-# Usage: scripts/deps.sh run|test|fuzz|bench
+# Usage: scripts/deps.sh run|test|fuzz|bench|package
 set -euo pipefail
 
 build=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev fonts-liberation)
 fuzzing=(clang libclang-rt-dev)
-testing=(libgtest-dev ffmpeg ogmtools oggz-tools xvfb xauth xdotool x11-utils openbox imagemagick valgrind)
+testing=(libgtest-dev ffmpeg ogmtools oggz-tools xvfb xauth xdotool x11-utils openbox imagemagick valgrind
+         desktop-file-utils appstream dpkg-dev file weston)
 
 case "${1:-}" in
   run) wanted=("${build[@]}") ;;
   test) wanted=("${build[@]}" "${testing[@]}" "${fuzzing[@]}") ;;
   bench) wanted=("${build[@]}" libbenchmark-dev ffmpeg ogmtools xvfb xauth strace python3) ;;
+  package) wanted=("${build[@]}" dpkg-dev file) ;;
   fuzz) wanted=("${build[@]}" "${fuzzing[@]}" libgtest-dev ffmpeg ogmtools) ;;
-  *) echo "usage: $0 run|test|fuzz|bench" >&2; exit 2 ;;
+  *) echo "usage: $0 run|test|fuzz|bench|package" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -1,0 +1,17 @@
+# The Debian package: `cpack -G DEB` in a build tree (see scripts/package.sh).
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME velmora)
+set(CPACK_PACKAGE_VENDOR "Velmora")
+set(CPACK_PACKAGE_CONTACT "Velmora developers <dev@velmora.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "change the video FourCC code of AVI and OGM files in place")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Velmora rewrites the four-character code that names the video compression in the header of an AVI or OGM file, in place, so that players that insist on one code play the file. Only the code bytes change (and, for OGM, the page checksum).")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION video)
+# The Qt and C++ libraries come from dpkg-shlibdeps; the font the window is
+# laid out for and Qt's X11 and Wayland platform plugins are named here.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, qt6-qpa-plugins, qt6-wayland")
+include(CPack)

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Installs the Debian package with apt, starts the installed program under
+# Xvfb and finds its window, then removes the package and checks that none of
+# its files is left. Changes the machine: for CI. Usage: PackageInstall.sh velmora_*.deb
+set -euo pipefail
+deb=$(realpath "$1")
+fail() { echo "FAIL: $*"; exit 1; }
+
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null
+dpkg-query -W -f='${Status}\n' velmora | grep -q 'install ok installed' || fail "not installed"
+mapfile -t files < <(dpkg -L velmora | while read -r f; do [ -f "$f" ] && echo "$f"; done)
+for f in /usr/bin/velmora /usr/share/applications/org.velmora.Velmora.desktop \
+         /usr/share/icons/hicolor/scalable/apps/org.velmora.Velmora.svg \
+         /usr/share/metainfo/org.velmora.Velmora.metainfo.xml; do
+  [ -f "$f" ] || fail "$f is missing"
+done
+echo "installed: ${files[*]}"
+
+QT_QPA_PLATFORM=xcb xvfb-run -a bash -euo pipefail -c '
+  velmora & pid=$!
+  trap "kill $pid 2>/dev/null || true" EXIT
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --name "^Velmora$" >/dev/null 2>&1 && exit 0
+    sleep 0.1
+  done
+  echo "FAIL: the installed program showed no window"; exit 1
+'
+
+# Wayland: the installed program under a headless weston stays up and says
+# nothing of a missing platform plugin.
+if command -v weston >/dev/null; then
+  export XDG_RUNTIME_DIR=$(mktemp -d)
+  chmod 700 "$XDG_RUNTIME_DIR"
+  weston --backend=headless-backend.so --use-pixman --socket=wl-velmora --idle-time=0 >/dev/null 2>&1 &
+  weston=$!
+  for _ in $(seq 50); do [ -S "$XDG_RUNTIME_DIR/wl-velmora" ] && break; sleep 0.1; done
+  rc=0
+  WAYLAND_DISPLAY=wl-velmora QT_QPA_PLATFORM=wayland timeout 4 velmora 2>"$XDG_RUNTIME_DIR/err" || rc=$?
+  kill "$weston" 2>/dev/null || true
+  [ "$rc" -eq 124 ] || { cat "$XDG_RUNTIME_DIR/err"; fail "under Wayland the program ended with $rc"; }
+  grep -qiE "could not|failed" "$XDG_RUNTIME_DIR/err" && { cat "$XDG_RUNTIME_DIR/err"; fail "Wayland plugin"; }
+  echo "Wayland: window up for 4 s"
+else
+  echo "SKIP: weston is not installed, Wayland not tried"
+fi
+
+DEBIAN_FRONTEND=noninteractive apt-get remove --purge -y -qq velmora >/dev/null
+dpkg-query -W -f='${Status}\n' velmora 2>/dev/null | grep -q 'install ok installed' && fail "still installed"
+for f in "${files[@]}"; do
+  [ ! -e "$f" ] || fail "$f is left after removal"
+done
+echo "PASS: installed, window shown, removed without a trace"
