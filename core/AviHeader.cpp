@@ -84,12 +84,8 @@ public:
 private:
     bool Need(std::size_t end)
     {
-        if (end > HeaderBufSize)
-            return Refuse("Its video stream header does not lie within the first 65536 bytes of the file.");
-        if (auto error = source_.ReadUpTo(bytes_, end))
-            return Refuse("It could not be read: " + error->Reason + ".");
-        if (bytes_.size() < end)
-            return Refuse(TooShort(bytes_.size(), end, "its AVI header"));
+        if (auto problem = ReadHeaderUpTo(source_, bytes_, end, "AVI header"))
+            return Refuse(*problem);
         return true;
     }
 

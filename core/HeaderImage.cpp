@@ -35,10 +35,22 @@ bool IsOggCapture(std::span<const std::uint8_t> bytes)
     return bytes.size() >= 4 && HasTag(bytes, 0, "OggS");
 }
 
-std::string TooShort(std::size_t have, std::size_t need, const char* what)
+std::string TooShort(std::size_t have, std::size_t need, const std::string& what)
 {
-    return "The file is too short for " + std::string(what) + ": it has " + std::to_string(have) + " bytes where " +
+    return "The file is too short for " + what + ": it has " + std::to_string(have) + " bytes where " +
            std::to_string(need) + " are needed.";
+}
+
+std::optional<std::string> ReadHeaderUpTo(HeaderSource& source, std::vector<std::uint8_t>& bytes, std::size_t end,
+                                          const std::string& what)
+{
+    if (end > HeaderBufSize)
+        return "Its " + what + " does not end within the first 65536 bytes of the file.";
+    if (auto error = source.ReadUpTo(bytes, end))
+        return ReadFailedText(*error);
+    if (bytes.size() < end)
+        return TooShort(bytes.size(), end, "its " + what);
+    return std::nullopt;
 }
 
 LoadResult LoadHeader(HeaderSource& source)

@@ -30,12 +30,14 @@ struct HeaderImage {
     std::optional<CodeField> Descr; // AVI only
 };
 
+inline std::string ReadFailedText(const IoError& error) { return "It could not be read: " + error.Reason + "."; }
+
 // A loader either gives an image or says, in words for the user, why not.
 struct LoadResult {
     std::optional<HeaderImage> Image;
     std::string Problem;
     static LoadResult Refuse(std::string problem) { return {std::nullopt, std::move(problem)}; }
-    static LoadResult ReadFailed(const IoError& error) { return Refuse("It could not be read: " + error.Reason + "."); }
+    static LoadResult ReadFailed(const IoError& error) { return Refuse(ReadFailedText(error)); }
 };
 
 // Where loaders get their bytes: the open file, or memory in tests and fuzzing.
@@ -65,11 +67,17 @@ private:
     std::span<const std::uint8_t> data_;
 };
 
+// Makes `bytes` hold the file's first `end` bytes, never more than
+// HeaderBufSize; otherwise says why, in words for the user. `what` names the
+// part of the header being read ("AVI header").
+std::optional<std::string> ReadHeaderUpTo(HeaderSource& source, std::vector<std::uint8_t>& bytes, std::size_t end,
+                                          const std::string& what);
+
 // Reads the format test's bytes and hands them to the loader the test picks.
 LoadResult LoadHeader(HeaderSource& source);
 
 bool IsOggCapture(std::span<const std::uint8_t> bytes);
 
-std::string TooShort(std::size_t have, std::size_t need, const char* what);
+std::string TooShort(std::size_t have, std::size_t need, const std::string& what);
 
 } // namespace velmora

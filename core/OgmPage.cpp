@@ -42,25 +42,23 @@ std::optional<Page> ReadPage(HeaderSource& source, std::vector<std::uint8_t>& by
                              std::string& problem)
 {
     const auto need = [&](std::size_t end) {
-        if (end > HeaderBufSize)
-            return problem = "Its OGM video stream header does not end within the first 65536 bytes.", false;
-        if (auto error = source.ReadUpTo(bytes, end))
-            return problem = "It could not be read: " + error->Reason + ".", false;
-        if (bytes.size() < end)
-            return problem = TooShort(bytes.size(), end, "its Ogg pages"), false;
-        return true;
+        auto missing = ReadHeaderUpTo(source, bytes, end, "Ogg stream headers");
+        problem = missing.value_or(std::string());
+        return !missing;
+    };
+    const auto refuse = [&](const std::string& what) {
+        problem = "Its Ogg page at offset " + std::to_string(at) + " " + what;
+        return std::nullopt;
     };
     if (!need(at + OggSegmentTableOffset))
         return std::nullopt;
     if (!HasTag(bytes, at, "OggS"))
-        return problem = "Its Ogg page at offset " + std::to_string(at) + " does not begin \"OggS\".", std::nullopt;
+        return refuse("does not begin \"OggS\".");
     if (bytes[at + 4] != 0)
-        return problem = "Its Ogg page at offset " + std::to_string(at) + " has stream structure version " +
-                         std::to_string(bytes[at + 4]) + "; only version 0 exists.",
-               std::nullopt;
+        return refuse("has stream structure version " + std::to_string(bytes[at + 4]) + "; only version 0 exists.");
     const std::size_t segments = bytes[at + OggSegmentCountOffset];
     if (segments == 0)
-        return problem = "Its Ogg page at offset " + std::to_string(at) + " has no segments.", std::nullopt;
+        return refuse("has no segments.");
     Page page{at, at + OggSegmentTableOffset + segments};
     if (!need(page.BodyOffset))
         return std::nullopt;
@@ -70,9 +68,7 @@ std::optional<Page> ReadPage(HeaderSource& source, std::vector<std::uint8_t>& by
     if (!need(page.End))
         return std::nullopt;
     if (!OggPageChecksumValid(std::span(bytes).subspan(at, page.End - at)))
-        return problem =
-                   "Its Ogg page at offset " + std::to_string(at) + " is damaged: the page checksum does not match.",
-               std::nullopt;
+        return refuse("is damaged: the page checksum does not match.");
     return page;
 }
 
