@@ -144,8 +144,8 @@ for label, path, header, written in [(k, v, 193, 192) for k, v in real.items()] 
     got, top, put = traced(path)
     size = os.path.getsize(path)
     ok = top <= header and put == written
-    add("Bytes per patch (strace)", f"{label} ({size:,} bytes): read in all / highest offset read / written",
-        f"{got} / {top} / {put}", f"offsets < {header}, {written} written", ok)
+    add("Bytes per patch (strace)", f"{label} ({size:,} bytes): read in all / end of the region read / written",
+        f"{got} / {top} / {put}", f"region ≤ {header}, {written} written", ok)
 
 # 4. The window: start to first frame and peak memory, against a bare Qt window.
 env = dict(os.environ, QT_QPA_PLATFORM="xcb")

@@ -41,6 +41,8 @@ void LoadedHeader::ReleaseHeaderBuf() { HeaderBuf.reset(); }
 OpenResult LoadedHeader::Open(const std::string& path)
 {
     const std::string headline = "Could not open " + Quoted(path) + ".";
+    if (!HeaderBuf)
+        return {std::nullopt, Failure{headline + "\n\nNo header buffer is allocated.\n\n" + kUnchanged, false}};
     std::optional<IoError> error;
     PosixFile file = PosixFile::OpenExisting(path, error);
     if (error)
