@@ -11,8 +11,6 @@ inline constexpr std::size_t OggSegmentTableOffset = 27;
 // Within the stream header packet: type 1, then "video" in 8 bytes, then the subtype.
 inline constexpr std::size_t OgmSubtypeInPacket = 9;
 inline constexpr std::size_t OgmHeaderMinLen = 13;
-// 27 + 255 + 255 * 255: the longest page there can be.
-inline constexpr std::size_t OggMaxPageLen = 65307;
 
 // `bytes` holds the format test's bytes; reads the rest of the first page.
 LoadResult LoadOgmHeader(HeaderSource& source, std::vector<std::uint8_t> bytes);

@@ -17,6 +17,8 @@ int RealOpen(const char* path, int flags) { return ::open(path, flags); }
 
 const SysCalls kReal{::stat, RealOpen, ::fstat, ::flock, ::pread, ::pwrite, ::fsync, ::close};
 
+IoError ErrnoError(int err) { return IoError{std::generic_category().message(err)}; }
+
 std::optional<IoError> NotRegular(const struct stat& st)
 {
     if (S_ISREG(st.st_mode))
@@ -35,8 +37,6 @@ SysCalls& Sys()
 }
 
 const SysCalls& RealSysCalls() { return kReal; }
-
-IoError ErrnoError(int err) { return IoError{std::generic_category().message(err)}; }
 
 PosixFile::PosixFile(PosixFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)), identity_(other.identity_) {}
 

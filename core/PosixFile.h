@@ -51,7 +51,6 @@ public:
     // fails at once when another process holds the lock.
     static PosixFile OpenExisting(const std::string& path, std::optional<IoError>& error);
 
-    bool IsOpen() const { return fd_ >= 0; }
     const FileIdentity& Identity() const { return identity_; }
 
     // Reads until `buf` is full or the file ends; gives the count read.
@@ -69,6 +68,5 @@ private:
     FileIdentity identity_;
 };
 
-IoError ErrnoError(int err);
 
 } // namespace velmora
