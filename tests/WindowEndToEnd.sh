@@ -36,6 +36,11 @@ xvfb-run -a -s "-screen 0 640x480x24 -dpi 96" bash -euo pipefail -c '
     return 1
   }
   click() { xdotool mousemove --window "$win" "$1" "$2" click 1; sleep 0.3; }
+  windows() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l; }
+  wait_windows() { # count
+    for _ in $(seq 100); do [ "$(windows)" -eq "$1" ] && return 0; sleep 0.1; done
+    return 1
+  }
 
   trap "kill \$(jobs -p) 2>/dev/null || true" EXIT
   openbox >/dev/null 2>&1 &
@@ -47,10 +52,12 @@ xvfb-run -a -s "-screen 0 640x480x24 -dpi 96" bash -euo pipefail -c '
   [ "$size" = 143x104 ] || fail "client area is $size"
 
   click 124 62                                  # "..."
-  sleep 1
+  wait_windows 2 || fail "no file dialog"
+  sleep 0.5
   xdotool type --delay 10 "$work/clip.avi"
   xdotool key Return
-  sleep 1
+  wait_windows 1 || fail "the file dialog did not close"
+  sleep 0.3
   for y in 13 37; do                            # both code boxes
     click 100 "$y"
     xdotool key ctrl+a
