@@ -23,11 +23,11 @@ std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 
 std::string Sentence(const IoError& error) { return "The reason: " + error.Reason + "."; }
 
-// A box whose text is as it was shown gives back the loaded bytes exactly,
+// A box whose text is still the one shown at load gives back the loaded bytes exactly,
 // even when a zero byte cut the text short.
-std::optional<FourCC> EncodeBox(const std::string& text, const std::string& shown, const FourCC& loaded)
+std::optional<FourCC> EncodeBox(const std::string& text, const FourCC& loaded)
 {
-    if (text == shown)
+    if (text == CodeToText(loaded))
         return loaded;
     return TextToCode(text);
 }
@@ -64,11 +64,10 @@ OpenResult LoadedHeader::Open(const std::string& path)
     IsOgm = image.IsOgm;
     FilePath = path;
     identity_ = identity;
-    usedShown_ = CodeToText(image.Used.Loaded);
-    descrShown_ = image.Descr ? CodeToText(image.Descr->Loaded) : std::string();
     image_ = std::move(image);
     lastWritten_.clear();
-    return {OpenView{usedShown_, descrShown_, !IsOgm, FileNamePart(path)}, std::nullopt};
+    const std::string descr = image_->Descr ? CodeToText(image_->Descr->Loaded) : std::string();
+    return {OpenView{CodeToText(image_->Used.Loaded), descr, !IsOgm, FileNamePart(path)}, std::nullopt};
 }
 
 std::optional<Failure> LoadedHeader::Apply(const std::string& usedText, const std::string& descrText)
@@ -88,8 +87,8 @@ std::optional<Failure> LoadedHeader::Apply(const std::string& usedText, const st
 
 std::optional<Failure> LoadedHeader::StoreCodes(const std::string& usedText, const std::string& descrText)
 {
-    const auto used = EncodeBox(usedText, usedShown_, image_->Used.Loaded);
-    const auto descr = IsOgm ? FourCC{} : EncodeBox(descrText, descrShown_, image_->Descr->Loaded);
+    const auto used = EncodeBox(usedText, image_->Used.Loaded);
+    const auto descr = IsOgm ? FourCC{} : EncodeBox(descrText, image_->Descr->Loaded);
     if (!used || !descr)
         return MakeFailure("The codes were not applied to " + Quoted(FilePath) + ".",
                            "The code \"" + (used ? descrText : usedText) +

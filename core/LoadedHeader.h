@@ -57,7 +57,6 @@ private:
     std::optional<HeaderImage> image_;      // as read at open
     std::vector<std::uint8_t> lastWritten_; // the file's start after the last apply
     FileIdentity identity_;
-    std::string usedShown_, descrShown_;
 };
 
 // The process-wide loaded header that the window works on.
