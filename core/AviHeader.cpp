@@ -9,24 +9,27 @@ namespace velmora {
 
 namespace {
 
+constexpr const char* kWhat = "AVI header";
+
 struct ExpectedTag {
     std::size_t Offset;
     std::string_view Tag;
 };
 
-// RIFF "AVI ", LIST hdrl with a 56-byte avih, then the first stream's
-// LIST strl with a 56-byte video strh followed by its strf.
-constexpr ExpectedTag kUsualLayout[] = {
-    {0, "RIFF"},  {8, "AVI "},  {12, "LIST"},  {20, "hdrl"},  {24, "avih"},
-    {88, "LIST"}, {96, "strl"}, {100, "strh"}, {108, "vids"}, {164, "strf"},
-};
-constexpr std::size_t kAvihSizeOffset = 28;
-constexpr std::size_t kStrhSizeOffset = 104;
-constexpr std::uint32_t kUsualChunkSize = 56;
+// What the walk requires before the first chunk inside hdrl: RIFF "AVI ",
+// LIST hdrl, and the main header chunk.
+constexpr ExpectedTag kRiffStart[] = {{0, "RIFF"}, {8, "AVI "}, {12, "LIST"}, {20, "hdrl"}, {24, "avih"}};
+constexpr std::size_t kHdrlOffset = 12;
+constexpr std::size_t kAvihOffset = 24;
 
-constexpr std::size_t kStrhHandler = 4;      // fccHandler within strh's data
-constexpr std::size_t kStrhMinLen = 8;       // fccType, fccHandler
-constexpr std::size_t kStrfCompression = 16; // biCompression within strf's data
+constexpr std::uint32_t kAllOnes = 0xFFFFFFFF;
+constexpr std::size_t kUnbounded = SIZE_MAX; // no parent size to keep within
+
+// Stream header fields and the bitmap's compression, within the chunks' data.
+constexpr std::size_t kStrhType = 0;
+constexpr std::size_t kStrhHandler = 4;
+constexpr std::size_t kStrhMinLen = 8;
+constexpr std::size_t kStrfCompression = 16;
 constexpr std::size_t kStrfMinLen = 20;
 
 std::string Found(std::span<const std::uint8_t> bytes, std::size_t at)
@@ -34,179 +37,195 @@ std::string Found(std::span<const std::uint8_t> bytes, std::size_t at)
     return DescribeTag(bytes, at) + " at offset " + std::to_string(at);
 }
 
+Failure DamagedAt(std::span<const std::uint8_t> bytes, std::size_t at, const std::string& what)
+{
+    return Fail(FailureKind::Damaged, "Its header is damaged: the chunk " + Found(bytes, at) + " " + what + ".");
+}
+
 struct Chunk {
     std::size_t Offset = 0;
-    std::uint32_t Size = 0;
+    std::size_t DataEnd = 0;
     std::size_t Data() const { return Offset + 8; }
-    std::size_t DataEnd() const { return Data() + Size; }
-    std::size_t Next() const { return DataEnd() + (Size & 1); } // chunks are padded to even sizes
+    std::size_t Next() const { return DataEnd + (DataEnd & 1); } // chunks are padded to even sizes
 };
 
-struct CodeOffsets {
-    std::size_t Descr, Used;
+// A stream list's codes: the video stream's, or only its type when it is another kind.
+struct StreamCodes {
+    std::string Type;
+    std::optional<std::size_t> Descr, Used;
+    bool IsVideo() const { return Descr.has_value(); }
 };
 
-// Walks the RIFF header to the first video stream, reading no more of the
-// file than it needs and never past HeaderBufSize. Every size is checked
-// against its list and the bytes read before anything is taken from it.
+// Walks the RIFF header to the first video stream, reading no more than it
+// needs and never past HeaderBufSize. Each step reads its bytes first, then
+// checks them; the first thing it cannot trust ends the walk as a failure.
 class AviWalk {
 public:
     AviWalk(HeaderSource& source, std::vector<std::uint8_t>& bytes) : source_(source), bytes_(bytes) {}
 
-    std::optional<CodeOffsets> FindVideoCodes()
+    Result<StreamCodes> FindVideoStream()
     {
-        if (!Need(24) || !Expect(0, "RIFF") || !Expect(8, "AVI ") || !Expect(12, "LIST") || !Expect(20, "hdrl"))
-            return std::nullopt;
-        const auto hdrl = ChunkAt(12, SIZE_MAX);
-        if (!hdrl || !Need(32) || !Expect(24, "avih"))
-            return std::nullopt;
-        const std::size_t hdrlEnd = hdrl->DataEnd();
-        const auto avih = ChunkAt(24, hdrlEnd);
+        if (auto start = CheckStart(); !start)
+            return start.Error();
+        // The RIFF size is not checked: writers to a pipe leave it unset.
+        const auto hdrl = ChunkAt(kHdrlOffset, kUnbounded);
+        if (!hdrl)
+            return hdrl.Error();
+        const auto avih = ChunkAt(kAvihOffset, hdrl->DataEnd);
         if (!avih)
-            return std::nullopt;
+            return avih.Error();
+        std::vector<std::string> seen;
         // Each stream's LIST strl in order; JUNK, vprp, odml and the like are skipped.
-        for (std::size_t at = avih->Next(); at + 8 <= hdrlEnd && !problem_;) {
-            const auto chunk = ChunkAt(at, hdrlEnd);
+        for (std::size_t at = avih->Next(); HasRoomForChunk(at, hdrl->DataEnd);) {
+            const auto chunk = ChunkAt(at, hdrl->DataEnd);
             if (!chunk)
-                return std::nullopt;
-            if (IsList(*chunk, "strl"))
-                if (auto codes = VideoCodesIn(*chunk))
-                    return codes;
-            at = chunk->Next();
-        }
-        if (!problem_)
-            problem_ = "Its header holds no video stream.";
-        return std::nullopt;
-    }
-
-    const std::optional<std::string>& Problem() const { return problem_; }
-
-private:
-    bool Need(std::size_t end)
-    {
-        if (auto problem = ReadHeaderUpTo(source_, bytes_, end, "AVI header"))
-            return Refuse(*problem);
-        return true;
-    }
-
-    bool Refuse(std::string problem)
-    {
-        problem_ = std::move(problem);
-        return false;
-    }
-
-    bool Expect(std::size_t at, std::string_view tag)
-    {
-        if (HasTag(bytes_, at, tag))
-            return true;
-        return Refuse("It is not an AVI file that can be patched: \"" + std::string(tag) +
-                      "\" was expected where the file has " + Found(bytes_, at) + ".");
-    }
-
-    // The chunk header at `at`, whose data must end within `parentEnd`.
-    std::optional<Chunk> ChunkAt(std::size_t at, std::size_t parentEnd)
-    {
-        if (!Need(at + 8))
-            return std::nullopt;
-        const Chunk chunk{at, ReadLe32(bytes_, at + 4)};
-        if (std::uint64_t(chunk.Data()) + chunk.Size > parentEnd) {
-            Refuse("Its header is damaged: the chunk " + Found(bytes_, at) + " claims " + std::to_string(chunk.Size) +
-                   " bytes, more than its list holds.");
-            return std::nullopt;
-        }
-        return chunk;
-    }
-
-    bool IsList(const Chunk& chunk, std::string_view type)
-    {
-        return HasTag(bytes_, chunk.Offset, "LIST") && chunk.Size >= 4 && Need(chunk.Data() + 4) &&
-               HasTag(bytes_, chunk.Data(), type);
-    }
-
-    // The codes of the stream in this strl list, if it is a video stream.
-    std::optional<CodeOffsets> VideoCodesIn(const Chunk& strl)
-    {
-        std::optional<std::size_t> descr, used;
-        for (std::size_t at = strl.Data() + 4; at + 8 <= strl.DataEnd() && !(descr && used);) {
-            const auto chunk = ChunkAt(at, strl.DataEnd());
-            if (!chunk)
-                return std::nullopt;
-            if (HasTag(bytes_, at, "strh")) {
-                if (chunk->Size < kStrhMinLen || !Need(chunk->DataEnd()))
-                    return RefuseAt(at, "is too short");
-                if (!HasTag(bytes_, chunk->Data(), "vids"))
-                    return std::nullopt; // another kind of stream
-                descr = chunk->Data() + kStrhHandler;
-            } else if (HasTag(bytes_, at, "strf") && descr) {
-                if (chunk->Size < kStrfMinLen || !Need(chunk->DataEnd()))
-                    return RefuseAt(at, "is too short");
-                used = chunk->Data() + kStrfCompression;
+                return chunk.Error();
+            const auto list = ListType(*chunk);
+            if (!list)
+                return list.Error();
+            if (*list == "strl") {
+                auto stream = StreamIn(*chunk);
+                if (!stream || stream->IsVideo())
+                    return stream;
+                if (!stream->Type.empty())
+                    seen.push_back(stream->Type);
             }
             at = chunk->Next();
         }
-        if (!descr)
-            return std::nullopt;
-        if (!used)
-            return RefuseAt(strl.Offset, "has a video stream header but no format chunk after it");
-        return CodeOffsets{*descr, *used};
+        return NoVideo(seen);
     }
 
-    std::optional<CodeOffsets> RefuseAt(std::size_t at, const std::string& what)
+private:
+    Status Need(std::size_t end) { return NeedBytes(source_, bytes_, end, kWhat); }
+
+    static bool HasRoomForChunk(std::size_t at, std::size_t listEnd) { return at <= listEnd && listEnd - at >= 8; }
+
+    Status CheckStart()
     {
-        if (!problem_)
-            Refuse("Its header is damaged: the chunk " + Found(bytes_, at) + " " + what + ".");
-        return std::nullopt;
+        if (auto read = Need(kAvihOffset + 8); !read)
+            return read;
+        for (const auto& [offset, tag] : kRiffStart)
+            if (!HasTag(bytes_, offset, tag))
+                return Fail(FailureKind::NotAviOrOgm, "It is not an AVI file that can be patched: \"" +
+                                                          std::string(tag) + "\" was expected where the file has " +
+                                                          Found(bytes_, offset) + ".");
+        return Done{};
+    }
+
+    // The chunk header at `at`, whose data must end within `parentEnd`. Only
+    // a list may have all-ones for its size: "to the end of what was written",
+    // as writers leave it when they cannot seek back.
+    Result<Chunk> ChunkAt(std::size_t at, std::size_t parentEnd)
+    {
+        if (auto read = Need(at + 8); !read)
+            return read.Error();
+        const std::uint32_t size = ReadLe32(bytes_, at + 4);
+        const bool isList = HasTag(bytes_, at, "LIST");
+        if (isList && size == kAllOnes)
+            return Chunk{at, std::min(parentEnd, HeaderBufSize)};
+        const std::size_t data = at + 8;
+        if (parentEnd != kUnbounded && (data > parentEnd || size > parentEnd - data))
+            return DamagedAt(bytes_, at, "claims " + std::to_string(size) + " bytes, more than its list holds");
+        if (!isList && size == kAllOnes)
+            return DamagedAt(bytes_, at, "claims " + std::to_string(size) + " bytes, more than its list holds");
+        return Chunk{at, data + size};
+    }
+
+    // The list's type, or empty when the chunk is no list.
+    Result<std::string> ListType(const Chunk& chunk)
+    {
+        if (!HasTag(bytes_, chunk.Offset, "LIST") || chunk.DataEnd - chunk.Data() < 4)
+            return std::string();
+        if (auto read = Need(chunk.Data() + 4); !read)
+            return read.Error();
+        return std::string(bytes_.begin() + std::ptrdiff_t(chunk.Data()), bytes_.begin() + std::ptrdiff_t(chunk.Data() + 4));
+    }
+
+    // The stream header and, for video, the format chunk after it in this strl list.
+    Result<StreamCodes> StreamIn(const Chunk& strl)
+    {
+        StreamCodes stream;
+        bool haveStrh = false;
+        for (std::size_t at = strl.Data() + 4; HasRoomForChunk(at, strl.DataEnd);) {
+            const auto chunk = ChunkAt(at, strl.DataEnd);
+            if (!chunk)
+                return chunk.Error();
+            if (!haveStrh && HasTag(bytes_, at, "strh")) {
+                if (auto strh = ReadStrh(*chunk, stream); !strh)
+                    return strh.Error();
+                haveStrh = true;
+                if (!stream.IsVideo() || stream.Type == "iavs")
+                    return stream; // DV type 1 keeps its DVINFO as it is
+            } else if (haveStrh && HasTag(bytes_, at, "strf")) {
+                if (chunk->DataEnd - chunk->Data() < kStrfMinLen)
+                    return DamagedAt(bytes_, at, "is too short");
+                if (auto read = Need(chunk->Data() + kStrfMinLen); !read)
+                    return read.Error();
+                stream.Used = chunk->Data() + kStrfCompression;
+                return stream;
+            }
+            at = chunk->Next();
+        }
+        if (!haveStrh)
+            return stream; // a stream list without a header: no stream to take
+        return DamagedAt(bytes_, strl.Offset, "has a video stream header but no format chunk after it");
+    }
+
+    Status ReadStrh(const Chunk& strh, StreamCodes& stream)
+    {
+        if (strh.DataEnd - strh.Data() < kStrhMinLen)
+            return DamagedAt(bytes_, strh.Offset, "is too short");
+        if (auto read = Need(strh.Data() + kStrhMinLen); !read)
+            return read;
+        const std::size_t type = strh.Data() + kStrhType;
+        stream.Type = CodeToText(CodeAt(bytes_, type));
+        if (HasTag(bytes_, type, "vids") || HasTag(bytes_, type, "iavs"))
+            stream.Descr = strh.Data() + kStrhHandler;
+        return Done{};
+    }
+
+    static Failure NoVideo(const std::vector<std::string>& seen)
+    {
+        std::string words = "Its header holds no video stream";
+        for (std::size_t i = 0; i < seen.size(); ++i)
+            words += (i == 0 ? ": it has the streams " : ", ") + seen[i];
+        return Fail(FailureKind::NoVideoStream, words + ".");
     }
 
     HeaderSource& source_;
     std::vector<std::uint8_t>& bytes_;
-    std::optional<std::string> problem_;
 };
 
-HeaderImage AviImage(std::vector<std::uint8_t> bytes, CodeOffsets codes)
+std::optional<CodeField> FieldAt(const std::vector<std::uint8_t>& bytes, std::optional<std::size_t> offset)
 {
-    HeaderImage image;
-    image.IsOgm = false;
-    image.WriteLen = std::int32_t(std::max(codes.Descr, codes.Used) + 4);
-    image.Used = {codes.Used, CodeAt(bytes, codes.Used)};
-    image.Descr = CodeField{codes.Descr, CodeAt(bytes, codes.Descr)};
-    image.Bytes = std::move(bytes);
-    return image;
+    if (!offset)
+        return std::nullopt;
+    return CodeField{*offset, CodeAt(bytes, *offset)};
 }
 
 } // namespace
 
-std::optional<std::string> CheckAviLayout(std::span<const std::uint8_t> bytes)
+Result<HeaderImage> LoadAviHeader(HeaderSource& source, std::vector<std::uint8_t> bytes)
 {
-    for (const auto& [offset, tag] : kUsualLayout)
-        if (!HasTag(bytes, offset, tag))
-            return "It is not an AVI file with the usual header layout: \"" + std::string(tag) +
-                   "\" was expected where the file has " + Found(bytes, offset) + ".";
-    for (std::size_t at : {kAvihSizeOffset, kStrhSizeOffset})
-        if (ReadLe32(bytes, at) != kUsualChunkSize)
-            return "It is not an AVI file with the usual header layout: the chunk size at offset " +
-                   std::to_string(at) + " is " + std::to_string(ReadLe32(bytes, at)) + ", not 56.";
-    return std::nullopt;
-}
-
-LoadResult LoadAviHeader(HeaderSource& source, std::vector<std::uint8_t> bytes)
-{
-    if (auto error = source.ReadUpTo(bytes, AviReadLen))
-        return LoadResult::ReadFailed(*error);
-    // The usual layout: 193 bytes read, the codes at their fixed places.
-    if (bytes.size() == AviReadLen && !CheckAviLayout(bytes))
-        return {AviImage(std::move(bytes), {AviDescrOffset, AviUsedOffset}), {}};
+    // The usual layout's bytes are read at once; shorter files are refused.
+    if (auto read = NeedBytes(source, bytes, AviReadLen, kWhat); !read)
+        return read.Error();
     AviWalk walk(source, bytes);
-    const auto codes = walk.FindVideoCodes();
-    if (!codes)
-        return LoadResult::Refuse(*walk.Problem());
-    return {AviImage(std::move(bytes), *codes), {}};
+    const auto stream = walk.FindVideoStream();
+    if (!stream)
+        return stream.Error();
+    const std::size_t end = std::max(stream->Descr.value_or(0), stream->Used.value_or(0)) + 4;
+    HeaderLayout layout{HeaderFormat::Avi, FieldAt(bytes, stream->Used), FieldAt(bytes, stream->Descr), 0};
+    return HeaderImage{std::move(bytes), std::int32_t(end), layout};
 }
 
-void StoreAviCodes(std::span<std::uint8_t> headerBuf, const HeaderImage& image, const FourCC& used, const FourCC& descr)
+void StoreAviCodes(std::span<std::uint8_t> headerBuf, const HeaderLayout& layout, const std::optional<FourCC>& used,
+                   const std::optional<FourCC>& descr)
 {
-    std::copy(descr.begin(), descr.end(), headerBuf.begin() + std::ptrdiff_t(image.Descr->Offset));
-    std::copy(used.begin(), used.end(), headerBuf.begin() + std::ptrdiff_t(image.Used.Offset));
+    if (layout.Descr && descr)
+        std::copy(descr->begin(), descr->end(), headerBuf.begin() + std::ptrdiff_t(layout.Descr->Offset));
+    if (layout.Used && used)
+        std::copy(used->begin(), used->end(), headerBuf.begin() + std::ptrdiff_t(layout.Used->Offset));
 }
 
 } // namespace velmora

@@ -1,6 +1,7 @@
 #pragma once
 // The header of the one file being worked on, from open to the last apply,
-// and the two operations on it. Neither changes anything when it fails.
+// and the two operations on it. A failed open changes nothing; a failed
+// apply says whether the file may have changed.
 
 #include "HeaderImage.h"
 #include "PosixFile.h"
@@ -13,23 +14,13 @@
 
 namespace velmora {
 
-// An error for the user: what failed, why, and whether the file was changed.
-struct Failure {
-    std::string Message;
-    bool FileChanged = false;
-};
-
 // What the window shows after a successful open.
 struct OpenView {
     std::string UsedText;
     std::string DescrText;
+    bool UsedEnabled = true;
     bool DescrEnabled = true;
     std::string FileName;
-};
-
-struct OpenResult {
-    std::optional<OpenView> View;
-    std::optional<Failure> Error;
 };
 
 class LoadedHeader {
@@ -41,26 +32,25 @@ public:
 
     void AllocateHeaderBuf();
     void ReleaseHeaderBuf();
-    bool IsLoaded() const { return image_.has_value(); }
+    bool IsLoaded() const { return layout_.has_value(); }
 
     // Reads and verifies the start of `path`; only then replaces the loaded file.
-    OpenResult Open(const std::string& path);
+    Result<OpenView> Open(const std::string& path);
     // Puts the codes into the header and writes it over the start of the loaded
     // file, after making sure it is still the file that was loaded.
-    std::optional<Failure> Apply(const std::string& usedText, const std::string& descrText);
+    Status Apply(const std::string& usedText, const std::string& descrText);
 
 private:
-    std::optional<Failure> StoreCodes(const std::string& usedText, const std::string& descrText);
-    std::optional<Failure> CheckUnchanged(PosixFile& file) const;
-    std::optional<Failure> WriteAndVerify(PosixFile& file);
+    Status StoreBoxes(const std::string& usedText, const std::string& descrText);
 
-    std::optional<HeaderImage> image_;      // as read at open
-    std::vector<std::uint8_t> lastWritten_; // the file's start after the last apply
+    // Of the file loaded: where its codes are, its bytes as read, and what is on
+    // disk after this program's last apply.
+    std::optional<HeaderLayout> layout_;
+    std::vector<std::uint8_t> loaded_;
+    std::vector<std::uint8_t> lastWritten_;
+    bool writeTorn_ = false;
     FileIdentity identity_;
 };
-
-// The process-wide loaded header that the window works on.
-LoadedHeader& TheLoadedHeader();
 
 // The part of a path after its last "/".
 std::string FileNamePart(const std::string& path);

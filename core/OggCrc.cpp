@@ -1,6 +1,7 @@
 #include "OggCrc.h"
 
 #include "Bytes.h"
+#include "OggPage.h"
 
 namespace velmora {
 
@@ -16,21 +17,20 @@ std::uint32_t OggPageChecksum(std::span<const std::uint8_t> page)
 
 bool OggPageChecksumValid(std::span<const std::uint8_t> page)
 {
-    if (page.size() < OggChecksumOffset + 4)
+    if (page.size() < ogg::HeaderLen)
         return false;
-    const std::uint32_t stored = ReadLe32(page, OggChecksumOffset);
     std::uint32_t crc = 0;
     for (std::size_t i = 0; i < page.size(); ++i) {
-        const bool inField = i >= OggChecksumOffset && i < OggChecksumOffset + 4;
+        const bool inField = i >= ogg::ChecksumAt && i < ogg::ChecksumAt + 4;
         crc = OggCrcStep(crc, inField ? 0 : page[i]);
     }
-    return crc == stored;
+    return crc == ogg::Checksum(page);
 }
 
 void OggPageUpdateChecksum(std::span<std::uint8_t> page)
 {
-    WriteLe32(page, OggChecksumOffset, 0);
-    WriteLe32(page, OggChecksumOffset, OggPageChecksum(page));
+    WriteLe32(page, ogg::ChecksumAt, 0);
+    WriteLe32(page, ogg::ChecksumAt, OggPageChecksum(page));
 }
 
 } // namespace velmora

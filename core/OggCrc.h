@@ -34,9 +34,6 @@ constexpr std::uint32_t OggCrcStep(std::uint32_t crc, std::uint8_t byte)
 // Checksum of a whole page; the caller zeroes the checksum field first.
 std::uint32_t OggPageChecksum(std::span<const std::uint8_t> page);
 
-// Page offsets 22-25 hold the checksum, least significant byte first.
-inline constexpr std::size_t OggChecksumOffset = 22;
-
 // True when the checksum stored in the page matches its bytes.
 bool OggPageChecksumValid(std::span<const std::uint8_t> page);
 

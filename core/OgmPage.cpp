@@ -2,6 +2,7 @@
 
 #include "Bytes.h"
 #include "OggCrc.h"
+#include "OggPage.h"
 
 #include <algorithm>
 #include <numeric>
@@ -10,7 +11,7 @@ namespace velmora {
 
 namespace {
 
-constexpr std::uint8_t kBeginningOfStream = 0x02;
+constexpr const char* kWhat = "Ogg stream headers";
 
 bool IsOgmVideoHeader(std::span<const std::uint8_t> packet)
 {
@@ -36,40 +37,37 @@ struct Page {
     std::size_t Offset = 0, BodyOffset = 0, End = 0, FirstPacketLen = 0;
 };
 
+Failure PageRefused(std::size_t at, const std::string& what, FailureKind kind = FailureKind::Damaged)
+{
+    return Fail(kind, "Its Ogg page at offset " + std::to_string(at) + " " + what);
+}
+
 // Reads and checks the whole page at `at`, in the order a page is trusted:
 // capture pattern, version, segment table, body, checksum.
-std::optional<Page> ReadPage(HeaderSource& source, std::vector<std::uint8_t>& bytes, std::size_t at,
-                             std::string& problem)
+Result<Page> ReadPage(HeaderSource& source, std::vector<std::uint8_t>& bytes, std::size_t at)
 {
-    const auto need = [&](std::size_t end) {
-        auto missing = ReadHeaderUpTo(source, bytes, end, "Ogg stream headers");
-        problem = missing.value_or(std::string());
-        return !missing;
-    };
-    const auto refuse = [&](const std::string& what) {
-        problem = "Its Ogg page at offset " + std::to_string(at) + " " + what;
-        return std::nullopt;
-    };
-    if (!need(at + OggSegmentTableOffset))
-        return std::nullopt;
-    if (!HasTag(bytes, at, "OggS"))
-        return refuse("does not begin \"OggS\".");
-    if (bytes[at + 4] != 0)
-        return refuse("has stream structure version " + std::to_string(bytes[at + 4]) + "; only version 0 exists.");
-    const std::size_t segments = bytes[at + OggSegmentCountOffset];
+    if (auto read = NeedBytes(source, bytes, at + ogg::HeaderLen, kWhat); !read)
+        return read.Error();
+    const auto page = std::span<const std::uint8_t>(bytes).subspan(at);
+    if (!HasTag(page, 0, "OggS"))
+        return PageRefused(at, "does not begin \"OggS\".");
+    if (ogg::Version(page) != 0)
+        return PageRefused(at, "has stream structure version " + std::to_string(ogg::Version(page)) +
+                                   "; only version 0 exists.");
+    const std::size_t segments = ogg::SegmentCount(page);
     if (segments == 0)
-        return refuse("has no segments.");
-    Page page{at, at + OggSegmentTableOffset + segments};
-    if (!need(page.BodyOffset))
-        return std::nullopt;
-    const auto lacing = std::span(bytes).subspan(at + OggSegmentTableOffset, segments);
-    page.End = page.BodyOffset + std::accumulate(lacing.begin(), lacing.end(), std::size_t(0));
-    page.FirstPacketLen = FirstPacketLen(lacing);
-    if (!need(page.End))
-        return std::nullopt;
-    if (!OggPageChecksumValid(std::span(bytes).subspan(at, page.End - at)))
-        return refuse("is damaged: the page checksum does not match.");
-    return page;
+        return PageRefused(at, "has no segments.");
+    Page found{at, at + ogg::HeaderLen + segments};
+    if (auto read = NeedBytes(source, bytes, found.BodyOffset, kWhat); !read)
+        return read.Error();
+    const auto lacing = ogg::Lacing(std::span<const std::uint8_t>(bytes).subspan(at));
+    found.End = found.BodyOffset + std::accumulate(lacing.begin(), lacing.end(), std::size_t(0));
+    found.FirstPacketLen = FirstPacketLen(lacing);
+    if (auto read = NeedBytes(source, bytes, found.End, kWhat); !read)
+        return read.Error();
+    if (!OggPageChecksumValid(std::span(bytes).subspan(at, found.End - at)))
+        return PageRefused(at, "is damaged: the page checksum does not match.");
+    return found;
 }
 
 bool HoldsOgmVideoHeader(const std::vector<std::uint8_t>& bytes, const Page& page)
@@ -79,44 +77,63 @@ bool HoldsOgmVideoHeader(const std::vector<std::uint8_t>& bytes, const Page& pag
 
 HeaderImage OgmImage(std::vector<std::uint8_t> bytes, const Page& page)
 {
-    HeaderImage image;
-    image.IsOgm = true;
-    image.PageOffset = page.Offset;
-    image.WriteLen = std::int32_t(page.End);
     const std::size_t code = page.BodyOffset + OgmSubtypeInPacket;
-    image.Used = {code, CodeAt(bytes, code)};
-    image.Bytes = std::move(bytes);
-    return image;
+    HeaderLayout layout{HeaderFormat::Ogm, CodeField{code, CodeAt(bytes, code)}, std::nullopt, page.Offset};
+    return {std::move(bytes), std::int32_t(page.End), layout};
+}
+
+// After the page at `end`: true when another beginning-of-stream page may
+// follow. Reads that page's fixed header through the capped helper.
+Result<bool> AnotherStreamFollows(HeaderSource& source, std::vector<std::uint8_t>& bytes, std::size_t end)
+{
+    if (auto read = ReadCapped(source, bytes, end + ogg::HeaderLen); !read)
+        return read.Error();
+    if (bytes.size() == end)
+        return false; // the file ends after the page
+    if (bytes.size() > end + ogg::HeaderTypeAt)
+        return ogg::IsBeginningOfStream(std::span<const std::uint8_t>(bytes).subspan(end));
+    return true; // a short page: ReadPage says why
 }
 
 } // namespace
 
-LoadResult LoadOgmHeader(HeaderSource& source, std::vector<std::uint8_t> bytes)
+Result<HeaderImage> LoadOgmHeader(HeaderSource& source, std::vector<std::uint8_t> bytes)
 {
-    constexpr const char* kNoVideo = "No OGM video stream header is among its first Ogg pages.";
-    std::string problem;
+    const Failure noVideo = Fail(FailureKind::NoVideoStream, "No OGM video stream header is among its first Ogg pages.");
     // Usually the first page; otherwise the beginning-of-stream pages that
     // follow it, one per stream, until one holds the video stream's header.
     for (std::size_t at = 0;;) {
-        const auto page = ReadPage(source, bytes, at, problem);
+        const auto page = ReadPage(source, bytes, at);
         if (!page)
-            return LoadResult::Refuse(problem);
+            return page.Error();
         if (HoldsOgmVideoHeader(bytes, *page))
-            return {OgmImage(std::move(bytes), *page), {}};
-        if (!(bytes[at + 5] & kBeginningOfStream))
-            return LoadResult::Refuse(kNoVideo);
+            return OgmImage(std::move(bytes), *page);
+        if (!ogg::IsBeginningOfStream(std::span<const std::uint8_t>(bytes).subspan(at)))
+            return noVideo;
+        const auto more = AnotherStreamFollows(source, bytes, page->End);
+        if (!more)
+            return more.Error();
+        if (!*more)
+            return noVideo;
         at = page->End;
-        if (auto error = source.ReadUpTo(bytes, at + OggSegmentTableOffset))
-            return LoadResult::ReadFailed(*error);
-        if (bytes.size() == at || (bytes.size() >= at + 6 && !(bytes[at + 5] & kBeginningOfStream)))
-            return LoadResult::Refuse(kNoVideo);
     }
 }
 
-void StoreOgmCode(std::span<std::uint8_t> headerBuf, const HeaderImage& image, const FourCC& used)
+void ClearOgmChecksum(std::span<std::uint8_t> headerBuf, const HeaderLayout& layout)
 {
-    std::copy(used.begin(), used.end(), headerBuf.begin() + std::ptrdiff_t(image.Used.Offset));
-    OggPageUpdateChecksum(headerBuf.subspan(image.PageOffset, std::size_t(image.WriteLen) - image.PageOffset));
+    WriteLe32(headerBuf, layout.PageOffset + ogg::ChecksumAt, 0);
+}
+
+void StoreOgmCode(std::span<std::uint8_t> headerBuf, const HeaderLayout& layout, std::size_t writeLen,
+                  const FourCC& used)
+{
+    std::copy(used.begin(), used.end(), headerBuf.begin() + std::ptrdiff_t(layout.Used->Offset));
+    OggPageUpdateChecksum(headerBuf.subspan(layout.PageOffset, writeLen - layout.PageOffset));
+}
+
+bool OgmPageValid(std::span<const std::uint8_t> written, const HeaderLayout& layout)
+{
+    return OggPageChecksumValid(written.subspan(layout.PageOffset));
 }
 
 } // namespace velmora

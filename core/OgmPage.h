@@ -1,20 +1,30 @@
 #pragma once
-// The code of an OGM file: the subtype of the video stream header that the
-// first Ogg page carries. The page is read whole so its checksum can be redone.
+// The code of an OGM file: the subtype of the video stream header, on the
+// first Ogg page or on one of the beginning-of-stream pages after it. The
+// page is read whole so its checksum can be redone.
 
 #include "HeaderImage.h"
+#include "HeaderSource.h"
+
+#include <span>
 
 namespace velmora {
 
-inline constexpr std::size_t OggSegmentCountOffset = 26;
-inline constexpr std::size_t OggSegmentTableOffset = 27;
 // Within the stream header packet: type 1, then "video" in 8 bytes, then the subtype.
 inline constexpr std::size_t OgmSubtypeInPacket = 9;
 inline constexpr std::size_t OgmHeaderMinLen = 13;
 
-// `bytes` holds the format test's bytes; reads the rest of the first page.
-LoadResult LoadOgmHeader(HeaderSource& source, std::vector<std::uint8_t> bytes);
+// `bytes` holds the format test's bytes; reads the rest of the page.
+Result<HeaderImage> LoadOgmHeader(HeaderSource& source, std::vector<std::uint8_t> bytes);
 
-void StoreOgmCode(std::span<std::uint8_t> headerBuf, const HeaderImage& image, const FourCC& used);
+// The loaded header keeps the page's checksum field zeroed until apply.
+void ClearOgmChecksum(std::span<std::uint8_t> headerBuf, const HeaderLayout& layout);
+
+// Stores the code and gives the page a new checksum. `writeLen` ends the page.
+void StoreOgmCode(std::span<std::uint8_t> headerBuf, const HeaderLayout& layout, std::size_t writeLen,
+                  const FourCC& used);
+
+// True when the page in `written` (the file's start) has a valid checksum.
+bool OgmPageValid(std::span<const std::uint8_t> written, const HeaderLayout& layout);
 
 } // namespace velmora

@@ -1,12 +1,13 @@
 #pragma once
-// The thin file layer: one regular file, opened for reading and writing,
-// held under an exclusive advisory lock for as long as it is open.
+// The thin file layer: one regular file, opened for reading and writing and
+// held under exclusive locks for as long as it is open, or opened to be read.
+
+#include "Result.h"
 
 #include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 
@@ -26,11 +27,6 @@ struct SysCalls {
 SysCalls& Sys();
 const SysCalls& RealSysCalls();
 
-// What went wrong, in words for the user: "Permission denied", "it is a directory".
-struct IoError {
-    std::string Reason;
-};
-
 // Device and inode name the file whatever path leads to it.
 struct FileIdentity {
     dev_t Device = 0;
@@ -49,24 +45,24 @@ public:
 
     // Existing regular files only; never blocks on a FIFO or a device, and
     // fails at once when another process holds the lock.
-    static PosixFile OpenExisting(const std::string& path, std::optional<IoError>& error);
+    static Result<PosixFile> OpenExisting(const std::string& path);
+    // The same checks, for reading alone: nothing is opened for writing.
+    static Result<PosixFile> OpenForReading(const std::string& path);
 
     const FileIdentity& Identity() const { return identity_; }
 
     // Reads until `buf` is full or the file ends; gives the count read.
-    std::optional<std::size_t> ReadAt(std::uint64_t offset, std::span<std::uint8_t> buf, std::optional<IoError>& error);
-    // Writes all of `buf`; `written` tells how far it got when it fails.
-    bool WriteAt(std::uint64_t offset, std::span<const std::uint8_t> buf, std::size_t& written,
-                 std::optional<IoError>& error);
-    bool Sync(std::optional<IoError>& error);
-    bool Close(std::optional<IoError>& error);
+    Result<std::size_t> ReadAt(std::uint64_t offset, std::span<std::uint8_t> buf);
+    // Writes all of `buf`; a failure after the first byte says the file changed.
+    Status WriteAt(std::uint64_t offset, std::span<const std::uint8_t> buf);
+    Status Sync();
+    Status Close();
 
 private:
     PosixFile() = default;
-    std::optional<IoError> OpenAndLock(const std::string& path);
+    Status OpenChecked(const std::string& path, bool forWriting);
     int fd_ = -1;
     FileIdentity identity_;
 };
-
 
 } // namespace velmora

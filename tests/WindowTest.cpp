@@ -226,7 +226,7 @@ private slots:
         QVERIFY(seen->text.contains("has not been modified"));
         QCOMPARE(form->Edit1->Text(), QString("a.avi"));
         QCOMPARE(form->ComboBox1->Text(), QString("DX50"));
-        QCOMPARE(QString::fromStdString(velmora::TheLoadedHeader().FilePath), avi);
+        QCOMPARE(QString::fromStdString(Form1->Header.FilePath), avi);
         QCOMPARE(fixtures::ReadFile(bad.toStdString()), fixtures::Bytes(100, 'x'));
     }
 

@@ -1,7 +1,5 @@
 #include "Unit1.h"
 
-#include "LoadedHeader.h"
-
 #include <QFile>
 #include <QFont>
 #include <QPalette>
@@ -76,28 +74,29 @@ void TForm1::Button1Click()
 {
     if (!OpenDialog1->Execute())
         return;
-    const auto result = velmora::TheLoadedHeader().Open(QFile::encodeName(OpenDialog1->FileName()).toStdString());
-    if (result.Error) {
-        ShowErrorMessage(QString::fromStdString(result.Error->Message));
+    const auto result = Header.Open(QFile::encodeName(OpenDialog1->FileName()).toStdString());
+    if (!result) {
+        ShowErrorMessage(QString::fromStdString(velmora::Message(result.Error())));
         return;
     }
-    const velmora::OpenView& view = *result.View;
+    const velmora::OpenView& view = *result;
     Edit1->SetText(QFile::decodeName(QByteArray::fromStdString(view.FileName)));
     Button2->SetEnabled(true);
+    ComboBox1->SetEnabled(view.UsedEnabled);
     ComboBox2->SetEnabled(view.DescrEnabled);
     ComboBox2->SetText(QString::fromStdString(view.DescrText));
     ComboBox1->SetText(QString::fromStdString(view.UsedText));
 }
 
-void TForm1::FormClose(TCloseAction&) { velmora::TheLoadedHeader().ReleaseHeaderBuf(); }
+void TForm1::FormClose(TCloseAction&) { Header.ReleaseHeaderBuf(); }
 
-void TForm1::FormCreate() { velmora::TheLoadedHeader().AllocateHeaderBuf(); }
+void TForm1::FormCreate() { Header.AllocateHeaderBuf(); }
 
 void TForm1::Button2Click()
 {
-    const auto failure = velmora::TheLoadedHeader().Apply(Utf8(ComboBox1->Text()), Utf8(ComboBox2->Text()));
-    if (failure) {
-        ShowErrorMessage(QString::fromStdString(failure->Message));
+    const auto applied = Header.Apply(Utf8(ComboBox1->Text()), Utf8(ComboBox2->Text()));
+    if (!applied) {
+        ShowErrorMessage(QString::fromStdString(velmora::Message(applied.Error())));
         return;
     }
     ShowMessage("Done!");

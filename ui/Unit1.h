@@ -2,6 +2,7 @@
 // The main window: two code boxes, the file name, "...", "Apply" and "Close".
 
 #include "Forms.h"
+#include "LoadedHeader.h"
 #include "OpenDialog.h"
 
 #include <memory>
@@ -25,6 +26,9 @@ public:
     void FormClose(TCloseAction& Action);
     void FormCreate();
     void Button2Click();
+
+    // The loaded-header state of the window: one file at a time.
+    velmora::LoadedHeader Header;
 };
 
 extern TForm1* Form1;

@@ -2,9 +2,10 @@
 // accept, the image to write differs from the input only in the code fields
 // and, for OGM, the page checksum.
 
-#include "AviHeader.h"
-#include "HeaderImage.h"
+#include "HeaderWrite.h"
+#include "LoadHeader.h"
 #include "OggCrc.h"
+#include "OggPage.h"
 #include "OgmPage.h"
 
 #include <cstdlib>
@@ -20,7 +21,10 @@ void Require(bool ok)
         std::abort();
 }
 
-bool InField(std::size_t i, std::size_t offset) { return i >= offset && i < offset + 4; }
+bool InField(std::size_t i, const std::optional<CodeField>& field)
+{
+    return field && i >= field->Offset && i < field->Offset + 4;
+}
 
 } // namespace
 
@@ -28,40 +32,41 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::span<const std::uint8_t> input(data, size);
     MemorySource source(input);
-    const LoadResult result = LoadHeader(source);
-    if (!result.Image) {
-        Require(!result.Problem.empty());
+    const auto result = LoadHeader(source);
+    if (!result) {
+        Require(!result.Error().Reason.empty());
         return 0;
     }
-    const HeaderImage& image = *result.Image;
+    const HeaderImage& image = *result;
+    const HeaderLayout& layout = image.Layout;
+    const bool isOgm = layout.Format == HeaderFormat::Ogm;
     const auto writeLen = std::size_t(image.WriteLen);
     Require(image.Bytes.size() <= size && image.Bytes.size() <= HeaderBufSize);
     Require(std::equal(image.Bytes.begin(), image.Bytes.end(), data));
     Require(writeLen > 0 && writeLen <= image.Bytes.size());
-    Require(image.Used.Offset + 4 <= writeLen);
-    Require(image.IsOgm != image.Descr.has_value());
+    Require(layout.Used || layout.Descr);
+    Require(!layout.Used || layout.Used->Offset + 4 <= writeLen);
+    Require(!layout.Descr || layout.Descr->Offset + 4 <= writeLen);
+    Require(!isOgm || (layout.Used && !layout.Descr));
 
     // Codes taken from the input itself, so every byte value gets stored.
     const FourCC used = CodeAt(input, size - 4);
     const FourCC descr = CodeAt(input, size / 2);
     std::vector<std::uint8_t> buf(HeaderBufSize, 0xA5);
     std::copy(image.Bytes.begin(), image.Bytes.end(), buf.begin());
-    if (image.IsOgm) {
-        StoreOgmCode(buf, image, used);
-        Require(image.PageOffset + OgmHeaderMinLen < writeLen);
-        Require(OggPageChecksumValid(std::span(buf).first(writeLen).subspan(image.PageOffset)));
-    } else {
-        Require(image.Descr->Offset + 4 <= writeLen);
-        StoreAviCodes(buf, image, used, descr);
+    StoreCodes(buf, layout, writeLen, {used, descr});
+    if (isOgm) {
+        Require(layout.PageOffset + OgmHeaderMinLen < writeLen);
+        Require(OgmPageValid(std::span(buf).first(writeLen), layout));
     }
     for (std::size_t i = 0; i < buf.size(); ++i) {
-        const bool mayDiffer = InField(i, image.Used.Offset) || (image.Descr && InField(i, image.Descr->Offset)) ||
-                               (image.IsOgm && InField(i, image.PageOffset + OggChecksumOffset));
+        const bool inChecksum = isOgm && i >= layout.PageOffset + ogg::ChecksumAt && i < layout.PageOffset + ogg::ChecksumAt + 4;
+        const bool mayDiffer = InField(i, layout.Used) || InField(i, layout.Descr) || inChecksum;
         const std::uint8_t was = i < image.Bytes.size() ? image.Bytes[i] : 0xA5;
         Require(mayDiffer || buf[i] == was);
     }
     // The code texts round-trip up to the first zero byte.
-    FourCC shown = image.Used.Loaded;
+    FourCC shown = layout.Used ? layout.Used->Loaded : layout.Descr->Loaded;
     const auto back = TextToCode(CodeToText(shown));
     Require(back.has_value());
     for (std::size_t i = 0, zero = 0; i < 4; ++i) {

@@ -1,0 +1,20 @@
+#pragma once
+// The format test: which loader reads this file.
+
+#include "HeaderImage.h"
+#include "HeaderSource.h"
+
+#include <span>
+
+namespace velmora {
+
+// Enough for the format test and the fixed part of an Ogg page header.
+inline constexpr std::size_t FormatTestLen = 27;
+
+// "OggS", case-sensitive, and nothing else: not the name, not "RIFF".
+bool IsOggCapture(std::span<const std::uint8_t> bytes);
+
+// Reads the format test's bytes and hands them to the loader the test picks.
+Result<HeaderImage> LoadHeader(HeaderSource& source);
+
+} // namespace velmora

@@ -1,0 +1,99 @@
+#include "Patch.h"
+
+#include "HeaderSource.h"
+#include "HeaderWrite.h"
+#include "LoadHeader.h"
+#include "PosixFile.h"
+
+#include <algorithm>
+
+namespace velmora {
+
+namespace {
+
+std::optional<FourCC> Loaded(const std::optional<CodeField>& field)
+{
+    return field ? std::optional<FourCC>(field->Loaded) : std::nullopt;
+}
+
+HeaderCodes CodesIn(std::span<const std::uint8_t> bytes, const HeaderLayout& layout)
+{
+    HeaderCodes codes{layout.Format, std::nullopt, std::nullopt};
+    if (layout.Used)
+        codes.Used = CodeAt(bytes, layout.Used->Offset);
+    if (layout.Descr)
+        codes.Descr = CodeAt(bytes, layout.Descr->Offset);
+    return codes;
+}
+
+bool Holds(const std::optional<FourCC>& wanted, const std::optional<FourCC>& have)
+{
+    return !wanted || (have && *have == *wanted);
+}
+
+// The whole header region in one read; the loader then works from memory.
+Result<HeaderImage> ReadAndLoad(PosixFile& file)
+{
+    std::vector<std::uint8_t> head(std::min<std::uint64_t>(file.Identity().Size, HeaderBufSize));
+    const auto got = file.ReadAt(0, head);
+    if (!got)
+        return got.Error();
+    head.resize(*got);
+    MemorySource source(head);
+    return LoadHeader(source);
+}
+
+} // namespace
+
+Result<HeaderCodes> Inspect(const std::string& path)
+{
+    CodeChange look;
+    look.DryRun = true;
+    auto outcome = Patch(path, look);
+    if (!outcome)
+        return outcome.Error();
+    return outcome->Before;
+}
+
+Result<PatchOutcome> Patch(const std::string& path, const CodeChange& change)
+{
+    const std::string headline = "Could not open " + Quoted(path) + ".";
+    auto file = change.DryRun ? PosixFile::OpenForReading(path) : PosixFile::OpenExisting(path);
+    if (!file)
+        return WithHeadline(file.Error(), headline);
+    auto image = ReadAndLoad(*file);
+    if (!image)
+        return WithHeadline(image.Error(), headline);
+    const HeaderLayout& layout = image->Layout;
+    PatchOutcome outcome{CodesIn(image->Bytes, layout), {}, PatchAction::Unchanged};
+    outcome.After = outcome.Before;
+    if (!Holds(change.IfUsed, outcome.Before.Used) || !Holds(change.IfDescr, outcome.Before.Descr)) {
+        outcome.Action = PatchAction::Skipped;
+        return outcome;
+    }
+
+    std::vector<std::uint8_t> header = image->Bytes;
+    const std::size_t writeLen = std::size_t(image->WriteLen);
+    PrepareLoaded(header, layout);
+    StoreCodes(header, layout, writeLen,
+               {change.Used && layout.Used ? change.Used : Loaded(layout.Used),
+                change.Descr && layout.Descr ? change.Descr : Loaded(layout.Descr)});
+    outcome.After = CodesIn(header, layout);
+    const auto newHeader = std::span<const std::uint8_t>(header).first(writeLen);
+    if (std::equal(newHeader.begin(), newHeader.end(), image->Bytes.begin()))
+        return outcome;
+    if (change.DryRun) {
+        outcome.Action = PatchAction::WouldChange;
+        return outcome;
+    }
+    if (auto same = CheckStillLoaded(*file, {file->Identity(), image->Bytes, {}, false}, path); !same)
+        return same.Error();
+    if (auto written = WriteHeader(*file, newHeader, path); !written)
+        return written.Error();
+    if (auto verified = SyncAndVerify(*file, newHeader, layout, path); !verified)
+        return verified.Error();
+    outcome.Action = PatchAction::Changed;
+    return outcome;
+}
+
+} // namespace velmora

@@ -1,0 +1,42 @@
+#pragma once
+// The one-open patch, for callers that open and apply in one go: open, lock,
+// read the header in one read, verify, store the codes, check, write, fsync,
+// read back, verify, close. Every check of the window's apply is made.
+
+#include "HeaderImage.h"
+#include "Result.h"
+
+#include <optional>
+#include <string>
+
+namespace velmora {
+
+struct CodeChange {
+    std::optional<FourCC> Used, Descr;     // the fields to change; others stay as loaded
+    std::optional<FourCC> IfUsed, IfDescr; // change only a file whose codes are these
+    bool DryRun = false;                   // open for reading only and write nothing
+};
+
+struct HeaderCodes {
+    HeaderFormat Format = HeaderFormat::Avi;
+    std::optional<FourCC> Used, Descr; // absent where the format has no such field
+};
+
+enum class PatchAction {
+    Changed,   // written, synced and read back
+    Unchanged, // the codes already were the new ones, or no field to change
+    Skipped,   // a condition did not hold
+    WouldChange, // a dry run that would have written
+};
+
+struct PatchOutcome {
+    HeaderCodes Before, After;
+    PatchAction Action = PatchAction::Unchanged;
+};
+
+// The codes of `path`, read without opening it for writing.
+Result<HeaderCodes> Inspect(const std::string& path);
+
+Result<PatchOutcome> Patch(const std::string& path, const CodeChange& change);
+
+} // namespace velmora

@@ -1,0 +1,102 @@
+#pragma once
+// One shape for every outcome in the core: a value or a Failure, never both.
+// A failure is made where it is found, with its kind; its words are made once
+// per layer, and the front ends show them.
+
+#include <cassert>
+#include <string>
+#include <utility>
+#include <variant>
+
+namespace velmora {
+
+enum class FailureKind {
+    NotAviOrOgm,      // the format test or the layout says it is no file of ours
+    TooShort,         // the file ends before the header does
+    Damaged,          // a size, tag or checksum that cannot be trusted
+    NoVideoStream,    // a sound header, but no video stream in it
+    UnsupportedTrack, // a video stream that carries no code (Matroska, WebM)
+    BadCode,          // a code text that cannot be stored
+    NotLoaded,        // apply with no file open
+    Missing,          // no such file
+    NoAccess,         // permission denied, read-only mark, attributes
+    NotRegularFile,   // folder, FIFO, device
+    Locked,           // another program holds a lock or lease on it
+    Changed,          // not the file, or not the header, that was opened
+    IoError,          // the system said no while reading, writing or syncing
+};
+
+struct Failure {
+    FailureKind Kind = FailureKind::IoError;
+    std::string Reason;   // the words of the layer that found it: "Permission denied"
+    bool Changed = false;    // the file may have been changed before the failure
+    bool FromSystem = false; // Reason is the system's phrase, not a sentence of ours
+    std::string Headline;    // set by the operation that reports it: "Could not open ..."
+};
+
+// The reason as a sentence: "The reason: Permission denied." or the parser's own.
+std::string ReasonSentence(const Failure& failure);
+
+// The full text for a message box: headline, reason, and whether the file changed.
+std::string Message(const Failure& failure);
+
+template <class T> class [[nodiscard]] Result {
+public:
+    Result(T value) : v_(std::in_place_index<0>, std::move(value)) {}
+    Result(Failure failure) : v_(std::in_place_index<1>, std::move(failure)) {}
+
+    bool Ok() const { return v_.index() == 0; }
+    explicit operator bool() const { return Ok(); }
+
+    T& Value()
+    {
+        assert(Ok());
+        return std::get<0>(v_);
+    }
+    const T& Value() const
+    {
+        assert(Ok());
+        return std::get<0>(v_);
+    }
+    T* operator->() { return &Value(); }
+    const T* operator->() const { return &Value(); }
+    T& operator*() { return Value(); }
+    const T& operator*() const { return Value(); }
+
+    const Failure& Error() const
+    {
+        assert(!Ok());
+        return std::get<1>(v_);
+    }
+    Failure& Error()
+    {
+        assert(!Ok());
+        return std::get<1>(v_);
+    }
+
+private:
+    std::variant<T, Failure> v_;
+};
+
+// The value of an operation that gives nothing back but success.
+struct Done {};
+using Status = Result<Done>;
+
+inline Failure Fail(FailureKind kind, std::string reason, bool changed = false)
+{
+    return Failure{kind, std::move(reason), changed, false, {}};
+}
+
+inline Failure SystemFail(FailureKind kind, std::string phrase, bool changed = false)
+{
+    return Failure{kind, std::move(phrase), changed, true, {}};
+}
+
+// The same failure as reported by an operation.
+inline Failure WithHeadline(Failure failure, std::string headline)
+{
+    failure.Headline = std::move(headline);
+    return failure;
+}
+
+} // namespace velmora
