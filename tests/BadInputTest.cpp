@@ -58,7 +58,7 @@ Bytes RandomBytes(std::size_t n)
 struct BadCase {
     const char* name;
     std::function<std::string(const fixtures::TempDir&)> make; // gives the path to open
-    const char* expected;                                      // part of the message
+    FailureKind expected;
 };
 
 std::string Put(const fixtures::TempDir& dir, const char* name, const Bytes& bytes)
@@ -71,79 +71,84 @@ const Bytes kAvi = fixtures::MakeAvi("DIVX", "DX50");
 const Bytes kOgm = fixtures::MakeOgmPage("DIVX");
 
 const BadCase kBadCases[] = {
-    {"missing", [](auto& d) { return d.File("none.avi"); }, "No such file or directory"},
+    {"missing", [](auto& d) { return d.File("none.avi"); }, FailureKind::Missing},
     {"folder",
      [](auto& d) {
          fs::create_directory(d.File("dir.avi"));
          return d.File("dir.avi");
      },
-     "folder"},
+     FailureKind::NotRegularFile},
     {"fifo",
      [](auto& d) {
          mkfifo(d.File("pipe.avi").c_str(), 0600);
          return d.File("pipe.avi");
      },
-     "not a regular file"},
-    {"device", [](auto&) { return std::string("/dev/null"); }, "not a regular file"},
+     FailureKind::NotRegularFile},
+    {"device", [](auto&) { return std::string("/dev/null"); }, FailureKind::NotRegularFile},
     {"broken link",
      [](auto& d) {
          fs::create_symlink(d.File("gone"), d.File("link.avi"));
          return d.File("link.avi");
      },
-     "No such file or directory"},
-    {"empty", [](auto& d) { return Put(d, "e.avi", {}); }, "has 0 bytes where 27"},
-    {"1 byte", [](auto& d) { return Put(d, "s.avi", Truncated(kAvi, 1)); }, "has 1 bytes where 27"},
-    {"26 bytes", [](auto& d) { return Put(d, "s.avi", Truncated(kAvi, 26)); }, "has 26 bytes where 27"},
-    {"27 bytes", [](auto& d) { return Put(d, "s.avi", Truncated(kAvi, 27)); }, "too short for its AVI header"},
-    {"192 bytes", [](auto& d) { return Put(d, "s.avi", Truncated(kAvi, 192)); }, "has 192 bytes where 212"},
-    {"not AVI", [](auto& d) { return Put(d, "x.avi", WithByte(kAvi, 8, 'W')); }, "where the file has \"WVI \""},
+     FailureKind::Missing},
+    {"empty", [](auto& d) { return Put(d, "e.avi", {}); }, FailureKind::TooShort},
+    {"1 byte", [](auto& d) { return Put(d, "s.avi", Truncated(kAvi, 1)); }, FailureKind::TooShort},
+    {"26 bytes", [](auto& d) { return Put(d, "s.avi", Truncated(kAvi, 26)); }, FailureKind::TooShort},
+    {"27 bytes", [](auto& d) { return Put(d, "s.avi", Truncated(kAvi, 27)); }, FailureKind::TooShort},
+    {"192 bytes", [](auto& d) { return Put(d, "s.avi", Truncated(kAvi, 192)); }, FailureKind::TooShort},
+    {"not AVI", [](auto& d) { return Put(d, "x.avi", WithByte(kAvi, 8, 'W')); }, FailureKind::NotAviOrOgm},
     {"audio stream first",
      [](auto& d) {
          Bytes b = kAvi;
          fixtures::PutTag(b, 108, "auds");
          return Put(d, "a.avi", b);
      },
-     "holds no video stream"},
-    {"strh size not its data's", [](auto& d) { return Put(d, "l.avi", WithByte(kAvi, 104, 64)); }, "header is damaged"},
-    {"Ogg page with 0 segments", [](auto& d) { return Put(d, "z.ogm", WithByte(kOgm, 26, 0, true)); }, "no segments"},
-    {"Ogg version 1", [](auto& d) { return Put(d, "v.ogm", WithByte(kOgm, 4, 1, true)); }, "version 1"},
+     FailureKind::NoVideoStream},
+    {"strh size not its data's", [](auto& d) { return Put(d, "l.avi", WithByte(kAvi, 104, 64)); }, FailureKind::Damaged},
+    {"Ogg page with 0 segments", [](auto& d) { return Put(d, "z.ogm", WithByte(kOgm, 26, 0, true)); }, FailureKind::Damaged},
+    {"Ogg version 1", [](auto& d) { return Put(d, "v.ogm", WithByte(kOgm, 4, 1, true)); }, FailureKind::Damaged},
     {"Ogg body past the end", [](auto& d) { return Put(d, "p.ogm", Truncated(kOgm, kOgm.size() - 1)); },
-     "too short for its Ogg stream headers"},
+     FailureKind::TooShort},
     {"Ogg segment table past the end", [](auto& d) { return Put(d, "t.ogm", Truncated(WithByte(kOgm, 26, 9), 30)); },
-     "too short for its Ogg stream headers"},
-    {"damaged checksum", [](auto& d) { return Put(d, "c.ogm", WithByte(kOgm, 45, 0)); }, "checksum does not match"},
-    {"Ogg Vorbis", [](auto& d) { return Put(d, "a.ogg", VorbisFirstPage()); }, "No OGM video stream header"},
-    {"random bytes", [](auto& d) { return Put(d, "r.avi", RandomBytes(4096)); }, "not an AVI file"},
+     FailureKind::TooShort},
+    {"damaged checksum", [](auto& d) { return Put(d, "c.ogm", WithByte(kOgm, 45, 0)); }, FailureKind::Damaged},
+    {"Ogg Vorbis", [](auto& d) { return Put(d, "a.ogg", VorbisFirstPage()); }, FailureKind::NoVideoStream},
+    {"random bytes", [](auto& d) { return Put(d, "r.avi", RandomBytes(4096)); }, FailureKind::NotAviOrOgm},
     {"read-only",
      [](auto& d) {
          auto p = Put(d, "ro.avi", kAvi);
          chmod(p.c_str(), 0444);
          return p;
      },
-     "read-only"},
+     FailureKind::NoAccess},
 };
 
 void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
-class BadInputTest : public ::testing::TestWithParam<BadCase> {};
+// A temporary folder and a loaded header with its buffer.
+class HeaderInDir : public ::testing::Test {
+protected:
+    HeaderInDir() { header.AllocateHeaderBuf(); }
+    fixtures::TempDir dir;
+    LoadedHeader header;
+};
+
+class BadInputTest : public HeaderInDir, public ::testing::WithParamInterface<BadCase> {};
 
 TEST_P(BadInputTest, IsRefusedAndChangesNothing)
 {
-    fixtures::TempDir dir;
-    LoadedHeader header;
-    header.AllocateHeaderBuf();
     const std::string good = Put(dir, "good.avi", kAvi);
-    ASSERT_FALSE(header.Open(good).Error);
+    ASSERT_TRUE(header.Open(good).Ok());
 
     const std::string bad = GetParam().make(dir);
     const bool isFile = fs::is_regular_file(bad);
     const Bytes before = isFile ? fixtures::ReadFile(bad) : Bytes();
-    const OpenResult result = header.Open(bad);
-    ASSERT_TRUE(result.Error);
-    EXPECT_FALSE(result.View);
-    EXPECT_NE(result.Error->Message.find(GetParam().expected), std::string::npos) << result.Error->Message;
-    EXPECT_NE(result.Error->Message.find(bad), std::string::npos) << "names the file";
-    EXPECT_NE(result.Error->Message.find("has not been modified"), std::string::npos);
+    const auto result = header.Open(bad);
+    ASSERT_FALSE(result.Ok());
+    const std::string message = Message(result.Error());
+    EXPECT_EQ(result.Error().Kind, GetParam().expected) << message;
+    EXPECT_NE(message.find(bad), std::string::npos) << "names the file";
+    EXPECT_NE(message.find("has not been modified"), std::string::npos);
     if (isFile) {
         EXPECT_EQ(fixtures::ReadFile(bad), before);
     }
@@ -152,7 +157,7 @@ TEST_P(BadInputTest, IsRefusedAndChangesNothing)
     EXPECT_EQ(header.FilePath, good);
     EXPECT_EQ(header.WriteLen, 192);
     EXPECT_FALSE(header.IsOgm);
-    ASSERT_FALSE(header.Apply("XVID", "XVID"));
+    ASSERT_TRUE(header.Apply("XVID", "XVID").Ok());
     EXPECT_EQ(fixtures::ReadFile(good)[188], 'X');
     if (isFile) {
         EXPECT_EQ(fixtures::ReadFile(bad), before);
@@ -162,9 +167,8 @@ TEST_P(BadInputTest, IsRefusedAndChangesNothing)
 INSTANTIATE_TEST_SUITE_P(Cases, BadInputTest, ::testing::ValuesIn(kBadCases),
                          [](const auto& info) { return fixtures::TestName(info.param.name); });
 
-TEST(BadInput, AFileLockedByAnotherProcessIsRefused)
+TEST_F(HeaderInDir, AFileLockedByAnotherProcessIsRefused)
 {
-    fixtures::TempDir dir;
     const std::string path = Put(dir, "locked.avi", kAvi);
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
@@ -178,15 +182,13 @@ TEST(BadInput, AFileLockedByAnotherProcessIsRefused)
     }
     char sync;
     ASSERT_EQ(::read(ready[0], &sync, 1), 1);
-    LoadedHeader header;
-    header.AllocateHeaderBuf();
-    const OpenResult result = header.Open(path);
-    ASSERT_TRUE(result.Error);
-    EXPECT_NE(result.Error->Message.find("locked"), std::string::npos) << result.Error->Message;
+    const auto result = header.Open(path);
+    ASSERT_FALSE(result.Ok());
+    EXPECT_EQ(result.Error().Kind, FailureKind::Locked) << Message(result.Error());
     EXPECT_EQ(fixtures::ReadFile(path), kAvi);
     ::kill(holder, SIGKILL);
     ::waitpid(holder, nullptr, 0);
-    EXPECT_FALSE(header.Open(path).Error);
+    EXPECT_TRUE(header.Open(path).Ok());
 }
 
 TEST(BadInput, AFileWithoutReadPermissionIsRefused)
@@ -202,8 +204,8 @@ TEST(BadInput, AFileWithoutReadPermissionIsRefused)
             ::_exit(2);
         LoadedHeader header;
         header.AllocateHeaderBuf();
-        const OpenResult result = header.Open(path);
-        ::_exit(result.Error && result.Error->Message.find("Permission denied") != std::string::npos ? 0 : 1);
+        const auto result = header.Open(path);
+        ::_exit(!result.Ok() && result.Error().Kind == FailureKind::NoAccess ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -211,28 +213,22 @@ TEST(BadInput, AFileWithoutReadPermissionIsRefused)
     EXPECT_EQ(fixtures::ReadFile(path), kAvi);
 }
 
-TEST(BadInput, AHeaderOfExactly193BytesIsEnough)
+TEST_F(HeaderInDir, AHeaderOfExactly193BytesIsEnough)
 {
-    fixtures::TempDir dir;
     const Bytes exact = Truncated(kAvi, 193);
     const std::string path = Put(dir, "exact.avi", exact);
-    LoadedHeader header;
-    header.AllocateHeaderBuf();
-    ASSERT_FALSE(header.Open(path).Error);
-    ASSERT_FALSE(header.Apply("XVID", "XVID"));
+    ASSERT_TRUE(header.Open(path).Ok());
+    ASSERT_TRUE(header.Apply("XVID", "XVID").Ok());
     EXPECT_EQ(fixtures::DiffOffsets(exact, fixtures::ReadFile(path)), fixtures::Ranges({{112, 116}, {188, 192}}));
 }
 
-TEST(BadInput, ANonAsciiNameWorks)
+TEST_F(HeaderInDir, ANonAsciiNameWorks)
 {
-    fixtures::TempDir dir;
     const std::string path = Put(dir, "Caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC.avi", kAvi);
-    LoadedHeader header;
-    header.AllocateHeaderBuf();
-    const OpenResult result = header.Open(path);
-    ASSERT_FALSE(result.Error) << result.Error->Message;
-    EXPECT_EQ(result.View->FileName, "Caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC.avi");
-    ASSERT_FALSE(header.Apply("XVID", "XVID"));
+    const auto result = header.Open(path);
+    ASSERT_TRUE(result.Ok()) << Message(result.Error());
+    EXPECT_EQ(result->FileName, "Caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC.avi");
+    ASSERT_TRUE(header.Apply("XVID", "XVID").Ok());
     EXPECT_EQ(fixtures::ReadFile(path)[112], 'X');
 }
 
@@ -271,24 +267,22 @@ const ChangeCase kChanges[] = {
 
 void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
 
-class ChangedSinceOpenTest : public ::testing::TestWithParam<ChangeCase> {};
+class ChangedSinceOpenTest : public HeaderInDir, public ::testing::WithParamInterface<ChangeCase> {};
 
 TEST_P(ChangedSinceOpenTest, IsRefusedAndNoFileIsWritten)
 {
-    fixtures::TempDir dir;
     const std::string path = Put(dir, "clip.avi", kAvi);
-    LoadedHeader header;
-    header.AllocateHeaderBuf();
-    ASSERT_FALSE(header.Open(path).Error);
+    ASSERT_TRUE(header.Open(path).Ok());
     GetParam().change(path, dir);
     const Bytes before = fixtures::ReadFile(path);
     const Bytes otherBefore = fixtures::ReadFile(dir.File("other.avi"));
 
-    const auto failure = header.Apply("XVID", "XVID");
-    ASSERT_TRUE(failure);
-    EXPECT_NE(failure->Message.find(GetParam().expected), std::string::npos) << failure->Message;
-    EXPECT_NE(failure->Message.find("changed since it was opened"), std::string::npos);
-    EXPECT_NE(failure->Message.find("has not been modified"), std::string::npos);
+    const auto applied = header.Apply("XVID", "XVID");
+    ASSERT_FALSE(applied.Ok());
+    const std::string message = Message(applied.Error());
+    EXPECT_EQ(applied.Error().Kind, FailureKind::Changed) << message;
+    EXPECT_NE(message.find(GetParam().expected), std::string::npos) << message;
+    EXPECT_NE(message.find("has not been modified"), std::string::npos);
     EXPECT_EQ(fixtures::ReadFile(path), before);
     EXPECT_EQ(fixtures::ReadFile(dir.File("other.avi")), otherBefore);
 }
@@ -296,16 +290,13 @@ TEST_P(ChangedSinceOpenTest, IsRefusedAndNoFileIsWritten)
 INSTANTIATE_TEST_SUITE_P(Cases, ChangedSinceOpenTest, ::testing::ValuesIn(kChanges),
                          [](const auto& info) { return fixtures::TestName(info.param.name); });
 
-TEST(ChangedSinceOpen, TheBytesOfTheLastApplyCountAsUnchanged)
+TEST_F(HeaderInDir, TheBytesOfTheLastApplyCountAsUnchanged)
 {
     // The second apply finds the first one's header on disk, not the loaded one.
-    fixtures::TempDir dir;
     const std::string path = Put(dir, "clip.avi", kAvi);
-    LoadedHeader header;
-    header.AllocateHeaderBuf();
-    ASSERT_FALSE(header.Open(path).Error);
-    ASSERT_FALSE(header.Apply("XVID", "XVID"));
-    ASSERT_FALSE(header.Apply("DX50", "DIVX"));
+    ASSERT_TRUE(header.Open(path).Ok());
+    ASSERT_TRUE(header.Apply("XVID", "XVID").Ok());
+    ASSERT_TRUE(header.Apply("DX50", "DIVX").Ok());
     EXPECT_EQ(fixtures::ReadFile(path), kAvi);
 }
 

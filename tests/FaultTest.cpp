@@ -4,6 +4,7 @@
 
 #include "Fixtures.h"
 #include "LoadedHeader.h"
+#include "Patch.h"
 #include "PosixFile.h"
 
 #include <gtest/gtest.h>
@@ -100,11 +101,16 @@ std::string Describe(Call c, int nth, int err)
     return std::string(Name(c)) + " #" + std::to_string(nth) + " " + (err ? std::strerror(err) : "short");
 }
 
-void ExpectReported(const std::string& message, int err, const std::string& what)
+// The failure names the system's reason and says the file changed exactly
+// when a byte was written.
+void ExpectReported(const Failure& failure, int err, bool wrote, const std::string& what)
 {
+    const std::string message = Message(failure);
     if (err) {
         EXPECT_NE(message.find(std::strerror(err)), std::string::npos) << what << "\n" << message;
     }
+    EXPECT_EQ(failure.Changed, wrote) << what << "\n" << message;
+    EXPECT_NE(message.find(wrote ? "may be damaged" : "has not been modified"), std::string::npos) << what;
 }
 
 class FaultTest : public ::testing::Test {
@@ -126,7 +132,7 @@ protected:
                     continue;
                 for (int nth = 1;; ++nth) {
                     fixtures::WriteFile(loaded, original);
-                    EXPECT_FALSE(header.Open(loaded).Error);
+                    EXPECT_TRUE(header.Open(loaded).Ok());
                     bool firedNow = false;
                     op(c, nth, err, firedNow);
                     if (!firedNow)
@@ -148,7 +154,7 @@ TEST_F(FaultTest, AFailingOpenChangesNothing)
 {
     const int fired = ForEachFault([&](Call c, int nth, int err, bool& firedNow) {
         const std::string what = Describe(c, nth, err);
-        OpenResult result;
+        std::optional<Result<OpenView>> result;
         {
             Arm arm(c, nth, err);
             result = header.Open(other);
@@ -156,9 +162,8 @@ TEST_F(FaultTest, AFailingOpenChangesNothing)
         }
         if (!firedNow)
             return;
-        ASSERT_TRUE(result.Error) << what;
-        ExpectReported(result.Error->Message, err, what);
-        EXPECT_NE(result.Error->Message.find("has not been modified"), std::string::npos) << what;
+        ASSERT_FALSE(result->Ok()) << what;
+        ExpectReported(result->Error(), err, false, what);
         EXPECT_EQ(header.FilePath, loaded) << what;
         EXPECT_EQ(fixtures::ReadFile(other), original) << what;
     });
@@ -170,29 +175,52 @@ TEST_F(FaultTest, AFailingApplyNeverSaysDone)
 {
     const int fired = ForEachFault([&](Call c, int nth, int err, bool& firedNow) {
         const std::string what = Describe(c, nth, err);
-        std::optional<Failure> failure;
+        std::optional<Status> applied;
         bool wrote = false;
         {
             Arm arm(c, nth, err);
-            failure = header.Apply("XVID", "XVID");
+            applied = header.Apply("XVID", "XVID");
             firedNow = plan.fired;
             wrote = plan.wrote;
         }
         if (!firedNow)
             return;
-        ASSERT_TRUE(failure) << what;
-        ExpectReported(failure->Message, err, what);
-        EXPECT_EQ(failure->FileChanged, wrote) << what << "\n" << failure->Message;
-        if (wrote) {
-            EXPECT_NE(failure->Message.find("may be damaged"), std::string::npos) << what;
-        } else {
-            EXPECT_NE(failure->Message.find("has not been modified"), std::string::npos) << what;
+        ASSERT_FALSE(applied->Ok()) << what;
+        ExpectReported(applied->Error(), err, wrote, what);
+        if (!wrote) {
             EXPECT_EQ(fixtures::ReadFile(loaded), original) << what;
         }
         EXPECT_EQ(fixtures::ReadFile(other), original) << what;
     });
     EXPECT_GE(fired, 30);
     std::cout << "apply faults: " << fired << "\n";
+}
+
+TEST_F(FaultTest, AFailingOneOpenPatchNeverSaysDone)
+{
+    CodeChange change;
+    change.Used = change.Descr = FourCC{'X', 'V', 'I', 'D'};
+    const int fired = ForEachFault([&](Call c, int nth, int err, bool& firedNow) {
+        const std::string what = Describe(c, nth, err);
+        std::optional<Result<PatchOutcome>> patched;
+        bool wrote = false;
+        {
+            Arm arm(c, nth, err);
+            patched = Patch(loaded, change);
+            firedNow = plan.fired;
+            wrote = plan.wrote;
+        }
+        if (!firedNow)
+            return;
+        ASSERT_FALSE(patched->Ok()) << what;
+        ExpectReported(patched->Error(), err, wrote, what);
+        if (!wrote) {
+            EXPECT_EQ(fixtures::ReadFile(loaded), original) << what;
+        }
+        EXPECT_EQ(fixtures::ReadFile(other), original) << what;
+    });
+    EXPECT_GE(fired, 20);
+    std::cout << "one-open patch faults: " << fired << "\n";
 }
 
 } // namespace

@@ -61,6 +61,12 @@ std::vector<std::size_t> DiffOffsets(const Bytes& a, const Bytes& b);
 // The offsets of half-open ranges [from, to), in order.
 std::vector<std::size_t> Ranges(std::initializer_list<std::pair<std::size_t, std::size_t>> ranges);
 
+// Real tools at test time: whether one is installed, a command's exit status
+// with its output thrown away, and a command's standard output.
+bool HaveTool(const std::string& tool);
+int RunQuiet(const std::string& command);
+std::string Output(const std::string& command);
+
 // A readable test name from a case's description.
 std::string TestName(std::string description);
 

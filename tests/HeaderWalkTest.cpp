@@ -2,6 +2,8 @@
 // it, only its two code fields (or its page's code and checksum) written.
 
 #include "Fixtures.h"
+#include "HeaderSource.h"
+#include "LoadHeader.h"
 #include "LoadedHeader.h"
 #include "OggCrc.h"
 
@@ -63,13 +65,13 @@ TEST_P(AcceptedLayoutTest, ShowsAndPatchesTheVideoStreamsCodes)
 {
     const Bytes& original = GetParam().file;
     const std::string path = Put(original);
-    const OpenResult opened = header.Open(path);
-    ASSERT_FALSE(opened.Error) << opened.Error->Message;
-    EXPECT_EQ(opened.View->UsedText, "CMP1");
-    EXPECT_EQ(opened.View->DescrText, "HND1");
+    const auto opened = header.Open(path);
+    ASSERT_TRUE(opened.Ok()) << Message(opened.Error());
+    EXPECT_EQ(opened->UsedText, "CMP1");
+    EXPECT_EQ(opened->DescrText, "HND1");
     const std::size_t descr = fixtures::Find(original, "HND1"), used = fixtures::Find(original, "CMP1");
     EXPECT_EQ(header.WriteLen, std::int32_t(used + 4));
-    ASSERT_FALSE(header.Apply("XVID", "DX50"));
+    ASSERT_TRUE(header.Apply("XVID", "DX50").Ok());
     const Bytes after = fixtures::ReadFile(path);
     EXPECT_EQ(fixtures::DiffOffsets(original, after), fixtures::Ranges({{descr, descr + 4}, {used, used + 4}}));
     EXPECT_EQ(fixtures::Find(after, "DX50"), descr);
@@ -88,7 +90,7 @@ Bytes WithLe32(Bytes b, std::size_t at, std::uint32_t v)
 struct Refused {
     const char* name;
     Bytes file;
-    const char* expected;
+    FailureKind expected;
 };
 void PrintTo(const Refused& c, std::ostream* os) { *os << c.name; }
 
@@ -96,20 +98,20 @@ const Bytes kJunkFirst = RiffAvi({Hdrl({Chunk("JUNK", Bytes(100)), Video()}), Mo
 
 const Refused kRefused[] = {
     // The JUNK chunk's size field is at 24 + 64 + 4.
-    {"size past the bytes read", WithLe32(kJunkFirst, 92, 5000), "more than its list holds"},
-    {"size 0xFFFFFFFF", WithLe32(kJunkFirst, 92, 0xFFFFFFFF), "more than its list holds"},
+    {"size past the bytes read", WithLe32(kJunkFirst, 92, 5000), FailureKind::Damaged},
+    {"size 0xFFFFFFFF", WithLe32(kJunkFirst, 92, 0xFFFFFFFF), FailureKind::Damaged},
     {"list size 0xFFFFFFFF, file ends in the header",
      [] {
          Bytes b = WithLe32(WithLe32(kJunkFirst, 16, 0xFFFFFFFF), 92, 400);
          b.resize(300);
          return b;
      }(),
-     "too short"},
-    {"header past 65536 bytes", RiffAvi({Hdrl({Chunk("JUNK", Bytes(70000)), Video()}), Movie()}), "65536"},
-    {"no video stream", RiffAvi({Hdrl({Audio(), Audio()}), Movie()}), "no video stream"},
-    {"video stream without strf", RiffAvi({Hdrl({List("strl", {Strh("vids", "HND1")})}), Movie()}), "no format chunk"},
-    {"strf too short for biCompression", RiffAvi({Hdrl({List("strl", {Strh("vids", "HND1"), Strf("CMP1", 16)})})}),
-     "too short"},
+     FailureKind::TooShort},
+    {"header past 65536 bytes", RiffAvi({Hdrl({Chunk("JUNK", Bytes(70000)), Video()}), Movie()}), FailureKind::Damaged},
+    {"no video stream", RiffAvi({Hdrl({Audio(), Audio()}), Movie()}), FailureKind::NoVideoStream},
+    {"video stream without strf", RiffAvi({Hdrl({List("strl", {Strh("vids", "HND1")})}), Movie()}), FailureKind::Damaged},
+    {"strf too short for biCompression",
+     RiffAvi({Hdrl({List("strl", {Strh("vids", "HND1"), Strf("CMP1", 16)})}), Movie()}), FailureKind::Damaged},
 };
 
 class RefusedLayoutTest : public WalkTest, public ::testing::WithParamInterface<Refused> {};
@@ -117,9 +119,9 @@ class RefusedLayoutTest : public WalkTest, public ::testing::WithParamInterface<
 TEST_P(RefusedLayoutTest, IsRefusedAndLeftAlone)
 {
     const std::string path = Put(GetParam().file);
-    const OpenResult opened = header.Open(path);
-    ASSERT_TRUE(opened.Error);
-    EXPECT_NE(opened.Error->Message.find(GetParam().expected), std::string::npos) << opened.Error->Message;
+    const auto opened = header.Open(path);
+    ASSERT_FALSE(opened.Ok());
+    EXPECT_EQ(opened.Error().Kind, GetParam().expected) << Message(opened.Error());
     EXPECT_EQ(fixtures::ReadFile(path), GetParam().file);
 }
 
@@ -138,12 +140,12 @@ TEST_F(WalkTest, OgmVideoHeaderOnALaterBeginningOfStreamPage)
     file.insert(file.end(), later.begin(), later.end());
     const std::string path = Put(file);
 
-    const OpenResult opened = header.Open(path);
-    ASSERT_FALSE(opened.Error) << opened.Error->Message;
-    EXPECT_EQ(opened.View->UsedText, "DIVX");
-    EXPECT_FALSE(opened.View->DescrEnabled);
+    const auto opened = header.Open(path);
+    ASSERT_TRUE(opened.Ok()) << Message(opened.Error());
+    EXPECT_EQ(opened->UsedText, "DIVX");
+    EXPECT_FALSE(opened->DescrEnabled);
     EXPECT_EQ(header.WriteLen, std::int32_t(first.size() + second.size()));
-    ASSERT_FALSE(header.Apply("XVID", ""));
+    ASSERT_TRUE(header.Apply("XVID", "").Ok());
     const Bytes after = fixtures::ReadFile(path);
     const std::size_t page = first.size(), code = page + 28 + 9;
     EXPECT_EQ(fixtures::DiffOffsets(file, after), fixtures::Ranges({{page + 22, page + 26}, {code, code + 4}}));
@@ -159,9 +161,44 @@ TEST_F(WalkTest, OgmVideoHeaderAfterTheStreamHeadersIsNotLookedFor)
     const Bytes video = fixtures::OggPage(fixtures::OgmVideoPacket("DIVX"), 2, 0x02);
     file.insert(file.end(), data.begin(), data.end());
     file.insert(file.end(), video.begin(), video.end());
-    const OpenResult opened = header.Open(Put(file));
-    ASSERT_TRUE(opened.Error);
-    EXPECT_NE(opened.Error->Message.find("No OGM video stream header"), std::string::npos) << opened.Error->Message;
+    const auto opened = header.Open(Put(file));
+    ASSERT_FALSE(opened.Ok());
+    EXPECT_EQ(opened.Error().Kind, FailureKind::NoVideoStream) << Message(opened.Error());
+}
+
+// Remembers the furthest byte any read asked for.
+class FurthestRead final : public HeaderSource {
+public:
+    explicit FurthestRead(const Bytes& data) : memory_(data) {}
+    Status ReadUpTo(std::vector<std::uint8_t>& bytes, std::size_t size) override
+    {
+        furthest = std::max(furthest, size);
+        return memory_.ReadUpTo(bytes, size);
+    }
+    std::size_t furthest = 0;
+
+private:
+    MemorySource memory_;
+};
+
+TEST(OgmSearch, NeverReadsPastTheHeaderRegion)
+{
+    // Two beginning-of-stream pages that end 25 bytes before 65536: the next
+    // page's fixed header would run past it.
+    Bytes first(60000, 0x66), second(5200, 0x67);
+    first[0] = second[0] = 1;
+    Bytes file = fixtures::OggPage(first, 1, 0x02);
+    const Bytes next = fixtures::OggPage(second, 2, 0x02);
+    file.insert(file.end(), next.begin(), next.end());
+    ASSERT_GT(file.size() + 27, HeaderBufSize);
+    ASSERT_LE(file.size(), HeaderBufSize);
+    const Bytes video = fixtures::OggPage(fixtures::OgmVideoPacket("DIVX"), 3, 0x02);
+    file.insert(file.end(), video.begin(), video.end());
+
+    FurthestRead source(file);
+    const auto loaded = LoadHeader(source);
+    EXPECT_FALSE(loaded.Ok());
+    EXPECT_LE(source.furthest, HeaderBufSize);
 }
 
 } // namespace

@@ -25,15 +25,15 @@ protected:
 
     OpenView OpenOk(const std::string& path)
     {
-        OpenResult result = header.Open(path);
-        EXPECT_FALSE(result.Error) << result.Error->Message;
-        return result.View.value_or(OpenView{});
+        auto result = header.Open(path);
+        EXPECT_TRUE(result.Ok()) << Message(result.Error());
+        return result ? *result : OpenView{};
     }
 
     void ApplyOk(const std::string& used, const std::string& descr)
     {
-        const auto failure = header.Apply(used, descr);
-        ASSERT_FALSE(failure) << failure->Message;
+        const auto applied = header.Apply(used, descr);
+        ASSERT_TRUE(applied.Ok()) << Message(applied.Error());
     }
 
     fixtures::TempDir dir;
@@ -92,11 +92,11 @@ TEST_F(LoadedHeaderTest, ACharacterOutsideLatin1IsRefused)
     const Bytes original = fixtures::MakeAvi("DIVX", "DX50");
     const std::string path = Put("clip.avi", original);
     OpenOk(path);
-    const auto failure = header.Apply("X\xE2\x82\xAC", "XVID");
-    ASSERT_TRUE(failure);
-    EXPECT_NE(failure->Message.find("ISO-8859-1"), std::string::npos);
-    EXPECT_NE(failure->Message.find("has not been modified"), std::string::npos);
-    EXPECT_FALSE(failure->FileChanged);
+    const auto applied = header.Apply("X\xE2\x82\xAC", "XVID");
+    ASSERT_FALSE(applied.Ok());
+    EXPECT_EQ(applied.Error().Kind, FailureKind::BadCode);
+    EXPECT_NE(Message(applied.Error()).find("ISO-8859-1"), std::string::npos);
+    EXPECT_FALSE(applied.Error().Changed);
     EXPECT_EQ(fixtures::ReadFile(path), original);
 }
 
@@ -155,9 +155,9 @@ TEST_F(LoadedHeaderTest, TheFormatTestLooksAtTheBytesOnly)
     // "oggs" in small letters is not Ogg, so it must pass as AVI, and it does not.
     Bytes lower = fixtures::MakeOgmPage("DIVX", 200);
     fixtures::PutTag(lower, 0, "oggs");
-    const OpenResult result = header.Open(Put("lower.ogm", lower));
-    ASSERT_TRUE(result.Error);
-    EXPECT_NE(result.Error->Message.find("\"RIFF\" was expected"), std::string::npos) << result.Error->Message;
+    const auto result = header.Open(Put("lower.ogm", lower));
+    ASSERT_FALSE(result.Ok());
+    EXPECT_EQ(result.Error().Kind, FailureKind::NotAviOrOgm) << Message(result.Error());
 }
 
 TEST_F(LoadedHeaderTest, SwitchingFormatsReplacesTheStateButNotTheRestOfTheBuffer)
@@ -176,9 +176,10 @@ TEST_F(LoadedHeaderTest, SwitchingFormatsReplacesTheStateButNotTheRestOfTheBuffe
 
 TEST_F(LoadedHeaderTest, ApplyWithNothingLoadedIsRefused)
 {
-    const auto failure = header.Apply("XVID", "XVID");
-    ASSERT_TRUE(failure);
-    EXPECT_FALSE(failure->FileChanged);
+    const auto applied = header.Apply("XVID", "XVID");
+    ASSERT_FALSE(applied.Ok());
+    EXPECT_EQ(applied.Error().Kind, FailureKind::NotLoaded);
+    EXPECT_FALSE(applied.Error().Changed);
 }
 
 TEST(FileNamePart, TakesWhatFollowsTheLastSlash)

@@ -6,45 +6,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 
 using namespace velmora;
 using fixtures::Bytes;
 
 namespace {
 
-bool HaveTool(const std::string& tool) { return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0; }
-
-int RunQuiet(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
-
-std::string Output(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buf[256];
-        while (std::fgets(buf, sizeof buf, pipe))
-            out += buf;
-        pclose(pipe);
-    }
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
-        out.pop_back();
-    return out;
-}
-
-// Offsets (from 0) that `cmp -l` lists as different.
-std::vector<std::size_t> CmpOffsets(const std::string& a, const std::string& b)
-{
-    std::vector<std::size_t> offsets;
-    const std::string out = Output("cmp -l '" + a + "' '" + b + "' 2>&1");
-    std::size_t pos = 0;
-    while (pos < out.size()) {
-        offsets.push_back(std::stoul(out.substr(pos)) - 1);
-        pos = out.find('\n', pos);
-        pos = pos == std::string::npos ? out.size() : pos + 1;
-    }
-    return offsets;
-}
+using fixtures::HaveTool;
+using fixtures::Output;
+using fixtures::RunQuiet;
 
 std::string ProbeTag(const std::string& path)
 {
@@ -67,17 +37,16 @@ protected:
         header.AllocateHeaderBuf();
     }
 
-    // Opens `path`, expects "DIVX", applies the codes; gives what cmp -l lists.
+    // Opens `path`, expects "DIVX", applies the codes; gives the offsets that changed.
     std::vector<std::size_t> PatchAndCompare(const std::string& path, const char* used, const char* descr)
     {
-        const std::string before = path + ".before";
-        fixtures::WriteFile(before, fixtures::ReadFile(path));
-        const OpenResult opened = header.Open(path);
-        EXPECT_FALSE(opened.Error) << opened.Error->Message;
-        EXPECT_EQ(opened.View.value_or(OpenView{}).UsedText, "DIVX");
-        const auto failure = header.Apply(used, descr);
-        EXPECT_FALSE(failure) << failure->Message;
-        return CmpOffsets(before, path);
+        const Bytes before = fixtures::ReadFile(path);
+        const auto opened = header.Open(path);
+        EXPECT_TRUE(opened.Ok()) << Message(opened.Error());
+        EXPECT_EQ(opened ? opened->UsedText : "", "DIVX");
+        const auto applied = header.Apply(used, descr);
+        EXPECT_TRUE(applied.Ok()) << Message(applied.Error());
+        return fixtures::DiffOffsets(before, fixtures::ReadFile(path));
     }
 
     fixtures::TempDir dir;
@@ -173,14 +142,14 @@ namespace {
 struct MadeByFfmpeg {
     const char* name;
     const char* args; // what ffmpeg makes, after its input options
-    const char* expected;
+    FailureKind expected;
 };
 
 const MadeByFfmpeg kNotPatchable[] = {
-    {"vorbis.ogg", "-f lavfi -i sine=duration=0.5 -c:a libvorbis", "No OGM video stream header"},
-    {"still.png", "-f lavfi -i testsrc=size=32x32 -frames:v 1", "\"RIFF\" was expected"},
-    {"clip.mp4", "-f lavfi -i testsrc=size=32x32:rate=5 -t 0.4 -c:v mpeg4", "\"RIFF\" was expected"},
-    {"tone.wav", "-f lavfi -i sine=duration=0.5", "\"AVI \" was expected where the file has \"WAVE\""},
+    {"vorbis.ogg", "-f lavfi -i sine=duration=0.5 -c:a libvorbis", FailureKind::NoVideoStream},
+    {"still.png", "-f lavfi -i testsrc=size=32x32 -frames:v 1", FailureKind::NotAviOrOgm},
+    {"clip.mp4", "-f lavfi -i testsrc=size=32x32:rate=5 -t 0.4 -c:v mpeg4", FailureKind::NotAviOrOgm},
+    {"tone.wav", "-f lavfi -i sine=duration=0.5", FailureKind::NotAviOrOgm},
 };
 
 void PrintTo(const MadeByFfmpeg& c, std::ostream* os) { *os << c.name; }
@@ -199,13 +168,13 @@ TEST_P(NotPatchableTest, IsRefusedAndLeftAlone)
     const Bytes before = fixtures::ReadFile(path);
     LoadedHeader header;
     header.AllocateHeaderBuf();
-    ASSERT_FALSE(header.Open(good).Error);
+    ASSERT_TRUE(header.Open(good).Ok());
 
-    const OpenResult result = header.Open(path);
-    ASSERT_TRUE(result.Error);
-    EXPECT_NE(result.Error->Message.find(GetParam().expected), std::string::npos) << result.Error->Message;
+    const auto result = header.Open(path);
+    ASSERT_FALSE(result.Ok());
+    EXPECT_EQ(result.Error().Kind, GetParam().expected) << Message(result.Error());
     EXPECT_EQ(header.FilePath, good);
-    ASSERT_FALSE(header.Apply("XVID", "XVID"));
+    ASSERT_TRUE(header.Apply("XVID", "XVID").Ok());
     EXPECT_EQ(fixtures::ReadFile(path), before);
 }
 
