@@ -49,13 +49,16 @@ bool Same(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b)
 
 std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 
-Status CheckStillLoaded(PosixFile& file, const Expected& expected, const std::string& path)
+Result<std::vector<std::uint8_t>> CheckStillLoaded(PosixFile& file, const Expected& expected,
+                                                   const std::string& path)
 {
     const std::string headline = Quoted(path) + " changed since it was opened, so the codes were not applied.";
     const std::string again = " Open it again to see its codes.";
     const auto changed = [&](const std::string& why) {
         return WithHeadline(Fail(FailureKind::Changed, why + again), headline);
     };
+    if (auto restat = file.Restat(); !restat)
+        return WithHeadline(restat.Error(), "Could not read " + Quoted(path) + " again.");
     if (!file.Identity().SameFileAs(expected.Identity))
         return changed("Another file now has its name.");
     if (file.Identity().Size != expected.Identity.Size)
@@ -64,22 +67,64 @@ Status CheckStillLoaded(PosixFile& file, const Expected& expected, const std::st
     FileSource source(file);
     if (auto read = source.ReadUpTo(now, expected.Header.size()); !read)
         return WithHeadline(read.Error(), "Could not read " + Quoted(path) + " again.");
-    if (Same(now, expected.Header) || Same(now, expected.LastWritten))
-        return Done{};
+    const bool sameHeader = Same(now, expected.Header) || Same(now, expected.LastWritten);
+    if (sameHeader && file.Identity().SameTimes(expected.Identity))
+        return now;
     if (expected.EarlierWriteTorn)
         return changed("An earlier apply of Velmora stopped part-way, so its header may be only partly written.");
-    return changed("Another program changed its header.");
+    if (!sameHeader)
+        return changed("Another program changed its header.");
+    return changed("Another program wrote to it.");
 }
 
-Status WriteHeader(PosixFile& file, std::span<const std::uint8_t> header, const std::string& path)
+namespace {
+
+bool HasChecksum(const HeaderLayout& layout) { return layout.Format == HeaderFormat::Ogm; }
+
+std::vector<ByteRun> ChangedRuns(std::span<const std::uint8_t> onDisk, std::span<const std::uint8_t> header,
+                                 const HeaderLayout& layout)
 {
-    if (auto written = file.WriteAt(0, header); !written)
-        return WithHeadline(written.Error(), "Could not write " + Quoted(path) + ".");
-    return Done{};
+    std::vector<ByteRun> runs;
+    for (std::size_t i = 0; i < header.size(); ++i) {
+        if (onDisk[i] == header[i])
+            continue;
+        if (!runs.empty() && (runs.back().To == i || HasChecksum(layout)))
+            runs.back().To = i + 1;
+        else
+            runs.push_back({i, i + 1});
+    }
+    return runs;
 }
 
-Status SyncAndVerify(PosixFile& file, std::span<const std::uint8_t> header, const HeaderLayout& layout,
-                     const std::string& path)
+} // namespace
+
+Result<Written> WriteChanges(PosixFile& file, std::span<const std::uint8_t> onDisk,
+                             std::span<const std::uint8_t> header, const HeaderLayout& layout,
+                             const std::string& path)
+{
+    const std::string headline = "Could not write " + Quoted(path) + ".";
+    Written written{ChangedRuns(onDisk, header, layout), {}};
+    bool wroteAny = false;
+    for (const ByteRun& run : written.Runs) {
+        auto done = file.WriteAt(run.From, header.subspan(run.From, run.To - run.From));
+        if (!done) {
+            Failure failure = done.Error();
+            failure.Changed = failure.Changed || wroteAny;
+            return WithHeadline(failure, headline);
+        }
+        wroteAny = true;
+    }
+    if (auto restat = file.Restat(); !restat) {
+        Failure failure = restat.Error();
+        failure.Changed = wroteAny;
+        return WithHeadline(failure, headline);
+    }
+    written.Identity = file.Identity();
+    return written;
+}
+
+Status FinishWrite(PosixFile& file, std::span<const std::uint8_t> header, const Written& written,
+                   const HeaderLayout& layout, const std::string& path)
 {
     const std::string headline = "Could not write " + Quoted(path) + ".";
     if (auto synced = file.Sync(); !synced) {
@@ -89,6 +134,8 @@ Status SyncAndVerify(PosixFile& file, std::span<const std::uint8_t> header, cons
                                true);
         return WithHeadline(failure, headline);
     }
+    // Read from the storage, not from the copy in the cache that the write left.
+    file.DropCached(0, header.size());
     std::vector<std::uint8_t> back;
     FileSource source(file);
     if (auto read = source.ReadUpTo(back, header.size()); !read) {
@@ -96,7 +143,13 @@ Status SyncAndVerify(PosixFile& file, std::span<const std::uint8_t> header, cons
         failure.Changed = true;
         return WithHeadline(failure, "Could not read back " + Quoted(path) + ".");
     }
-    if (!Same(back, header) || !FormatValid(back, layout))
+    const bool runsBack = back.size() == header.size() &&
+                          std::all_of(written.Runs.begin(), written.Runs.end(), [&](const ByteRun& run) {
+                              return std::equal(header.begin() + std::ptrdiff_t(run.From),
+                                                header.begin() + std::ptrdiff_t(run.To),
+                                                back.begin() + std::ptrdiff_t(run.From));
+                          });
+    if (!runsBack || !FormatValid(back, layout))
         return WithHeadline(Fail(FailureKind::IoError, "The header read back is not the header that was written.", true),
                             headline);
     if (auto closed = file.Close(); !closed) {

@@ -30,20 +30,37 @@ std::string Quoted(const std::string& path);
 
 // What the file must still be at the moment of writing.
 struct Expected {
-    FileIdentity Identity;
+    FileIdentity Identity;                     // as opened, or after this program's last write
     std::span<const std::uint8_t> Header;      // the bytes as loaded
     std::span<const std::uint8_t> LastWritten; // or as this program last wrote them
     bool EarlierWriteTorn = false;             // an earlier write stopped part-way
 };
 
-// Re-reads the header: the same file, the same length, the header as expected.
-Status CheckStillLoaded(PosixFile& file, const Expected& expected, const std::string& path);
+// Looks at the file again: the same file, untouched since, the header as
+// expected. Gives the header bytes now on disk.
+Result<std::vector<std::uint8_t>> CheckStillLoaded(PosixFile& file, const Expected& expected,
+                                                   const std::string& path);
 
-// Writes `header` at offset 0. A failure says whether any byte was written.
-Status WriteHeader(PosixFile& file, std::span<const std::uint8_t> header, const std::string& path);
+// A run of bytes [From, To) that a write changes.
+struct ByteRun {
+    std::size_t From = 0, To = 0;
+};
 
-// After a write: fsync, read back, check the bytes and the format's checksum, close.
-Status SyncAndVerify(PosixFile& file, std::span<const std::uint8_t> header, const HeaderLayout& layout,
-                     const std::string& path);
+struct Written {
+    std::vector<ByteRun> Runs;
+    FileIdentity Identity; // the file's, right after the write
+};
+
+// Writes only the bytes of `header` that differ from `onDisk`: each changed
+// code alone, or, where a checksum covers them, one run from the checksum to
+// the code. A failure says whether any byte was written.
+Result<Written> WriteChanges(PosixFile& file, std::span<const std::uint8_t> onDisk,
+                             std::span<const std::uint8_t> header, const HeaderLayout& layout,
+                             const std::string& path);
+
+// After a write: fsync, read the written bytes back from the storage, check
+// them and the format's checksum, close.
+Status FinishWrite(PosixFile& file, std::span<const std::uint8_t> header, const Written& written,
+                   const HeaderLayout& layout, const std::string& path);
 
 } // namespace velmora

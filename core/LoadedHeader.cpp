@@ -71,16 +71,19 @@ Status LoadedHeader::Apply(const std::string& usedText, const std::string& descr
     if (!file)
         return WithHeadline(file.Error(), "Could not open " + Quoted(FilePath) + " again to write it.");
     const std::span<const std::uint8_t> header(HeaderBuf.get(), std::size_t(WriteLen));
-    if (auto same = CheckStillLoaded(*file, {identity_, loaded_, lastWritten_, writeTorn_}, FilePath); !same)
-        return same;
-    if (auto written = WriteHeader(*file, header, FilePath); !written) {
+    const auto onDisk = CheckStillLoaded(*file, {identity_, loaded_, lastWritten_, writeTorn_}, FilePath);
+    if (!onDisk)
+        return onDisk.Error();
+    const auto written = WriteChanges(*file, *onDisk, header, *layout_, FilePath);
+    if (!written) {
         writeTorn_ = writeTorn_ || written.Error().Changed;
-        return written;
+        return written.Error();
     }
     lastWritten_ = loaded_;
     std::copy(header.begin(), header.end(), lastWritten_.begin());
     writeTorn_ = false;
-    return SyncAndVerify(*file, header, *layout_, FilePath);
+    identity_ = written->Identity;
+    return FinishWrite(*file, header, *written, *layout_, FilePath);
 }
 
 Status LoadedHeader::StoreBoxes(const std::string& usedText, const std::string& descrText)

@@ -86,12 +86,15 @@ Result<PatchOutcome> Patch(const std::string& path, const CodeChange& change)
         outcome.Action = PatchAction::WouldChange;
         return outcome;
     }
-    if (auto same = CheckStillLoaded(*file, {file->Identity(), image->Bytes, {}, false}, path); !same)
-        return same.Error();
-    if (auto written = WriteHeader(*file, newHeader, path); !written)
+    // The file may have been changed since the read, by a program that takes no locks.
+    const auto onDisk = CheckStillLoaded(*file, {file->Identity(), image->Bytes, {}, false}, path);
+    if (!onDisk)
+        return onDisk.Error();
+    const auto written = WriteChanges(*file, *onDisk, newHeader, layout, path);
+    if (!written)
         return written.Error();
-    if (auto verified = SyncAndVerify(*file, newHeader, layout, path); !verified)
-        return verified.Error();
+    if (auto finished = FinishWrite(*file, newHeader, *written, layout, path); !finished)
+        return finished.Error();
     outcome.Action = PatchAction::Changed;
     return outcome;
 }

@@ -1,11 +1,14 @@
 #include "PosixFile.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -15,7 +18,47 @@ namespace {
 
 int RealOpen(const char* path, int flags) { return ::open(path, flags); }
 
-const SysCalls kReal{::stat, RealOpen, ::fstat, ::flock, ::pread, ::pwrite, ::fsync, ::close};
+int RealOfdLock(int fd, struct flock* lock) { return ::fcntl(fd, F_OFD_SETLK, lock); }
+
+int RealDropCache(int fd, off_t offset, off_t len) { return ::posix_fadvise(fd, offset, len, POSIX_FADV_DONTNEED); }
+
+const SysCalls kReal{::stat,  RealOpen, ::fstat, ::flock, RealOfdLock, ::pread,
+                     ::pwrite, ::fsync,  ::close, RealDropCache};
+
+FileTime TimeOf(const struct timespec& t) { return {std::int64_t(t.tv_sec), std::int64_t(t.tv_nsec)}; }
+
+// The birth time where the file system keeps one. Not in the table of calls:
+// without it the other times still tell a recycled inode, so its failure is
+// never an error.
+FileTime BirthTime(int fd)
+{
+    struct statx stx {};
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_BTIME, &stx) != 0 || !(stx.stx_mask & STATX_BTIME))
+        return {};
+    return {std::int64_t(stx.stx_btime.tv_sec), std::int64_t(stx.stx_btime.tv_nsec)};
+}
+
+FileIdentity IdentityOf(int fd, const struct stat& st)
+{
+    return {st.st_dev, st.st_ino, std::uint64_t(st.st_size), TimeOf(st.st_mtim), TimeOf(st.st_ctim), BirthTime(fd)};
+}
+
+// Why a file cannot be opened for writing although its permissions allow it:
+// the append-only or immutable attribute, which only `chattr` lifts.
+std::optional<std::string> AttributeThatForbids(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    int flags = 0;
+    const bool got = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    ::close(fd);
+    if (got && (flags & FS_IMMUTABLE_FL))
+        return "it is marked immutable (as root, `chattr -i` lifts that)";
+    if (got && (flags & FS_APPEND_FL))
+        return "it is marked append-only (as root, `chattr -a` lifts that)";
+    return std::nullopt;
+}
 
 FailureKind KindOf(int err)
 {
@@ -35,6 +78,31 @@ FailureKind KindOf(int err)
 Failure ErrnoFailure(int err, bool changed = false)
 {
     return SystemFail(KindOf(err), std::generic_category().message(err), changed);
+}
+
+Failure OpenFailure(int err, const std::string& path)
+{
+    if (err == EWOULDBLOCK) // a lease held by another process
+        return SystemFail(FailureKind::Locked, "another program is using the file");
+    if (err == EPERM)
+        if (auto attribute = AttributeThatForbids(path))
+            return SystemFail(FailureKind::NoAccess, *attribute);
+    return ErrnoFailure(err);
+}
+
+// Both kinds of lock other programs take: flock, and fcntl or lockf record
+// locks, which an open-file-description lock conflicts with.
+Status LockExclusively(int fd)
+{
+    const Failure locked = SystemFail(FailureKind::Locked, "another program has it locked");
+    if (Sys().Flock(fd, LOCK_EX | LOCK_NB) != 0)
+        return errno == EWOULDBLOCK ? locked : ErrnoFailure(errno);
+    struct flock range {};
+    range.l_type = F_WRLCK;
+    range.l_whence = SEEK_SET; // l_start and l_len 0: the whole file
+    if (Sys().OfdLock(fd, &range) != 0)
+        return errno == EAGAIN || errno == EACCES ? locked : ErrnoFailure(errno);
+    return Done{};
 }
 
 Status NotRegular(const struct stat& st)
@@ -113,18 +181,28 @@ Status PosixFile::OpenChecked(const std::string& path, bool forWriting)
         return regular;
     // The read-only mark is honoured even where permissions would let us write.
     if (forWriting && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-        return SystemFail(FailureKind::NoAccess, "it is read-only");
+        return SystemFail(FailureKind::NoAccess, "it is read-only (`chmod u+w` on it, or its Permissions in a "
+                                                 "file manager, make it writable)");
     fd_ = OpenQuietly(path, forWriting ? O_RDWR : O_RDONLY);
     if (fd_ < 0)
-        return ErrnoFailure(errno);
+        return OpenFailure(errno, path);
     if (Sys().Fstat(fd_, &st) != 0)
         return ErrnoFailure(errno);
     if (auto regular = NotRegular(st); !regular)
         return regular;
-    if (forWriting && Sys().Flock(fd_, LOCK_EX | LOCK_NB) != 0)
-        return errno == EWOULDBLOCK ? SystemFail(FailureKind::Locked, "another program has it locked")
-                                    : ErrnoFailure(errno);
-    identity_ = {st.st_dev, st.st_ino, std::uint64_t(st.st_size)};
+    if (forWriting)
+        if (auto locked = LockExclusively(fd_); !locked)
+            return locked;
+    identity_ = IdentityOf(fd_, st);
+    return Done{};
+}
+
+Status PosixFile::Restat()
+{
+    struct stat st {};
+    if (Sys().Fstat(fd_, &st) != 0)
+        return ErrnoFailure(errno);
+    identity_ = IdentityOf(fd_, st);
     return Done{};
 }
 
@@ -165,6 +243,11 @@ Status PosixFile::Sync()
     if (Sys().Fsync(fd_) == 0)
         return Done{};
     return ErrnoFailure(errno);
+}
+
+void PosixFile::DropCached(std::uint64_t offset, std::uint64_t len)
+{
+    Sys().DropCache(fd_, off_t(offset), off_t(len));
 }
 
 Status PosixFile::Close()

@@ -17,12 +17,14 @@ using fixtures::Bytes;
 
 namespace {
 
-enum class Call { Stat, Open, Fstat, Flock, Pread, Pwrite, Fsync, Close };
-constexpr Call kCalls[] = {Call::Stat,  Call::Open,   Call::Fstat, Call::Flock,
+// Dropping the cache before the read-back is left out: where it fails, the
+// read-back simply comes from the cache.
+enum class Call { Stat, Open, Fstat, Flock, OfdLock, Pread, Pwrite, Fsync, Close };
+constexpr Call kCalls[] = {Call::Stat,  Call::Open,  Call::Fstat,  Call::Flock, Call::OfdLock,
                            Call::Pread, Call::Pwrite, Call::Fsync, Call::Close};
 const char* Name(Call c)
 {
-    static const char* names[] = {"stat", "open", "fstat", "flock", "pread", "pwrite", "fsync", "close"};
+    static const char* names[] = {"stat", "open", "fstat", "flock", "ofd lock", "pread", "pwrite", "fsync", "close"};
     return names[int(c)];
 }
 
@@ -70,6 +72,7 @@ const SysCalls kFaulty{
     [](const char* p, int f) { return Hits(Call::Open) ? FailWith(plan.err) : RealSysCalls().Open(p, f); },
     [](int fd, struct stat* st) { return Hits(Call::Fstat) ? FailWith(plan.err) : RealSysCalls().Fstat(fd, st); },
     [](int fd, int op) { return Hits(Call::Flock) ? FailWith(plan.err) : RealSysCalls().Flock(fd, op); },
+    [](int fd, struct flock* l) { return Hits(Call::OfdLock) ? FailWith(plan.err) : RealSysCalls().OfdLock(fd, l); },
     [](int fd, void* b, size_t n, off_t o) {
         return Io(Call::Pread, n, [&](size_t k) { return RealSysCalls().Pread(fd, b, k, o); });
     },
@@ -85,6 +88,7 @@ const SysCalls kFaulty{
         const int rc = RealSysCalls().Close(fd);
         return hit ? FailWith(plan.err) : rc;
     },
+    RealSysCalls().DropCache,
 };
 
 struct Arm {
@@ -106,7 +110,10 @@ std::string Describe(Call c, int nth, int err)
 void ExpectReported(const Failure& failure, int err, bool wrote, const std::string& what)
 {
     const std::string message = Message(failure);
-    if (err) {
+    if (plan.call == Call::OfdLock && err == EACCES) {
+        // POSIX lets a record lock's conflict be EACCES as well as EAGAIN.
+        EXPECT_EQ(failure.Kind, FailureKind::Locked) << what;
+    } else if (err) {
         EXPECT_NE(message.find(std::strerror(err)), std::string::npos) << what << "\n" << message;
     }
     EXPECT_EQ(failure.Changed, wrote) << what << "\n" << message;
