@@ -121,6 +121,13 @@ const BadCase kBadCases[] = {
          return p;
      },
      FailureKind::NoAccess},
+    {"strf too short, a stream name after it",
+     [](auto& d) {
+         Bytes b = kAvi;
+         fixtures::PutLe32(b, 168, 8);
+         return Put(d, "n.avi", b);
+     },
+     FailureKind::Damaged},
 };
 
 void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
@@ -167,28 +174,75 @@ TEST_P(BadInputTest, IsRefusedAndChangesNothing)
 INSTANTIATE_TEST_SUITE_P(Cases, BadInputTest, ::testing::ValuesIn(kBadCases),
                          [](const auto& info) { return fixtures::TestName(info.param.name); });
 
-TEST_F(HeaderInDir, AFileLockedByAnotherProcessIsRefused)
+// The ways another program can hold a file: each takes it in a child process.
+struct LockCase {
+    const char* name;
+    bool (*take)(int fd);
+};
+
+bool RecordLock(int fd, int cmd)
+{
+    struct flock range {};
+    range.l_type = F_WRLCK;
+    range.l_whence = SEEK_SET;
+    return ::fcntl(fd, cmd, &range) == 0;
+}
+
+const LockCase kLocks[] = {
+    {"flock", [](int fd) { return ::flock(fd, LOCK_EX) == 0; }},
+    {"fcntl record lock", [](int fd) { return RecordLock(fd, F_SETLK); }},
+    {"lockf", [](int fd) { return ::lockf(fd, F_TLOCK, 0) == 0; }},
+    {"open file description lock", [](int fd) { return RecordLock(fd, F_OFD_SETLK); }},
+    {"lease", [](int fd) { return ::fcntl(fd, F_SETLEASE, F_WRLCK) == 0; }},
+};
+
+void PrintTo(const LockCase& c, std::ostream* os) { *os << c.name; }
+
+class LockedTest : public HeaderInDir, public ::testing::WithParamInterface<LockCase> {};
+
+TEST_P(LockedTest, IsRefusedWhileAnotherProgramHoldsIt)
 {
     const std::string path = Put(dir, "locked.avi", kAvi);
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     const pid_t holder = ::fork();
-    if (holder == 0) { // another program holds the lock until it is killed
-        const int fd = ::open(path.c_str(), O_RDONLY);
-        ::flock(fd, LOCK_EX);
-        if (::write(ready[1], "x", 1) == 1)
+    if (holder == 0) { // another program holds the file until it is killed
+        const int fd = ::open(path.c_str(), O_RDWR);
+        const char taken = GetParam().take(fd) ? 'y' : 'n';
+        if (::write(ready[1], &taken, 1) == 1)
             ::pause();
         ::_exit(0);
     }
-    char sync;
-    ASSERT_EQ(::read(ready[0], &sync, 1), 1);
+    char taken = 0;
+    ASSERT_EQ(::read(ready[0], &taken, 1), 1);
+    ASSERT_EQ(taken, 'y') << "the child could not take the lock";
     const auto result = header.Open(path);
     ASSERT_FALSE(result.Ok());
     EXPECT_EQ(result.Error().Kind, FailureKind::Locked) << Message(result.Error());
+    EXPECT_NE(Message(result.Error()).find("another program"), std::string::npos) << Message(result.Error());
     EXPECT_EQ(fixtures::ReadFile(path), kAvi);
     ::kill(holder, SIGKILL);
     ::waitpid(holder, nullptr, 0);
     EXPECT_TRUE(header.Open(path).Ok());
+}
+
+INSTANTIATE_TEST_SUITE_P(Locks, LockedTest, ::testing::ValuesIn(kLocks),
+                         [](const auto& info) { return fixtures::TestName(info.param.name); });
+
+TEST_F(HeaderInDir, AnAppendOnlyOrImmutableFileSaysWhichAttributeAndHowToLiftIt)
+{
+    for (const char* attribute : {"a", "i"}) {
+        SCOPED_TRACE(attribute);
+        const std::string path = Put(dir, (std::string("attr-") + attribute + ".avi").c_str(), kAvi);
+        if (fixtures::RunQuiet(std::string("chattr +") + attribute + " '" + path + "'") != 0)
+            GTEST_SKIP() << "this file system keeps no such attribute";
+        const auto result = header.Open(path);
+        fixtures::RunQuiet(std::string("chattr -") + attribute + " '" + path + "'");
+        ASSERT_FALSE(result.Ok());
+        EXPECT_EQ(result.Error().Kind, FailureKind::NoAccess);
+        EXPECT_NE(Message(result.Error()).find(std::string("chattr -") + attribute), std::string::npos)
+            << Message(result.Error());
+    }
 }
 
 TEST(BadInput, AFileWithoutReadPermissionIsRefused)
@@ -256,6 +310,14 @@ const ChangeCase kChanges[] = {
          fs::rename(d.File("new"), p);
      },
      "Another file now has its name"},
+    {"deleted and made again with the same bytes",
+     [](auto& p, auto&) {
+         // A later timestamp tick than the open's, as any real recreation has.
+         ::usleep(20000);
+         fs::remove(p);
+         fixtures::WriteFile(p, kAvi);
+     },
+     "Open it again"},
     {"swapped for a symbolic link",
      [](auto& p, auto& d) {
          fixtures::WriteFile(d.File("other.avi"), kAvi);

@@ -48,7 +48,20 @@ struct Layout {
 };
 void PrintTo(const Layout& c, std::ostream* os) { *os << c.name; }
 
+// What writers leave when they cannot seek back to fill in sizes: a pipe, or a kill.
+Bytes Unsized(std::initializer_list<std::size_t> at, std::uint32_t size)
+{
+    Bytes b = RiffAvi({Hdrl({Video()}), Movie()});
+    for (std::size_t offset : at)
+        fixtures::PutLe32(b, offset, size);
+    return b;
+}
+
 const Layout kAccepted[] = {
+    {"RIFF size of all ones", Unsized({4}, 0xFFFFFFFF)},
+    {"RIFF size 0xFFFFFFF8", Unsized({4}, 0xFFFFFFF8)},
+    {"RIFF size 0", Unsized({4}, 0)},
+    {"hdrl and strl sizes of all ones", Unsized({4, 16, 92}, 0xFFFFFFFF)},
     {"JUNK before the first strl", RiffAvi({Hdrl({Chunk("JUNK", Bytes(100)), Video()}), Movie()})},
     {"64-byte strh", RiffAvi({Hdrl({Video(64)}), Movie()})},
     {"odd-sized chunk with its pad byte", RiffAvi({Hdrl({Chunk("ISFT", Bytes(5, 'v')), Video()}), Movie()})},
@@ -109,6 +122,16 @@ const Refused kRefused[] = {
      FailureKind::TooShort},
     {"header past 65536 bytes", RiffAvi({Hdrl({Chunk("JUNK", Bytes(70000)), Video()}), Movie()}), FailureKind::Damaged},
     {"no video stream", RiffAvi({Hdrl({Audio(), Audio()}), Movie()}), FailureKind::NoVideoStream},
+    {"strf of 4 bytes, a stream name after it",
+     RiffAvi({Hdrl({List("strl", {Strh("vids", "HND1"), Chunk("strf", Bytes(4)), Chunk("strn", Bytes(20, 'n'))})}),
+              Movie()}),
+     FailureKind::Damaged},
+    {"strf of all-ones size", WithLe32(RiffAvi({Hdrl({Video()}), Movie()}), 88 + 12 + 64 + 4, 0xFFFFFFFF),
+     FailureKind::Damaged},
+    {"strl list that does not hold its strf",
+     WithLe32(RiffAvi({Hdrl({Video()}), Movie()}), 88 + 4, 4 + 64 + 8), FailureKind::Damaged},
+    {"hdrl list that does not hold its strl", WithLe32(RiffAvi({Hdrl({Video()}), Movie()}), 16, 4 + 64 + 40),
+     FailureKind::Damaged},
     {"video stream without strf", RiffAvi({Hdrl({List("strl", {Strh("vids", "HND1")})}), Movie()}), FailureKind::Damaged},
     {"strf too short for biCompression",
      RiffAvi({Hdrl({List("strl", {Strh("vids", "HND1"), Strf("CMP1", 16)})}), Movie()}), FailureKind::Damaged},
@@ -127,6 +150,36 @@ TEST_P(RefusedLayoutTest, IsRefusedAndLeftAlone)
 
 INSTANTIATE_TEST_SUITE_P(Layouts, RefusedLayoutTest, ::testing::ValuesIn(kRefused),
                          [](const auto& info) { return fixtures::TestName(info.param.name); });
+
+TEST_F(WalkTest, TheRefusalOfAnAviWithoutVideoNamesItsStreams)
+{
+    Bytes text = List("strl", {Strh("txts", "\0\0\0\0"), Strf("", 20)});
+    const auto opened = header.Open(Put(RiffAvi({Hdrl({Audio(), text}), Movie()})));
+    ASSERT_FALSE(opened.Ok());
+    EXPECT_EQ(opened.Error().Reason, "Its header holds no video stream: it has the streams auds, txts.");
+}
+
+TEST_F(WalkTest, TypeOneDvHasAHandlerButNoCompressionCode)
+{
+    // One interleaved stream; its format is a 32-byte DVINFO, not a bitmap header.
+    const Bytes dvinfo(32, 0xD1);
+    const Bytes original = RiffAvi({Hdrl({List("strl", {Strh("iavs", "dvsd"), Chunk("strf", dvinfo)})}), Movie()});
+    const std::string path = Put(original);
+    const auto opened = header.Open(path);
+    ASSERT_TRUE(opened.Ok()) << Message(opened.Error());
+    EXPECT_EQ(opened->DescrText, "dvsd");
+    EXPECT_TRUE(opened->DescrEnabled);
+    EXPECT_EQ(opened->UsedText, "");
+    EXPECT_FALSE(opened->UsedEnabled);
+    ASSERT_TRUE(header.Apply("", "CDVC").Ok());
+    const std::size_t handler = fixtures::Find(original, "dvsd");
+    EXPECT_EQ(fixtures::DiffOffsets(original, fixtures::ReadFile(path)), fixtures::Ranges({{handler, handler + 4}}));
+
+    // The next file gives the used box back.
+    const auto next = header.Open(Put(RiffAvi({Hdrl({Video()}), Movie()})));
+    ASSERT_TRUE(next.Ok());
+    EXPECT_TRUE(next->UsedEnabled);
+}
 
 TEST_F(WalkTest, OgmVideoHeaderOnALaterBeginningOfStreamPage)
 {

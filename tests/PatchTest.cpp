@@ -1,0 +1,93 @@
+// The one-open patch: only the fields asked for change, conditions and dry
+// runs write nothing, and what it reports is what the file holds.
+
+#include "Fixtures.h"
+#include "Patch.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+using namespace velmora;
+using fixtures::Bytes;
+
+namespace {
+
+constexpr FourCC kXvid{'X', 'V', 'I', 'D'};
+constexpr FourCC kDivx{'D', 'I', 'V', 'X'};
+constexpr FourCC kDx50{'D', 'X', '5', '0'};
+
+struct PatchCase {
+    const char* name;
+    Bytes file;
+    CodeChange change;
+    PatchAction action;
+    std::vector<std::size_t> changed; // offsets
+};
+
+CodeChange Change(std::optional<FourCC> used, std::optional<FourCC> descr, std::optional<FourCC> ifUsed = {},
+                  bool dryRun = false)
+{
+    CodeChange c;
+    c.Used = used, c.Descr = descr, c.IfUsed = ifUsed, c.DryRun = dryRun;
+    return c;
+}
+
+const Bytes kAvi = fixtures::MakeAvi("DIVX", "DX50");
+const Bytes kOgm = fixtures::MakeOgmPage("DIVX");
+
+const PatchCase kCases[] = {
+    {"both codes", kAvi, Change(kXvid, kXvid), PatchAction::Changed, fixtures::Ranges({{112, 116}, {188, 192}})},
+    {"used alone", kAvi, Change(kXvid, {}), PatchAction::Changed, fixtures::Ranges({{188, 192}})},
+    {"descr alone", kAvi, Change({}, kXvid), PatchAction::Changed, fixtures::Ranges({{112, 116}})},
+    {"already so", kAvi, Change(kDx50, kDivx), PatchAction::Unchanged, {}},
+    {"condition holds", kAvi, Change(kXvid, {}, kDx50), PatchAction::Changed, fixtures::Ranges({{188, 192}})},
+    {"condition fails", kAvi, Change(kXvid, {}, kXvid), PatchAction::Skipped, {}},
+    {"dry run", kAvi, Change(kXvid, kXvid, {}, true), PatchAction::WouldChange, {}},
+    {"OGM code and checksum", kOgm, Change(kXvid, {}), PatchAction::Changed, fixtures::Ranges({{22, 26}, {37, 41}})},
+    {"OGM has no description code", kOgm, Change({}, kXvid), PatchAction::Unchanged, {}},
+};
+
+void PrintTo(const PatchCase& c, std::ostream* os) { *os << c.name; }
+
+class PatchTest : public ::testing::TestWithParam<PatchCase> {};
+
+TEST_P(PatchTest, ChangesWhatWasAskedAndSaysSo)
+{
+    fixtures::TempDir dir;
+    const std::string path = dir.File("f");
+    fixtures::WriteFile(path, GetParam().file);
+    const auto patched = Patch(path, GetParam().change);
+    ASSERT_TRUE(patched.Ok()) << Message(patched.Error());
+    EXPECT_EQ(patched->Action, GetParam().action);
+    const Bytes after = fixtures::ReadFile(path);
+    EXPECT_EQ(fixtures::DiffOffsets(GetParam().file, after), GetParam().changed);
+    // What it reports as before and after is what the file held and holds.
+    const auto now = Inspect(path);
+    ASSERT_TRUE(now.Ok());
+    const bool wrote = GetParam().action == PatchAction::Changed;
+    EXPECT_EQ(now->Used, wrote ? patched->After.Used : patched->Before.Used);
+    EXPECT_EQ(now->Descr, wrote ? patched->After.Descr : patched->Before.Descr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PatchTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return fixtures::TestName(info.param.name); });
+
+TEST(Patch, ADryRunAndInspectOpenNothingForWriting)
+{
+    fixtures::TempDir dir;
+    const std::string path = dir.File("ro.avi");
+    fixtures::WriteFile(path, kAvi);
+    ::chmod(path.c_str(), 0444);
+    const auto seen = Inspect(path);
+    ASSERT_TRUE(seen.Ok()) << Message(seen.Error());
+    EXPECT_EQ(seen->Format, HeaderFormat::Avi);
+    EXPECT_EQ(seen->Used, kDx50);
+    EXPECT_EQ(seen->Descr, kDivx);
+    const auto refused = Patch(path, Change(kXvid, {}));
+    ASSERT_FALSE(refused.Ok());
+    EXPECT_EQ(refused.Error().Kind, FailureKind::NoAccess);
+    EXPECT_EQ(fixtures::ReadFile(path), kAvi);
+}
+
+} // namespace
