@@ -135,6 +135,48 @@ TEST_F(RealFilesTest, OgmWithTheAudioStreamFirst)
     EXPECT_EQ(ProbeTag(ogm), "XVID");
 }
 
+// dvgrab makes a type-1 DV AVI from a DV stream that ffmpeg makes. Reading a
+// file, it sometimes runs on or stops early: a time limit, a few tries, and
+// a look at what it wrote.
+std::string MakeTypeOneDv(const fixtures::TempDir& dir)
+{
+    const std::string dv = dir.File("in.dv");
+    if (RunQuiet("ffmpeg -nostdin -y -f lavfi -i testsrc=size=720x576:rate=25 -f lavfi -i sine=sample_rate=48000 "
+                 "-t 3 -c:v dvvideo -pix_fmt yuv420p -c:a pcm_s16le -ac 2 -f dv '" +
+                 dv + "'") != 0)
+        return {};
+    const std::string avi = dir.File("dv-001.avi");
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        RunQuiet("rm -f '" + avi + "'; cd '" + dir.Path().string() + "' && timeout 30 dvgrab -f dv1 -I in.dv dv- </dev/null");
+        const Bytes made = fixtures::ReadFile(avi);
+        if (made.size() > 100000 && fixtures::Find(made, "iavs") < 200)
+            return avi;
+    }
+    return {};
+}
+
+TEST_F(RealFilesTest, TypeOneDvFromDvgrabTakesANewHandlerOnly)
+{
+    if (!HaveTool("dvgrab"))
+        GTEST_SKIP() << "dvgrab is not installed (Debian package dvgrab)";
+    const std::string path = MakeTypeOneDv(dir);
+    ASSERT_FALSE(path.empty()) << "dvgrab made no type-1 DV AVI";
+    const Bytes before = fixtures::ReadFile(path);
+    const auto opened = header.Open(path);
+    ASSERT_TRUE(opened.Ok()) << Message(opened.Error());
+    EXPECT_EQ(opened->DescrText, "dvsd");
+    EXPECT_FALSE(opened->UsedEnabled);
+    ASSERT_TRUE(header.Apply("", "CDVC").Ok());
+    const std::size_t handler = fixtures::Find(before, "dvsd");
+    EXPECT_EQ(fixtures::DiffOffsets(before, fixtures::ReadFile(path)), fixtures::Ranges({{handler, handler + 4}}));
+    // ffmpeg reads type-1 DV only under its own handler names: back to "dvsd".
+    ASSERT_TRUE(header.Apply("", "dvsd").Ok());
+    EXPECT_EQ(fixtures::ReadFile(path), before);
+    EXPECT_EQ(Output("ffprobe -v error -select_streams v:0 -show_entries stream=codec_name -of default=nw=1:nk=1 '" +
+                     path + "'"),
+              "dvvideo");
+}
+
 } // namespace
 
 namespace {
