@@ -9,17 +9,21 @@
 
 namespace velmora {
 
-inline std::uint32_t ReadLe32(std::span<const std::uint8_t> b, std::size_t at)
+inline std::uint32_t Le32(std::span<const std::uint8_t, 4> b)
 {
-    return std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8 | std::uint32_t(b[at + 2]) << 16 |
-           std::uint32_t(b[at + 3]) << 24;
+    return std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 | std::uint32_t(b[3]) << 24;
 }
 
-inline void WriteLe32(std::span<std::uint8_t> b, std::size_t at, std::uint32_t v)
+inline void PutLe32(std::span<std::uint8_t, 4> b, std::uint32_t v)
 {
-    for (int i = 0; i < 4; ++i)
-        b[at + i] = std::uint8_t(v >> (8 * i));
+    for (std::size_t i = 0; i < 4; ++i)
+        b[i] = std::uint8_t(v >> (8 * i));
 }
+
+// The four bytes at `at`, which the caller has checked lie inside `b`.
+inline std::uint32_t ReadLe32(std::span<const std::uint8_t> b, std::size_t at) { return Le32(b.subspan(at).first<4>()); }
+
+inline void WriteLe32(std::span<std::uint8_t> b, std::size_t at, std::uint32_t v) { PutLe32(b.subspan(at).first<4>(), v); }
 
 // True when the four bytes at `at` are the ASCII characters of `tag`.
 inline bool HasTag(std::span<const std::uint8_t> b, std::size_t at, std::string_view tag)
