@@ -13,7 +13,7 @@ case "${1:-}" in
   test) wanted=("${build[@]}" "${testing[@]}" "${fuzzing[@]}") ;;
   bench) wanted=("${build[@]}" libbenchmark-dev ffmpeg ogmtools xvfb xauth strace python3) ;;
   package) wanted=("${build[@]}" dpkg-dev file) ;;
-  fuzz) wanted=("${build[@]}" "${fuzzing[@]}" libgtest-dev ffmpeg ogmtools) ;;
+  fuzz) wanted=("${build[@]}" "${fuzzing[@]}" libgtest-dev ffmpeg ogmtools mkvtoolnix) ;;
   *) echo "usage: $0 run|test|fuzz|bench|package" >&2; exit 2 ;;
 esac
 
