@@ -366,7 +366,7 @@ void StoreMkvCode(std::span<std::uint8_t> headerBuf, const HeaderLayout& layout,
 bool MkvCrcsValid(std::span<const std::uint8_t> written, const HeaderLayout& layout)
 {
     return std::all_of(layout.Crcs.begin(), layout.Crcs.end(), [&](const CrcField& crc) {
-        return crc.CoveredEnd <= written.size() &&
+        return crc.Offset + kCrcLen <= crc.CoveredEnd && crc.CoveredEnd <= written.size() &&
                Crc32(written.subspan(crc.Offset + kCrcLen, crc.CoveredEnd - crc.Offset - kCrcLen)) ==
                    ReadLe32(written, crc.Offset);
     });
