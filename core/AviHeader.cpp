@@ -215,7 +215,7 @@ Result<HeaderImage> LoadAviHeader(HeaderSource& source, std::vector<std::uint8_t
     if (!stream)
         return stream.Error();
     const std::size_t end = std::max(stream->Descr.value_or(0), stream->Used.value_or(0)) + 4;
-    HeaderLayout layout{HeaderFormat::Avi, FieldAt(bytes, stream->Used), FieldAt(bytes, stream->Descr), 0};
+    HeaderLayout layout{HeaderFormat::Avi, FieldAt(bytes, stream->Used), FieldAt(bytes, stream->Descr), 0, {}};
     return HeaderImage{std::move(bytes), std::int32_t(end), layout};
 }
 

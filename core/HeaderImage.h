@@ -10,11 +10,18 @@
 
 namespace velmora {
 
-enum class HeaderFormat { Avi, Ogm };
+enum class HeaderFormat { Avi, Ogm, Mkv };
 
 struct CodeField {
     std::size_t Offset = 0;
     FourCC Loaded{};
+};
+
+// Matroska: an EBML CRC-32 element's four stored bytes (least significant
+// first) and the end of what they cover, which begins right after them.
+struct CrcField {
+    std::size_t Offset = 0;
+    std::size_t CoveredEnd = 0;
 };
 
 // Where a format keeps its codes, and what must stay valid around them.
@@ -23,6 +30,7 @@ struct HeaderLayout {
     std::optional<CodeField> Used;
     std::optional<CodeField> Descr; // AVI only
     std::size_t PageOffset = 0;     // OGM: where the page with the code begins
+    std::vector<CrcField> Crcs;     // Mkv: those around the code, innermost first
 };
 
 struct HeaderImage {

@@ -2,6 +2,7 @@
 
 #include "AviHeader.h"
 #include "HeaderSource.h"
+#include "MkvHeader.h"
 #include "OgmPage.h"
 
 #include <algorithm>
@@ -24,6 +25,9 @@ void StoreCodes(std::span<std::uint8_t> headerBuf, const HeaderLayout& layout, s
     case HeaderFormat::Ogm:
         StoreOgmCode(headerBuf, layout, writeLen, codes.Used.value_or(layout.Used->Loaded));
         break;
+    case HeaderFormat::Mkv:
+        StoreMkvCode(headerBuf, layout, codes.Used.value_or(layout.Used->Loaded));
+        break;
     }
 }
 
@@ -36,6 +40,8 @@ bool FormatValid(std::span<const std::uint8_t> written, const HeaderLayout& layo
         return true; // RIFF carries no checksum
     case HeaderFormat::Ogm:
         return OgmPageValid(written, layout);
+    case HeaderFormat::Mkv:
+        return MkvCrcsValid(written, layout);
     }
     return false;
 }
@@ -79,7 +85,7 @@ Result<std::vector<std::uint8_t>> CheckStillLoaded(PosixFile& file, const Expect
 
 namespace {
 
-bool HasChecksum(const HeaderLayout& layout) { return layout.Format == HeaderFormat::Ogm; }
+bool HasChecksum(const HeaderLayout& layout) { return layout.Format == HeaderFormat::Ogm || !layout.Crcs.empty(); }
 
 std::vector<ByteRun> ChangedRuns(std::span<const std::uint8_t> onDisk, std::span<const std::uint8_t> header,
                                  const HeaderLayout& layout)

@@ -18,10 +18,12 @@ struct NewCodes {
     std::optional<FourCC> Used, Descr;
 };
 
-// What the loaded copy of a header holds before any apply (OGM: checksum zeroed).
+// What the loaded copy of a header holds before any apply (OGM: checksum zeroed;
+// AVI and Matroska: the bytes as read).
 void PrepareLoaded(std::span<std::uint8_t> headerBuf, const HeaderLayout& layout);
 
-// Puts the codes into `headerBuf` as the format wants them (OGM: a new checksum).
+// Puts the codes into `headerBuf` as the format wants them (OGM: a new page
+// checksum; Matroska: new values for the CRC-32 elements around the code).
 void StoreCodes(std::span<std::uint8_t> headerBuf, const HeaderLayout& layout, std::size_t writeLen,
                 const NewCodes& codes);
 

@@ -14,6 +14,10 @@ inline constexpr std::size_t FormatTestLen = 27;
 // "OggS", case-sensitive, and nothing else: not the name, not "RIFF".
 bool IsOggCapture(std::span<const std::uint8_t> bytes);
 
+// The EBML magic 1A 45 DF A3 that Matroska and WebM files begin with; the
+// Matroska loader then tells them apart by the EBML header's document type.
+bool IsEbmlMagic(std::span<const std::uint8_t> bytes);
+
 // Reads the format test's bytes and hands them to the loader the test picks.
 Result<HeaderImage> LoadHeader(HeaderSource& source);
 

@@ -78,7 +78,7 @@ bool HoldsOgmVideoHeader(const std::vector<std::uint8_t>& bytes, const Page& pag
 HeaderImage OgmImage(std::vector<std::uint8_t> bytes, const Page& page)
 {
     const std::size_t code = page.BodyOffset + OgmSubtypeInPacket;
-    HeaderLayout layout{HeaderFormat::Ogm, CodeField{code, CodeAt(bytes, code)}, std::nullopt, page.Offset};
+    HeaderLayout layout{HeaderFormat::Ogm, CodeField{code, CodeAt(bytes, code)}, std::nullopt, page.Offset, {}};
     return {std::move(bytes), std::int32_t(page.End), layout};
 }
 

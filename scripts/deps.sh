@@ -5,7 +5,7 @@ set -euo pipefail
 
 build=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev fonts-liberation)
 fuzzing=(clang libclang-rt-dev)
-testing=(libgtest-dev ffmpeg ogmtools oggz-tools xvfb xauth xdotool x11-utils openbox imagemagick valgrind
+testing=(libgtest-dev ffmpeg mkvtoolnix ogmtools oggz-tools xvfb xauth xdotool x11-utils openbox imagemagick valgrind
          desktop-file-utils appstream dpkg-dev file weston dvgrab e2fsprogs)
 
 case "${1:-}" in
@@ -13,7 +13,7 @@ case "${1:-}" in
   test) wanted=("${build[@]}" "${testing[@]}" "${fuzzing[@]}") ;;
   bench) wanted=("${build[@]}" libbenchmark-dev ffmpeg ogmtools xvfb xauth strace python3) ;;
   package) wanted=("${build[@]}" dpkg-dev file) ;;
-  fuzz) wanted=("${build[@]}" "${fuzzing[@]}" libgtest-dev ffmpeg ogmtools) ;;
+  fuzz) wanted=("${build[@]}" "${fuzzing[@]}" libgtest-dev ffmpeg ogmtools mkvtoolnix) ;;
   *) echo "usage: $0 run|test|fuzz|bench|package" >&2; exit 2 ;;
 esac
 

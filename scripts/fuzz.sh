@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for a bounded time,
-# seeded from the tests' fixtures and files made by ffmpeg and ogmmerge.
+# seeded from the tests' fixtures and files made by ffmpeg, ogmmerge and mkvmerge.
 # Usage: scripts/fuzz.sh [seconds per target, default 60]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,6 +20,10 @@ if command -v ffmpeg >/dev/null; then
   if command -v ogmmerge >/dev/null && ogmmerge -q -o "$tmp/clip.ogm" "$tmp/clip.avi" >/dev/null 2>&1; then
     head -c 4096 "$tmp/clip.ogm" > "$out/seeds/ogmmerge.ogm"
   fi
+  if command -v mkvmerge >/dev/null && mkvmerge -q -o "$tmp/clip.mkv" "$tmp/clip.avi" >/dev/null 2>&1; then
+    head -c 8192 "$tmp/clip.mkv" > "$out/seeds/mkvmerge.mkv"
+  fi
+  ffmpeg -nostdin -v error -y -i "$tmp/clip.avi" -c:v huffyuv "$tmp/huffyuv.mkv" && head -c 4096 "$tmp/huffyuv.mkv" > "$out/seeds/ffmpeg.mkv"
   rm -rf "$tmp"
 fi
 

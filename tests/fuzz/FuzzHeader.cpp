@@ -1,9 +1,11 @@
 // Any bytes as the start of a file: the loaders never misbehave, and when they
 // accept, the image to write differs from the input only in the code fields
-// and, for OGM, the page checksum.
+// and, for OGM, the page checksum, or for Matroska, the CRC-32 elements
+// around the code.
 
 #include "HeaderWrite.h"
 #include "LoadHeader.h"
+#include "MkvHeader.h"
 #include "OggCrc.h"
 #include "OggPage.h"
 #include "OgmPage.h"
@@ -24,6 +26,14 @@ void Require(bool ok)
 bool InField(std::size_t i, const std::optional<CodeField>& field)
 {
     return field && i >= field->Offset && i < field->Offset + 4;
+}
+
+bool InCrc(std::size_t i, const HeaderLayout& layout)
+{
+    for (const CrcField& crc : layout.Crcs)
+        if (i >= crc.Offset && i < crc.Offset + 4)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -48,6 +58,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(!layout.Used || layout.Used->Offset + 4 <= writeLen);
     Require(!layout.Descr || layout.Descr->Offset + 4 <= writeLen);
     Require(!isOgm || (layout.Used && !layout.Descr));
+    const bool isMkv = layout.Format == HeaderFormat::Mkv;
+    Require(!isMkv || (layout.Used && !layout.Descr));
+    Require(isMkv || layout.Crcs.empty());
+    for (const CrcField& crc : layout.Crcs)
+        Require(crc.Offset + 4 <= crc.CoveredEnd && crc.CoveredEnd <= writeLen);
+    if (isMkv)
+        Require(MkvCrcsValid(std::span(image.Bytes).first(writeLen), layout)); // verified at load
 
     // Codes taken from the input itself, so every byte value gets stored.
     const FourCC used = CodeAt(input, size - 4);
@@ -59,9 +76,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(layout.PageOffset + OgmHeaderMinLen < writeLen);
         Require(OgmPageValid(std::span(buf).first(writeLen), layout));
     }
+    if (isMkv)
+        Require(MkvCrcsValid(std::span(buf).first(writeLen), layout));
     for (std::size_t i = 0; i < buf.size(); ++i) {
         const bool inChecksum = isOgm && i >= layout.PageOffset + ogg::ChecksumAt && i < layout.PageOffset + ogg::ChecksumAt + 4;
-        const bool mayDiffer = InField(i, layout.Used) || InField(i, layout.Descr) || inChecksum;
+        const bool mayDiffer = InField(i, layout.Used) || InField(i, layout.Descr) || inChecksum || InCrc(i, layout);
         const std::uint8_t was = i < image.Bytes.size() ? image.Bytes[i] : 0xA5;
         Require(mayDiffer || buf[i] == was);
     }

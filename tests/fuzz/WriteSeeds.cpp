@@ -1,6 +1,7 @@
 // Writes the tests' built-in fixtures as a seed corpus: WriteSeeds <folder>.
 
 #include "Fixtures.h"
+#include "MkvFixtures.h"
 
 #include <string>
 
@@ -22,6 +23,10 @@ int main(int argc, char* argv[])
     const Bytes second = OggPage(OgmVideoPacket("DIVX"), 2, 0x02);
     ogm.insert(ogm.end(), second.begin(), second.end());
     WriteFile(dir + "/ogm-video-second", ogm);
+    namespace mkv = fixtures::mkv;
+    WriteFile(dir + "/mkv", mkv::MakeMkv(mkv::Master(mkv::TracksId, {mkv::VfwTrack("XVID")})));
+    WriteFile(dir + "/mkv-crc",
+              mkv::MakeMkv(mkv::MasterWithCrc(mkv::TracksId, {mkv::Track(1, 2, "A_PCM/INT/LIT", {}), mkv::VfwTrack("DIVX")}, 2)));
     fixtures::WriteFile(dir + "/codes", {'X', 'V', 'I', 'D'});
     fixtures::WriteFile(dir + "/codes-latin1", {0xC3, 0xA9, 'a', 0xC2, 0xA0});
     return 0;

@@ -1,0 +1,375 @@
+#include "MkvHeader.h"
+
+#include "Bytes.h"
+#include "Crc32.h"
+#include "Ebml.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace velmora {
+
+namespace {
+
+using ebml::Element;
+
+constexpr std::string_view kMatroska = "matroska";
+constexpr std::string_view kWebm = "webm";
+constexpr std::string_view kVfwCodec = "V_MS/VFW/FOURCC";
+constexpr std::uint64_t kVideoTrack = 1;
+constexpr std::uint64_t kReadVersion = 1;   // the one EBML read version there is
+constexpr std::size_t kBitmapInfoLen = 40;  // a BITMAPINFOHEADER, biSize first
+constexpr std::size_t kBiCompression = 16;  // the code, within it
+constexpr std::uint64_t kScopePrivate = 2;  // ContentEncodingScope bit: the codec private data
+constexpr std::size_t kCrcLen = 4;
+
+Failure NotPatchable(const std::string& why)
+{
+    return Fail(FailureKind::NotAviOrOgm, "It is a Matroska file that cannot be patched: " + why + ".");
+}
+
+Failure Unsupported(const std::string& words) { return Fail(FailureKind::UnsupportedTrack, words); }
+
+// A codec ID as messages show it: printable ASCII only, not too long.
+std::string Shown(const std::string& text)
+{
+    std::string shown;
+    for (char c : text.substr(0, 64))
+        shown += (c >= 0x20 && c < 0x7F) ? c : '?';
+    return shown;
+}
+
+// What decides whether a track's code can be changed in place.
+struct TrackFields {
+    std::optional<std::uint64_t> Type;
+    std::optional<std::string> Codec;
+    std::optional<Element> Private, Encodings;
+    std::optional<CrcField> Crc;
+};
+
+struct VfwTrack {
+    std::size_t Code = 0;
+    std::vector<CrcField> Crcs; // innermost first
+};
+
+// Walks the EBML header, then the Segment's top-level elements to Tracks,
+// then its track entries to the first video track. Each step reads its bytes
+// first, then checks them; the first thing it cannot trust ends the walk.
+class MkvWalk {
+public:
+    MkvWalk(HeaderSource& source, std::vector<std::uint8_t>& bytes) : reader_(source, bytes), bytes_(bytes) {}
+
+    Result<VfwTrack> FindVfwTrack()
+    {
+        const auto header = reader_.ElementAt(0, ebml::Unbounded);
+        if (!header)
+            return header.Error();
+        if (auto doc = CheckDocType(*header); !doc)
+            return doc.Error();
+        const auto segment = reader_.ElementAt(header->End, ebml::Unbounded, true);
+        if (!segment)
+            return segment.Error();
+        if (segment->Id != ebml::Segment)
+            return ebml::Damaged(ebml::Describe(*segment) + " follows the EBML header, where a Segment belongs");
+        const auto tracks = FindTracks(*segment);
+        if (!tracks)
+            return tracks.Error();
+        return VideoTrackIn(*tracks);
+    }
+
+private:
+    Status CheckDocType(const Element& header)
+    {
+        if (header.Id != ebml::EbmlHeader)
+            return Fail(FailureKind::NotAviOrOgm, "It is not a Matroska file: it does not begin with an EBML header.");
+        std::optional<std::string> docType;
+        std::uint64_t readVersion = kReadVersion;
+        auto read = reader_.Children(header, [&](const Element& child) -> Status {
+            if (child.Id == ebml::DocType)
+                return Take(docType, child);
+            if (child.Id == ebml::EbmlReadVersion) {
+                auto version = reader_.Unsigned(child);
+                if (!version)
+                    return version.Error();
+                readVersion = *version;
+            }
+            return Done{};
+        });
+        if (!read)
+            return read;
+        if (readVersion != kReadVersion)
+            return Fail(FailureKind::NotAviOrOgm, "It is an EBML file of read version " + std::to_string(readVersion) +
+                                                      "; only version 1 exists.");
+        if (docType == kWebm)
+            return Unsupported("It is a WebM file: its video tracks carry no FourCC.");
+        if (docType != kMatroska)
+            return Fail(FailureKind::NotAviOrOgm, "It is an EBML file of the document type \"" +
+                                                      Shown(docType.value_or("")) + "\", not a Matroska file.");
+        return Done{};
+    }
+
+    // The top-level elements that may come before Tracks are skipped by their sizes.
+    Result<Element> FindTracks(const Element& segment)
+    {
+        for (std::size_t at = segment.Data;;) {
+            if (auto more = SegmentGoesOn(segment, at); !more)
+                return more.Error();
+            const auto child = reader_.ElementAt(at, segment.End, true);
+            if (!child)
+                return child.Error();
+            switch (child->Id) {
+            case ebml::Tracks:
+                return WholeTracks(*child);
+            case ebml::Cluster:
+                return NotPatchable(ebml::Describe(*child) + " comes before its Tracks element");
+            case ebml::Crc32:
+                return NotPatchable("a CRC-32 element covers its whole Segment, which lies beyond the part that is read");
+            case ebml::SeekHead:
+            case ebml::Void:
+            case ebml::Info:
+            case ebml::Chapters:
+            case ebml::Tags:
+            case ebml::Attachments:
+            case ebml::Cues:
+                if (child->SizeUnknown)
+                    return ebml::Damaged(ebml::Describe(*child) + " has an unknown size, where its end must be known");
+                break;
+            default:
+                return ebml::Damaged(ebml::Describe(*child) + " is no element that a Segment holds");
+            }
+            at = child->End;
+        }
+    }
+
+    Status SegmentGoesOn(const Element& segment, std::size_t at)
+    {
+        if (!segment.SizeUnknown && at >= segment.End)
+            return Fail(FailureKind::NoVideoStream, "Its Segment holds no Tracks element.");
+        if (at >= HeaderBufSize)
+            return NotPatchable("no Tracks element begins within its first 65536 bytes");
+        if (!segment.SizeUnknown)
+            return Done{};
+        const auto ends = reader_.EndsAt(at);
+        if (!ends)
+            return ends.Error();
+        if (*ends)
+            return Fail(FailureKind::NoVideoStream, "Its Segment ends without a Tracks element.");
+        return Done{};
+    }
+
+    // Tracks is read whole: a CRC-32 element in it covers all of it.
+    Result<Element> WholeTracks(const Element& tracks)
+    {
+        if (tracks.SizeUnknown)
+            return ebml::Damaged(ebml::Describe(tracks) + " has an unknown size, where its end must be known");
+        if (tracks.End > HeaderBufSize)
+            return NotPatchable(ebml::Describe(tracks) + " ends at offset " + std::to_string(tracks.End) +
+                                ", beyond the first 65536 bytes, which are all that is read");
+        if (auto read = reader_.Need(tracks.End); !read)
+            return read.Error();
+        return tracks;
+    }
+
+    Result<VfwTrack> VideoTrackIn(const Element& tracks)
+    {
+        std::optional<CrcField> tracksCrc;
+        for (std::size_t at = tracks.Data; at < tracks.End;) {
+            const auto child = reader_.ElementAt(at, tracks.End);
+            if (!child)
+                return child.Error();
+            if (child->Id == ebml::Crc32) {
+                if (auto crc = Take(tracksCrc, *child, tracks); !crc)
+                    return crc.Error();
+            } else if (child->Id == ebml::TrackEntry) {
+                const auto fields = ReadTrackEntry(*child);
+                if (!fields)
+                    return fields.Error();
+                if (fields->Type == kVideoTrack)
+                    return VfwCode(*fields, tracksCrc);
+            }
+            at = child->End;
+        }
+        return Fail(FailureKind::NoVideoStream, "Its Tracks element holds no video track.");
+    }
+
+    Result<TrackFields> ReadTrackEntry(const Element& entry)
+    {
+        TrackFields fields;
+        auto read = reader_.Children(entry, [&](const Element& child) -> Status {
+            switch (child.Id) {
+            case ebml::Crc32:
+                return Take(fields.Crc, child, entry);
+            case ebml::TrackType:
+                return Take(fields.Type, child);
+            case ebml::CodecId:
+                return Take(fields.Codec, child);
+            case ebml::CodecPrivate:
+                return Take(fields.Private, child);
+            case ebml::ContentEncodings:
+                return Take(fields.Encodings, child);
+            }
+            return Done{};
+        });
+        if (!read)
+            return read.Error();
+        return fields;
+    }
+
+    Result<VfwTrack> VfwCode(const TrackFields& track, const std::optional<CrcField>& tracksCrc)
+    {
+        if (!track.Codec)
+            return Unsupported("Its video track has no codec ID, so it carries no FourCC.");
+        if (*track.Codec != kVfwCodec)
+            return Unsupported("Its video track is " + Shown(*track.Codec) + ", which carries no FourCC.");
+        if (auto bitmap = CheckBitmap(track.Private); !bitmap)
+            return bitmap.Error();
+        if (track.Encodings)
+            if (auto plain = CheckPrivatePlain(*track.Encodings); !plain)
+                return plain.Error();
+        VfwTrack found{track.Private->Data + kBiCompression, {}};
+        for (const auto& crc : {track.Crc, tracksCrc})
+            if (crc) {
+                if (auto match = CheckCrc(*crc); !match)
+                    return match.Error();
+                found.Crcs.push_back(*crc);
+            }
+        return found;
+    }
+
+    Status CheckBitmap(const std::optional<Element>& codecPrivate)
+    {
+        const std::size_t len = codecPrivate ? codecPrivate->Size() : 0;
+        if (len < kBitmapInfoLen)
+            return ebml::Damaged("the CodecPrivate of its " + std::string(kVfwCodec) + " video track holds " +
+                                 std::to_string(len) + " bytes, fewer than the 40 of a bitmap header");
+        const std::uint32_t biSize = ReadLe32(bytes_, codecPrivate->Data);
+        if (biSize < kBitmapInfoLen)
+            return ebml::Damaged("the bitmap header of its video track gives its size as " + std::to_string(biSize) +
+                                 " bytes, fewer than 40");
+        return Done{};
+    }
+
+    // Compressed or encrypted codec private data does not hold the code as it is.
+    Status CheckPrivatePlain(const Element& encodings)
+    {
+        return reader_.Children(encodings, [&](const Element& encoding) -> Status {
+            if (encoding.Id != ebml::ContentEncoding)
+                return Done{};
+            std::uint64_t scope = 1; // the default: the frames only
+            auto read = reader_.Children(encoding, [&](const Element& child) -> Status {
+                if (child.Id != ebml::ContentEncodingScope)
+                    return Done{};
+                auto value = reader_.Unsigned(child);
+                if (!value)
+                    return value.Error();
+                scope = *value;
+                return Done{};
+            });
+            if (!read)
+                return read;
+            if (scope & kScopePrivate)
+                return Unsupported("The codec private data of its video track is compressed or encrypted, so its "
+                                   "FourCC cannot be changed in place.");
+            return Done{};
+        });
+    }
+
+    Status CheckCrc(const CrcField& crc)
+    {
+        const auto covered = std::span<const std::uint8_t>(bytes_).subspan(crc.Offset + kCrcLen,
+                                                                           crc.CoveredEnd - crc.Offset - kCrcLen);
+        if (Crc32(covered) != ReadLe32(bytes_, crc.Offset))
+            return ebml::Damaged("the CRC-32 stored at offset " + std::to_string(crc.Offset) +
+                                 " does not match the data it covers");
+        return Done{};
+    }
+
+    // Each field is taken once: a repeated one leaves in doubt which counts.
+    Status Repeated(const Element& child)
+    {
+        return ebml::Damaged(ebml::Describe(child) + " repeats an element that its parent holds once");
+    }
+
+    Status Take(std::optional<std::uint64_t>& field, const Element& child)
+    {
+        if (field)
+            return Repeated(child);
+        auto value = reader_.Unsigned(child);
+        if (!value)
+            return value.Error();
+        field = *value;
+        return Done{};
+    }
+
+    Status Take(std::optional<std::string>& field, const Element& child)
+    {
+        if (field)
+            return Repeated(child);
+        auto text = reader_.Text(child);
+        if (!text)
+            return text.Error();
+        field = std::move(*text);
+        return Done{};
+    }
+
+    Status Take(std::optional<Element>& field, const Element& child)
+    {
+        if (field)
+            return Repeated(child);
+        field = child;
+        return Done{};
+    }
+
+    // A CRC-32 element counts only as the first child of its parent, and
+    // then covers the rest of the parent's data.
+    Status Take(std::optional<CrcField>& field, const Element& child, const Element& parent)
+    {
+        if (child.Offset != parent.Data)
+            return ebml::Damaged(ebml::Describe(child) + " is not the first element of its parent");
+        if (child.Size() != kCrcLen)
+            return ebml::Damaged(ebml::Describe(child) + " holds " + std::to_string(child.Size()) + " bytes, not 4");
+        if (auto read = reader_.Need(parent.End); !read)
+            return read;
+        field = CrcField{child.Data, parent.End};
+        return Done{};
+    }
+
+    ebml::Reader reader_;
+    const std::vector<std::uint8_t>& bytes_;
+};
+
+} // namespace
+
+Result<HeaderImage> LoadMkvHeader(HeaderSource& source, std::vector<std::uint8_t> bytes)
+{
+    MkvWalk walk(source, bytes);
+    auto track = walk.FindVfwTrack();
+    if (!track)
+        return track.Error();
+    std::size_t end = track->Code + 4;
+    for (const CrcField& crc : track->Crcs)
+        end = std::max(end, crc.CoveredEnd);
+    HeaderLayout layout{HeaderFormat::Mkv, CodeField{track->Code, CodeAt(bytes, track->Code)}, std::nullopt, 0,
+                        std::move(track->Crcs)};
+    return HeaderImage{std::move(bytes), std::int32_t(end), std::move(layout)};
+}
+
+void StoreMkvCode(std::span<std::uint8_t> headerBuf, const HeaderLayout& layout, const FourCC& used)
+{
+    std::copy(used.begin(), used.end(), headerBuf.begin() + std::ptrdiff_t(layout.Used->Offset));
+    // Innermost first: an outer CRC-32 covers the inner one's new value.
+    for (const CrcField& crc : layout.Crcs)
+        WriteLe32(headerBuf, crc.Offset,
+                  Crc32(headerBuf.subspan(crc.Offset + kCrcLen, crc.CoveredEnd - crc.Offset - kCrcLen)));
+}
+
+bool MkvCrcsValid(std::span<const std::uint8_t> written, const HeaderLayout& layout)
+{
+    return std::all_of(layout.Crcs.begin(), layout.Crcs.end(), [&](const CrcField& crc) {
+        return crc.Offset + kCrcLen <= crc.CoveredEnd && crc.CoveredEnd <= written.size() &&
+               Crc32(written.subspan(crc.Offset + kCrcLen, crc.CoveredEnd - crc.Offset - kCrcLen)) ==
+                   ReadLe32(written, crc.Offset);
+    });
+}
+
+} // namespace velmora
