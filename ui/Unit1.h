@@ -2,11 +2,16 @@
 // The main window: two code boxes, the file name, "...", "Apply" and "Close".
 
 #include "Forms.h"
+#include "LoadedHeader.h"
 #include "OpenDialog.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 
 class TForm1 : public TForm {
+    Q_DECLARE_TR_FUNCTIONS(TForm1)
+
 public:
     TForm1();
 
@@ -25,6 +30,16 @@ public:
     void FormClose(TCloseAction& Action);
     void FormCreate();
     void Button2Click();
+    void FormDropFiles(const TDroppedFiles& dropped);
+
+    // Loads `path` (the file system's bytes) as "..." loads a chosen file.
+    void OpenFile(const std::string& path);
+    // The same, once the window is on the screen (a file given at start).
+    void OpenFileWhenShown(const std::string& path);
+
+private:
+    bool CodeBoxesHoldCodes();
+    std::optional<velmora::OpenView> shown_; // as loaded, until the next open
 };
 
 extern TForm1* Form1;
