@@ -92,7 +92,10 @@ QMimeData* Text(const QString& text)
     return data;
 }
 
-QString AccessibleName(QWidget* widget) { return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name); }
+QString AccessibleName(QWidget* widget)
+{
+    return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+}
 
 // Types into a box as a user would and moves the focus on, out of the box.
 void TypeAndLeave(const TComboBox& box, const QString& text, QWidget* next)
@@ -344,15 +347,19 @@ private slots:
     void dropOfOneFileAnywhereLoadsIt()
     {
         const QString avi = Put("a.avi", fixtures::MakeAvi("DIVX", "DX50"));
-        QWidget* const places[] = {Box(*form->ComboBox1)->lineEdit(), Box(*form->ComboBox2)->lineEdit(),
-                                   form->ComboBox1->Widget(),         form->Edit1->Widget(),
-                                   form->Label1->Widget(),            form->Button2->Widget()};
+        QWidget* const places[] = {Box(*form->ComboBox1)->lineEdit(),
+                                   Box(*form->ComboBox2)->lineEdit(),
+                                   form->ComboBox1->Widget(),
+                                   form->Edit1->Widget(),
+                                   form->Label1->Widget(),
+                                   form->Button2->Widget()};
         for (QWidget* place : places)
             QCOMPARE(DropReceiver(place), form.get()); // no control takes a drop itself
         // A drop carries a URL; its percent-encoded bytes are the name's bytes.
         const std::string odd = dir->File("b\xe9.avi");
         fixtures::WriteFile(odd, fixtures::MakeAvi("XVID", "MP43"));
-        DropOn(Box(*form->ComboBox2)->lineEdit(), Urls({QUrl("file://" + QString(QByteArray::fromStdString(odd).toPercentEncoding("/")))}));
+        DropOn(Box(*form->ComboBox2)->lineEdit(),
+               Urls({QUrl("file://" + QString(QByteArray::fromStdString(odd).toPercentEncoding("/")))}));
         QCOMPARE(velmora::TheLoadedHeader().FilePath, odd);
         QCOMPARE(form->ComboBox1->Text(), QString("MP43"));
         DropOn(form->Edit1->Widget(), Urls({QUrl::fromLocalFile(avi)}));
@@ -565,7 +572,8 @@ private slots:
             const char* url;
             std::optional<std::string> path;
         } cases[] = {
-            {"file:///tmp/a%FFb.avi", "/tmp/a\xff" "b.avi"},
+            {"file:///tmp/a%FFb.avi", "/tmp/a\xff"
+                                      "b.avi"},
             {"file:///tmp/Trailer%20%22final%22.avi", "/tmp/Trailer \"final\".avi"},
             {"file://localhost/tmp/x.avi", "/tmp/x.avi"},
             {"file://otherhost/tmp/x.avi", std::nullopt},

@@ -30,8 +30,8 @@ public:
         QFileDialog::accept();
         if (result() != QDialog::Accepted)
             return; // a folder was typed and the dialog went into it
-        Chosen = typed.isEmpty() && !selectedFiles().isEmpty() ? selectedFiles().constFirst()
-                                                               : TypedPath(folder, typed);
+        Chosen =
+            typed.isEmpty() && !selectedFiles().isEmpty() ? selectedFiles().constFirst() : TypedPath(folder, typed);
     }
 };
 
