@@ -101,8 +101,6 @@ protected:
 };
 
 class TApplication {
-    Q_DECLARE_TR_FUNCTIONS(TApplication)
-
 public:
     // Qt is given the program name alone: the arguments are Velmora's. With
     // no display to show the window on, says so in one line and ends the
