@@ -4,8 +4,12 @@ set(CPACK_PACKAGE_NAME velmora)
 set(CPACK_PACKAGE_VENDOR "Velmora")
 set(CPACK_PACKAGE_CONTACT "Velmora developers <dev@velmora.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "change the video FourCC code of AVI and OGM files in place")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Velmora rewrites the four-character code that names the video compression in the header of an AVI or OGM file, in place, so that players that insist on one code play the file. Only the code bytes change (and, for OGM, the page checksum).")
+# Lines of at most 80 characters, as Debian's package tools show them.
+set(CPACK_PACKAGE_DESCRIPTION "Velmora rewrites the four-character code that names the video compression in
+the header of an AVI or OGM file, in place, so that players that insist on
+one code play the file. Only the code bytes change (and, for OGM, the page
+checksum). Its window opens a file given on the command line, through a file
+manager's Open With, or dropped on it.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -14,4 +18,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION video)
 # laid out for and Qt's X11 and Wayland platform plugins are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, qt6-qpa-plugins, qt6-wayland")
+# Qt's own texts (the file dialog, the buttons) in the user's language.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 include(CPack)

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Writes screenshots of the window under Xvfb: just started, and with a file
-# loaded (an AVI made by ffmpeg). Usage: scripts/screenshot.sh [out-dir] [scale]
+# Writes screenshots of the window under Xvfb: just started; with a file
+# loaded through "..." (an AVI made by ffmpeg); with a file dropped on it from
+# another program (a small GTK drag source); and, in German, the box that
+# refuses an emptied code box. Usage: scripts/screenshot.sh [out-dir] [scale]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-build/screenshots}
@@ -9,18 +11,43 @@ bin=${VELMORA_BIN:-build/default/ui/velmora}
 mkdir -p "$out"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+/usr/bin/python3 -c "import gi; gi.require_version('Gtk', '3.0')" 2>/dev/null ||
+  { echo "The drop needs GTK's Python bindings: apt-get install python3-gi gir1.2-gtk-3.0"; exit 1; }
 
 ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=64x48:rate=10 -t 1 -c:v mpeg4 -vtag DIVX "$work/clip.avi"
+ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=64x48:rate=10 -t 1 -c:v mpeg4 -vtag XVID "$work/dropped.avi"
+
+# A window at the top left that drags the file's URL, as a file manager does.
+cat >"$work/drag.py" <<'PY'
+import sys
+import gi
+gi.require_version("Gdk", "3.0")
+gi.require_version("Gtk", "3.0")
+from gi.repository import Gdk, Gtk
+uri = "file://" + sys.argv[1]
+window = Gtk.Window(title="Drag source")
+window.move(10, 10)
+window.set_default_size(120, 60)
+box = Gtk.EventBox()
+box.add(Gtk.Label(label="dropped.avi"))
+box.drag_source_set(Gdk.ModifierType.BUTTON1_MASK, [Gtk.TargetEntry.new("text/uri-list", 0, 0)], Gdk.DragAction.COPY)
+box.connect("drag-data-get", lambda w, ctx, data, info, time: data.set_uris([uri]))
+window.add(box)
+window.connect("destroy", Gtk.main_quit)
+window.show_all()
+Gtk.main()
+PY
 
 export bin work out scale
-export QT_QPA_PLATFORM=xcb
+export QT_QPA_PLATFORM=xcb HOME=$work
 xvfb-run -a -s "-screen 0 640x480x24 -dpi 96" bash -c '
   set -euo pipefail
+  find_window() { for _ in $(seq 50); do w=$(xdotool search --name "^$1\$" 2>/dev/null | head -1) && [ -n "$w" ] && { echo "$w"; return; }; sleep 0.2; done; }
   openbox >/dev/null 2>&1 &
   sleep 1
   QT_SCALE_FACTOR=$scale "$bin" &
   pid=$!
-  for _ in $(seq 50); do win=$(xdotool search --name "^Velmora$" 2>/dev/null | head -1) && [ -n "$win" ] && break; sleep 0.2; done
+  win=$(find_window Velmora)
   sleep 0.5
   import -window root "$out/started-x$scale.png"
   xdotool windowactivate --sync "$win" 2>/dev/null || true
@@ -33,6 +60,33 @@ xvfb-run -a -s "-screen 0 640x480x24 -dpi 96" bash -c '
   sleep 1
   xdotool mousemove 0 0
   import -window root "$out/loaded-x$scale.png"
+
+  /usr/bin/python3 "$work/drag.py" "$work/dropped.avi" &
+  drag=$!
+  src=$(find_window "Drag source")
+  sleep 0.5
+  eval "$(xdotool getwindowgeometry --shell "$src")"; sx=$((X + WIDTH / 2)); sy=$((Y + HEIGHT / 2))
+  eval "$(xdotool getwindowgeometry --shell "$win")"; tx=$((X + WIDTH / 2)); ty=$((Y + 13 * scale))
+  xdotool mousemove "$sx" "$sy" mousedown 1
+  for step in 1 2 3 4 5 6 7 8 9 10; do
+    xdotool mousemove $((sx + (tx - sx) * step / 10)) $((sy + (ty - sy) * step / 10)); sleep 0.1
+  done
+  xdotool mouseup 1
+  sleep 1
+  xdotool mousemove 0 0
+  import -window root "$out/dropped-x$scale.png"
+  kill $drag $pid
+
+  LANGUAGE=de LANG=de_DE.UTF-8 QT_SCALE_FACTOR=$scale "$bin" "$work/clip.avi" &
+  pid=$!
+  win=$(find_window Velmora)
+  sleep 1
+  xdotool windowactivate --sync "$win" 2>/dev/null || true
+  xdotool mousemove --window "$win" $((100 * scale)) $((13 * scale)) click 1
+  xdotool key ctrl+a BackSpace
+  xdotool mousemove --window "$win" $((36 * scale)) $((89 * scale)) click 1
+  sleep 1
+  import -window root "$out/german-error-x$scale.png"
   kill $pid
 '
 echo "Screenshots in $out"

@@ -1,10 +1,32 @@
 #!/usr/bin/env bash
-# Installs the Debian package with apt, starts the installed program under
-# Xvfb and finds its window, then removes the package and checks that none of
-# its files is left. Changes the machine: for CI. Usage: PackageInstall.sh velmora_*.deb
+# Installs the Debian package with apt beside a stand-in video player, checks
+# that "Open With" offers Velmora for AVI and OGM files and that the player
+# stays their default, starts the installed program under Xvfb and finds its
+# window, then removes the package and checks that none of its files is left.
+# Changes the machine: for CI. Usage: PackageInstall.sh velmora_*.deb
 set -euo pipefail
 deb=$(realpath "$1")
 fail() { echo "FAIL: $*"; exit 1; }
+types=(video/x-msvideo video/x-ogm+ogg)
+
+if command -v lintian >/dev/null; then
+  out=$(lintian --fail-on error,warning "$deb" 2>&1) || { echo "$out"; fail "lintian finds errors or warnings"; }
+fi
+
+# The player, made the default the way a desktop's own list of defaults makes
+# one (as GNOME's gnome-mimeapps.list does); a user with no settings of their own.
+player=/usr/share/applications/velmora-test-player.desktop
+defaults=/usr/share/applications/x-velmora-test-mimeapps.list
+printf '%s\n' '[Desktop Entry]' 'Type=Application' 'Name=Stand-in player' 'Exec=true %f' \
+  "MimeType=$(IFS=';'; echo "${types[*]}");" >"$player"
+{ echo '[Default Applications]'; for t in "${types[@]}"; do echo "$t=velmora-test-player.desktop"; done; } >"$defaults"
+export HOME=$(mktemp -d) XDG_CURRENT_DESKTOP=X-Velmora-Test
+unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_DATA_DIRS XDG_CONFIG_DIRS
+trap 'rm -f "$player" "$defaults"; update-desktop-database -q /usr/share/applications || true; rm -rf "$HOME"' EXIT
+update-desktop-database -q /usr/share/applications
+for t in "${types[@]}"; do
+  [ "$(xdg-mime query default "$t")" = velmora-test-player.desktop ] || fail "the stand-in player is not the default for $t"
+done
 
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null
 dpkg-query -W -f='${Status}\n' velmora | grep -q 'install ok installed' || fail "not installed"
@@ -15,6 +37,19 @@ for f in /usr/bin/velmora /usr/share/applications/org.velmora.Velmora.desktop \
   [ -f "$f" ] || fail "$f is missing"
 done
 echo "installed: ${files[*]}"
+
+# Velmora is offered for both types and chosen for neither: it ships no list
+# of defaults and sets none.
+for f in "${files[@]}"; do
+  case "$f" in *mimeapps.list|*defaults.list) fail "the package ships $f" ;; esac
+done
+for t in "${types[@]}"; do
+  gio mime "$t" | sed -n '/Registered applications:/,$p' | grep -q org.velmora.Velmora.desktop \
+    || { gio mime "$t"; fail "Open With does not offer Velmora for $t"; }
+  default=$(xdg-mime query default "$t")
+  [ "$default" = velmora-test-player.desktop ] || fail "installing Velmora made $default the default for $t"
+done
+echo "Open With offers Velmora for ${types[*]}; the player stays their default"
 
 QT_QPA_PLATFORM=xcb xvfb-run -a bash -euo pipefail -c '
   velmora & pid=$!

@@ -1,17 +1,31 @@
 #!/usr/bin/env bash
-# The real program in a real X server with a window manager: open an AVI
-# through the real dialog, apply "XVID" to both codes, see "Done!", check the
-# bytes on disk, and end the program once with "Close" and once with the
-# close box. Usage: WindowEndToEnd.sh path/to/velmora
+# The real program in a real X server with a window manager: start it with an
+# AVI to load and find the codes in the boxes; through the real dialog, type
+# names that Qt's dialog would take for another file (double quotes, "..")
+# and find the named file's codes; open an AVI, apply "XVID" to both codes,
+# see "Done!", check the bytes on disk, and end the program once with "Close"
+# and once with the close box. Usage: WindowEndToEnd.sh path/to/velmora
 set -euo pipefail
 bin=$(realpath "$1")
-for tool in xvfb-run xdotool xwininfo openbox ffmpeg; do
+for tool in xvfb-run xdotool xwininfo xprop xclip openbox ffmpeg; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=64x48:rate=10 -t 1 -c:v mpeg4 -vtag DIVX "$work/clip.avi"
+avi() { ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=64x48:rate=10 -t 1 -c:v mpeg4 -vtag "$1" -f avi "$2"; }
+avi DIVX "$work/clip.avi"
 cp "$work/clip.avi" "$work/before.avi"
+# Qt's dialog reads `Trailer "final".avi` as the quoted name "final", and
+# cleans lnk/../target.avi to target.avi, where the kernel goes to real/.
+avi DX50 "$work/Trailer \"final\".avi"
+avi XVID "$work/final"
+mkdir -p "$work/real/sub"
+ln -s real/sub "$work/lnk"
+avi FMP4 "$work/real/target.avi"
+avi MP4V "$work/target.avi"
+# Qt's record of the folder its dialogs were last in stays out of the user's home.
+mkdir "$work/home"
+export HOME=$work/home
 export bin work
 export QT_QPA_PLATFORM=xcb # the test runner may have chosen offscreen
 
@@ -36,6 +50,21 @@ xvfb-run -a -s "-screen 0 640x480x24 -dpi 96" bash -euo pipefail -c '
     return 1
   }
   click() { xdotool mousemove --window "$win" "$1" "$2" click 1; sleep 0.3; }
+  used_code() { # the text of "FourCC used:", through the clipboard
+    click 100 13
+    xdotool key ctrl+a ctrl+c
+    sleep 0.2
+    xclip -o -selection clipboard 2>/dev/null || true
+  }
+  open_typed() { # name typed into the real dialog
+    click 124 62
+    wait_windows 2 || fail "no file dialog"
+    sleep 0.5
+    xdotool type --delay 10 "$1"
+    xdotool key Return
+    wait_windows 1 || fail "the file dialog did not close for $1"
+    sleep 0.3
+  }
   windows() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l; }
   wait_windows() { # count
     for _ in $(seq 100); do [ "$(windows)" -eq "$1" ] && return 0; sleep 0.1; done
@@ -46,18 +75,22 @@ xvfb-run -a -s "-screen 0 640x480x24 -dpi 96" bash -euo pipefail -c '
   openbox >/dev/null 2>&1 &
   sleep 1
   cd "$work"
-  "$bin" & pid=$!
+  "$bin" "$work/clip.avi" & pid=$!
   win=$(wait_for Velmora) || fail "no window"
   size=$(xwininfo -id "$win" | awk "/Width:/{w=\$2} /Height:/{h=\$2} END{print w\"x\"h}")
   [ "$size" = 143x104 ] || fail "client area is $size"
-
-  click 124 62                                  # "..."
-  wait_windows 2 || fail "no file dialog"
-  sleep 0.5
-  xdotool type --delay 10 "$work/clip.avi"
-  xdotool key Return
-  wait_windows 1 || fail "the file dialog did not close"
+  class=$(xprop -id "$win" WM_CLASS)
+  [ "$class" = "WM_CLASS(STRING) = \"velmora\", \"velmora\"" ] || fail "the window class is $class"
   sleep 0.3
+  [ "$(used_code)" = DIVX ] || fail "the file given at start is not in the boxes"
+
+  # The dialog starts in the folder of the file opened last.
+  open_typed "Trailer \"final\".avi"
+  [ "$(used_code)" = DX50 ] || fail "Trailer \"final\".avi did not open: $(used_code)"
+  open_typed "lnk/../target.avi"
+  [ "$(used_code)" = FMP4 ] || fail "lnk/../target.avi did not open real/target.avi: $(used_code)"
+
+  open_typed "$work/clip.avi"
   for y in 13 37; do                            # both code boxes
     click 100 "$y"
     xdotool key ctrl+a

@@ -1,16 +1,23 @@
 // The window under Qt's offscreen platform: its start state, keys, and the
-// open and apply handlers with the dialog answered and the boxes read back.
+// open and apply handlers with the dialog answered and the boxes read back;
+// files given at start and dropped, names as bytes, and the window's languages.
 
+#include "CommandLine.h"
+#include "FileNames.h"
 #include "Fixtures.h"
 #include "LoadedHeader.h"
+#include "Translations.h"
 #include "Unit1.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
+#include <QSettings>
 #include <QTimer>
 #include <QtTest>
 
@@ -19,7 +26,7 @@
 namespace {
 
 struct SeenBox {
-    QString title, text;
+    QString title, text, ok;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     int buttons = 0;
 };
@@ -37,6 +44,7 @@ std::shared_ptr<SeenBox> AnswerNextBox()
         seen->text = box->text();
         seen->icon = box->icon();
         seen->buttons = int(box->buttons().size());
+        seen->ok = box->button(QMessageBox::Ok)->text();
         box->button(QMessageBox::Ok)->click();
         timer->deleteLater();
     });
@@ -46,6 +54,60 @@ std::shared_ptr<SeenBox> AnswerNextBox()
 
 QComboBox* Box(const TComboBox& box) { return static_cast<QComboBox*>(box.Widget()); }
 QLineEdit* Line(const TEdit& edit) { return static_cast<QLineEdit*>(edit.Widget()); }
+
+// Where Qt delivers a drop: the widget under the pointer, or its nearest
+// ancestor that accepts drops.
+QWidget* DropReceiver(QWidget* widget)
+{
+    while (widget && !widget->acceptDrops())
+        widget = widget->parentWidget();
+    return widget;
+}
+
+void DropOn(QWidget* widget, QMimeData* data)
+{
+    QWidget* receiver = DropReceiver(widget);
+    QVERIFY(receiver);
+    const QPointF at = widget->mapTo(receiver->window(), widget->rect().center());
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(receiver, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(receiver, &drop);
+    QApplication::processEvents(); // the drop's work runs once the drop has ended
+    delete data;
+}
+
+QMimeData* Urls(const QList<QUrl>& urls)
+{
+    auto* data = new QMimeData;
+    data->setUrls(urls);
+    return data;
+}
+
+QMimeData* Text(const QString& text)
+{
+    auto* data = new QMimeData;
+    data->setText(text);
+    return data;
+}
+
+QString AccessibleName(QWidget* widget)
+{
+    return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+}
+
+// Types into a box as a user would and moves the focus on, out of the box.
+void TypeAndLeave(const TComboBox& box, const QString& text, QWidget* next)
+{
+    Box(box)->setFocus();
+    Box(box)->lineEdit()->selectAll();
+    QTest::keyClicks(Box(box)->lineEdit(), text);
+    next->setFocus();
+    QApplication::processEvents();
+}
+
+std::string Code(const fixtures::Bytes& b, std::size_t at) { return std::string(b.begin() + at, b.begin() + at + 4); }
 
 } // namespace
 
@@ -230,6 +292,298 @@ private slots:
         QCOMPARE(fixtures::ReadFile(bad.toStdString()), fixtures::Bytes(100, 'x'));
     }
 
+    void fileGivenAtStartIsLoadedOnceShown()
+    {
+        // A name that is not UTF-8: the bytes reach the core as they are.
+        const std::string path = dir->File("clip\xff.avi");
+        fixtures::WriteFile(path, fixtures::MakeAvi("DIVX", "DX50"));
+        form->OpenFileWhenShown(path);
+        QCOMPARE(form->ComboBox1->Text(), QString()); // not before the window is up
+        QTRY_COMPARE(form->ComboBox1->Text(), QString("DX50"));
+        QCOMPARE(form->ComboBox2->Text(), QString("DIVX"));
+        QCOMPARE(form->Edit1->Text(), QString("clip\uFFFD.avi"));
+        QCOMPARE(Form1->Header.FilePath, path);
+    }
+
+    void refusedFileGivenAtStartShowsTheErrorBoxOverAnEmptyWindow()
+    {
+        const QString bad = Put("bad.avi", fixtures::Bytes(100, 'x'));
+        const auto seen = AnswerNextBox();
+        form->OpenFileWhenShown(bad.toStdString());
+        QTRY_COMPARE(seen->icon, QMessageBox::Critical);
+        QVERIFY(seen->text.contains(bad));
+        QVERIFY(form->isVisible());
+        QCOMPARE(form->Edit1->Text(), QString());
+        QVERIFY(!form->Button2->Enabled());
+    }
+
+    void commandLineGivesOneFileAsBytes()
+    {
+        const struct {
+            std::vector<const char*> args;
+            TCommandLine::TAction action;
+            std::optional<std::string> file;
+        } cases[] = {
+            {{"velmora"}, TCommandLine::TAction::Run, std::nullopt},
+            {{"velmora", "a\xff.avi"}, TCommandLine::TAction::Run, "a\xff.avi"},
+            {{"velmora", "--", "--help"}, TCommandLine::TAction::Run, "--help"},
+            {{"velmora", "-"}, TCommandLine::TAction::Run, "-"},
+            {{"velmora", "a.avi", "b.avi"}, TCommandLine::TAction::Several, "a.avi"},
+            {{"velmora", "a.avi", "--help"}, TCommandLine::TAction::Help, std::nullopt},
+            {{"velmora", "--version"}, TCommandLine::TAction::Version, std::nullopt},
+            {{"velmora", "--open", "a.avi"}, TCommandLine::TAction::Unknown, std::nullopt},
+        };
+        for (const auto& c : cases) {
+            std::vector<char*> argv;
+            for (const char* arg : c.args)
+                argv.push_back(const_cast<char*>(arg));
+            const TCommandLine line = ParseCommandLine(int(argv.size()), argv.data());
+            QCOMPARE(line.Action, c.action);
+            if (c.action == TCommandLine::TAction::Run)
+                QCOMPARE(line.File, c.file);
+        }
+    }
+
+    void dropOfOneFileAnywhereLoadsIt()
+    {
+        const QString avi = Put("a.avi", fixtures::MakeAvi("DIVX", "DX50"));
+        QWidget* const places[] = {Box(*form->ComboBox1)->lineEdit(),
+                                   Box(*form->ComboBox2)->lineEdit(),
+                                   form->ComboBox1->Widget(),
+                                   form->Edit1->Widget(),
+                                   form->Label1->Widget(),
+                                   form->Button2->Widget()};
+        for (QWidget* place : places)
+            QCOMPARE(DropReceiver(place), form.get()); // no control takes a drop itself
+        // A drop carries a URL; its percent-encoded bytes are the name's bytes.
+        const std::string odd = dir->File("b\xe9.avi");
+        fixtures::WriteFile(odd, fixtures::MakeAvi("XVID", "MP43"));
+        DropOn(Box(*form->ComboBox2)->lineEdit(),
+               Urls({QUrl("file://" + QString(QByteArray::fromStdString(odd).toPercentEncoding("/")))}));
+        QCOMPARE(Form1->Header.FilePath, odd);
+        QCOMPARE(form->ComboBox1->Text(), QString("MP43"));
+        DropOn(form->Edit1->Widget(), Urls({QUrl::fromLocalFile(avi)}));
+        QCOMPARE(form->Edit1->Text(), QString("a.avi"));
+        QCOMPARE(form->ComboBox1->Text(), QString("DX50"));
+        QCOMPARE(form->OpenDialog1->StartFolder(), QString::fromStdString(dir->Path().string()));
+    }
+
+    void dropOfSeveralFilesOrOfTextChangesNothing()
+    {
+        const QString avi = Put("a.avi", fixtures::MakeAvi("DIVX", "DX50"));
+        const QString other = Put("b.avi", fixtures::MakeAvi("XVID", "XVID"));
+        Open(avi);
+        const auto before = fixtures::ReadFile(avi.toStdString());
+        const struct {
+            QMimeData* data;
+            const char* said;
+        } drops[] = {
+            {Urls({QUrl::fromLocalFile(other), QUrl::fromLocalFile(avi)}), "2 items were dropped"},
+            {Text("file"), "Only a file on this computer"},
+            {Text(other), "Only a file on this computer"},
+            {Urls({QUrl("https://example.org/b.avi")}), "Only a file on this computer"},
+            {Urls({QUrl("file://elsewhere/" + other)}), "Only a file on this computer"},
+        };
+        for (const auto& drop : drops) {
+            const auto seen = AnswerNextBox();
+            DropOn(Box(*form->ComboBox1)->lineEdit(), drop.data);
+            QTRY_VERIFY(!seen->text.isEmpty());
+            QVERIFY2(seen->text.startsWith(drop.said), qPrintable(seen->text));
+            QCOMPARE(seen->icon, QMessageBox::Critical);
+            QCOMPARE(form->ComboBox1->Text(), QString("DX50"));
+            QCOMPARE(form->ComboBox2->Text(), QString("DIVX"));
+            QCOMPARE(QString::fromStdString(Form1->Header.FilePath), avi);
+        }
+        QCOMPARE(fixtures::ReadFile(avi.toStdString()), before);
+    }
+
+    void typedCodesAreWrittenAsTyped()
+    {
+        const QString avi = Put("a.avi", fixtures::MakeAvi("DIVX", "DX50"));
+        Open(avi);
+        TypeAndLeave(*form->ComboBox1, "xvid", form->Button3->Widget());
+        TypeAndLeave(*form->ComboBox2, "DX5", form->Button3->Widget());
+        QCOMPARE(form->ComboBox1->Text(), QString("xvid"));
+        QCOMPARE(form->ComboBox2->Text(), QString("DX5"));
+        const auto seen = AnswerNextBox();
+        form->Button2->Click();
+        QCOMPARE(seen->text, QString("Done!"));
+        auto bytes = fixtures::ReadFile(avi.toStdString());
+        QCOMPARE(Code(bytes, 188), std::string("xvid"));
+        QCOMPARE(Code(bytes, 112), std::string("DX5\0", 4));
+
+        // Picking from the list gives the item.
+        Box(*form->ComboBox1)->setCurrentIndex(2);
+        QCOMPARE(form->ComboBox1->Text(), QString("DX50"));
+    }
+
+    void boxesTheUserLeftAloneWriteBackTheLoadedBytes()
+    {
+        // "xvid" matches the item "XVID" but for case; "DI" is a code whose
+        // last two bytes are zero.
+        const QString avi = Put("a.avi", fixtures::MakeAvi(std::string_view("DI\0\0", 4), "xvid"));
+        Open(avi);
+        const auto before = fixtures::ReadFile(avi.toStdString());
+        for (const TComboBox* box : {form->ComboBox1.get(), form->ComboBox2.get()}) {
+            Box(*box)->setFocus();
+            QApplication::processEvents();
+            form->Button3->Widget()->setFocus();
+            QApplication::processEvents();
+        }
+        QCOMPARE(form->ComboBox1->Text(), QString("xvid"));
+        QCOMPARE(form->ComboBox2->Text(), QString("DI"));
+        const auto seen = AnswerNextBox();
+        form->Button2->Click();
+        QCOMPARE(seen->text, QString("Done!"));
+        QCOMPARE(fixtures::ReadFile(avi.toStdString()), before);
+    }
+
+    void anEmptiedBoxIsRefusedAtApply()
+    {
+        const QString avi = Put("a.avi", fixtures::MakeAvi("DIVX", "DX50"));
+        const auto before = fixtures::ReadFile(avi.toStdString());
+        const struct {
+            TComboBox* box;
+            const char* name;
+            const char* option;
+        } cases[] = {{form->ComboBox1.get(), "\"FourCC used\"", "set --used ''"},
+                     {form->ComboBox2.get(), "\"FourCC descr\"", "set --descr ''"}};
+        for (const auto& c : cases) {
+            Open(avi);
+            TypeAndLeave(*c.box, "X", form->Button3->Widget());
+            QTest::keyClick(Box(*c.box)->lineEdit(), Qt::Key_Backspace);
+            QCOMPARE(c.box->Text(), QString());
+            const auto seen = AnswerNextBox();
+            form->Button2->Click();
+            QCOMPARE(seen->icon, QMessageBox::Critical);
+            QVERIFY2(seen->text.contains(c.name) && seen->text.contains(c.option), qPrintable(seen->text));
+            QVERIFY(seen->text.contains("has not been modified"));
+            QCOMPARE(fixtures::ReadFile(avi.toStdString()), before);
+        }
+    }
+
+    void aBoxEmptyAtLoadStillWritesItsBytes()
+    {
+        // An uncompressed AVI: its used code is four zero bytes.
+        const QString avi = Put("a.avi", fixtures::MakeAvi("DIB ", std::string_view("\0\0\0\0", 4)));
+        Open(avi);
+        QCOMPARE(form->ComboBox1->Text(), QString());
+        const auto before = fixtures::ReadFile(avi.toStdString());
+        const auto seen = AnswerNextBox();
+        form->Button2->Click();
+        QCOMPARE(seen->text, QString("Done!"));
+        QCOMPARE(fixtures::ReadFile(avi.toStdString()), before);
+    }
+
+    void controlsCarryNamesForScreenReaders()
+    {
+        const struct {
+            QWidget* widget;
+            const char* name;
+        } named[] = {{form->ComboBox1->Widget(), "FourCC used"},
+                     {form->ComboBox2->Widget(), "FourCC descr"},
+                     {form->Edit1->Widget(), "File"},
+                     {form->Button1->Widget(), "Choose a file"}};
+        for (const auto& n : named)
+            QCOMPARE(AccessibleName(n.widget), QString(n.name));
+        QCOMPARE(static_cast<QPushButton*>(form->Button1->Widget())->text(), QString("..."));
+        QCOMPARE(static_cast<QLabel*>(form->Label1->Widget())->buddy(), form->ComboBox1->Widget());
+        QCOMPARE(static_cast<QLabel*>(form->Label2->Widget())->buddy(), form->ComboBox2->Widget());
+    }
+
+    void germanLocaleGivesGermanTexts()
+    {
+        InstallTranslations(QLocale(QLocale::German, QLocale::Germany));
+        TForm1 german;
+        german.OnCreate();
+        QCOMPARE(static_cast<QPushButton*>(german.Button2->Widget())->text(), QString("Anwenden"));
+        const QString avi = Put("a.avi", fixtures::MakeAvi("DIVX", "DX50"));
+        TOpenDialog::Runner = [avi](const QString& filters) {
+            [&] { QVERIFY(filters.startsWith("Mediendateien (*.avi, *.ogm)")); }();
+            return std::optional(avi);
+        };
+        german.Button1->Click();
+        german.ComboBox1->SetText(QString());
+        const auto seen = AnswerNextBox();
+        german.Button2->Click();
+        InstallTranslations(QLocale(QLocale::English));
+        QVERIFY2(seen->text.startsWith("Die Codes wurden nicht in"), qPrintable(seen->text));
+        QVERIFY(seen->text.contains("„FourCC verwendet“"));
+        QVERIFY(seen->text.endsWith("Die Datei wurde nicht verändert."));
+        QCOMPARE(seen->ok, QString("OK"));
+    }
+
+    void captionsFitTheirControlsInEveryLanguage()
+    {
+        if (!QFontDatabase::families().contains("Liberation Sans Narrow"))
+            QSKIP("Liberation Sans Narrow is not installed (Debian package fonts-liberation)");
+        for (const QLocale& locale : {QLocale(QLocale::German), QLocale(QLocale::French)}) {
+            InstallTranslations(locale);
+            TForm1 translated;
+            InstallTranslations(QLocale(QLocale::English));
+            QVERIFY(static_cast<QPushButton*>(translated.Button3->Widget())->text() != "Close");
+            for (const TLabel* label : {translated.Label1.get(), translated.Label2.get()}) {
+                auto* widget = static_cast<QLabel*>(label->Widget());
+                QVERIFY2(widget->sizeHint().width() <= widget->width(), qPrintable(widget->text()));
+            }
+            for (const TButton* button : {translated.Button2.get(), translated.Button3.get()}) {
+                auto* widget = static_cast<QPushButton*>(button->Widget());
+                QVERIFY2(widget->fontMetrics().horizontalAdvance(widget->text()) + 4 <= widget->width(),
+                         qPrintable(widget->text()));
+            }
+        }
+    }
+
+    void dialogStartsWhereTheLastFileWas()
+    {
+        QSettings qt(QSettings::UserScope, "QtProject");
+        qt.remove("FileDialog/lastVisited");
+        qt.sync();
+        QCOMPARE(form->OpenDialog1->StartFolder(), QDir::homePath());
+        qt.setValue("FileDialog/lastVisited", QUrl::fromLocalFile(QString::fromStdString(dir->Path().string())));
+        qt.sync();
+        QCOMPARE(form->OpenDialog1->StartFolder(), QString::fromStdString(dir->Path().string()));
+        // Refused or not, the file given last sets the folder.
+        fixtures::TempDir other;
+        const auto seen = AnswerNextBox();
+        form->OpenFile(other.File("missing.avi"));
+        QCOMPARE(seen->icon, QMessageBox::Critical);
+        QCOMPARE(form->OpenDialog1->StartFolder(), QString::fromStdString(other.Path().string()));
+    }
+
+    void namesShownWithReplacementCharactersAreMatchedToTheRealName()
+    {
+        const std::string folder = dir->Path().string();
+        fixtures::WriteFile(folder + "/a\xff.avi", {});
+        const auto one = FileSystemPath(QString::fromStdString(folder) + "/a\uFFFD.avi");
+        QCOMPARE(one.Path, folder + "/a\xff.avi");
+        // Two names that show alike: neither is taken for the other.
+        fixtures::WriteFile(folder + "/a\xfe.avi", {});
+        const auto two = FileSystemPath(QString::fromStdString(folder) + "/a\uFFFD.avi");
+        QVERIFY(!two.Path);
+        QVERIFY(two.Problem.contains("More than one file"));
+        QCOMPARE(FileSystemPath("/tmp/plain.avi").Path, std::string("/tmp/plain.avi"));
+        QVERIFY(!FileSystemPath(QString("/tmp/a") + QChar(0) + "b").Path);
+    }
+
+    void dropUrlsGiveLocalPathsAsBytes()
+    {
+        const struct {
+            const char* url;
+            std::optional<std::string> path;
+        } cases[] = {
+            {"file:///tmp/a%FFb.avi", "/tmp/a\xff"
+                                      "b.avi"},
+            {"file:///tmp/Trailer%20%22final%22.avi", "/tmp/Trailer \"final\".avi"},
+            {"file://localhost/tmp/x.avi", "/tmp/x.avi"},
+            {"file://otherhost/tmp/x.avi", std::nullopt},
+            {"file:///tmp/a%00b.avi", std::nullopt},
+            {"https://example.org/x.avi", std::nullopt},
+        };
+        for (const auto& c : cases)
+            QCOMPARE(LocalFilePath(QUrl(c.url)), c.path);
+    }
+
     void dialogFilterBecomesQtFilters()
     {
         QCOMPARE(QtNameFilters("Media files (*.avi, *.ogm)|*.avi;*.ogm|All files|*.*"),
@@ -246,6 +600,10 @@ private slots:
 
 int main(int argc, char* argv[])
 {
+    // Qt's own settings (the folder its dialogs were last in) in a folder of
+    // the test's own.
+    const fixtures::TempDir config;
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config.Path().string()));
     TApplication application(argc, argv);
     WindowTest test;
     return QTest::qExec(&test, argc, argv);

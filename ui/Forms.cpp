@@ -1,14 +1,25 @@
 #include "Forms.h"
 
+#include "FileNames.h"
+#include "Translations.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QStringListModel>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
 
 TApplication* Application = nullptr;
 
@@ -21,14 +32,19 @@ bool TControl::Enabled() const { return widget_->isEnabled(); }
 
 void TControl::SetEnabled(bool enabled) { widget_->setEnabled(enabled); }
 
+void TControl::SetAccessibleName(const QString& name) { widget_->setAccessibleName(name); }
+
 TLabel::TLabel(TForm* owner, int left, int top, int width, int height, const QString& caption)
     : TControl(new QLabel(caption, owner), left, top, width, height)
 {
 }
 
+void TLabel::SetFocusControl(const TControl& control) { static_cast<QLabel*>(widget_)->setBuddy(control.Widget()); }
+
 TEdit::TEdit(TForm* owner, int left, int top, int width, int height)
     : TControl(new QLineEdit(owner), left, top, width, height), edit_(static_cast<QLineEdit*>(widget_))
 {
+    edit_->setAcceptDrops(false); // a drop goes to the form, which opens a dropped file
 }
 
 QString TEdit::Text() const { return edit_->text(); }
@@ -63,6 +79,15 @@ TComboBox::TComboBox(TForm* owner, int left, int top, int width, int height)
     box_->setEditable(true);
     // Typed codes are not added to the list of suggestions.
     box_->setInsertPolicy(QComboBox::NoInsert);
+    // What is typed is what is written. Qt's own completer fills in "DX5" to
+    // "DX50", and when the box loses the focus a combo box swaps its text for
+    // an item that matches it without regard to case ("xvid" for "XVID")
+    // unless its completer is case-sensitive. This completer offers nothing
+    // and is case-sensitive; the list still gives its items as they are.
+    auto* completer = new QCompleter(new QStringListModel(box_), box_);
+    completer->setCaseSensitivity(Qt::CaseSensitive);
+    box_->setCompleter(completer);
+    box_->lineEdit()->setAcceptDrops(false);
 }
 
 QString TComboBox::Text() const { return box_->currentText(); }
@@ -83,8 +108,36 @@ TForm::TForm(const QString& caption, int clientWidth, int clientHeight)
 {
     setWindowTitle(caption);
     setFixedSize(clientWidth, clientHeight);
+    setAcceptDrops(true);
     // A main window ends the program when it closes.
     setAttribute(Qt::WA_QuitOnClose, true);
+}
+
+TDroppedFiles DroppedFiles(const QMimeData& data)
+{
+    TDroppedFiles dropped;
+    for (const QUrl& url : data.urls()) {
+        if (auto path = LocalFilePath(url))
+            dropped.Files.push_back(std::move(*path));
+        else
+            ++dropped.Others;
+    }
+    if (dropped.Files.empty() && dropped.Others == 0)
+        dropped.Others = 1; // text, or anything else that names no file
+    return dropped;
+}
+
+void TForm::dragEnterEvent(QDragEnterEvent* event)
+{
+    // Every drop is taken, so that one the window cannot use gets a message.
+    event->acceptProposedAction();
+}
+
+void TForm::dropEvent(QDropEvent* event)
+{
+    event->acceptProposedAction();
+    if (OnDropFiles)
+        QTimer::singleShot(0, this, [this, dropped = DroppedFiles(*event->mimeData())] { OnDropFiles(dropped); });
 }
 
 void TForm::SetFocusedControl(const TControl& control) { control.Widget()->setFocus(Qt::OtherFocusReason); }
@@ -113,12 +166,59 @@ QString ApplicationTitleFor(const QString& programPath)
     return name.left(1) + name.mid(1).toLower();
 }
 
+namespace {
+
+QtMessageHandler startHandler = nullptr;
+QStringList startMessages;
+QString startProgram;
+
+// While the application starts: a fatal message (no display, no platform
+// plugin) ends the program with one line instead of an abort and its core
+// dump; the warnings before it are kept, and shown only if the start succeeds.
+void StartMessage(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type != QtFatalMsg) {
+        startMessages << message;
+        return;
+    }
+    const QString cause = startMessages.isEmpty() ? message.section('\n', 0, 0) : startMessages.constFirst();
+    const QString line = Translated("TApplication", QT_TRANSLATE_NOOP("TApplication", "%1: no display to show "
+                                                                                      "the window on (%2)."))
+                             .arg(startProgram, cause);
+    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+    std::_Exit(1);
+}
+
+QIcon VelmoraIcon()
+{
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64})
+        icon.addFile(QString(":/icons/%1x%1/org.velmora.Velmora.png").arg(size), QSize(size, size));
+    return QIcon::fromTheme("org.velmora.Velmora", icon);
+}
+
+} // namespace
+
 TApplication::TApplication(int& argc, char** argv)
-    : app_(std::make_unique<QApplication>(argc, argv)),
+    : qtArgv_{argc > 0 ? argv[0] : nullptr, nullptr},
       title_(ApplicationTitleFor(argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString()))
 {
+    startProgram = QFileInfo(QString::fromLocal8Bit(qtArgv_[0] ? qtArgv_[0] : "velmora")).fileName();
+    startHandler = qInstallMessageHandler(StartMessage);
+    app_ = std::make_unique<QApplication>(qtArgc_, qtArgv_);
+    qInstallMessageHandler(startHandler);
+    for (const QString& message : std::exchange(startMessages, {}))
+        qWarning("%s", qPrintable(message));
     Application = this;
     QApplication::setApplicationDisplayName(QString());
+    // The name Qt gives the window's X11 class, and the desktop entry's name,
+    // which Wayland takes as the app id: the desktop finds the icon and the
+    // entry by them.
+    QApplication::setApplicationName("velmora");
+    QApplication::setApplicationVersion(VELMORA_VERSION);
+    QGuiApplication::setDesktopFileName("org.velmora.Velmora");
+    QApplication::setWindowIcon(VelmoraIcon());
+    InstallTranslations();
 }
 
 TApplication::~TApplication()

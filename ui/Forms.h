@@ -2,14 +2,18 @@
 // The small form-and-control layer the window is written against, over Qt 6
 // Widgets. Each class offers only what the window uses.
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 class QApplication;
+class QMimeData;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -21,6 +25,8 @@ class TControl {
 public:
     bool Enabled() const;
     void SetEnabled(bool enabled);
+    // The name a screen reader says for the control.
+    void SetAccessibleName(const QString& name);
     QWidget* Widget() const { return widget_; }
 
 protected:
@@ -31,6 +37,8 @@ protected:
 class TLabel : public TControl {
 public:
     TLabel(TForm* owner, int left, int top, int width, int height, const QString& caption);
+    // The control the label names, for keyboard focus and screen readers.
+    void SetFocusControl(const TControl& control);
 };
 
 class TEdit : public TControl {
@@ -66,21 +74,37 @@ private:
 
 enum class TCloseAction { None, Free };
 
+// What was dropped on a form: the local files, as the file system's bytes,
+// and how many dropped items were something else (text, a web address).
+struct TDroppedFiles {
+    std::vector<std::string> Files;
+    int Others = 0;
+};
+TDroppedFiles DroppedFiles(const QMimeData& data);
+
 // A fixed-size main window with only a close box.
 class TForm : public QWidget {
 public:
     TForm(const QString& caption, int clientWidth, int clientHeight);
     std::function<void()> OnCreate;
     std::function<void(TCloseAction&)> OnClose;
+    // Anything dropped anywhere on the form; no control takes a drop itself.
+    // Runs once the drop has ended, so that it may show a modal box.
+    std::function<void(const TDroppedFiles&)> OnDropFiles;
     void SetFocusedControl(const TControl& control);
     void CentreOnScreen();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 };
 
 class TApplication {
 public:
+    // Qt is given the program name alone: the arguments are Velmora's. With
+    // no display to show the window on, says so in one line and ends the
+    // program with status 1.
     TApplication(int& argc, char** argv);
     ~TApplication();
     // The program file's name without folder, cut before its first ".", with
@@ -99,6 +123,8 @@ public:
     void Terminate();
 
 private:
+    int qtArgc_ = 1;
+    char* qtArgv_[2] = {nullptr, nullptr};
     std::unique_ptr<QApplication> app_;
     std::unique_ptr<TForm> mainForm_;
     QString title_;

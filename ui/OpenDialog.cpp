@@ -2,10 +2,40 @@
 
 #include "Forms.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QSettings>
 #include <QStringList>
+#include <QUrl>
 
 std::function<std::optional<QString>(const QString&)> TOpenDialog::Runner;
+
+namespace {
+
+// Qt's dialog reads a name with double quotes as a list of quoted names and
+// cleans ".." against the folder as text; both can name another file than
+// the one typed. This one keeps the name as typed, for the open to resolve.
+class TypedNameDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+    QString Chosen;
+
+    void accept() override
+    {
+        const auto* name = findChild<QLineEdit*>("fileNameEdit");
+        const QString typed = name ? name->text() : QString();
+        const QString folder = directory().absolutePath();
+        QFileDialog::accept();
+        if (result() != QDialog::Accepted)
+            return; // a folder was typed and the dialog went into it
+        Chosen =
+            typed.isEmpty() && !selectedFiles().isEmpty() ? selectedFiles().constFirst() : TypedPath(folder, typed);
+    }
+};
+
+} // namespace
 
 QString QtNameFilters(const QString& filter)
 {
@@ -21,6 +51,27 @@ QString QtNameFilters(const QString& filter)
     return entries.join(";;");
 }
 
+QString TypedPath(const QString& folder, const QString& typed)
+{
+    if (typed.startsWith('/'))
+        return typed;
+    const QString inFolder = folder.endsWith('/') ? folder + typed : folder + '/' + typed;
+    if ((typed == "~" || typed.startsWith("~/")) && !QFileInfo::exists(inFolder))
+        return QDir::homePath() + typed.mid(1);
+    return inFolder;
+}
+
+QString TOpenDialog::StartFolder() const
+{
+    if (!InitialDir.isEmpty())
+        return InitialDir;
+    // Qt keeps the folder its dialogs were last in; it does not start there itself.
+    const QUrl visited = QSettings(QSettings::UserScope, "QtProject").value("FileDialog/lastVisited").toUrl();
+    if (visited.isLocalFile() && QFileInfo(visited.toLocalFile()).isDir())
+        return visited.toLocalFile();
+    return QDir::homePath();
+}
+
 bool TOpenDialog::Execute()
 {
     const QString filters = QtNameFilters(Filter);
@@ -28,14 +79,17 @@ bool TOpenDialog::Execute()
     if (Runner) {
         chosen = Runner(filters);
     } else {
-        QFileDialog dialog(owner_);
+        TypedNameDialog dialog(owner_);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         // A typed name need not exist; the open that follows reports it.
         dialog.setFileMode(QFileDialog::AnyFile);
+        // Qt's own dialog on every desktop: only there is the typed name at hand.
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setOption(QFileDialog::HideNameFilterDetails);
         dialog.setNameFilter(filters);
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            chosen = dialog.selectedFiles().constFirst();
+        dialog.setDirectory(StartFolder());
+        if (dialog.exec() == QDialog::Accepted)
+            chosen = dialog.Chosen;
     }
     if (!chosen || chosen->isEmpty())
         return false;

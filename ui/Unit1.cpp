@@ -1,8 +1,10 @@
 #include "Unit1.h"
 
-#include <QFile>
+#include "FileNames.h"
+
 #include <QFont>
 #include <QPalette>
+#include <QTimer>
 
 TForm1* Form1 = nullptr;
 
@@ -40,25 +42,32 @@ TForm1::TForm1() : TForm("Velmora", 143, 104)
     setAutoFillBackground(true);
 
     OpenDialog1 = std::make_unique<TOpenDialog>(this);
-    OpenDialog1->Filter = "Media files (*.avi, *.ogm)|*.avi;*.ogm|All files|*.*";
+    OpenDialog1->Filter = tr("Media files (*.avi, *.ogm)") + "|*.avi;*.ogm|" + tr("All files") + "|*.*";
     Edit1 = std::make_unique<TEdit>(this, 8, 52, 105, 21);
     Edit1->SetReadOnly(true);
+    Edit1->SetAccessibleName(tr("File"));
     Button1 = std::make_unique<TButton>(this, 114, 52, 20, 21, "...");
+    Button1->SetAccessibleName(tr("Choose a file"));
     ComboBox1 = std::make_unique<TComboBox>(this, 78, 3, 57, 21);
     SetUpCodeBox(*ComboBox1);
-    Label1 = std::make_unique<TLabel>(this, 8, 6, 64, 13, "FourCC used:");
-    Button2 = std::make_unique<TButton>(this, 8, 80, 57, 19, "Apply");
+    ComboBox1->SetAccessibleName(tr("FourCC used"));
+    Label1 = std::make_unique<TLabel>(this, 8, 6, 64, 13, tr("FourCC used:"));
+    Label1->SetFocusControl(*ComboBox1);
+    Button2 = std::make_unique<TButton>(this, 8, 80, 57, 19, tr("Apply"));
     Button2->SetEnabled(false);
-    Button3 = std::make_unique<TButton>(this, 80, 80, 55, 19, "Close");
+    Button3 = std::make_unique<TButton>(this, 80, 80, 55, 19, tr("Close"));
     ComboBox2 = std::make_unique<TComboBox>(this, 78, 27, 57, 21);
     SetUpCodeBox(*ComboBox2);
-    Label2 = std::make_unique<TLabel>(this, 8, 30, 67, 13, "FourCC descr:");
+    ComboBox2->SetAccessibleName(tr("FourCC descr"));
+    Label2 = std::make_unique<TLabel>(this, 8, 30, 67, 13, tr("FourCC descr:"));
+    Label2->SetFocusControl(*ComboBox2);
 
     Button1->OnClick = [this] { Button1Click(); };
     Button2->OnClick = [this] { Button2Click(); };
     Button3->OnClick = [this] { Button3Click(); };
     OnCreate = [this] { FormCreate(); };
     OnClose = [this](TCloseAction& action) { FormClose(action); };
+    OnDropFiles = [this](const TDroppedFiles& dropped) { FormDropFiles(dropped); };
 
     QWidget::setTabOrder(Edit1->Widget(), Button1->Widget());
     QWidget::setTabOrder(Button1->Widget(), ComboBox1->Widget());
@@ -74,13 +83,26 @@ void TForm1::Button1Click()
 {
     if (!OpenDialog1->Execute())
         return;
-    const auto result = Header.Open(QFile::encodeName(OpenDialog1->FileName()).toStdString());
+    const TPathBytes path = FileSystemPath(OpenDialog1->FileName());
+    if (!path.Path) {
+        ShowErrorMessage(path.Problem);
+        return;
+    }
+    OpenFile(*path.Path);
+}
+
+void TForm1::OpenFile(const std::string& path)
+{
+    // The next dialog starts where this file is, whether or not it opens.
+    OpenDialog1->InitialDir = FolderOf(path);
+    const auto result = Header.Open(path);
     if (!result) {
         ShowErrorMessage(QString::fromStdString(velmora::Message(result.Error())));
         return;
     }
     const velmora::OpenView& view = *result;
-    Edit1->SetText(QFile::decodeName(QByteArray::fromStdString(view.FileName)));
+    shown_ = view;
+    Edit1->SetText(ShownPath(view.FileName));
     Button2->SetEnabled(true);
     ComboBox1->SetEnabled(view.UsedEnabled);
     ComboBox2->SetEnabled(view.DescrEnabled);
@@ -88,16 +110,62 @@ void TForm1::Button1Click()
     ComboBox1->SetText(QString::fromStdString(view.UsedText));
 }
 
+void TForm1::OpenFileWhenShown(const std::string& path)
+{
+    QTimer::singleShot(0, this, [this, path] { OpenFile(path); });
+}
+
+void TForm1::FormDropFiles(const TDroppedFiles& dropped)
+{
+    const std::size_t items = dropped.Files.size() + std::size_t(dropped.Others);
+    if (items == 1 && dropped.Files.size() == 1)
+        OpenFile(dropped.Files.front());
+    else if (items > 1)
+        ShowErrorMessage(tr("%n items were dropped, but the window opens one file at a time; velmora-cli changes "
+                            "the codes of many files.\n\nNo file was opened.",
+                            nullptr, int(items)));
+    else
+        ShowErrorMessage(tr("Only a file on this computer can be dropped here: what was dropped is text, or "
+                            "the address of something elsewhere.\n\nNo file was opened."));
+}
+
 void TForm1::FormClose(TCloseAction&) { Header.ReleaseHeaderBuf(); }
 
 void TForm1::FormCreate() { Header.AllocateHeaderBuf(); }
 
+// A box the user emptied holds no code. One that was empty at load (a code
+// beginning with a zero byte) and still is writes back what it was.
+bool TForm1::CodeBoxesHoldCodes()
+{
+    if (!shown_)
+        return true; // the core says that no file is open
+    const struct {
+        const TComboBox& box;
+        const std::string& loaded;
+        QString name;
+        const char* option;
+    } boxes[] = {{*ComboBox1, shown_->UsedText, tr("FourCC used"), "used"},
+                 {*ComboBox2, shown_->DescrText, tr("FourCC descr"), "descr"}};
+    for (const auto& b : boxes) {
+        if (!b.box.Text().isEmpty() || b.loaded.empty())
+            continue;
+        ShowErrorMessage(tr("The codes were not applied to \"%1\".\n\nThe box \"%2\" is empty, and an empty box is "
+                            "not a code. A code of four zero bytes is written only by velmora-cli set --%3 ''.\n\n"
+                            "The file has not been modified.")
+                             .arg(ShownPath(Header.FilePath), b.name, b.option));
+        return false;
+    }
+    return true;
+}
+
 void TForm1::Button2Click()
 {
+    if (!CodeBoxesHoldCodes())
+        return;
     const auto applied = Header.Apply(Utf8(ComboBox1->Text()), Utf8(ComboBox2->Text()));
     if (!applied) {
         ShowErrorMessage(QString::fromStdString(velmora::Message(applied.Error())));
         return;
     }
-    ShowMessage("Done!");
+    ShowMessage(tr("Done!"));
 }

@@ -6,8 +6,12 @@
 #include "OpenDialog.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 
 class TForm1 : public TForm {
+    Q_DECLARE_TR_FUNCTIONS(TForm1)
+
 public:
     TForm1();
 
@@ -26,9 +30,19 @@ public:
     void FormClose(TCloseAction& Action);
     void FormCreate();
     void Button2Click();
+    void FormDropFiles(const TDroppedFiles& dropped);
+
+    // Loads `path` (the file system's bytes) as "..." loads a chosen file.
+    void OpenFile(const std::string& path);
+    // The same, once the window is on the screen (a file given at start).
+    void OpenFileWhenShown(const std::string& path);
 
     // The loaded-header state of the window: one file at a time.
     velmora::LoadedHeader Header;
+
+private:
+    bool CodeBoxesHoldCodes();
+    std::optional<velmora::OpenView> shown_; // as loaded, until the next open
 };
 
 extern TForm1* Form1;

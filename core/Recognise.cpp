@@ -1,0 +1,219 @@
+#include "Recognise.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+#include <vector>
+
+namespace velmora {
+
+namespace {
+
+using Bytes = std::span<const std::uint8_t>;
+
+bool StartsWith(Bytes b, std::size_t at, std::string_view magic)
+{
+    return b.size() >= at + magic.size() && std::equal(magic.begin(), magic.end(), b.begin() + std::ptrdiff_t(at),
+                                                       [](char m, std::uint8_t c) { return std::uint8_t(m) == c; });
+}
+
+std::uint32_t Be32(Bytes b, std::size_t at)
+{
+    return std::uint32_t(b[at]) << 24 | std::uint32_t(b[at + 1]) << 16 | std::uint32_t(b[at + 2]) << 8 |
+           std::uint32_t(b[at + 3]);
+}
+
+// EBML: the header's elements in turn, until its "DocType" or the bytes run out.
+std::optional<std::string> Ebml(Bytes b)
+{
+    if (!StartsWith(b, 0, "\x1A\x45\xDF\xA3"))
+        return std::nullopt;
+    // A size is one to eight bytes; the count of leading zero bits of its
+    // first byte says how many follow.
+    const auto sizeLen = [](std::uint8_t first) {
+        std::size_t len = 1;
+        for (std::uint8_t mask = 0x80; mask && !(first & mask); mask >>= 1)
+            ++len;
+        return len;
+    };
+    std::size_t at = 4;
+    if (at < b.size())
+        at += sizeLen(b[at]);
+    // Every element of the EBML header has a two-byte ID.
+    while (at + 3 <= b.size() && sizeLen(b[at + 2]) == 1) {
+        const bool docType = b[at] == 0x42 && b[at + 1] == 0x82;
+        const std::size_t len = b[at + 2] & 0x7F;
+        at += 3;
+        if (docType) {
+            if (StartsWith(b, at, "webm") && len == 4)
+                return "a WebM video";
+            if (StartsWith(b, at, "matroska") && len == 8)
+                return "a Matroska video";
+            break;
+        }
+        at += len;
+    }
+    return "a Matroska or WebM video";
+}
+
+// ISO base media: an "ftyp" box first, or one of QuickTime's first atoms.
+bool IsoMedia(Bytes b)
+{
+    // A box size of 1 says a 64-bit size follows.
+    if (b.size() < 8 || (Be32(b, 0) < 8 && Be32(b, 0) != 1))
+        return false;
+    for (std::string_view type : {"ftyp", "moov", "mdat", "wide"})
+        if (StartsWith(b, 4, type))
+            return true;
+    return false;
+}
+
+// A transport stream packet that starts a table (PID 0 to 31: PAT, SDT, ...)
+// with a section header, or error-free packets one packet apart.
+bool TransportStreamAt(Bytes b, std::size_t at, std::size_t packet)
+{
+    const auto sync = [&](std::size_t i) { return b[i] == 0x47 && !(b[i + 1] & 0x80); };
+    if (b.size() > at + packet + 1)
+        return sync(at) && sync(at + packet);
+    return b.size() >= at + 7 && b[at] == 0x47 && (b[at + 1] & 0xDF) == 0x40 && b[at + 2] < 0x20 &&
+           (b[at + 3] & 0xF0) == 0x10 && b[at + 4] == 0 && (b[at + 6] & 0xB0) == 0xB0;
+}
+
+bool TransportStream(Bytes b) { return TransportStreamAt(b, 0, 188) || TransportStreamAt(b, 4, 192); }
+
+// Annex B: a start code, then a NAL unit header of a parameter set, SEI or
+// access unit delimiter, the first units an encoder writes.
+bool RawH264(Bytes b)
+{
+    const std::size_t at = StartsWith(b, 0, std::string_view("\0\0\0\1", 4)) ? 4
+                           : StartsWith(b, 0, std::string_view("\0\0\1", 3)) ? 3
+                                                                             : 0;
+    if (at == 0 || at >= b.size() || (b[at] & 0x80))
+        return false;
+    const int type = b[at] & 0x1F;
+    return type == 6 || type == 7 || type == 9;
+}
+
+// An MPEG audio frame header of layer III, or an ID3v2 tag before one.
+bool Mp3(Bytes b)
+{
+    if (StartsWith(b, 0, "ID3") && b.size() >= 4 && b[3] >= 2 && b[3] <= 4)
+        return true;
+    if (b.size() < 3 || b[0] != 0xFF || (b[1] & 0xE0) != 0xE0)
+        return false;
+    const bool version = ((b[1] >> 3) & 3) != 1, layer3 = ((b[1] >> 1) & 3) == 1;
+    const int bitrate = b[2] >> 4, rate = (b[2] >> 2) & 3;
+    return version && layer3 && bitrate != 0 && bitrate != 15 && rate != 3;
+}
+
+enum class OggStream { Vorbis, Theora, Opus, Flac, Skeleton, OgmVideo, Other };
+
+OggStream OggStreamOf(Bytes packet)
+{
+    const auto is = [&](std::string_view magic) { return StartsWith(packet, 0, magic); };
+    if (is("\x01vorbis"))
+        return OggStream::Vorbis;
+    if (is("\x80theora"))
+        return OggStream::Theora;
+    if (is("OpusHead"))
+        return OggStream::Opus;
+    if (is("\x7F"
+           "FLAC"))
+        return OggStream::Flac;
+    if (is(std::string_view("fishead\0", 8)))
+        return OggStream::Skeleton;
+    if (is(std::string_view("\x01video\0\0\0", 9)))
+        return OggStream::OgmVideo;
+    return OggStream::Other;
+}
+
+struct OggStreams {
+    bool Complete = false;
+    std::vector<OggStream> Kinds;
+};
+
+// The first packet of each beginning-of-stream page, up to the first page
+// that begins no stream; incomplete when the bytes end inside a page.
+OggStreams ReadOggStreams(Bytes b)
+{
+    OggStreams streams;
+    std::size_t at = 0;
+    while (at + 27 <= b.size() && StartsWith(b, at, "OggS")) {
+        if (!(b[at + 5] & 0x02)) {
+            streams.Complete = true;
+            return streams;
+        }
+        const std::size_t segments = b[at + 26], body = at + 27 + segments;
+        if (body > b.size())
+            return streams;
+        std::size_t end = body;
+        for (std::size_t i = 0; i < segments; ++i)
+            end += b[at + 27 + i];
+        if (end > b.size())
+            return streams;
+        streams.Kinds.push_back(OggStreamOf(b.subspan(body, end - body)));
+        at = end;
+    }
+    // The file may end after its header pages, but never inside one.
+    streams.Complete = at == b.size() && !streams.Kinds.empty();
+    return streams;
+}
+
+std::optional<std::string> Ogg(Bytes b)
+{
+    const OggStreams streams = ReadOggStreams(b);
+    std::vector<OggStream> kinds;
+    std::copy_if(streams.Kinds.begin(), streams.Kinds.end(), std::back_inserter(kinds),
+                 [](OggStream s) { return s != OggStream::Skeleton; }); // an index, no content
+    const auto has = [&](OggStream kind) { return std::find(kinds.begin(), kinds.end(), kind) != kinds.end(); };
+    if (!streams.Complete || has(OggStream::OgmVideo))
+        return std::nullopt;
+    if (kinds.empty() || has(OggStream::Other))
+        return "an Ogg file without an OGM video stream";
+    if (has(OggStream::Theora))
+        return "an Ogg Theora video";
+    if (std::count(kinds.begin(), kinds.end(), kinds.front()) != std::ptrdiff_t(kinds.size()))
+        return "an Ogg audio file";
+    switch (kinds.front()) {
+    case OggStream::Vorbis:
+        return "an Ogg Vorbis audio file";
+    case OggStream::Opus:
+        return "an Ogg Opus audio file";
+    default:
+        return "an Ogg FLAC audio file";
+    }
+}
+
+struct Kind {
+    bool (*Test)(Bytes);
+    const char* Words;
+};
+
+const Kind kKinds[] = {
+    {[](Bytes b) { return StartsWith(b, 0, "\x89PNG\r\n\x1A\n"); }, "a PNG image"},
+    {[](Bytes b) { return StartsWith(b, 0, "\xFF\xD8\xFF"); }, "a JPEG image"},
+    {[](Bytes b) { return StartsWith(b, 0, "GIF87a") || StartsWith(b, 0, "GIF89a"); }, "a GIF image"},
+    {IsoMedia, "an MP4 or QuickTime file"},
+    {[](Bytes b) { return StartsWith(b, 0, std::string_view("\0\0\1\xBA", 4)); }, "an MPEG program stream"},
+    {TransportStream, "an MPEG transport stream"},
+    {RawH264, "a raw H.264 video stream"},
+    {[](Bytes b) { return StartsWith(b, 0, "RIFF") && StartsWith(b, 8, "WAVE"); }, "a WAV audio file"},
+    {[](Bytes b) { return StartsWith(b, 0, "fLaC"); }, "a FLAC audio file"},
+    {Mp3, "an MP3 audio file"},
+};
+
+} // namespace
+
+std::optional<std::string> RecogniseContent(std::span<const std::uint8_t> firstBytes)
+{
+    if (auto ebml = Ebml(firstBytes))
+        return ebml;
+    if (StartsWith(firstBytes, 0, "OggS"))
+        return Ogg(firstBytes);
+    for (const Kind& kind : kKinds)
+        if (kind.Test(firstBytes))
+            return kind.Words;
+    return std::nullopt;
+}
+
+} // namespace velmora

@@ -1,0 +1,27 @@
+#pragma once
+// What a file that is not an AVI or OGM video is, told by its first bytes, in
+// words that fit "It is ...; Velmora changes the codes of AVI and OGM files only."
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace velmora {
+
+// Every kind is told by the first 27 bytes, except where more bytes make
+// the answer finer, or an Ogg file's streams can only be read from its pages:
+// - Matroska and WebM: with 27 bytes "a Matroska or WebM video"; the EBML
+//   header's document type, about 32 to 40 bytes in, tells which.
+// - Ogg: the beginning-of-stream pages of the first link, whole (from 36
+//   bytes for one small page), as the OGM loader reads them.
+// - MPEG transport stream: a first packet carrying a table, or a second
+//   sync byte at offset 188 (or 196 for 192-byte packets) when present.
+inline constexpr std::size_t RecogniseMinLen = 27;
+
+// "a PNG image", "an Ogg Vorbis audio file", ...; empty when the bytes tell
+// nothing sure, and for an OGM video or an AVI, which are no refusal's cause.
+std::optional<std::string> RecogniseContent(std::span<const std::uint8_t> firstBytes);
+
+} // namespace velmora

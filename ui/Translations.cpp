@@ -1,0 +1,47 @@
+#include "Translations.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include <memory>
+
+namespace {
+
+// Velmora's translations are built into the program, under this folder.
+constexpr const char* kOwnFolder = ":/i18n";
+
+std::unique_ptr<QTranslator> qtTexts, ownTexts;
+
+std::unique_ptr<QTranslator> Loaded(const QLocale& locale, const QString& name, const QString& folder)
+{
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(locale, name, "_", folder))
+        return nullptr;
+    QCoreApplication::installTranslator(translator.get());
+    return translator;
+}
+
+} // namespace
+
+void InstallTranslations(const QLocale& locale)
+{
+    qtTexts.reset(); // a translator removes itself when it is destroyed
+    ownTexts.reset();
+    qtTexts = Loaded(locale, "qtbase", QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    ownTexts = Loaded(locale, "velmora", kOwnFolder);
+}
+
+QString Translated(const char* context, const char* sourceText)
+{
+    if (ownTexts)
+        return QCoreApplication::translate(context, sourceText);
+    static const auto early = [] {
+        auto translator = std::make_unique<QTranslator>();
+        if (!translator->load(QLocale(), "velmora", "_", kOwnFolder))
+            translator.reset();
+        return translator;
+    }();
+    const QString text = early ? early->translate(context, sourceText) : QString();
+    return text.isEmpty() ? QString::fromUtf8(sourceText) : text;
+}
