@@ -4,6 +4,7 @@
 #include "Bytes.h"
 #include "MkvHeader.h"
 #include "OgmPage.h"
+#include "Recognise.h"
 
 namespace velmora {
 
@@ -14,6 +15,23 @@ bool IsEbmlMagic(std::span<const std::uint8_t> bytes)
     return bytes.size() >= 4 && bytes[0] == 0x1A && bytes[1] == 0x45 && bytes[2] == 0xDF && bytes[3] == 0xA3;
 }
 
+namespace {
+
+// A file that is no video of ours: say what it is where its first bytes tell.
+Result<HeaderImage> NamedIfKnown(Result<HeaderImage> loaded, HeaderSource& source)
+{
+    if (loaded || (loaded.Error().Kind != FailureKind::NotAviOrOgm && loaded.Error().Kind != FailureKind::NoVideoStream))
+        return loaded;
+    std::vector<std::uint8_t> head;
+    if (!ReadCapped(source, head, HeaderBufSize))
+        return loaded;
+    if (auto what = RecogniseContent(head))
+        loaded.Error().Reason = "It is " + *what + "; Velmora changes the codes of AVI, OGM and Matroska files only.";
+    return loaded;
+}
+
+} // namespace
+
 Result<HeaderImage> LoadHeader(HeaderSource& source)
 {
     std::vector<std::uint8_t> bytes;
@@ -22,10 +40,10 @@ Result<HeaderImage> LoadHeader(HeaderSource& source)
     if (bytes.size() < FormatTestLen)
         return TooShort(bytes.size(), FormatTestLen, "an AVI or OGM file");
     if (IsOggCapture(bytes))
-        return LoadOgmHeader(source, std::move(bytes));
+        return NamedIfKnown(LoadOgmHeader(source, std::move(bytes)), source);
     if (IsEbmlMagic(bytes))
         return LoadMkvHeader(source, std::move(bytes));
-    return LoadAviHeader(source, std::move(bytes));
+    return NamedIfKnown(LoadAviHeader(source, std::move(bytes)), source);
 }
 
 } // namespace velmora

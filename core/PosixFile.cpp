@@ -173,6 +173,9 @@ Result<PosixFile> PosixFile::OpenForReading(const std::string& path)
 
 Status PosixFile::OpenChecked(const std::string& path, bool forWriting)
 {
+    // The system would take the name only up to the zero byte: another file.
+    if (path.find('\0') != std::string::npos)
+        return SystemFail(FailureKind::Missing, "the name holds a zero byte, which no file name can");
     struct stat st {};
     // Refuse folders, FIFOs and devices before opening them at all.
     if (Sys().Stat(path.c_str(), &st) != 0)

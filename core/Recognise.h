@@ -1,6 +1,6 @@
 #pragma once
 // What a file that is not an AVI or OGM video is, told by its first bytes, in
-// words that fit "It is ...; Velmora changes the codes of AVI and OGM files only."
+// words that fit "It is ...; Velmora changes the codes of AVI, OGM and Matroska files only."
 
 #include <cstddef>
 #include <cstdint>

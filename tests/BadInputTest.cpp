@@ -85,6 +85,12 @@ const BadCase kBadCases[] = {
      },
      FailureKind::NotRegularFile},
     {"device", [](auto&) { return std::string("/dev/null"); }, FailureKind::NotRegularFile},
+    {"zero byte in the name",
+     [](auto& d) {
+         Put(d, "a", kAvi);
+         return d.File("a") + std::string(1, '\0') + "b.avi";
+     },
+     FailureKind::Missing},
     {"broken link",
      [](auto& d) {
          fs::create_symlink(d.File("gone"), d.File("link.avi"));

@@ -185,13 +185,15 @@ struct MadeByFfmpeg {
     const char* name;
     const char* args; // what ffmpeg makes, after its input options
     FailureKind expected;
+    const char* what; // the message says it is this
 };
 
 const MadeByFfmpeg kNotPatchable[] = {
-    {"vorbis.ogg", "-f lavfi -i sine=duration=0.5 -c:a libvorbis", FailureKind::NoVideoStream},
-    {"still.png", "-f lavfi -i testsrc=size=32x32 -frames:v 1", FailureKind::NotAviOrOgm},
-    {"clip.mp4", "-f lavfi -i testsrc=size=32x32:rate=5 -t 0.4 -c:v mpeg4", FailureKind::NotAviOrOgm},
-    {"tone.wav", "-f lavfi -i sine=duration=0.5", FailureKind::NotAviOrOgm},
+    {"vorbis.ogg", "-f lavfi -i sine=duration=0.5 -c:a libvorbis", FailureKind::NoVideoStream, "an Ogg Vorbis audio file"},
+    {"still.png", "-f lavfi -i testsrc=size=32x32 -frames:v 1", FailureKind::NotAviOrOgm, "a PNG image"},
+    {"clip.mp4", "-f lavfi -i testsrc=size=32x32:rate=5 -t 0.4 -c:v mpeg4", FailureKind::NotAviOrOgm,
+     "an MP4 or QuickTime file"},
+    {"tone.wav", "-f lavfi -i sine=duration=0.5", FailureKind::NotAviOrOgm, "a WAV audio file"},
 };
 
 void PrintTo(const MadeByFfmpeg& c, std::ostream* os) { *os << c.name; }
@@ -215,6 +217,8 @@ TEST_P(NotPatchableTest, IsRefusedAndLeftAlone)
     const auto result = header.Open(path);
     ASSERT_FALSE(result.Ok());
     EXPECT_EQ(result.Error().Kind, GetParam().expected) << Message(result.Error());
+    EXPECT_EQ(result.Error().Reason,
+              std::string("It is ") + GetParam().what + "; Velmora changes the codes of AVI, OGM and Matroska files only.");
     EXPECT_EQ(header.FilePath, good);
     ASSERT_TRUE(header.Apply("XVID", "XVID").Ok());
     EXPECT_EQ(fixtures::ReadFile(path), before);
