@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian package with apt beside a stand-in video player, checks
-# that "Open With" offers Velmora for AVI and OGM files and that the player
+# that "Open With" offers Velmora for AVI, OGM and Matroska files and that the player
 # stays their default, starts the installed program under Xvfb and finds its
 # window, then removes the package and checks that none of its files is left.
 # Changes the machine: for CI. Usage: PackageInstall.sh velmora_*.deb
 set -euo pipefail
 deb=$(realpath "$1")
 fail() { echo "FAIL: $*"; exit 1; }
-types=(video/x-msvideo video/x-ogm+ogg)
+types=(video/x-msvideo video/x-ogm+ogg video/x-matroska)
 
 if command -v lintian >/dev/null; then
   out=$(lintian --fail-on error,warning "$deb" 2>&1) || { echo "$out"; fail "lintian finds errors or warnings"; }
