@@ -66,7 +66,12 @@ std::string ShowCode(const FourCC& code)
         else
             shown += Hex2(c);
     }
-    return space ? "\"" + shown + "\"" : shown;
+    if (!space)
+        return shown;
+    std::string quoted = "\"";
+    quoted += shown;
+    quoted += '"';
+    return quoted;
 }
 
 std::string ShowName(std::string_view path)
@@ -88,7 +93,15 @@ std::string ShowName(std::string_view path)
     return shown;
 }
 
-std::string QuotedArgument(std::string_view arg) { return "\"" + ShowName(arg) + "\""; }
+// Appended rather than concatenated: GCC 12 at -O3 warns falsely of an
+// overlapping copy in `"\"" + text`.
+std::string QuotedArgument(std::string_view arg)
+{
+    std::string quoted = "\"";
+    quoted += ShowName(arg);
+    quoted += '"';
+    return quoted;
+}
 
 const char* FormatName(HeaderFormat format)
 {

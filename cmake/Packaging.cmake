@@ -5,7 +5,7 @@ set(CPACK_PACKAGE_VENDOR "Velmora")
 set(CPACK_PACKAGE_CONTACT "Velmora developers <dev@velmora.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "change the video FourCC code of AVI and OGM files in place")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Velmora rewrites the four-character code that names the video compression in the header of an AVI or OGM file, in place, so that players that insist on one code play the file. Only the code bytes change (and, for OGM, the page checksum).")
+    "Velmora rewrites the four-character code that names the video compression in the header of an AVI or OGM file, in place, so that players that insist on one code play the file. Only the code bytes change (and, for OGM, the page checksum). The package also holds velmora-cli, which shows and changes the codes of many files from a terminal or a script, with the same checks.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

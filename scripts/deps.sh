@@ -5,7 +5,7 @@ set -euo pipefail
 
 build=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev fonts-liberation)
 fuzzing=(clang libclang-rt-dev)
-testing=(libgtest-dev ffmpeg ogmtools oggz-tools xvfb xauth xdotool x11-utils openbox imagemagick valgrind
+testing=(libgtest-dev python3 ffmpeg ogmtools oggz-tools xvfb xauth xdotool x11-utils openbox imagemagick valgrind
          desktop-file-utils appstream dpkg-dev file weston)
 
 case "${1:-}" in
