@@ -11,7 +11,7 @@ testing=(libgtest-dev python3 ffmpeg ogmtools oggz-tools xvfb xauth xdotool x11-
 case "${1:-}" in
   run) wanted=("${build[@]}") ;;
   test) wanted=("${build[@]}" "${testing[@]}" "${fuzzing[@]}") ;;
-  bench) wanted=("${build[@]}" libbenchmark-dev ffmpeg ogmtools xvfb xauth strace python3) ;;
+  bench) wanted=("${build[@]}" libbenchmark-dev ffmpeg ogmtools mkvtoolnix xvfb xauth strace python3) ;;
   package) wanted=("${build[@]}" dpkg-dev file) ;;
   fuzz) wanted=("${build[@]}" "${fuzzing[@]}" libgtest-dev ffmpeg ogmtools) ;;
   *) echo "usage: $0 run|test|fuzz|bench|package" >&2; exit 2 ;;
