@@ -42,7 +42,11 @@ def made(name):
         header[108:112] = b"iavs"
         header[DESCR_AT:DESCR_AT + 4] = b"dvsd"
         write(dv, header)
-        _made.update(avi=avi, audio_first=audio_first, ogm=ogm, dv=dv)
+        mp3, ogm_audio_first = os.path.join(folder, "tone.mp3"), os.path.join(folder, "audio-first.ogm")
+        subprocess.run(FFMPEG + ["-f", "lavfi", "-i", "sine=duration=1", "-c:a", "libmp3lame", mp3], check=True)
+        subprocess.run(["ogmmerge", "-q", "-o", ogm_audio_first, mp3, "-A", avi], check=True,
+                       stdout=subprocess.DEVNULL)
+        _made.update(avi=avi, audio_first=audio_first, ogm=ogm, dv=dv, ogm_audio_first=ogm_audio_first)
     return _made[name]
 
 
@@ -333,6 +337,21 @@ class NamesTest(CliCase):
         self.assertEqual(os.fsencode(json.loads(line)["path"]), name)
 
 
+    def test_names_in_json_give_back_their_bytes(self):
+        names = [  # valid UTF-8 as it is; anything else byte by byte
+            "日本.avi".encode(), "é.avi".encode(), b"\xc0\xaf.avi", b"\xed\xa0\x80.avi", b"\xf4\x90\x80\x80.avi",
+            b"\xe2\x82.avi", b"back\\slash \"quoted\".avi", b"\x7f\x01.avi",
+        ]
+        folder = os.fsencode(self.dir)
+        paths = [os.path.join(folder, n) for n in names]
+        for path in paths:
+            shutil.copyfile(made("avi"), path)
+        p = subprocess.run([CLI, "show", "--json", *paths], capture_output=True)
+        self.assertEqual(p.returncode, 0)
+        got = [os.fsencode(json.loads(line)["path"]) for line in p.stdout.decode("utf-8").splitlines()]
+        self.assertEqual(got, paths)
+
+
 class InterruptTest(CliCase):
     def batch(self, count):
         folder = os.path.join(self.dir, "batch")
@@ -396,6 +415,25 @@ class RepairTest(CliCase):
                     self.assertEqual(data(ogm), good)
                 else:
                     self.assertIn("used XVVX", run("show", ogm)[1])
+
+    def test_the_video_page_after_a_sound_page(self):
+        ogm = self.copy("ogm_audio_first")
+        good = data(ogm)
+        first_end = 27 + good[26] + sum(good[27:27 + good[26]])
+        self.assertEqual(good[first_end:first_end + 4], b"OggS")
+        for label, at in (("video page", first_end + 22), ("sound page", 22)):
+            with self.subTest(label):
+                damaged = bytearray(good)
+                damaged[at] ^= 0xFF
+                write(ogm, damaged)
+                rc, out, err = run("repair", ogm)
+                if label == "video page":
+                    self.assertEqual((rc, err), (0, ""))
+                    self.assertEqual(data(ogm), good)
+                else:
+                    self.assertEqual(rc, 1)
+                    self.assertIn("offset 0 is damaged: the page checksum does not match", err)
+                    self.assertEqual(data(ogm), damaged)
 
     def test_sound_files_are_left_alone_and_unsound_ones_refused(self):
         ogm, avi = self.copy("ogm"), self.copy("avi")
