@@ -67,6 +67,8 @@ def paired(cmd_a, cmd_b, n, env=None, after_b=None, before=None):
                     after_b()
     med = lambda xs, i: statistics.median(x[i] for x in xs)
     ratio = lambda i: statistics.median(x[i] / y[i] for x, y in zip(a, b))
+    if after_b:
+        after_b()  # the last pair may have ended with A
     return {"a_s": med(a, 0), "b_s": med(b, 0), "a_kib": med(a, 1), "b_kib": med(b, 1),
             "time_ratio": ratio(0), "mem_ratio": ratio(1)}
 
@@ -168,10 +170,13 @@ for variant, extra in (("pread 193, pwrite 192, fsync, close", []),
     add("velmora-cli", f"10,000 small AVIs, ratio against the plain loop ({variant})", f"{r['time_ratio']:.2f}",
         "≤ 1.2", r["time_ratio"] <= 1.2)
 one = batch[0]
-r = paired(cli_set([one]), [f"{BIN}/PlainPatch", one], max(runs, 30))
-add("velmora-cli", "one file, whole process: velmora-cli set / plain patch process with fsync",
-    f"{ms(r['a_s'])} / {ms(r['b_s'])}")
-add("velmora-cli", "one file, whole process, ratio", f"{r['time_ratio']:.2f}", "≤ 1.5", r["time_ratio"] <= 1.5)
+for baseline, label, goal in (("PlainPatch", "linked the same way (shared C++ runtime)", True),
+                              ("PlainPatchLibcOnly", "linked to the C library alone", False)):
+    r = paired(cli_set([one]), [f"{BIN}/{baseline}", one], max(runs, 30))
+    add("velmora-cli", f"one file, whole process: velmora-cli set / plain patch process with fsync, {label}",
+        f"{ms(r['a_s'])} / {ms(r['b_s'])}")
+    add("velmora-cli", f"one file, whole process, ratio ({label})", f"{r['time_ratio']:.2f}",
+        "≤ 1.5" if goal else "", r["time_ratio"] <= 1.5 if goal else None)
 big = real["1 GiB"]
 remuxed = os.path.join(work, "remuxed.avi")
 remux = ["sh", "-c", 'ffmpeg -nostdin -v error -y -i "$1" -c copy -vtag XVID "$2" && sync "$2"', "remux", big, remuxed]
