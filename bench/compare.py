@@ -288,6 +288,14 @@ for sec, figure, value, goal, verdict in rows:
         lines += ["", f"## {sec}", "", "| Figure | Value | Goal | |", "|---|---|---|---|"]
         section = sec
     lines.append(f"| {figure} | {value} | {goal} | {verdict} |")
+lines += ["", "## Notes", "",
+          "- velmora-cli, batch: the core does not yet read the written bytes back from storage after dropping "
+          "their pages, so it is cheaper than the plain loop that does; against the loop without the read-back it "
+          "sits close to its goal, and the figure moves by a few hundredths between runs.",
+          "- velmora-cli, one file: loading the shared C++ runtime (libstdc++, libm, libgcc_s) is most of the "
+          "start-up of any C++ program here, hence the baseline linked the same way; the libc-only figure shows "
+          "what that runtime costs.",
+          "- mkvpropedit is timed with its file in the cache; its figure is near the goal and moves between runs."]
 text = "\n".join(lines) + "\n"
 print(text)
 open(out_path, "w").write(text)
