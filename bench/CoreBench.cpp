@@ -18,6 +18,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace velmora;
@@ -53,9 +54,13 @@ public:
     explicit Cycle(std::string path) : path_(std::move(path)) { header_.AllocateHeaderBuf(); }
     std::optional<Failure> operator()()
     {
-        const OpenResult opened = header_.Open(path_);
+        const auto opened = header_.Open(path_);
+        if (!opened)
+            return opened.Error();
         const char* code = (flip_ = !flip_) ? "XVID" : "DIVX";
-        return opened.Error ? opened.Error : header_.Apply(code, code);
+        if (auto applied = header_.Apply(code, code); !applied)
+            return applied.Error();
+        return std::nullopt;
     }
 
 private:
@@ -81,7 +86,7 @@ void CoreCycle(benchmark::State& state)
     Cycle cycle(BenchFile(state.range(0) == 1, state.range(1) << 20));
     for (auto _ : state)
         if (const auto failure = cycle()) {
-            state.SkipWithError(failure->Message.c_str());
+            state.SkipWithError(Message(*failure).c_str());
             break;
         }
 }
@@ -97,24 +102,63 @@ void CycleArgs(benchmark::internal::Benchmark* b)
 BENCHMARK(CoreCycle)->Apply(CycleArgs);
 
 // The least a patch can do: open, read 193 bytes, write 192 bytes at offset 0,
-// close; nothing checked.
-bool PlainPatch(const std::string& path)
+// (fsync,) close; nothing checked. The shipped configuration syncs, so its
+// baseline does too.
+bool PlainPatch(const std::string& path, bool fsync = false)
 {
     std::uint8_t buf[193];
     const int fd = ::open(path.c_str(), O_RDWR);
-    return fd >= 0 && ::read(fd, buf, sizeof buf) == 193 && ::pwrite(fd, buf, 192, 0) == 192 && ::close(fd) == 0;
+    const bool ok = fd >= 0 && ::pread(fd, buf, sizeof buf, 0) == 193 && ::pwrite(fd, buf, 192, 0) == 192 &&
+                    (!fsync || ::fsync(fd) == 0);
+    return fd >= 0 && ::close(fd) == 0 && ok;
 }
 
+// Args: size in MiB, fsync (0 or 1).
 void PlainPosix(benchmark::State& state)
 {
     const std::string path = BenchFile(false, state.range(0) << 20);
     for (auto _ : state)
-        if (!PlainPatch(path)) {
+        if (!PlainPatch(path, state.range(1) == 1)) {
             state.SkipWithError("plain POSIX patch failed");
             break;
         }
 }
-BENCHMARK(PlainPosix)->ArgName("MiB")->Arg(1)->Arg(1024)->Arg(16384);
+BENCHMARK(PlainPosix)->ArgNames({"MiB", "fsync"})->Args({1, 0})->Args({16384, 0})->Args({1, 1})->Args({16384, 1});
+
+// One cycle every few milliseconds, as a user or a script meets it, rather
+// than back to back with every cache hot: only the cycle is timed.
+template <class F> void Spaced(benchmark::State& state, F cycle)
+{
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        cycle();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    }
+}
+
+// Args: fsync (0 or 1); AVI, 1 MiB.
+void CoreCycleSpaced(benchmark::State& state)
+{
+    const FsyncSetting fsync(state.range(0) == 1);
+    Cycle cycle(BenchFile(false, 1 << 20));
+    Spaced(state, [&] {
+        if (const auto failure = cycle())
+            state.SkipWithError(Message(*failure).c_str());
+    });
+}
+BENCHMARK(CoreCycleSpaced)->ArgName("fsync")->Arg(0)->Arg(1)->UseManualTime()->Iterations(300);
+
+void PlainPosixSpaced(benchmark::State& state)
+{
+    const std::string path = BenchFile(false, 1 << 20);
+    Spaced(state, [&] {
+        if (!PlainPatch(path, state.range(0) == 1))
+            state.SkipWithError("plain POSIX patch failed");
+    });
+}
+BENCHMARK(PlainPosixSpaced)->ArgName("fsync")->Arg(0)->Arg(1)->UseManualTime()->Iterations(300);
 
 // A against B, timed in turn within each iteration so that the machine's drift
 // hits both; the median of the per-pair ratios is the figure.
@@ -139,7 +183,7 @@ template <class A, class B> void PairedRatio(benchmark::State& state, A a, B b)
 void Check(benchmark::State& state, const std::optional<Failure>& failure)
 {
     if (failure)
-        state.SkipWithError(failure->Message.c_str());
+        state.SkipWithError(Message(*failure).c_str());
 }
 
 // Args: format (0 AVI, 1 OGM), fsync (0 or 1): the 16 GiB cycle over the 1 MiB one.
@@ -153,20 +197,22 @@ void FlatCost(benchmark::State& state)
 }
 BENCHMARK(FlatCost)->ArgNames({"ogm", "fsync"})->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1});
 
-// The core cycle without fsync over the plain-POSIX patch, on the same file.
+// The core cycle over the plain-POSIX patch, on the same file, both with
+// fsync or both without. Args: fsync (0 or 1).
 void OverPlain(benchmark::State& state)
 {
-    const FsyncSetting fsync(false);
+    const bool on = state.range(0) == 1;
+    const FsyncSetting fsync(on);
     const std::string path = BenchFile(false, 1 << 20);
     Cycle cycle(path);
     PairedRatio(
         state, [&] { Check(state, cycle()); },
         [&] {
-            if (!PlainPatch(path))
+            if (!PlainPatch(path, on))
                 state.SkipWithError("plain POSIX patch failed");
         });
 }
-BENCHMARK(OverPlain);
+BENCHMARK(OverPlain)->ArgName("fsync")->Arg(0)->Arg(1);
 
 void PageChecksum(benchmark::State& state)
 {

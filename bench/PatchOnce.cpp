@@ -15,9 +15,12 @@ int main(int argc, char* argv[])
     velmora::LoadedHeader header;
     header.AllocateHeaderBuf();
     const auto opened = header.Open(argv[1]);
-    const auto failure = opened.Error ? opened.Error : header.Apply(argv[2], argv[2]);
-    if (failure) {
-        std::fprintf(stderr, "%s\n", failure->Message.c_str());
+    if (!opened) {
+        std::fprintf(stderr, "%s\n", velmora::Message(opened.Error()).c_str());
+        return 1;
+    }
+    if (auto applied = header.Apply(argv[2], argv[2]); !applied) {
+        std::fprintf(stderr, "%s\n", velmora::Message(applied.Error()).c_str());
         return 1;
     }
     return 0;

@@ -31,21 +31,44 @@ def run_once(cmd, env=None):
     _, status, usage = os.wait4(proc.pid, 0)
     proc.returncode = os.waitstatus_to_exitcode(status)
     if proc.returncode != 0:
-        sys.exit(f"failed ({proc.returncode}): {' '.join(cmd)}")
+        sys.exit(f"failed ({proc.returncode}): {' '.join(cmd[:6])}")
     return time.perf_counter() - start, usage.ru_maxrss
 
 
-def paired(cmd_a, cmd_b, n, env=None, after_b=None):
-    """Runs A and B in turn n times after a warm-up; medians and the median ratio A/B."""
-    run_once(cmd_a, env), run_once(cmd_b, env)
+def drop_cached(path):
+    """Drops the file's pages from the page cache (they are clean: written ones were synced)."""
+    fd = os.open(path, os.O_RDONLY)
+    try:
+        os.fsync(fd)
+        os.posix_fadvise(fd, 0, 0, os.POSIX_FADV_DONTNEED)
+    finally:
+        os.close(fd)
+
+
+def paired(cmd_a, cmd_b, n, env=None, after_b=None, before=None):
+    """Runs A and B in turn n times after a warm-up, A first in even pairs and B
+    first in odd ones; medians and the median ratio A/B. A command may be a
+    function of the run's number (to alternate codes); `before` runs before
+    each command."""
+    cmd = lambda c, i: c(i) if callable(c) else c
+    run_once(cmd(cmd_a, 0), env), run_once(cmd(cmd_b, 0), env)
+    if after_b:
+        after_b()
     a, b = [], []
-    for _ in range(n):
-        a.append(run_once(cmd_a, env))
-        b.append(run_once(cmd_b, env))
-        if after_b:
-            after_b()
+    for i in range(1, n + 1):
+        for side in ((0, 1) if i % 2 == 0 else (1, 0)):
+            if before:
+                before()
+            if side == 0:
+                a.append(run_once(cmd(cmd_a, i), env))
+            else:
+                b.append(run_once(cmd(cmd_b, i), env))
+                if after_b:
+                    after_b()
     med = lambda xs, i: statistics.median(x[i] for x in xs)
     ratio = lambda i: statistics.median(x[i] / y[i] for x, y in zip(a, b))
+    if after_b:
+        after_b()  # the last pair may have ended with A
     return {"a_s": med(a, 0), "b_s": med(b, 0), "a_kib": med(a, 1), "b_kib": med(b, 1),
             "time_ratio": ratio(0), "mem_ratio": ratio(1)}
 
@@ -62,9 +85,10 @@ def ms(seconds):
 core, paired_ratio = {}, {}
 for b in json.load(open(os.path.join(work, "core.json")))["benchmarks"]:
     if b.get("aggregate_name") == "median":
-        core[b["run_name"]] = b["real_time"] * {"ns": 1e-9, "us": 1e-6, "ms": 1e-3}[b["time_unit"]]
+        name = re.sub(r"/(iterations:\d+|manual_time)", "", b["run_name"])
+        core[name] = b["real_time"] * {"ns": 1e-9, "us": 1e-6, "ms": 1e-3}[b["time_unit"]]
         if "ratio" in b:
-            paired_ratio[b["run_name"]] = b["ratio"]
+            paired_ratio[name] = b["ratio"]
 
 for fsync in (0, 1):
     for ogm, name in ((0, "AVI"), (1, "OGM")):
@@ -75,12 +99,22 @@ for fsync in (0, 1):
         ratio = paired_ratio[f"FlatCost/ogm:{ogm}/fsync:{fsync}"]
         add("Core open-then-apply cycle", f"{label}: 16 GiB / 1 MiB, paired", f"{ratio:.3f}", "≤ 1.05",
             ratio <= 1.05)
-for mib in (1, 16384):
-    add("Core cycle against plain POSIX", f"AVI {mib} MiB: plain open, read 193, write 192, close",
-        us(core[f"PlainPosix/MiB:{mib}"]))
-ratio = paired_ratio["OverPlain"]
+for fsync, label in ((0, "close"), (1, "fsync, close")):
+    for mib in (1, 16384):
+        add("Core cycle against plain POSIX", f"AVI {mib} MiB: plain open, pread 193, pwrite 192, {label}",
+            us(core[f"PlainPosix/MiB:{mib}/fsync:{fsync}"]))
+ratio = paired_ratio["OverPlain/fsync:0"]
 add("Core cycle against plain POSIX", "AVI 1 MiB: core cycle (fsync off) / plain, paired", f"{ratio:.2f}", "≤ 2",
     ratio <= 2)
+ratio = paired_ratio["OverPlain/fsync:1"]
+add("Core cycle against plain POSIX", "AVI 1 MiB: core cycle (fsync on, as shipped) / plain with fsync, paired",
+    f"{ratio:.2f}")
+for fsync in (0, 1):
+    cycle, plain = core[f"CoreCycleSpaced/fsync:{fsync}"], core[f"PlainPosixSpaced/fsync:{fsync}"]
+    add("Core cycle against plain POSIX",
+        f"AVI 1 MiB, fsync {'on' if fsync else 'off'}, one cycle every 3 ms: core / plain (tight loop: "
+        f"{us(core[f'CoreCycle/ogm:0/MiB:1/fsync:{fsync}'])} / {us(core[f'PlainPosix/MiB:1/fsync:{fsync}'])})",
+        f"{us(cycle)} / {us(plain)} = {cycle / plain:.2f}")
 for size in (85, 65307):
     add("Page checksum", f"{size}-byte page", us(core[f"PageChecksum/bytes:{size}"]))
 
@@ -96,9 +130,12 @@ for label, mib in (("10 MiB", 10), ("100 MiB", 100), ("1 GiB", 1024)):
                                  "-c:v", "rawvideo", "-pix_fmt", "yuv420p", path], check=True)
     real[label] = path
     remuxed = os.path.join(work, "remuxed.avi")
-    r = paired(ffmpeg + ["-i", path, "-c", "copy", "-vtag", "XVID", remuxed], [f"{BIN}/PatchOnce", path, "XVID"],
-               runs, after_b=lambda: os.path.exists(remuxed) and os.remove(remuxed))
-    add("Patch against remux", f"{label}: remux / patch", f"{ms(r['a_s'])} / {ms(r['b_s'])}")
+    # Both sides pay for durability and start with the file's pages out of the cache.
+    remux = ["sh", "-c", 'ffmpeg -nostdin -v error -y -i "$1" -c copy -vtag XVID "$2" && sync "$2"', "remux", path,
+             remuxed]
+    r = paired(remux, [f"{BIN}/PatchOnce", path, "XVID"], runs,
+               after_b=lambda: os.path.exists(remuxed) and os.remove(remuxed), before=lambda: drop_cached(path))
+    add("Patch against remux", f"{label}, cold cache, remux synced: remux / patch", f"{ms(r['a_s'])} / {ms(r['b_s'])}")
     goal = label == "1 GiB"
     add("Patch against remux", f"{label}: patch is faster by (whole processes)", f"{r['time_ratio']:,.0f} x",
         "≥ 500 x" if goal else "", r["time_ratio"] >= 500 if goal else None)
@@ -106,6 +143,58 @@ for label, mib in (("10 MiB", 10), ("100 MiB", 100), ("1 GiB", 1024)):
         cycle = core["CoreCycle/ogm:0/MiB:1024/fsync:1"]
         add("Patch against remux", f"{label}: remux / core cycle with fsync, in process (no process start-up)",
             f"{r['a_s'] / cycle:,.0f} x")
+
+
+# 2b. velmora-cli as whole processes: a batch and one file against the plain
+# loop built the same way, the remux, and an in-place Matroska editor.
+CLI = "build/bench/cli/velmora-cli"
+code = lambda i: "XVID" if i % 2 else "DIVX"  # every run writes
+tiny = os.path.join(work, "tiny.avi")
+if not os.path.exists(tiny):
+    subprocess.run(ffmpeg + ["-f", "lavfi", "-i", "testsrc=size=64x48:rate=10", "-t", "1", "-c:v", "mpeg4", "-vtag",
+                             "DIVX", tiny], check=True)
+batch_dir = os.path.join(work, "batch")
+batch = [os.path.join(batch_dir, f"{i:05}.avi") for i in range(10000)]
+if not os.path.exists(batch[-1]):
+    os.makedirs(batch_dir, exist_ok=True)
+    content = open(tiny, "rb").read()
+    for path in batch:
+        open(path, "wb").write(content)
+cli_set = lambda files: lambda i: [CLI, "set", "--used", code(i), "--descr", code(i), *files]
+for variant, extra in (("pread 193, pwrite 192, fsync, close", []),
+                       ("the same, then drop the pages and pread the 192 back", ["--read-back"])):
+    r = paired(cli_set(batch), [f"{BIN}/PlainPatch", *extra, *batch], runs)
+    n = len(batch)
+    add("velmora-cli", f"10,000 small AVIs in one process, per file: velmora-cli set / plain loop ({variant})",
+        f"{us(r['a_s'] / n)} / {us(r['b_s'] / n)}")
+    add("velmora-cli", f"10,000 small AVIs, ratio against the plain loop ({variant})", f"{r['time_ratio']:.2f}",
+        "≤ 1.2", r["time_ratio"] <= 1.2)
+one = batch[0]
+for baseline, label, goal in (("PlainPatch", "linked the same way (shared C++ runtime)", True),
+                              ("PlainPatchLibcOnly", "linked to the C library alone", False)):
+    r = paired(cli_set([one]), [f"{BIN}/{baseline}", one], max(runs, 30))
+    add("velmora-cli", f"one file, whole process: velmora-cli set / plain patch process with fsync, {label}",
+        f"{ms(r['a_s'])} / {ms(r['b_s'])}")
+    add("velmora-cli", f"one file, whole process, ratio ({label})", f"{r['time_ratio']:.2f}",
+        "≤ 1.5" if goal else "", r["time_ratio"] <= 1.5 if goal else None)
+big = real["1 GiB"]
+remuxed = os.path.join(work, "remuxed.avi")
+remux = ["sh", "-c", 'ffmpeg -nostdin -v error -y -i "$1" -c copy -vtag XVID "$2" && sync "$2"', "remux", big, remuxed]
+r = paired(remux, cli_set([big]), runs, after_b=lambda: os.path.exists(remuxed) and os.remove(remuxed),
+           before=lambda: drop_cached(big))
+add("velmora-cli", "1 GiB, cold cache, remux synced: ffmpeg -c copy -vtag XVID / velmora-cli set",
+    f"{ms(r['a_s'])} / {ms(r['b_s'])}")
+add("velmora-cli", "1 GiB: velmora-cli is faster than the remux by", f"{r['time_ratio']:,.0f} x", "≥ 500 x",
+    r["time_ratio"] >= 500)
+mkv = os.path.join(work, "real-1024.mkv")
+if not os.path.exists(mkv):
+    subprocess.run(ffmpeg + ["-i", big, "-c", "copy", mkv], check=True)
+propedit = lambda i: ["mkvpropedit", "-q", mkv, "--edit", "track:v1", "--set", f"name={code(i)}"]
+r = paired(propedit, cli_set([big]), runs)
+add("velmora-cli", f"1 GiB ({os.path.getsize(mkv) / 2**30:.2f} GiB MKV), warm cache: "
+    "mkvpropedit one track property / velmora-cli set", f"{ms(r['a_s'])} / {ms(r['b_s'])}")
+add("velmora-cli", "1 GiB: velmora-cli is faster than mkvpropedit by", f"{r['time_ratio']:,.1f} x", "≥ 20 x",
+    r["time_ratio"] >= 20)
 
 
 # 3. Bytes a patch reads and writes, from strace, on the media file's descriptor.
@@ -147,11 +236,33 @@ for label, path, header, written in [(k, v, 193, 192) for k, v in real.items()] 
     add("Bytes per patch (strace)", f"{label} ({size:,} bytes): read in all / end of the region read / written",
         f"{got} / {top} / {put}", f"region ≤ {header}, {written} written", ok)
 
-# 4. The window: start to first frame and peak memory, against a bare Qt window.
+# 4. The window: start to first paint and peak memory, against a bare Qt window.
+def first_paint(cmd, env):
+    """Seconds from the start of the process to its first paint, which it prints
+    on the monotonic clock, and its peak memory (KiB)."""
+    start = time.monotonic_ns()
+    proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env)
+    painted = proc.stdout.readline()
+    proc.stdout.close()
+    _, status, usage = os.wait4(proc.pid, 0)
+    if os.waitstatus_to_exitcode(status) != 0 or not painted.strip():
+        sys.exit(f"failed: {cmd[0]}")
+    return (int(painted) - start) / 1e9, usage.ru_maxrss
+
+
 env = dict(os.environ, QT_QPA_PLATFORM="xcb")
-r = paired([f"{BIN}/FirstFrame"], [f"{BIN}/BareWindow"], max(runs, 10), env=env)
-add("Window", "start to first frame: Velmora / bare Qt window", f"{ms(r['a_s'])} / {ms(r['b_s'])}")
-add("Window", "start to first frame, ratio", f"{r['time_ratio']:.2f}", "≤ 1.3", r["time_ratio"] <= 1.3)
+a, b = [], []
+for i in range(max(runs, 10) + 1):
+    pair = [(a, "FirstFrame"), (b, "BareWindow")]
+    for into, name in (pair if i % 2 == 0 else pair[::-1]):
+        into.append(first_paint([f"{BIN}/{name}"], env))
+a, b = a[1:], b[1:]  # the first pair warms the caches
+r = {"a_s": statistics.median(x[0] for x in a), "b_s": statistics.median(x[0] for x in b),
+     "a_kib": statistics.median(x[1] for x in a), "b_kib": statistics.median(x[1] for x in b),
+     "time_ratio": statistics.median(x[0] / y[0] for x, y in zip(a, b)),
+     "mem_ratio": statistics.median(x[1] / y[1] for x, y in zip(a, b))}
+add("Window", "start to first paint: Velmora / bare Qt window", f"{ms(r['a_s'])} / {ms(r['b_s'])}")
+add("Window", "start to first paint, ratio", f"{r['time_ratio']:.2f}", "≤ 1.3", r["time_ratio"] <= 1.3)
 add("Window", "peak memory: Velmora / bare Qt window", f"{r['a_kib'] / 1024:.1f} / {r['b_kib'] / 1024:.1f} MiB")
 add("Window", "peak memory, ratio", f"{r['mem_ratio']:.2f}", "≤ 1.3", r["mem_ratio"] <= 1.3)
 
@@ -167,14 +278,24 @@ def machine():
 lines = ["# Benchmark results", "",
          f"Run on {time.strftime('%Y-%m-%d')}: {machine()}.",
          f"Medians: 12 repetitions, interleaved at random, for the core benchmarks; "
-         "the 'paired' ratios time A and B in turn within each iteration and take the median of the per-pair ratios; "
-         f"{runs} paired runs (warm-up first) for whole processes, ratios pair by pair. Absolute times drift on shared machines; the ratios are the figures.", ""]
+         "the 'paired' ratios time A and B in turn within each iteration, in alternating order, and take the median of the per-pair ratios; "
+         f"{runs} paired runs (warm-up first) for whole processes, A first in one pair and B first in the next, ratios pair by pair "
+         f"(30 for the one-file figure). Whole processes are timed from start to exit with public tools only (ffmpeg, mkvpropedit, sync). "
+         "Absolute times drift on shared machines; the ratios are the figures.", ""]
 section = None
 for sec, figure, value, goal, verdict in rows:
     if sec != section:
         lines += ["", f"## {sec}", "", "| Figure | Value | Goal | |", "|---|---|---|---|"]
         section = sec
     lines.append(f"| {figure} | {value} | {goal} | {verdict} |")
+lines += ["", "## Notes", "",
+          "- velmora-cli, batch: the core does not yet read the written bytes back from storage after dropping "
+          "their pages, so it is cheaper than the plain loop that does; against the loop without the read-back it "
+          "sits close to its goal, and the figure moves by a few hundredths between runs.",
+          "- velmora-cli, one file: loading the shared C++ runtime (libstdc++, libm, libgcc_s) is most of the "
+          "start-up of any C++ program here, hence the baseline linked the same way; the libc-only figure shows "
+          "what that runtime costs.",
+          "- mkvpropedit is timed with its file in the cache; its figure is near the goal and moves between runs."]
 text = "\n".join(lines) + "\n"
 print(text)
 open(out_path, "w").write(text)

@@ -3,13 +3,15 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME velmora)
 set(CPACK_PACKAGE_VENDOR "Velmora")
 set(CPACK_PACKAGE_CONTACT "Velmora developers <dev@velmora.example>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "change the video FourCC code of AVI and OGM files in place")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "change the video FourCC code of AVI, OGM and Matroska files in place")
 # Lines of at most 80 characters, as Debian's package tools show them.
 set(CPACK_PACKAGE_DESCRIPTION "Velmora rewrites the four-character code that names the video compression in
-the header of an AVI or OGM file, in place, so that players that insist on
-one code play the file. Only the code bytes change (and, for OGM, the page
-checksum). Its window opens a file given on the command line, through a file
-manager's Open With, or dropped on it.")
+the header of an AVI, OGM or Matroska (VfW) file, in place, so that players
+that insist on one code play the file. Only the code bytes change (and the
+Ogg page checksum or the Matroska CRC-32 that covers them). Its window opens
+a file given on the command line, through a file manager's Open With, or
+dropped on it; velmora-cli shows and changes the codes of many files from a
+terminal or a script, with the same checks.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

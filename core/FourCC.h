@@ -23,4 +23,10 @@ std::string CodeToText(const FourCC& code);
 // ISO-8859-1 or the text is not valid UTF-8.
 std::optional<FourCC> TextToCode(std::string_view text);
 
+// What a code met in the wild usually names ("Xvid MPEG-4 Part 2"); nothing
+// for a code not in the table. Letter case is ignored, as decoders ignore it.
+// The all-zero code and the small numbers beside it are the bitmap
+// compression values of uncompressed and run-length coded video.
+std::optional<std::string_view> CodeMeaning(const FourCC& code);
+
 } // namespace velmora

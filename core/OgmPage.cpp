@@ -42,9 +42,17 @@ Failure PageRefused(std::size_t at, const std::string& what, FailureKind kind = 
     return Fail(kind, "Its Ogg page at offset " + std::to_string(at) + " " + what);
 }
 
+bool ChecksumMatches(const std::vector<std::uint8_t>& bytes, const Page& page)
+{
+    return OggPageChecksumValid(std::span(bytes).subspan(page.Offset, page.End - page.Offset));
+}
+
+Failure ChecksumRefused(std::size_t at) { return PageRefused(at, "is damaged: the page checksum does not match."); }
+
 // Reads and checks the whole page at `at`, in the order a page is trusted:
-// capture pattern, version, segment table, body, checksum.
-Result<Page> ReadPage(HeaderSource& source, std::vector<std::uint8_t>& bytes, std::size_t at)
+// capture pattern, version, segment table, body, checksum. Repair reads
+// with `checksum` off and then decides about the checksum itself.
+Result<Page> ReadPage(HeaderSource& source, std::vector<std::uint8_t>& bytes, std::size_t at, bool checksum)
 {
     if (auto read = NeedBytes(source, bytes, at + ogg::HeaderLen, kWhat); !read)
         return read.Error();
@@ -65,8 +73,8 @@ Result<Page> ReadPage(HeaderSource& source, std::vector<std::uint8_t>& bytes, st
     found.FirstPacketLen = FirstPacketLen(lacing);
     if (auto read = NeedBytes(source, bytes, found.End, kWhat); !read)
         return read.Error();
-    if (!OggPageChecksumValid(std::span(bytes).subspan(at, found.End - at)))
-        return PageRefused(at, "is damaged: the page checksum does not match.");
+    if (checksum && !ChecksumMatches(bytes, found))
+        return ChecksumRefused(at);
     return found;
 }
 
@@ -95,19 +103,20 @@ Result<bool> AnotherStreamFollows(HeaderSource& source, std::vector<std::uint8_t
     return true; // a short page: ReadPage says why
 }
 
-} // namespace
-
-Result<HeaderImage> LoadOgmHeader(HeaderSource& source, std::vector<std::uint8_t> bytes)
+// Usually the first page; otherwise the beginning-of-stream pages that
+// follow it, one per stream, until one holds the video stream's header.
+// `forRepair` lets that one page, and no other, fail its checksum.
+Result<HeaderImage> FindVideoPage(HeaderSource& source, std::vector<std::uint8_t> bytes, bool forRepair)
 {
     const Failure noVideo = Fail(FailureKind::NoVideoStream, "No OGM video stream header is among its first Ogg pages.");
-    // Usually the first page; otherwise the beginning-of-stream pages that
-    // follow it, one per stream, until one holds the video stream's header.
     for (std::size_t at = 0;;) {
-        const auto page = ReadPage(source, bytes, at);
+        const auto page = ReadPage(source, bytes, at, !forRepair);
         if (!page)
             return page.Error();
         if (HoldsOgmVideoHeader(bytes, *page))
             return OgmImage(std::move(bytes), *page);
+        if (forRepair && !ChecksumMatches(bytes, *page))
+            return ChecksumRefused(at);
         if (!ogg::IsBeginningOfStream(std::span<const std::uint8_t>(bytes).subspan(at)))
             return noVideo;
         const auto more = AnotherStreamFollows(source, bytes, page->End);
@@ -117,6 +126,18 @@ Result<HeaderImage> LoadOgmHeader(HeaderSource& source, std::vector<std::uint8_t
             return noVideo;
         at = page->End;
     }
+}
+
+} // namespace
+
+Result<HeaderImage> LoadOgmHeader(HeaderSource& source, std::vector<std::uint8_t> bytes)
+{
+    return FindVideoPage(source, std::move(bytes), false);
+}
+
+Result<HeaderImage> LoadOgmHeaderForRepair(HeaderSource& source, std::vector<std::uint8_t> bytes)
+{
+    return FindVideoPage(source, std::move(bytes), true);
 }
 
 void ClearOgmChecksum(std::span<std::uint8_t> headerBuf, const HeaderLayout& layout)
@@ -134,6 +155,11 @@ void StoreOgmCode(std::span<std::uint8_t> headerBuf, const HeaderLayout& layout,
 bool OgmPageValid(std::span<const std::uint8_t> written, const HeaderLayout& layout)
 {
     return OggPageChecksumValid(written.subspan(layout.PageOffset));
+}
+
+void RepairOgmChecksum(std::span<std::uint8_t> headerBuf, const HeaderLayout& layout, std::size_t writeLen)
+{
+    OggPageUpdateChecksum(headerBuf.subspan(layout.PageOffset, writeLen - layout.PageOffset));
 }
 
 } // namespace velmora

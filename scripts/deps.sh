@@ -5,14 +5,14 @@ set -euo pipefail
 
 build=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev fonts-liberation qt6-l10n-tools librsvg2-bin)
 fuzzing=(clang libclang-rt-dev)
-testing=(libgtest-dev ffmpeg mkvtoolnix ogmtools oggz-tools xvfb xauth xdotool x11-utils openbox imagemagick valgrind
-         desktop-file-utils appstream dpkg-dev file weston dvgrab e2fsprogs xclip xdg-utils libglib2.0-bin
+testing=(libgtest-dev python3 ffmpeg mkvtoolnix ogmtools oggz-tools xvfb xauth xdotool x11-utils openbox imagemagick
+         valgrind desktop-file-utils appstream dpkg-dev file weston dvgrab e2fsprogs xclip xdg-utils libglib2.0-bin
          qt6-translations-l10n lintian)
 
 case "${1:-}" in
   run) wanted=("${build[@]}") ;;
   test) wanted=("${build[@]}" "${testing[@]}" "${fuzzing[@]}") ;;
-  bench) wanted=("${build[@]}" libbenchmark-dev ffmpeg ogmtools xvfb xauth strace python3) ;;
+  bench) wanted=("${build[@]}" libbenchmark-dev ffmpeg ogmtools mkvtoolnix xvfb xauth strace python3) ;;
   package) wanted=("${build[@]}" dpkg-dev file) ;;
   fuzz) wanted=("${build[@]}" "${fuzzing[@]}" libgtest-dev ffmpeg ogmtools mkvtoolnix) ;;
   *) echo "usage: $0 run|test|fuzz|bench|package" >&2; exit 2 ;;

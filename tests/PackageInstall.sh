@@ -31,12 +31,15 @@ done
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null
 dpkg-query -W -f='${Status}\n' velmora | grep -q 'install ok installed' || fail "not installed"
 mapfile -t files < <(dpkg -L velmora | while read -r f; do [ -f "$f" ] && echo "$f"; done)
-for f in /usr/bin/velmora /usr/share/applications/org.velmora.Velmora.desktop \
+for f in /usr/bin/velmora /usr/bin/velmora-cli /usr/share/man/man1/velmora-cli.1.gz \
+         /usr/share/applications/org.velmora.Velmora.desktop \
          /usr/share/icons/hicolor/scalable/apps/org.velmora.Velmora.svg \
          /usr/share/metainfo/org.velmora.Velmora.metainfo.xml; do
   [ -f "$f" ] || fail "$f is missing"
 done
 echo "installed: ${files[*]}"
+velmora-cli --version | grep -q '^velmora-cli ' || fail "velmora-cli does not run"
+man -w velmora-cli >/dev/null 2>&1 || ! command -v man >/dev/null || fail "man velmora-cli finds no page"
 
 # Velmora is offered for both types and chosen for neither: it ships no list
 # of defaults and sets none.

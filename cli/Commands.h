@@ -1,0 +1,27 @@
+#pragma once
+// What each command does with one file, and the counts it keeps.
+
+#include "Options.h"
+#include "Output.h"
+
+#include <string>
+
+namespace velmora::cli {
+
+struct Context {
+    const Options& Opts;
+    Output& Out;
+    Summary& Counts;
+};
+
+// The labels of the closing line; "refused" and "failed" make the exit status 1.
+Summary SummaryFor(const Options& options);
+
+void ShowFile(const std::string& path, Context& context);
+void SetFile(const std::string& path, Context& context);
+void RepairFile(const std::string& path, Context& context);
+
+// The counting and reporting of a file refused before its command ran.
+void RefuseFile(const std::string& path, const Failure& failure, Context& context);
+
+} // namespace velmora::cli

@@ -1,0 +1,90 @@
+#include "Output.h"
+
+#include "Json.h"
+#include "Text.h"
+
+#include <cstdio>
+
+namespace velmora::cli {
+
+void Output::Good(const std::string& text, const std::string& json)
+{
+    if (!quiet_)
+        ToOut(json_ ? json : text);
+}
+
+void Output::Failed(const std::string& path, const Failure& failure, bool writing, std::string_view kind)
+{
+    if (json_) {
+        JsonObject error;
+        error.Text("kind", kind.empty() ? KindName(failure.Kind) : kind).Text("reason", ReasonText(failure)).Bool("changed", failure.Changed);
+        ToOut(JsonObject()
+                  .Text("path", path)
+                  .Text("action", failure.Changed ? "failed" : "refused")
+                  .Raw("error", error.Done())
+                  .Done());
+        return;
+    }
+    std::string line = ShowName(path) + (failure.Changed ? ": FAILED: " : ": refused: ") + ReasonText(failure) + ".";
+    if (failure.Changed)
+        line += " The file may be damaged: it may hold only part of the new header.";
+    else if (writing)
+        line += " Not modified.";
+    ToErr(line);
+}
+
+void Output::Note(const std::string& text) { ToErr(text); }
+
+void Output::ToOut(const std::string& line)
+{
+    progress_.Clear();
+    if (std::fputs(line.c_str(), stdout) < 0 || std::fputc('\n', stdout) < 0 || std::fflush(stdout) != 0)
+        intact_ = false;
+}
+
+void Output::ToErr(const std::string& line)
+{
+    progress_.Clear();
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+}
+
+Summary::Summary(std::initializer_list<const char*> labels)
+{
+    for (const char* label : labels)
+        counts_.emplace_back(label, 0);
+}
+
+void Summary::Add(std::string_view label, std::size_t n)
+{
+    for (auto& [name, count] : counts_)
+        if (name == label)
+            count += n;
+}
+
+std::size_t Summary::Count(std::string_view label) const
+{
+    for (const auto& [name, count] : counts_)
+        if (name == label)
+            return count;
+    return 0;
+}
+
+std::size_t Summary::Total() const
+{
+    std::size_t total = 0;
+    for (const auto& entry : counts_)
+        total += entry.second;
+    return total;
+}
+
+std::string Summary::Line() const
+{
+    std::string line;
+    for (std::size_t i = 0; i < counts_.size(); ++i)
+        if (i == 0 || counts_[i].second > 0)
+            line += (line.empty() ? "" : ", ") + std::to_string(counts_[i].second) + " " + counts_[i].first;
+    return line;
+}
+
+} // namespace velmora::cli

@@ -1,0 +1,59 @@
+#pragma once
+// Where the lines go. Results go to standard output, one line per file;
+// failures to standard error, or, with --json, as objects on standard output
+// like every other file's. Each line is flushed at once: the old codes in it
+// are the record that a user needs to change a file back.
+
+#include "Progress.h"
+#include "Result.h"
+
+#include <cstddef>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora::cli {
+
+class Output {
+public:
+    Output(bool json, bool quiet, Progress& progress) : json_(json), quiet_(quiet), progress_(progress) {}
+
+    bool Json() const { return json_; }
+
+    // A file that went as asked; not printed with --quiet.
+    void Good(const std::string& text, const std::string& json);
+    // A file refused or failed; always printed. `writing`: the command writes,
+    // so the line says whether the file was modified.
+    // `kind` names, for JSON, a refusal that is no failure of the core.
+    void Failed(const std::string& path, const Failure& failure, bool writing, std::string_view kind = {});
+    // A word to the user on standard error, never part of the results.
+    void Note(const std::string& text);
+
+    // False once standard output could not take a line.
+    bool Intact() const { return intact_; }
+
+private:
+    void ToOut(const std::string& line);
+    void ToErr(const std::string& line);
+
+    bool json_, quiet_;
+    Progress& progress_;
+    bool intact_ = true;
+};
+
+// The closing count of a batch: "3 changed, 1 unchanged, 1 refused". The first
+// label is always shown, the others when some file had them.
+class Summary {
+public:
+    Summary(std::initializer_list<const char*> labels);
+    void Add(std::string_view label, std::size_t n = 1);
+    std::size_t Count(std::string_view label) const;
+    std::size_t Total() const;
+    std::string Line() const;
+
+private:
+    std::vector<std::pair<std::string, std::size_t>> counts_;
+};
+
+} // namespace velmora::cli

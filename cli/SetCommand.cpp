@@ -1,0 +1,159 @@
+// set: each file through the core's one-open patch, and a line that keeps
+// the old codes, so that the change can be undone with the same command.
+
+#include "Commands.h"
+#include "Json.h"
+#include "Patch.h"
+#include "Text.h"
+
+namespace velmora::cli {
+
+namespace {
+
+struct Field {
+    const char* Name;
+    std::optional<FourCC> Asked, Before, After;
+};
+
+// The fields the command names that the file has, used first.
+std::vector<Field> NamedFields(const Options& options, const PatchOutcome& outcome)
+{
+    std::vector<Field> fields;
+    if (options.Used && outcome.Before.Used)
+        fields.push_back({"used", options.Used, outcome.Before.Used, outcome.After.Used});
+    if (options.Descr && outcome.Before.Descr)
+        fields.push_back({"descr", options.Descr, outcome.Before.Descr, outcome.After.Descr});
+    return fields;
+}
+
+// "used DX50 -> XVID, descr already XVID"
+std::string ChangeWords(const std::vector<Field>& fields)
+{
+    std::string words;
+    for (const Field& f : fields) {
+        words += words.empty() ? "" : ", ";
+        words += *f.Before == *f.After ? std::string(f.Name) + " already " + ShowCode(*f.After)
+                                       : std::string(f.Name) + " " + ShowCode(*f.Before) + " -> " + ShowCode(*f.After);
+    }
+    return words;
+}
+
+// "already XVID" when every field named holds the same code, else each by name.
+std::string AlreadyWords(const std::vector<Field>& fields)
+{
+    bool same = true;
+    for (const Field& f : fields)
+        same = same && *f.After == *fields.front().After;
+    if (same)
+        return "already " + ShowCode(*fields.front().After);
+    std::string words = "already";
+    for (const Field& f : fields)
+        words += std::string(words == "already" ? " " : ", ") + f.Name + " " + ShowCode(*f.After);
+    return words;
+}
+
+// Why a condition did not hold: "used is DX50, not XVID".
+std::string SkipWords(const Options& options, const HeaderCodes& codes)
+{
+    const auto why = [](const char* name, const std::optional<FourCC>& want, const std::optional<FourCC>& have) {
+        if (!have)
+            return std::string("it has no ") + name + " code";
+        return std::string(name) + " is " + ShowCode(*have) + ", not " + ShowCode(*want);
+    };
+    if (options.IfUsed && codes.Used != options.IfUsed)
+        return why("used", options.IfUsed, codes.Used);
+    return why("descr", options.IfDescr, codes.Descr);
+}
+
+// The words for a file that has none of the fields named.
+std::string NoFieldWords(const HeaderCodes& codes)
+{
+    if (codes.Format == HeaderFormat::Ogm)
+        return "an OGM file has one code, the used code, and no description code";
+    if (codes.Format == HeaderFormat::Mkv)
+        return "a Matroska file has one code, the used code, and no description code";
+    return "it has no used code (a type-1 DV stream names only its handler, the description code)";
+}
+
+std::string NoteMissing(const Options& options, const HeaderCodes& codes)
+{
+    if (options.Used && !codes.Used)
+        return " (it has no used code)";
+    if (options.Descr && !codes.Descr && codes.Format == HeaderFormat::Avi)
+        return " (it has no description code)";
+    return "";
+}
+
+const char* ActionName(PatchAction action)
+{
+    switch (action) {
+    case PatchAction::Changed:
+        return "changed";
+    case PatchAction::Unchanged:
+        return "unchanged";
+    case PatchAction::Skipped:
+        return "skipped";
+    case PatchAction::WouldChange:
+        return "would change";
+    }
+    return "?";
+}
+
+std::string CodesJson(const HeaderCodes& codes)
+{
+    return JsonObject().Raw("used", JsonCode(codes.Used, false)).Raw("descr", JsonCode(codes.Descr, true)).Done();
+}
+
+std::string JsonLine(const std::string& path, const PatchOutcome& outcome, const std::string& detail)
+{
+    JsonObject object;
+    object.Text("path", path)
+        .Text("format", FormatName(outcome.Before.Format))
+        .Text("action", ActionName(outcome.Action))
+        .Raw("before", CodesJson(outcome.Before))
+        .Raw("after", CodesJson(outcome.After));
+    if (!detail.empty())
+        object.Text("detail", detail);
+    return object.Done();
+}
+
+std::string TextLine(const Options& options, const PatchOutcome& outcome, const std::vector<Field>& fields)
+{
+    const std::string missing = NoteMissing(options, outcome.Before);
+    switch (outcome.Action) {
+    case PatchAction::Changed:
+        return ChangeWords(fields) + missing;
+    case PatchAction::WouldChange:
+        return "would change " + ChangeWords(fields) + missing;
+    case PatchAction::Unchanged:
+        return "unchanged (" + AlreadyWords(fields) + ")" + missing;
+    case PatchAction::Skipped:
+        return "skipped (" + SkipWords(options, outcome.Before) + ")";
+    }
+    return "?";
+}
+
+} // namespace
+
+void SetFile(const std::string& path, Context& context)
+{
+    const Options& options = context.Opts;
+    const auto outcome = Patch(path, {options.Used, options.Descr, options.IfUsed, options.IfDescr, options.DryRun});
+    if (!outcome) {
+        RefuseFile(path, outcome.Error(), context);
+        return;
+    }
+    const auto fields = NamedFields(options, *outcome);
+    if (fields.empty() && outcome->Action != PatchAction::Skipped) {
+        context.Out.Failed(path, Fail(FailureKind::BadCode, NoFieldWords(outcome->Before)), !options.DryRun,
+                           "no-such-field");
+        context.Counts.Add("refused");
+        return;
+    }
+    const std::string words = TextLine(options, *outcome, fields);
+    const std::string detail = outcome->Action == PatchAction::Skipped ? SkipWords(options, outcome->Before) : "";
+    context.Out.Good(ShowName(path) + ": " + words, JsonLine(path, *outcome, detail));
+    context.Counts.Add(ActionName(outcome->Action));
+}
+
+} // namespace velmora::cli

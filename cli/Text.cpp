@@ -1,0 +1,167 @@
+#include "Text.h"
+
+#include <cstdio>
+
+namespace velmora::cli {
+
+namespace {
+
+std::string Hex2(std::uint8_t byte)
+{
+    char text[5];
+    std::snprintf(text, sizeof text, "\\x%02x", byte);
+    return text;
+}
+
+// Latin-1 characters that show as a glyph; the no-break space and the soft
+// hyphen do not.
+bool VisibleLatin1(std::uint8_t c) { return (c > 0x20 && c < 0x7F) || (c >= 0xA1 && c != 0xAD); }
+
+} // namespace
+
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t at)
+{
+    const auto byte = [&](std::size_t k) { return std::uint8_t(text[at + k]); };
+    const std::uint8_t lead = byte(0);
+    if (lead < 0x80)
+        return 1;
+    std::size_t len = 0;
+    std::uint8_t low = 0x80, high = 0xBF; // range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        len = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        len = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;  // no overlong forms
+        high = lead == 0xED ? 0x9F : 0xBF; // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        len = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF; // nothing above U+10FFFF
+    } else {
+        return 0;
+    }
+    if (text.size() - at < len || byte(1) < low || byte(1) > high)
+        return 0;
+    for (std::size_t k = 2; k < len; ++k)
+        if ((byte(k) & 0xC0) != 0x80)
+            return 0;
+    return len;
+}
+
+std::string ShowCode(const FourCC& code)
+{
+    std::string shown;
+    bool space = false;
+    for (std::uint8_t c : code) {
+        if (c == 0)
+            shown += "\\0";
+        else if (c == '\\')
+            shown += "\\\\";
+        else if (c == '"')
+            shown += "\\\"";
+        else if (c == ' ')
+            shown += ' ', space = true;
+        else if (VisibleLatin1(c))
+            shown += CodeToText({c, 0, 0, 0});
+        else
+            shown += Hex2(c);
+    }
+    if (!space)
+        return shown;
+    std::string quoted = "\"";
+    quoted += shown;
+    quoted += '"';
+    return quoted;
+}
+
+std::string ShowName(std::string_view path)
+{
+    std::string shown;
+    for (std::size_t i = 0; i < path.size();) {
+        const auto lead = std::uint8_t(path[i]);
+        const std::size_t len = Utf8SequenceLength(path, i);
+        const bool control = lead < 0x20 || lead == 0x7F || (lead == 0xC2 && len == 2 && std::uint8_t(path[i + 1]) < 0xA0);
+        if (len == 0 || control) {
+            for (std::size_t k = 0; k < (len ? len : 1); ++k)
+                shown += Hex2(std::uint8_t(path[i + k]));
+            i += len ? len : 1;
+            continue;
+        }
+        shown.append(path.substr(i, len));
+        i += len;
+    }
+    return shown;
+}
+
+// Appended rather than concatenated: GCC 12 at -O3 warns falsely of an
+// overlapping copy in `"\"" + text`.
+std::string QuotedArgument(std::string_view arg)
+{
+    std::string quoted = "\"";
+    quoted += ShowName(arg);
+    quoted += '"';
+    return quoted;
+}
+
+const char* FormatName(HeaderFormat format)
+{
+    switch (format) {
+    case HeaderFormat::Avi:
+        return "AVI";
+    case HeaderFormat::Ogm:
+        return "OGM";
+    case HeaderFormat::Mkv:
+        return "Matroska";
+    }
+    return "?";
+}
+
+const char* KindName(FailureKind kind)
+{
+    switch (kind) {
+    case FailureKind::NotAviOrOgm:
+        return "not-avi-or-ogm";
+    case FailureKind::TooShort:
+        return "too-short";
+    case FailureKind::Damaged:
+        return "damaged";
+    case FailureKind::NoVideoStream:
+        return "no-video-stream";
+    case FailureKind::UnsupportedTrack:
+        return "unsupported-track";
+    case FailureKind::BadCode:
+        return "bad-code";
+    case FailureKind::NotLoaded:
+        return "not-loaded";
+    case FailureKind::Missing:
+        return "missing";
+    case FailureKind::NoAccess:
+        return "no-access";
+    case FailureKind::NotRegularFile:
+        return "not-regular-file";
+    case FailureKind::Locked:
+        return "locked";
+    case FailureKind::Changed:
+        return "changed";
+    case FailureKind::IoError:
+        return "io-error";
+    }
+    return "?";
+}
+
+std::string ReasonText(const Failure& failure)
+{
+    std::string text = failure.Reason;
+    while (!text.empty() && (text.back() == '.' || text.back() == ' '))
+        text.pop_back();
+    return text;
+}
+
+std::optional<std::string_view> FieldMeaning(const FourCC& code, bool isHandler)
+{
+    if (isHandler && code == FourCC{})
+        return std::nullopt;
+    return CodeMeaning(code);
+}
+
+} // namespace velmora::cli

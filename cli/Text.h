@@ -1,0 +1,43 @@
+#pragma once
+// How codes, names and failures read in the lines the tool prints. Every
+// byte stays visible: a code or a name never hides a byte behind a glyph
+// that cannot be seen or that would steer the terminal.
+
+#include "FourCC.h"
+#include "HeaderImage.h"
+#include "Result.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace velmora::cli {
+
+// Bytes in the UTF-8 sequence at `at`; 0 when the bytes there are not one.
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t at);
+
+// All four bytes: printable Latin-1 as it is, others as \0 or \x1f, the
+// backslash as \\; in quotes when it holds a space.
+std::string ShowCode(const FourCC& code);
+
+// A file name for a terminal line: UTF-8 as it is, control characters and
+// bytes that are not UTF-8 as \xNN.
+std::string ShowName(std::string_view path);
+
+// A command-line argument quoted for a usage message.
+std::string QuotedArgument(std::string_view arg);
+
+// "AVI", "OGM": every format is named here and only here.
+const char* FormatName(HeaderFormat format);
+
+// A stable word for each kind of failure, for scripts reading JSON.
+const char* KindName(FailureKind kind);
+
+// The reason of a failure without its closing full stop, to go inside a line.
+std::string ReasonText(const Failure& failure);
+
+// Meaning of a code in a field: the handler of a stream header names no
+// decoder when it is all zero, so the bitmap's meanings do not apply to it.
+std::optional<std::string_view> FieldMeaning(const FourCC& code, bool isHandler);
+
+} // namespace velmora::cli

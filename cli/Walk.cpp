@@ -1,0 +1,117 @@
+#include "Walk.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+namespace velmora::cli {
+
+namespace {
+
+// The formats the core reads, by the endings their files carry.
+constexpr std::string_view kMediaExtensions[] = {".avi", ".ogm", ".mkv"};
+
+bool EndsWithNoCase(std::string_view name, std::string_view ending)
+{
+    if (name.size() < ending.size())
+        return false;
+    const auto tail = name.substr(name.size() - ending.size());
+    return std::equal(tail.begin(), tail.end(), ending.begin(), [](char a, char b) {
+        return (a >= 'A' && a <= 'Z' ? char(a - 'A' + 'a') : a) == b;
+    });
+}
+
+std::string Join(const std::string& folder, const std::string& name)
+{
+    return !folder.empty() && folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+struct DirCloser {
+    void operator()(DIR* dir) const { closedir(dir); }
+};
+
+class Walker {
+public:
+    Walker(std::vector<Target>& out, const Interrupt& interrupt) : out_(out), interrupt_(interrupt) {}
+
+    // Entries in byte order, so a run over the same tree is the same run.
+    void Folder(const std::string& path)
+    {
+        std::unique_ptr<DIR, DirCloser> dir(opendir(path.c_str()));
+        if (!dir) {
+            out_.push_back({path, std::string("the folder could not be read: ") + std::strerror(errno)});
+            return;
+        }
+        std::vector<std::string> names;
+        errno = 0;
+        while (const dirent* entry = readdir(dir.get())) {
+            const std::string_view name = entry->d_name;
+            if (name != "." && name != "..")
+                names.emplace_back(name);
+        }
+        if (errno != 0)
+            out_.push_back({path, std::string("the folder could not be read to its end: ") + std::strerror(errno)});
+        std::sort(names.begin(), names.end());
+        for (const std::string& name : names) {
+            if (interrupt_.Asked())
+                return;
+            Entry(dirfd(dir.get()), Join(path, name), name);
+        }
+    }
+
+private:
+    // A link is looked at, not through, so a linked folder is never entered;
+    // a link to a media file is taken like the file.
+    void Entry(int dirFd, const std::string& path, const std::string& name)
+    {
+        struct stat st {};
+        if (fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return; // gone since the folder was read
+        if (S_ISDIR(st.st_mode)) {
+            Folder(path);
+            return;
+        }
+        if (!IsMediaName(name))
+            return;
+        if (S_ISLNK(st.st_mode) && (fstatat(dirFd, name.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode)))
+            return;
+        if (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))
+            out_.push_back({path, std::nullopt});
+    }
+
+    std::vector<Target>& out_;
+    const Interrupt& interrupt_;
+};
+
+} // namespace
+
+bool IsMediaName(std::string_view name)
+{
+    return std::any_of(std::begin(kMediaExtensions), std::end(kMediaExtensions),
+                       [&](std::string_view ending) { return EndsWithNoCase(name, ending); });
+}
+
+std::vector<Target> CollectTargets(const std::vector<std::string>& paths, bool recursive, const Interrupt& interrupt)
+{
+    std::vector<Target> targets;
+    Walker walker(targets, interrupt);
+    for (const std::string& path : paths) {
+        if (interrupt.Asked())
+            break;
+        struct stat st {};
+        if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+            targets.push_back({path, std::nullopt});
+        else if (recursive)
+            walker.Folder(path);
+        else
+            targets.push_back({path, std::string("it is a folder; give -r to work on the files in it")});
+    }
+    return targets;
+}
+
+} // namespace velmora::cli

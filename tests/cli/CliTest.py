@@ -1,0 +1,476 @@
+"""velmora-cli run as a user runs it, on files that ffmpeg and ogmmerge make
+at test time. VELMORA_CLI names the program."""
+
+import atexit
+import json
+import os
+import re
+import shutil
+import signal
+import stat
+import subprocess
+import tempfile
+import time
+import unittest
+
+CLI = os.environ.get("VELMORA_CLI", "velmora-cli")
+HAVE_TOOLS = all(shutil.which(t) for t in ("ffmpeg", "ogmmerge", "cmp"))
+FFMPEG = ["ffmpeg", "-nostdin", "-v", "error", "-y"]
+USED_AT, DESCR_AT = 188, 112  # where ffmpeg's usual AVI header keeps the codes
+
+_made = {}
+
+
+def made(name):
+    """Each kind of file made once per run; tests work on copies."""
+    if not _made:
+        folder = tempfile.mkdtemp(prefix="velmora-cli-made-")
+        atexit.register(shutil.rmtree, folder)
+        src = "testsrc=size=64x48:rate=10"
+        avi = os.path.join(folder, "clip.avi")
+        subprocess.run(FFMPEG + ["-f", "lavfi", "-i", src, "-t", "1", "-c:v", "mpeg4", "-vtag", "DIVX", avi],
+                       check=True)
+        audio_first = os.path.join(folder, "audio-first.avi")
+        subprocess.run(FFMPEG + ["-f", "lavfi", "-i", "sine=duration=1", "-f", "lavfi", "-i", src, "-t", "1",
+                                 "-map", "0:a", "-map", "1:v", "-c:a", "pcm_s16le", "-c:v", "mpeg4", "-vtag", "DX50",
+                                 audio_first], check=True)
+        ogm = os.path.join(folder, "clip.ogm")
+        subprocess.run(["ogmmerge", "-q", "-o", ogm, avi], check=True, stdout=subprocess.DEVNULL)
+        # A type-1 DV stream: the stream type "iavs" names only a handler, no bitmap.
+        dv = os.path.join(folder, "type1.avi")
+        header = bytearray(data(avi))
+        assert header[108:112] == b"vids"
+        header[108:112] = b"iavs"
+        header[DESCR_AT:DESCR_AT + 4] = b"dvsd"
+        write(dv, header)
+        mp3, ogm_audio_first = os.path.join(folder, "tone.mp3"), os.path.join(folder, "audio-first.ogm")
+        subprocess.run(FFMPEG + ["-f", "lavfi", "-i", "sine=duration=1", "-c:a", "libmp3lame", mp3], check=True)
+        subprocess.run(["ogmmerge", "-q", "-o", ogm_audio_first, mp3, "-A", avi], check=True,
+                       stdout=subprocess.DEVNULL)
+        _made.update(avi=avi, audio_first=audio_first, ogm=ogm, dv=dv, ogm_audio_first=ogm_audio_first)
+    return _made[name]
+
+
+def run(*args, **kw):
+    """The program's exit status, standard output and standard error."""
+    p = subprocess.run([CLI, *args], capture_output=True, **kw)
+    return p.returncode, p.stdout.decode("utf-8", "surrogateescape"), p.stderr.decode("utf-8", "surrogateescape")
+
+
+def data(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def write(path, content):
+    with open(path, "wb") as f:
+        f.write(content)
+
+
+def changed_offsets(a, b):
+    """What `cmp -l` lists: the 0-based offsets at which two files differ."""
+    p = subprocess.run(["cmp", "-l", a, b], capture_output=True, text=True)
+    return [int(line.split()[0]) - 1 for line in p.stdout.splitlines()]
+
+
+def ogm_code_at(path):
+    head = data(path)[:300]
+    return 27 + head[26] + 9
+
+
+@unittest.skipUnless(HAVE_TOOLS, "needs ffmpeg, ogmtools and cmp")
+class CliCase(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="velmora-cli-")
+        self.addCleanup(shutil.rmtree, self.dir)
+
+    def copy(self, kind, name=None):
+        path = os.path.join(self.dir, name or os.path.basename(made(kind)))
+        shutil.copyfile(made(kind), path)
+        return path
+
+
+class ShowTest(CliCase):
+    def test_one_line_per_file_with_codes_and_meanings(self):
+        files = [self.copy(k) for k in ("avi", "audio_first", "ogm", "dv")]
+        rc, out, err = run("show", *files)
+        self.assertEqual((rc, err), (0, ""))
+        self.assertEqual(out.splitlines(), [
+            f"{files[0]}: AVI, used DIVX (DivX 4 MPEG-4 Part 2), descr DIVX (DivX 4 MPEG-4 Part 2)",
+            f"{files[1]}: AVI, used DX50 (DivX 5 MPEG-4 Part 2), descr DX50 (DivX 5 MPEG-4 Part 2)",
+            f"{files[2]}: OGM, used DIVX (DivX 4 MPEG-4 Part 2)",
+            f"{files[3]}: AVI, used not present, descr dvsd (DV, standard definition)",
+        ])
+
+    def test_json_parses_with_every_field(self):
+        avi, ogm, dv = self.copy("avi"), self.copy("ogm"), self.copy("dv")
+        bad = os.path.join(self.dir, "notes.avi")
+        write(bad, b"RIFF" + b"\0" * 300)
+        rc, out, _ = run("show", "--json", avi, ogm, dv, bad)
+        self.assertEqual(rc, 1)
+        objs = [json.loads(line) for line in out.splitlines()]
+        self.assertEqual(len(objs), 4)
+        divx = {"text": "DIVX", "hex": "44495658", "meaning": "DivX 4 MPEG-4 Part 2"}
+        self.assertEqual(objs[0], {"path": avi, "format": "AVI", "used": divx, "descr": divx})
+        self.assertEqual(objs[1], {"path": ogm, "format": "OGM", "used": divx, "descr": None})
+        self.assertIsNone(objs[2]["used"])
+        self.assertEqual(objs[2]["descr"]["text"], "dvsd")
+        self.assertEqual(objs[3]["action"], "refused")
+        self.assertEqual(objs[3]["error"]["kind"], "not-avi-or-ogm")
+        self.assertFalse(objs[3]["error"]["changed"])
+        self.assertTrue(objs[3]["error"]["reason"])
+
+    def test_every_byte_visible_and_no_guessed_meaning(self):
+        avi = self.copy("avi")
+        cases = [  # (--used, shown, hex, meaning)
+            ("", r"\0\0\0\0", "00000000", "uncompressed RGB"),
+            ("A\x1f", r"A\x1f\0\0", "411f0000", None),
+            ("ABCD", "ABCD", "41424344", None),
+            ("xvid", "xvid", "78766964", "Xvid MPEG-4 Part 2"),
+            ("DIV ", '"DIV "', "44495620", None),
+            ("a\\é", "a\\\\é\\0", "615ce900", None),
+        ]
+        for code, shown, hex_, meaning in cases:
+            with self.subTest(code=code):
+                self.assertEqual(run("set", "--used", code, avi)[0], 0)
+                self.assertEqual(data(avi)[USED_AT:USED_AT + 4], bytes.fromhex(hex_))
+                rc, out, _ = run("show", avi)
+                tail = f" ({meaning})" if meaning else ""
+                self.assertIn(f": AVI, used {shown}{tail}, descr", out)
+                used = json.loads(run("show", "--json", avi)[1])["used"]
+                self.assertEqual((used["hex"], used["meaning"]), (hex_, meaning))
+
+    def test_unreadable_file_gets_one_line_on_stderr(self):
+        avi = self.copy("avi")
+        png = os.path.join(self.dir, "still.png")
+        subprocess.run(FFMPEG + ["-f", "lavfi", "-i", "testsrc=size=32x32", "-frames:v", "1", png], check=True)
+        rc, out, err = run("show", avi, png, os.path.join(self.dir, "missing.avi"))
+        self.assertEqual(rc, 1)
+        self.assertEqual(len(out.splitlines()), 1)
+        lines = err.splitlines()
+        self.assertEqual(len(lines), 2)
+        self.assertTrue(lines[0].startswith(png + ": refused: "), lines[0])
+        self.assertIn("missing.avi: refused: ", lines[1])
+
+
+class SetTest(CliCase):
+    def test_only_the_named_fields_change(self):
+        cases = [  # (kind, args, offsets that change)
+            ("avi", ["--used", "XVID"], range(USED_AT, USED_AT + 4)),
+            ("avi", ["--descr", "XVID"], range(DESCR_AT, DESCR_AT + 4)),
+            ("audio_first", ["--descr", "XVID"], None),  # the video stream's, after the sound's
+            ("avi", ["--used", "XVID", "--descr", "DX50"], [*range(DESCR_AT + 1, DESCR_AT + 4), *range(USED_AT, USED_AT + 4)]),
+        ]
+        for kind, args, offsets in cases:
+            with self.subTest(args=args):
+                path = self.copy(kind, "f.avi")
+                rc, out, _ = run("set", *args, path)
+                self.assertEqual(rc, 0)
+                diff = changed_offsets(made(kind), path)
+                if offsets is None:
+                    self.assertEqual(len(diff), 4)
+                    self.assertEqual(data(made(kind))[diff[0]:diff[0] + 4], b"DX50")
+                    self.assertEqual(diff, list(range(diff[0], diff[0] + 4)))
+                else:
+                    self.assertEqual(diff, list(offsets))
+        # "DIVX" and "XVID" differ in all four bytes, "DIVX" and "DX50" in the last three.
+        path = self.copy("ogm")
+        code = ogm_code_at(path)
+        self.assertEqual(run("set", "--used", "XVID", path)[0], 0)
+        diff = changed_offsets(made("ogm"), path)
+        self.assertEqual([o for o in diff if o >= 26], [code, code + 1, code + 2, code + 3])
+        self.assertTrue(all(22 <= o < 26 for o in diff if o < 26), diff)
+
+    def test_lines_keep_the_old_codes_to_change_back(self):
+        avi, ogm = self.copy("avi"), self.copy("ogm")
+        rc, out, _ = run("set", "--used", "XVID", "--descr", "XVID", avi, ogm)
+        self.assertEqual(rc, 0)
+        self.assertEqual(out.splitlines(), [f"{avi}: used DIVX -> XVID, descr DIVX -> XVID",
+                                            f"{ogm}: used DIVX -> XVID", "2 changed"])
+        rc, out, _ = run("set", "--used", "DIVX", "--descr", "DIVX", avi, ogm)
+        self.assertEqual(data(avi), data(made("avi")))
+        self.assertEqual(data(ogm), data(made("ogm")))
+        rc, out, _ = run("set", "--used", "DIVX", avi)
+        self.assertEqual((rc, out), (0, f"{avi}: unchanged (already DIVX)\n"))
+
+    def test_conditions_and_dry_run_write_nothing_they_should_not(self):
+        a, b = self.copy("avi", "a.avi"), self.copy("audio_first", "b.avi")
+        rc, out, _ = run("set", "--if-used", "DX50", "--used", "XVID", a, b)
+        self.assertEqual(rc, 0)
+        self.assertEqual(data(a), data(made("avi")))
+        self.assertEqual(changed_offsets(made("audio_first"), b) != [], True)
+        self.assertIn(f"{a}: skipped (used is DIVX, not DX50)", out)
+        rc, out, _ = run("set", "--if-descr", "DIVX", "--descr", "XVID", b)
+        self.assertEqual((rc, out.strip()), (0, f"{b}: skipped (descr is DX50, not DIVX)"))
+        # A dry run opens nothing for writing: a read-only file is no obstacle.
+        os.chmod(a, 0o444)
+        before = os.stat(a)
+        rc, out, _ = run("set", "--dry-run", "--used", "XVID", a)
+        self.assertEqual((rc, out), (0, f"{a}: would change used DIVX -> XVID\n"))
+        self.assertEqual(data(a), data(made("avi")))
+        self.assertEqual(os.stat(a).st_mtime_ns, before.st_mtime_ns)
+
+    def test_exit_status(self):
+        avi = self.copy("avi")
+        ro = self.copy("avi", "ro.avi")
+        os.chmod(ro, 0o444)
+        cases = [
+            (["set", "--used", "XVID", avi], 0),
+            (["set", "--used", "XVID", avi], 0),  # already right
+            (["set", "--used", "DIVX", ro], 1),
+            (["set", "--used", "DIVX", os.path.join(self.dir, "none.avi")], 1),
+            (["set", "--used", "DIVX", "--if-used", "ABCD", avi], 0),
+            (["show", self.dir], 1),
+            (["set", avi], 2),
+            (["--help"], 0),
+            (["--version"], 0),
+        ]
+        for args, status in cases:
+            with self.subTest(args=args):
+                self.assertEqual(run(*args)[0], status)
+
+    def test_usage_errors_write_nothing_to_any_file(self):
+        a, b = self.copy("avi", "a.avi"), self.copy("ogm", "b.ogm")
+        cases = [
+            ["set", "--used", "XVIDX", a, b],
+            ["set", "--used", "XVID", "--descr", "€", a, b],
+            ["set", "--used", b"\xff".decode("latin-1").encode("latin-1"), a, b],
+            ["set", "--used", "XVID", "--bogus", a, b],
+            ["set", "--used", "XVID", "-x", a, b],
+            ["set", a, b],
+            ["set", "--used"],
+            ["set", "--used", "XVID"],
+            ["show", "--used", "XVID", a],
+            ["repair", "--descr", "XVID", b],
+            ["fix", a],
+            [],
+        ]
+        for args in cases:
+            with self.subTest(args=args):
+                rc, out, err = run(*args)
+                self.assertEqual(rc, 2)
+                self.assertEqual(out, "")
+                self.assertIn("velmora-cli: ", err)
+                self.assertEqual(data(a), data(made("avi")))
+                self.assertEqual(data(b), data(made("ogm")))
+
+    def test_refused_file_in_the_middle_is_left_alone(self):
+        a, c = self.copy("avi", "a.avi"), self.copy("ogm", "c.ogm")
+        b = self.copy("avi", "b.avi")
+        os.chmod(b, 0o444)
+        rc, out, err = run("set", "--used", "XVID", a, b, c)
+        self.assertEqual(rc, 1)
+        self.assertEqual(data(b), data(made("avi")))
+        self.assertNotEqual(data(a), data(made("avi")))
+        self.assertNotEqual(data(c), data(made("ogm")))
+        self.assertRegex(err, rf"^{re.escape(b)}: refused: it is read-only \(`chmod u\+w` .*\)\. Not modified\.\n$")
+        self.assertEqual(out.splitlines()[-1], "2 changed, 1 refused")
+
+    def test_a_field_the_file_lacks_is_refused_and_not_written(self):
+        ogm, dv = self.copy("ogm"), self.copy("dv")
+        for args, path, why in ((["--descr", "XVID"], ogm, "no description code"),
+                                (["--used", "XVID"], dv, "no used code")):
+            with self.subTest(args=args):
+                rc, out, err = run("set", *args, path)
+                self.assertEqual((rc, out), (1, ""))
+                self.assertIn(why, err)
+                self.assertTrue(err.endswith("Not modified.\n"), err)
+                self.assertEqual(data(path), data(made("dv" if path == dv else "ogm")))
+        rc, out, _ = run("set", "--used", "XVID", "--descr", "XVID", dv)
+        self.assertEqual((rc, out), (0, f"{dv}: descr dvsd -> XVID (it has no used code)\n"))
+
+    def test_quiet_keeps_failures_only_and_json_reports_each_file(self):
+        a, bad = self.copy("avi", "a.avi"), os.path.join(self.dir, "bad.avi")
+        write(bad, b"\0" * 300)
+        rc, out, err = run("set", "--quiet", "--used", "XVID", a, bad)
+        self.assertEqual((rc, out), (1, ""))
+        self.assertEqual(len(err.splitlines()), 1)
+        rc, out, err = run("set", "--json", "--used", "DIVX", a, bad)
+        objs = [json.loads(line) for line in out.splitlines()]
+        self.assertEqual([o["action"] for o in objs], ["changed", "refused"])
+        self.assertEqual((objs[0]["before"]["used"]["text"], objs[0]["after"]["used"]["text"]), ("XVID", "DIVX"))
+        self.assertEqual(objs[0]["after"]["descr"], objs[0]["before"]["descr"])
+
+
+class WalkTest(CliCase):
+    def test_recursive_takes_media_files_and_passes_links_to_folders(self):
+        top = os.path.join(self.dir, "top")
+        other = os.path.join(self.dir, "other")
+        for d in (top, os.path.join(top, "sub", "deeper"), other):
+            os.makedirs(d)
+        taken = [self.copy("avi", p) for p in ("top/a.avi", "top/B.AVI", "top/sub/deeper/d.Avi")]
+        taken.append(self.copy("ogm", "top/sub/c.OGM"))
+        passed = [self.copy("avi", p) for p in ("top/a.avi.txt", "top/avi", "other/e.avi")]
+        write(os.path.join(top, "notes.txt"), b"notes")
+        os.symlink(other, os.path.join(top, "linked"))
+        rc, out, err = run("set", "-r", "--used", "XVID", top)
+        self.assertEqual((rc, err), (0, ""))
+        self.assertEqual(sorted(line.split(":")[0] for line in out.splitlines()[:-1]), sorted(taken))
+        self.assertEqual(out.splitlines()[-1], "4 changed")
+        for path in taken:
+            self.assertNotEqual(data(path), data(made("ogm" if path.endswith("OGM") else "avi")), path)
+        for path in passed:
+            self.assertEqual(data(path), data(made("avi")), path)
+
+    def test_folder_without_recursive_is_an_error_for_that_argument(self):
+        a = self.copy("avi", "a.avi")
+        sub = os.path.join(self.dir, "sub")
+        os.mkdir(sub)
+        self.copy("avi", "sub/b.avi")
+        rc, out, err = run("set", "--used", "XVID", sub, a)
+        self.assertEqual(rc, 1)
+        self.assertIn(f"{sub}: refused: it is a folder", err)
+        self.assertEqual(data(os.path.join(sub, "b.avi")), data(made("avi")))
+        self.assertNotEqual(data(a), data(made("avi")))
+
+
+class NamesTest(CliCase):
+    def test_a_name_that_is_not_utf8_is_reached_and_escaped(self):
+        name = os.path.join(os.fsencode(self.dir), b"caf\xe9 \x1b.avi")
+        shutil.copyfile(made("avi"), name)
+        p = subprocess.run([CLI, "set", "--used", "XVID", name], capture_output=True)
+        self.assertEqual(p.returncode, 0)
+        self.assertEqual(p.stdout, os.fsencode(self.dir) + b"/caf\\xe9 \\x1b.avi: used DIVX -> XVID\n")
+        self.assertEqual(data(name)[USED_AT:USED_AT + 4], b"XVID")
+        p = subprocess.run([CLI, "show", "--json", name], capture_output=True)
+        line = p.stdout.decode("ascii")  # every byte that is not UTF-8 is escaped
+        self.assertIn("caf\\udce9 \\u001b.avi", line)
+        self.assertEqual(os.fsencode(json.loads(line)["path"]), name)
+
+
+    def test_names_in_json_give_back_their_bytes(self):
+        names = [  # valid UTF-8 as it is; anything else byte by byte
+            "日本.avi".encode(), "é.avi".encode(), b"\xc0\xaf.avi", b"\xed\xa0\x80.avi", b"\xf4\x90\x80\x80.avi",
+            b"\xe2\x82.avi", b"back\\slash \"quoted\".avi", b"\x7f\x01.avi",
+        ]
+        folder = os.fsencode(self.dir)
+        paths = [os.path.join(folder, n) for n in names]
+        for path in paths:
+            shutil.copyfile(made("avi"), path)
+        p = subprocess.run([CLI, "show", "--json", *paths], capture_output=True)
+        self.assertEqual(p.returncode, 0)
+        got = [os.fsencode(json.loads(line)["path"]) for line in p.stdout.decode("utf-8").splitlines()]
+        self.assertEqual(got, paths)
+
+
+class InterruptTest(CliCase):
+    def batch(self, count):
+        folder = os.path.join(self.dir, "batch")
+        os.mkdir(folder)
+        for i in range(count):
+            shutil.copyfile(made("avi"), os.path.join(folder, f"{i:04}.avi"))
+        return folder
+
+    def test_signal_mid_batch_leaves_each_file_old_or_new(self):
+        old = data(made("avi"))
+        new = bytearray(old)
+        new[USED_AT:USED_AT + 4] = new[DESCR_AT:DESCR_AT + 4] = b"XVID"
+        for sig, status in ((signal.SIGINT, 130), (signal.SIGTERM, 143)):
+            with self.subTest(signal=sig):
+                folder = self.batch(400)
+                p = subprocess.Popen([CLI, "set", "-r", "--used", "XVID", "--descr", "XVID", folder],
+                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                first = p.stdout.readline()
+                self.assertTrue(first.endswith(b"used DIVX -> XVID, descr DIVX -> XVID\n"), first)
+                p.send_signal(sig)
+                rest, err = p.communicate(timeout=60)
+                self.assertEqual(p.returncode, status)
+                lines = (first + rest).decode().splitlines()
+                changed = [line.split(":")[0] for line in lines[:-1]]
+                self.assertLess(len(changed), 400, "the signal came after the batch")
+                self.assertEqual(lines[-1], f"{len(changed)} changed")
+                self.assertIn(b"Interrupted: ", err)
+                for name in sorted(os.listdir(folder)):
+                    path = os.path.join(folder, name)
+                    self.assertEqual(data(path), bytes(new) if path in changed else old, path)
+                shutil.rmtree(folder)
+
+
+class RepairTest(CliCase):
+    def test_a_page_whose_checksum_fails_is_restored(self):
+        ogm = self.copy("ogm")
+        good = data(ogm)
+        torn = bytearray(good)  # a write cut short: new checksum, subtype half-written
+        patched = self.copy("ogm", "patched.ogm")
+        run("set", "--used", "XVID", patched)
+        code = ogm_code_at(ogm)
+        torn[:code + 2] = data(patched)[:code + 2]
+        wrong = bytearray(good)
+        wrong[22:26] = bytes(b ^ 0x5A for b in wrong[22:26])
+        for label, damaged in (("wrong checksum", wrong), ("torn write", torn)):
+            with self.subTest(label):
+                write(ogm, damaged)
+                self.assertEqual(run("show", ogm)[0], 1)
+                rc, out, _ = run("repair", "--dry-run", ogm)
+                self.assertEqual(rc, 0)
+                self.assertIn(": would repair: the Ogg page at offset 0 holds the checksum", out)
+                self.assertEqual(data(ogm), damaged)
+                rc, out, err = run("repair", ogm)
+                self.assertEqual((rc, err), (0, ""), out)
+                lines = out.splitlines()
+                self.assertIn("are to be written", lines[0])
+                self.assertIn(": repaired: checksum 0x", lines[1])
+                self.assertEqual(changed_offsets_bytes(damaged, data(ogm)), [22, 23, 24, 25])
+                self.assertEqual(run("show", ogm)[0], 0)
+                if label == "wrong checksum":
+                    self.assertEqual(data(ogm), good)
+                else:
+                    self.assertIn("used XVVX", run("show", ogm)[1])
+
+    def test_the_video_page_after_a_sound_page(self):
+        ogm = self.copy("ogm_audio_first")
+        good = data(ogm)
+        first_end = 27 + good[26] + sum(good[27:27 + good[26]])
+        self.assertEqual(good[first_end:first_end + 4], b"OggS")
+        for label, at in (("video page", first_end + 22), ("sound page", 22)):
+            with self.subTest(label):
+                damaged = bytearray(good)
+                damaged[at] ^= 0xFF
+                write(ogm, damaged)
+                rc, out, err = run("repair", ogm)
+                if label == "video page":
+                    self.assertEqual((rc, err), (0, ""))
+                    self.assertEqual(data(ogm), good)
+                else:
+                    self.assertEqual(rc, 1)
+                    self.assertIn("offset 0 is damaged: the page checksum does not match", err)
+                    self.assertEqual(data(ogm), damaged)
+
+    def test_sound_files_are_left_alone_and_unsound_ones_refused(self):
+        ogm, avi = self.copy("ogm"), self.copy("avi")
+        rc, out, _ = run("repair", ogm, avi)
+        self.assertEqual(rc, 0)
+        self.assertEqual(out.splitlines(), [f"{ogm}: nothing to repair (its header opens as it is)",
+                                            f"{avi}: nothing to repair (its header opens as it is)",
+                                            "0 repaired, 2 nothing to repair"])
+        self.assertEqual(data(ogm), data(made("ogm")))
+        body = 27 + data(ogm)[26]
+        cases = [  # (what is damaged, offset, bytes)
+            ("the stream header's type", body, b"\x02"),
+            ("the word video", body + 1, b"vidx"),
+            ("the stream structure version", 4, b"\x01"),
+        ]
+        for label, at, put in cases:
+            with self.subTest(label):
+                damaged = bytearray(data(made("ogm")))
+                damaged[at:at + len(put)] = put
+                write(ogm, damaged)
+                rc, out, err = run("repair", ogm)
+                self.assertEqual((rc, out), (1, ""))
+                self.assertIn("Not modified.", err)
+                self.assertEqual(data(ogm), damaged)
+
+
+def changed_offsets_bytes(a, b):
+    return [i for i, (x, y) in enumerate(zip(a, b)) if x != y] + ([len(a)] if len(a) != len(b) else [])
+
+
+class LinkageTest(unittest.TestCase):
+    def test_no_qt_library_is_linked(self):
+        out = subprocess.run(["ldd", CLI], capture_output=True, text=True, check=True).stdout
+        self.assertNotIn("qt", out.lower())
+        self.assertIn("libc.so", out)
+
+
+if __name__ == "__main__":
+    unittest.main()
