@@ -154,6 +154,23 @@ class ShowTest(CliCase):
 
 
 class SetTest(CliCase):
+    @unittest.skipUnless(shutil.which("mkvmerge"), "needs mkvtoolnix")
+    def test_matroska_has_one_code(self):
+        mkv = os.path.join(self.dir, "clip.mkv")
+        subprocess.run(["mkvmerge", "-q", "-o", mkv, made("avi")], check=True)
+        before = os.path.join(self.dir, "before.mkv")
+        shutil.copyfile(mkv, before)
+        rc, out, _ = run("show", mkv)
+        self.assertEqual((rc, out), (0, f"{mkv}: Matroska, used DIVX (DivX 4 MPEG-4 Part 2)\n"))
+        rc, _, err = run("set", "--descr", "XVID", mkv)
+        self.assertEqual(rc, 1)
+        self.assertIn("no description code", err)
+        rc, out, _ = run("set", "--used", "XVID", mkv)
+        self.assertEqual((rc, out), (0, f"{mkv}: used DIVX -> XVID\n"))
+        changed = changed_offsets(before, mkv)
+        self.assertEqual(len(changed), 4)
+        self.assertEqual(data(mkv)[changed[0]:changed[0] + 4], b"XVID")
+
     def test_only_the_named_fields_change(self):
         cases = [  # (kind, args, offsets that change)
             ("avi", ["--used", "XVID"], range(USED_AT, USED_AT + 4)),
