@@ -53,18 +53,14 @@ bool Same(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b)
 
 } // namespace
 
-std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
-
 Result<std::vector<std::uint8_t>> CheckStillLoaded(PosixFile& file, const Expected& expected,
                                                    const std::string& path)
 {
-    const std::string headline = Quoted(path) + " changed since it was opened, so the codes were not applied.";
-    const std::string again = " Open it again to see its codes.";
     const auto changed = [&](const std::string& why) {
-        return WithHeadline(Fail(FailureKind::Changed, why + again), headline);
+        return During(Fail(FailureKind::Changed, why), FailureStep::Check, path);
     };
     if (auto restat = file.Restat(); !restat)
-        return WithHeadline(restat.Error(), "Could not read " + Quoted(path) + " again.");
+        return During(restat.Error(), FailureStep::ReadAgain, path);
     if (!file.Identity().SameFileAs(expected.Identity))
         return changed("Another file now has its name.");
     if (file.Identity().Size != expected.Identity.Size)
@@ -72,7 +68,7 @@ Result<std::vector<std::uint8_t>> CheckStillLoaded(PosixFile& file, const Expect
     std::vector<std::uint8_t> now;
     FileSource source(file);
     if (auto read = source.ReadUpTo(now, expected.Header.size()); !read)
-        return WithHeadline(read.Error(), "Could not read " + Quoted(path) + " again.");
+        return During(read.Error(), FailureStep::ReadAgain, path);
     const bool sameHeader = Same(now, expected.Header) || Same(now, expected.LastWritten);
     if (sameHeader && file.Identity().SameTimes(expected.Identity))
         return now;
@@ -108,7 +104,6 @@ Result<Written> WriteChanges(PosixFile& file, std::span<const std::uint8_t> onDi
                              std::span<const std::uint8_t> header, const HeaderLayout& layout,
                              const std::string& path)
 {
-    const std::string headline = "Could not write " + Quoted(path) + ".";
     Written written{ChangedRuns(onDisk, header, layout), {}};
     bool wroteAny = false;
     for (const ByteRun& run : written.Runs) {
@@ -116,14 +111,14 @@ Result<Written> WriteChanges(PosixFile& file, std::span<const std::uint8_t> onDi
         if (!done) {
             Failure failure = done.Error();
             failure.Changed = failure.Changed || wroteAny;
-            return WithHeadline(failure, headline);
+            return During(failure, FailureStep::Write, path);
         }
         wroteAny = true;
     }
     if (auto restat = file.Restat(); !restat) {
         Failure failure = restat.Error();
         failure.Changed = wroteAny;
-        return WithHeadline(failure, headline);
+        return During(failure, FailureStep::Write, path);
     }
     written.Identity = file.Identity();
     return written;
@@ -132,13 +127,12 @@ Result<Written> WriteChanges(PosixFile& file, std::span<const std::uint8_t> onDi
 Status FinishWrite(PosixFile& file, std::span<const std::uint8_t> header, const Written& written,
                    const HeaderLayout& layout, const std::string& path)
 {
-    const std::string headline = "Could not write " + Quoted(path) + ".";
     if (auto synced = file.Sync(); !synced) {
         Failure failure = Fail(FailureKind::IoError,
                                "The system could not confirm that the new header reached the disk. " +
                                    ReasonSentence(synced.Error()),
                                true);
-        return WithHeadline(failure, headline);
+        return During(failure, FailureStep::Write, path);
     }
     // Read from the storage, not from the copy in the cache that the write left.
     file.DropCached(0, header.size());
@@ -147,7 +141,7 @@ Status FinishWrite(PosixFile& file, std::span<const std::uint8_t> header, const 
     if (auto read = source.ReadUpTo(back, header.size()); !read) {
         Failure failure = read.Error();
         failure.Changed = true;
-        return WithHeadline(failure, "Could not read back " + Quoted(path) + ".");
+        return During(failure, FailureStep::ReadBack, path);
     }
     const bool runsBack = back.size() == header.size() &&
                           std::all_of(written.Runs.begin(), written.Runs.end(), [&](const ByteRun& run) {
@@ -156,12 +150,12 @@ Status FinishWrite(PosixFile& file, std::span<const std::uint8_t> header, const 
                                                 back.begin() + std::ptrdiff_t(run.From));
                           });
     if (!runsBack || !FormatValid(back, layout))
-        return WithHeadline(Fail(FailureKind::IoError, "The header read back is not the header that was written.", true),
-                            headline);
+        return During(Fail(FailureKind::IoError, "The header read back is not the header that was written.", true),
+                      FailureStep::Write, path);
     if (auto closed = file.Close(); !closed) {
         Failure failure = closed.Error();
         failure.Changed = true;
-        return WithHeadline(failure, headline);
+        return During(failure, FailureStep::Write, path);
     }
     return Done{};
 }

@@ -27,9 +27,6 @@ void PrepareLoaded(std::span<std::uint8_t> headerBuf, const HeaderLayout& layout
 void StoreCodes(std::span<std::uint8_t> headerBuf, const HeaderLayout& layout, std::size_t writeLen,
                 const NewCodes& codes);
 
-// The text shown for a path in messages.
-std::string Quoted(const std::string& path);
-
 // What the file must still be at the moment of writing.
 struct Expected {
     FileIdentity Identity;                     // as opened, or after this program's last write

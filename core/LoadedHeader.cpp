@@ -31,19 +31,18 @@ void LoadedHeader::ReleaseHeaderBuf() { HeaderBuf.reset(); }
 
 Result<OpenView> LoadedHeader::Open(const std::string& path)
 {
-    const std::string headline = "Could not open " + Quoted(path) + ".";
     if (!HeaderBuf)
-        return WithHeadline(Fail(FailureKind::NotLoaded, "No header buffer is allocated."), headline);
+        return During(Fail(FailureKind::NotLoaded, "No header buffer is allocated."), FailureStep::Open, path);
     auto file = PosixFile::OpenExisting(path);
     if (!file)
-        return WithHeadline(file.Error(), headline);
+        return During(file.Error(), FailureStep::Open, path);
     FileSource source(*file);
     auto image = LoadHeader(source);
     if (!image)
-        return WithHeadline(image.Error(), headline);
+        return During(image.Error(), FailureStep::Open, path);
     const FileIdentity identity = file->Identity();
     if (auto closed = file->Close(); !closed)
-        return WithHeadline(closed.Error(), headline);
+        return During(closed.Error(), FailureStep::Open, path);
 
     // Verified: only now does this file replace the one loaded before.
     std::copy(image->Bytes.begin(), image->Bytes.end(), HeaderBuf.get());
@@ -64,12 +63,12 @@ Result<OpenView> LoadedHeader::Open(const std::string& path)
 Status LoadedHeader::Apply(const std::string& usedText, const std::string& descrText)
 {
     if (!IsLoaded() || !HeaderBuf)
-        return WithHeadline(Fail(FailureKind::NotLoaded, "No file is open."), "");
+        return Fail(FailureKind::NotLoaded, "No file is open.");
     if (auto stored = StoreBoxes(usedText, descrText); !stored)
         return stored;
     auto file = PosixFile::OpenExisting(FilePath);
     if (!file)
-        return WithHeadline(file.Error(), "Could not open " + Quoted(FilePath) + " again to write it.");
+        return During(file.Error(), FailureStep::OpenAgain, FilePath);
     const std::span<const std::uint8_t> header(HeaderBuf.get(), std::size_t(WriteLen));
     const auto onDisk = CheckStillLoaded(*file, {identity_, loaded_, lastWritten_, writeTorn_}, FilePath);
     if (!onDisk)
@@ -92,10 +91,10 @@ Status LoadedHeader::StoreBoxes(const std::string& usedText, const std::string& 
     const auto descr = EncodeBox(descrText, layout_->Descr);
     const bool usedBad = layout_->Used && !used;
     if (usedBad || (layout_->Descr && !descr))
-        return WithHeadline(Fail(FailureKind::BadCode, "The code \"" + (usedBad ? usedText : descrText) +
-                                                           "\" has a character that a code cannot hold: only "
-                                                           "ISO-8859-1 (Latin-1) characters can be stored."),
-                            "The codes were not applied to " + Quoted(FilePath) + ".");
+        return During(Fail(FailureKind::BadCode, "The code \"" + (usedBad ? usedText : descrText) +
+                                                     "\" has a character that a code cannot hold: only "
+                                                     "ISO-8859-1 (Latin-1) characters can be stored."),
+                      FailureStep::Store, FilePath);
     StoreCodes(std::span(HeaderBuf.get(), HeaderBufSize), *layout_, std::size_t(WriteLen), {used, descr});
     return Done{};
 }

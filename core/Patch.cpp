@@ -57,13 +57,12 @@ Result<HeaderCodes> Inspect(const std::string& path)
 
 Result<PatchOutcome> Patch(const std::string& path, const CodeChange& change)
 {
-    const std::string headline = "Could not open " + Quoted(path) + ".";
     auto file = change.DryRun ? PosixFile::OpenForReading(path) : PosixFile::OpenExisting(path);
     if (!file)
-        return WithHeadline(file.Error(), headline);
+        return During(file.Error(), FailureStep::Open, path);
     auto image = ReadAndLoad(*file);
     if (!image)
-        return WithHeadline(image.Error(), headline);
+        return During(image.Error(), FailureStep::Open, path);
     const HeaderLayout& layout = image->Layout;
     PatchOutcome outcome{CodesIn(image->Bytes, layout), {}, PatchAction::Unchanged};
     outcome.After = outcome.Before;

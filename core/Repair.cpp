@@ -65,8 +65,8 @@ Result<RepairPlan> Plan(PosixFile& file)
 
 Failure NotAsPlanned(const std::string& path)
 {
-    return WithHeadline(Fail(FailureKind::Changed, "Its header changed since it was looked at, so it was not repaired."),
-                        Quoted(path) + " changed since it was looked at.");
+    return During(Fail(FailureKind::Changed, "Its header changed since it was looked at, so it was not repaired."),
+                  FailureStep::RepairCheck, path);
 }
 
 } // namespace
@@ -75,10 +75,10 @@ Result<RepairPlan> PlanRepair(const std::string& path)
 {
     auto file = PosixFile::OpenForReading(path);
     if (!file)
-        return WithHeadline(file.Error(), "Could not open " + Quoted(path) + ".");
+        return During(file.Error(), FailureStep::Open, path);
     auto plan = Plan(*file);
     if (!plan)
-        return WithHeadline(plan.Error(), "Could not repair " + Quoted(path) + ".");
+        return During(plan.Error(), FailureStep::Repair, path);
     return plan;
 }
 
@@ -86,10 +86,10 @@ Status Repair(const std::string& path, const RepairPlan& plan)
 {
     auto file = PosixFile::OpenExisting(path);
     if (!file)
-        return WithHeadline(file.Error(), "Could not open " + Quoted(path) + ".");
+        return During(file.Error(), FailureStep::Open, path);
     auto now = Plan(*file);
     if (!now)
-        return WithHeadline(now.Error(), "Could not repair " + Quoted(path) + ".");
+        return During(now.Error(), FailureStep::Repair, path);
     const bool same = file->Identity().SameFileAs(plan.Identity) && file->Identity().Size == plan.Identity.Size &&
                       file->Identity().SameTimes(plan.Identity) && now->Header == plan.Header && now->Needed == plan.Needed && now->Computed == plan.Computed;
     if (!same)

@@ -26,16 +26,35 @@ enum class FailureKind {
     IoError,          // the system said no while reading, writing or syncing
 };
 
+// What was being done to which file when a failure was met: each front end
+// words it in its own language ("Could not open ...").
+enum class FailureStep {
+    None,
+    Open,        // reading the header at open
+    OpenAgain,   // opening the file again to write it
+    Store,       // putting the codes into the header
+    Check,       // finding the file changed since it was opened
+    ReadAgain,   // reading the header again before writing
+    Write,       // writing, syncing, closing
+    ReadBack,    // reading the written bytes back
+    Repair,      // looking at a page to repair
+    RepairCheck, // finding the file changed since it was looked at
+};
+
 struct Failure {
     FailureKind Kind = FailureKind::IoError;
-    std::string Reason;   // the words of the layer that found it: "Permission denied"
+    std::string Reason;      // the words of the layer that found it: "Permission denied"
     bool Changed = false;    // the file may have been changed before the failure
     bool FromSystem = false; // Reason is the system's phrase, not a sentence of ours
-    std::string Headline;    // set by the operation that reports it: "Could not open ..."
+    FailureStep Step = FailureStep::None;
+    std::string Path; // the file the step was done to
 };
 
 // The reason as a sentence: "The reason: Permission denied." or the parser's own.
 std::string ReasonSentence(const Failure& failure);
+
+// "Could not open "/a/b.avi"."; empty for a failure of no step.
+std::string Headline(const Failure& failure);
 
 // The full text for a message box: headline, reason, and whether the file changed.
 std::string Message(const Failure& failure);
@@ -84,18 +103,19 @@ using Status = Result<Done>;
 
 inline Failure Fail(FailureKind kind, std::string reason, bool changed = false)
 {
-    return Failure{kind, std::move(reason), changed, false, {}};
+    return Failure{kind, std::move(reason), changed, false, FailureStep::None, {}};
 }
 
 inline Failure SystemFail(FailureKind kind, std::string phrase, bool changed = false)
 {
-    return Failure{kind, std::move(phrase), changed, true, {}};
+    return Failure{kind, std::move(phrase), changed, true, FailureStep::None, {}};
 }
 
-// The same failure as reported by an operation.
-inline Failure WithHeadline(Failure failure, std::string headline)
+// The same failure as reported by the step of an operation on `path`.
+inline Failure During(Failure failure, FailureStep step, std::string path)
 {
-    failure.Headline = std::move(headline);
+    failure.Step = step;
+    failure.Path = std::move(path);
     return failure;
 }
 

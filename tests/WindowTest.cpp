@@ -6,6 +6,7 @@
 #include "FileNames.h"
 #include "Fixtures.h"
 #include "LoadedHeader.h"
+#include "FailureText.h"
 #include "Translations.h"
 #include "Unit1.h"
 
@@ -511,6 +512,29 @@ private slots:
         QVERIFY(seen->text.contains("„FourCC verwendet“"));
         QVERIFY(seen->text.endsWith("Die Datei wurde nicht verändert."));
         QCOMPARE(seen->ok, QString("OK"));
+    }
+
+    void coreFailuresReadAsTheCoreWordsThemInEnglish()
+    {
+        using velmora::FailureStep;
+        for (int step = int(FailureStep::None); step <= int(FailureStep::RepairCheck); ++step)
+            for (bool system : {false, true})
+                for (bool changed : {false, true}) {
+                    velmora::Failure failure{velmora::FailureKind::IoError, system ? "Input/output error" : "It is odd.",
+                                             changed, system, FailureStep(step), "/a/Trailer \"final\".avi"};
+                    QCOMPARE(FailureText::Of(failure), QString::fromStdString(velmora::Message(failure)));
+                }
+    }
+
+    void coreFailuresInGerman()
+    {
+        InstallTranslations(QLocale(QLocale::German, QLocale::Germany));
+        const velmora::Failure locked{velmora::FailureKind::Locked, "another program has it locked", false, true,
+                                      velmora::FailureStep::Open, "/a/b.avi"};
+        const QString text = FailureText::Of(locked);
+        InstallTranslations(QLocale(QLocale::English));
+        QCOMPARE(text, QString("\"/a/b.avi\" konnte nicht geöffnet werden.\n\nDer Grund: another program has it "
+                               "locked.\n\nDie Datei wurde nicht verändert."));
     }
 
     void captionsFitTheirControlsInEveryLanguage()

@@ -48,7 +48,7 @@ int AnswerCommandLine(const TCommandLine& line)
         Print(stdout, usage + "\n\n" +
                           Text(QT_TRANSLATE_NOOP("CommandLine",
                                                  "Opens the window that changes the video codes (FourCC) in the "
-                                                 "header of an AVI or OGM file,\nwith FILE loaded when it is given."
+                                                 "header of an AVI, OGM or Matroska file,\nwith FILE loaded when it is given."
                                                  "\n\n  --help     show this text\n  --version  show the version\n\n"
                                                  "velmora-cli changes the codes of many files at once.")));
         return 0;

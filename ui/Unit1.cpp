@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "FailureText.h"
 #include "FileNames.h"
 
 #include <QFont>
@@ -97,7 +98,7 @@ void TForm1::OpenFile(const std::string& path)
     OpenDialog1->InitialDir = FolderOf(path);
     const auto result = Header.Open(path);
     if (!result) {
-        ShowErrorMessage(QString::fromStdString(velmora::Message(result.Error())));
+        ShowErrorMessage(FailureText::Of(result.Error()));
         return;
     }
     const velmora::OpenView& view = *result;
@@ -164,7 +165,7 @@ void TForm1::Button2Click()
         return;
     const auto applied = Header.Apply(Utf8(ComboBox1->Text()), Utf8(ComboBox2->Text()));
     if (!applied) {
-        ShowErrorMessage(QString::fromStdString(velmora::Message(applied.Error())));
+        ShowErrorMessage(FailureText::Of(applied.Error()));
         return;
     }
     ShowMessage(tr("Done!"));

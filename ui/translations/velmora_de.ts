@@ -8,14 +8,14 @@
         <translation>Aufruf: velmora [DATEI]</translation>
     </message>
     <message>
-        <source>Opens the window that changes the video codes (FourCC) in the header of an AVI or OGM file,
+        <source>Opens the window that changes the video codes (FourCC) in the header of an AVI, OGM or Matroska file,
 with FILE loaded when it is given.
 
   --help     show this text
   --version  show the version
 
 velmora-cli changes the codes of many files at once.</source>
-        <translation>Öffnet das Fenster, das die Video-Codes (FourCC) im Kopf einer AVI- oder OGM-Datei ändert,
+        <translation>Öffnet das Fenster, das die Video-Codes (FourCC) im Kopf einer AVI-, OGM- oder Matroska-Datei ändert,
 mit DATEI geladen, wenn sie angegeben ist.
 
   --help     zeigt diesen Text
@@ -136,6 +136,61 @@ Die Datei wurde nicht verändert.</translation>
     <message>
         <source>Done!</source>
         <translation>Fertig!</translation>
+    </message>
+</context>
+<context>
+    <name>FailureText</name>
+    <message>
+        <source>Could not open %1.</source>
+        <translation>%1 konnte nicht geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>Could not open %1 again to write it.</source>
+        <translation>%1 konnte zum Schreiben nicht erneut geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>The codes were not applied to %1.</source>
+        <translation>Die Codes wurden nicht in %1 geschrieben.</translation>
+    </message>
+    <message>
+        <source>%1 changed since it was opened, so the codes were not applied.</source>
+        <translation>%1 hat sich seit dem Öffnen verändert, deshalb wurden die Codes nicht geschrieben.</translation>
+    </message>
+    <message>
+        <source>Could not read %1 again.</source>
+        <translation>%1 konnte nicht erneut gelesen werden.</translation>
+    </message>
+    <message>
+        <source>Could not write %1.</source>
+        <translation>%1 konnte nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>Could not read back %1.</source>
+        <translation>%1 konnte nach dem Schreiben nicht zurückgelesen werden.</translation>
+    </message>
+    <message>
+        <source>Could not repair %1.</source>
+        <translation>%1 konnte nicht repariert werden.</translation>
+    </message>
+    <message>
+        <source>%1 changed since it was looked at.</source>
+        <translation>%1 hat sich seit dem Ansehen verändert.</translation>
+    </message>
+    <message>
+        <source>The reason: %1.</source>
+        <translation>Der Grund: %1.</translation>
+    </message>
+    <message>
+        <source>Open it again to see its codes.</source>
+        <translation>Öffnen Sie sie erneut, um ihre Codes zu sehen.</translation>
+    </message>
+    <message>
+        <source>The file may be damaged: it may hold only part of the new header.</source>
+        <translation>Die Datei ist vielleicht beschädigt: Sie enthält womöglich nur einen Teil des neuen Kopfes.</translation>
+    </message>
+    <message>
+        <source>The file has not been modified.</source>
+        <translation>Die Datei wurde nicht verändert.</translation>
     </message>
 </context>
 </TS>

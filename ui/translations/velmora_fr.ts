@@ -8,14 +8,14 @@
         <translation>Usage : velmora [FICHIER]</translation>
     </message>
     <message>
-        <source>Opens the window that changes the video codes (FourCC) in the header of an AVI or OGM file,
+        <source>Opens the window that changes the video codes (FourCC) in the header of an AVI, OGM or Matroska file,
 with FILE loaded when it is given.
 
   --help     show this text
   --version  show the version
 
 velmora-cli changes the codes of many files at once.</source>
-        <translation>Ouvre la fenêtre qui change les codes vidéo (FourCC) dans l’en-tête d’un fichier AVI ou OGM,
+        <translation>Ouvre la fenêtre qui change les codes vidéo (FourCC) dans l’en-tête d’un fichier AVI, OGM ou Matroska,
 avec FICHIER chargé s’il est donné.
 
   --help     affiche ce texte
@@ -136,6 +136,61 @@ Le fichier n’a pas été modifié.</translation>
     <message>
         <source>Done!</source>
         <translation>Terminé !</translation>
+    </message>
+</context>
+<context>
+    <name>FailureText</name>
+    <message>
+        <source>Could not open %1.</source>
+        <translation>Impossible d’ouvrir %1.</translation>
+    </message>
+    <message>
+        <source>Could not open %1 again to write it.</source>
+        <translation>Impossible de rouvrir %1 pour l’écrire.</translation>
+    </message>
+    <message>
+        <source>The codes were not applied to %1.</source>
+        <translation>Les codes n’ont pas été appliqués à %1.</translation>
+    </message>
+    <message>
+        <source>%1 changed since it was opened, so the codes were not applied.</source>
+        <translation>%1 a changé depuis son ouverture, les codes n’ont donc pas été appliqués.</translation>
+    </message>
+    <message>
+        <source>Could not read %1 again.</source>
+        <translation>Impossible de relire %1.</translation>
+    </message>
+    <message>
+        <source>Could not write %1.</source>
+        <translation>Impossible d’écrire %1.</translation>
+    </message>
+    <message>
+        <source>Could not read back %1.</source>
+        <translation>Impossible de relire %1 après l’écriture.</translation>
+    </message>
+    <message>
+        <source>Could not repair %1.</source>
+        <translation>Impossible de réparer %1.</translation>
+    </message>
+    <message>
+        <source>%1 changed since it was looked at.</source>
+        <translation>%1 a changé depuis son examen.</translation>
+    </message>
+    <message>
+        <source>The reason: %1.</source>
+        <translation>La raison : %1.</translation>
+    </message>
+    <message>
+        <source>Open it again to see its codes.</source>
+        <translation>Ouvrez-le de nouveau pour voir ses codes.</translation>
+    </message>
+    <message>
+        <source>The file may be damaged: it may hold only part of the new header.</source>
+        <translation>Le fichier est peut-être endommagé : il ne contient peut-être qu’une partie du nouvel en-tête.</translation>
+    </message>
+    <message>
+        <source>The file has not been modified.</source>
+        <translation>Le fichier n’a pas été modifié.</translation>
     </message>
 </context>
 </TS>
