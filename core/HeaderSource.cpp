@@ -28,6 +28,16 @@ Status MemorySource::ReadUpTo(std::vector<std::uint8_t>& bytes, std::size_t size
     return Done{};
 }
 
+Result<std::vector<std::uint8_t>> ReadRegion(PosixFile& file)
+{
+    std::vector<std::uint8_t> head(std::min<std::uint64_t>(file.Identity().Size, HeaderBufSize));
+    const auto got = file.ReadAt(0, head);
+    if (!got)
+        return got.Error();
+    head.resize(*got);
+    return head;
+}
+
 Failure TooShort(std::size_t have, std::size_t need, const std::string& what)
 {
     return Fail(FailureKind::TooShort, "The file is too short for " + what + ": it has " + std::to_string(have) +

@@ -50,6 +50,9 @@ Status NeedBytes(HeaderSource& source, std::vector<std::uint8_t>& bytes, std::si
 // what there is. Still never reads past HeaderBufSize.
 Status ReadCapped(HeaderSource& source, std::vector<std::uint8_t>& bytes, std::size_t end);
 
+// The whole header region of an open file, in one read.
+Result<std::vector<std::uint8_t>> ReadRegion(PosixFile& file);
+
 Failure TooShort(std::size_t have, std::size_t need, const std::string& what);
 
 } // namespace velmora

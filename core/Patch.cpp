@@ -34,12 +34,10 @@ bool Holds(const std::optional<FourCC>& wanted, const std::optional<FourCC>& hav
 // The whole header region in one read; the loader then works from memory.
 Result<HeaderImage> ReadAndLoad(PosixFile& file)
 {
-    std::vector<std::uint8_t> head(std::min<std::uint64_t>(file.Identity().Size, HeaderBufSize));
-    const auto got = file.ReadAt(0, head);
-    if (!got)
-        return got.Error();
-    head.resize(*got);
-    MemorySource source(head);
+    const auto head = ReadRegion(file);
+    if (!head)
+        return head.Error();
+    MemorySource source(*head);
     return LoadHeader(source);
 }
 

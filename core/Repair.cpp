@@ -22,11 +22,10 @@ struct Read {
 // it refuses an Ogg file, the loader that lets the video page's checksum fail.
 Result<Read> ReadHeader(PosixFile& file)
 {
-    std::vector<std::uint8_t> head(std::min<std::uint64_t>(file.Identity().Size, HeaderBufSize));
-    const auto got = file.ReadAt(0, head);
-    if (!got)
-        return got.Error();
-    head.resize(*got);
+    const auto region = ReadRegion(file);
+    if (!region)
+        return region.Error();
+    const std::vector<std::uint8_t>& head = *region;
     MemorySource strict(head);
     auto image = LoadHeader(strict);
     if (image)

@@ -19,42 +19,20 @@ using fixtures::Bytes;
 
 namespace {
 
-bool HaveTool(const std::string& tool) { return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0; }
+using fixtures::HaveTool;
+using fixtures::Output;
+using fixtures::RunQuiet;
 
-int RunQuiet(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
-
-std::string Output(const std::string& command)
+// Offsets (from 0) at which two files differ.
+std::vector<std::size_t> ChangedOffsets(const std::string& a, const std::string& b)
 {
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buf[256];
-        while (std::fgets(buf, sizeof buf, pipe))
-            out += buf;
-        pclose(pipe);
-    }
-    return out;
-}
-
-// Offsets (from 0) that `cmp -l` lists as different.
-std::vector<std::size_t> CmpOffsets(const std::string& a, const std::string& b)
-{
-    std::vector<std::size_t> offsets;
-    const std::string out = Output("cmp -l '" + a + "' '" + b + "' 2>&1");
-    for (std::size_t pos = 0; pos < out.size();) {
-        offsets.push_back(std::stoul(out.substr(pos)) - 1);
-        pos = out.find('\n', pos);
-        pos = pos == std::string::npos ? out.size() : pos + 1;
-    }
-    return offsets;
+    return fixtures::DiffOffsets(fixtures::ReadFile(a), fixtures::ReadFile(b));
 }
 
 std::string ProbeTag(const std::string& path)
 {
-    std::string tag = Output("ffprobe -v error -select_streams v:0 -show_entries stream=codec_tag_string -of "
-                             "default=nw=1:nk=1 '" + path + "'");
-    while (!tag.empty() && tag.back() == '\n')
-        tag.pop_back();
-    return tag;
+    return Output("ffprobe -v error -select_streams v:0 -show_entries stream=codec_tag_string -of "
+                  "default=nw=1:nk=1 '" + path + "'");
 }
 
 // The decoded frames' checksums, with any error ffmpeg reports among them.
@@ -159,7 +137,7 @@ TEST_F(MkvRealFilesTest, MkvmergeFilesTakeTheNewCode)
         const auto applied = header.Apply("DX50", "");
         ASSERT_TRUE(applied) << Message(applied.Error());
 
-        const auto changed = CmpOffsets(before, path);
+        const auto changed = ChangedOffsets(before, path);
         ASSERT_EQ(changed.size(), 4u);
         EXPECT_EQ(changed[3], changed[0] + 3);
         EXPECT_EQ(CodeIn(fixtures::ReadFile(before), changed[0]), "XVID");
@@ -191,7 +169,7 @@ TEST_F(MkvRealFilesTest, FfmpegHuffyuvFileKeepsItsCrcValid)
     EXPECT_EQ(patched->Action, PatchAction::Changed);
 
     const Bytes after = fixtures::ReadFile(path);
-    const auto changed = CmpOffsets(before, path);
+    const auto changed = ChangedOffsets(before, path);
     const std::size_t code = fixtures::Find(original, "HFYU");
     const TracksCrc crc = FindTracksCrc(original);
     ASSERT_NE(crc.At, 0u) << "no CRC-32 first in Tracks";
