@@ -199,6 +199,8 @@ add("velmora-cli", "1 GiB: velmora-cli is faster than mkvpropedit by", f"{r['tim
 
 # 3. Bytes a patch reads and writes, from strace, on the media file's descriptor.
 def traced(path):
+    # First to another code, so that the traced patch has every code byte to change.
+    subprocess.run([f"{BIN}/PatchOnce", path, "DIVX"], check=True, stdout=subprocess.DEVNULL)
     log = os.path.join(work, "strace.log")
     subprocess.run(["strace", "-o", log, "-e", "trace=openat,read,pread64,write,pwrite64,close",
                     f"{BIN}/PatchOnce", path, "XVID"], check=True, stdout=subprocess.DEVNULL)
@@ -229,7 +231,11 @@ if not os.path.exists(ogm):
                              "-vtag", "DIVX", small], check=True)
     subprocess.run(["ogmmerge", "-q", "-o", ogm, small], check=True, stdout=subprocess.DEVNULL)
 page_len = 27 + open(ogm, "rb").read(27)[26] + sum(open(ogm, "rb").read(300)[27:27 + open(ogm, "rb").read(27)[26]])
-for label, path, header, written in [(k, v, 193, 192) for k, v in real.items()] + [("OGM", ogm, page_len, page_len)]:
+# Only the changed bytes are written: the two codes of an AVI, and of an OGM
+# page the one run from its checksum (offset 22) to the end of its code.
+ogm_code_end = 27 + open(ogm, "rb").read(27)[26] + 9 + 4
+for label, path, header, written in ([(k, v, 193, 8) for k, v in real.items()] +
+                                     [("OGM", ogm, page_len, ogm_code_end - 22)]):
     got, top, put = traced(path)
     size = os.path.getsize(path)
     ok = top <= header and put == written

@@ -189,12 +189,15 @@ void StartMessage(QtMsgType type, const QMessageLogContext&, const QString& mess
     std::_Exit(1);
 }
 
+// The images built into the program, the same that the package installs into
+// the hicolor theme: asking the icon theme for them costs a search of its
+// folders at every start.
 QIcon VelmoraIcon()
 {
     QIcon icon;
     for (int size : {16, 22, 24, 32, 48, 64})
         icon.addFile(QString(":/icons/%1x%1/org.velmora.Velmora.png").arg(size), QSize(size, size));
-    return QIcon::fromTheme("org.velmora.Velmora", icon);
+    return icon;
 }
 
 } // namespace
