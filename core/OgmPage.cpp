@@ -47,7 +47,13 @@ bool ChecksumMatches(const std::vector<std::uint8_t>& bytes, const Page& page)
     return OggPageChecksumValid(std::span(bytes).subspan(page.Offset, page.End - page.Offset));
 }
 
-Failure ChecksumRefused(std::size_t at) { return PageRefused(at, "is damaged: the page checksum does not match."); }
+// Where the page holds the video header, a write of Velmora's that was cut
+// short leaves exactly this, and repair mends it.
+Failure ChecksumRefused(std::size_t at)
+{
+    return PageRefused(at, "is damaged: the page checksum does not match. If an apply of Velmora was cut short, "
+                           "`velmora-cli repair` can make the page valid again.");
+}
 
 // Reads and checks the whole page at `at`, in the order a page is trusted:
 // capture pattern, version, segment table, body, checksum. Repair reads

@@ -162,7 +162,9 @@ TEST_F(WriteTest, AWriteCutShortAfterAnyByte)
             const auto reopened = header.Open(path);
             if (!reopened.Ok()) {
                 EXPECT_EQ(std::string(c.name), "OGM");
-                EXPECT_NE(reopened.Error().Reason.find("checksum does not match"), std::string::npos)
+                EXPECT_NE(reopened.Error().Reason.find("checksum does not match. If an apply of Velmora was cut short, "
+                                                       "`velmora-cli repair`"),
+                          std::string::npos)
                     << reopened.Error().Reason;
             }
         }
