@@ -120,6 +120,7 @@ for size in (85, 65307):
 
 # 2. Real AVIs made by ffmpeg: the whole patch as a process against a remux.
 ffmpeg = ["ffmpeg", "-nostdin", "-v", "error", "-y"]
+code = lambda i: "XVID" if i % 2 else "DIVX"  # every run writes
 frame = 1280 * 720 * 3 // 2  # yuv420p
 real = {}
 for label, mib in (("10 MiB", 10), ("100 MiB", 100), ("1 GiB", 1024)):
@@ -133,7 +134,7 @@ for label, mib in (("10 MiB", 10), ("100 MiB", 100), ("1 GiB", 1024)):
     # Both sides pay for durability and start with the file's pages out of the cache.
     remux = ["sh", "-c", 'ffmpeg -nostdin -v error -y -i "$1" -c copy -vtag XVID "$2" && sync "$2"', "remux", path,
              remuxed]
-    r = paired(remux, [f"{BIN}/PatchOnce", path, "XVID"], runs,
+    r = paired(remux, lambda i: [f"{BIN}/PatchOnce", path, code(i)], runs,
                after_b=lambda: os.path.exists(remuxed) and os.remove(remuxed), before=lambda: drop_cached(path))
     add("Patch against remux", f"{label}, cold cache, remux synced: remux / patch", f"{ms(r['a_s'])} / {ms(r['b_s'])}")
     goal = label == "1 GiB"
@@ -148,7 +149,6 @@ for label, mib in (("10 MiB", 10), ("100 MiB", 100), ("1 GiB", 1024)):
 # 2b. velmora-cli as whole processes: a batch and one file against the plain
 # loop built the same way, the remux, and an in-place Matroska editor.
 CLI = "build/bench/cli/velmora-cli"
-code = lambda i: "XVID" if i % 2 else "DIVX"  # every run writes
 tiny = os.path.join(work, "tiny.avi")
 if not os.path.exists(tiny):
     subprocess.run(ffmpeg + ["-f", "lavfi", "-i", "testsrc=size=64x48:rate=10", "-t", "1", "-c:v", "mpeg4", "-vtag",
@@ -210,7 +210,8 @@ def traced(path):
         if m and os.path.abspath(m.group(1)) == os.path.abspath(path):
             fds.add(m.group(2))
             continue
-        m = re.match(r"(p?read(?:64)?|p?write(?:64)?)\((\d+),.*?(?:, (\d+))? *\) = (\d+)", line)
+        # strace pads a short call's line with spaces before its " = ".
+        m = re.match(r"(p?read(?:64)?|p?write(?:64)?)\((\d+),.*?(?:, (\d+))?\)\s*=\s*(\d+)", line)
         if m and m.group(2) in fds:
             n = int(m.group(4))
             if "read" in m.group(1):
@@ -295,9 +296,15 @@ for sec, figure, value, goal, verdict in rows:
         section = sec
     lines.append(f"| {figure} | {value} | {goal} | {verdict} |")
 lines += ["", "## Notes", "",
-          "- velmora-cli, batch: the core does not yet read the written bytes back from storage after dropping "
-          "their pages, so it is cheaper than the plain loop that does; against the loop without the read-back it "
-          "sits close to its goal, and the figure moves by a few hundredths between runs.",
+          "- velmora-cli, batch: the core reads the written bytes back from the storage after dropping their "
+          "pages, and checks the file's identity and times again before writing, so the loop that does the same "
+          "read-back is the fair baseline; against the loop without it the core pays for those steps.",
+          "- Core cycle, fsync off: the cycle now also takes an open-file-description lock, reads the birth time, "
+          "checks the times again and drops the cache before its read-back; with fsync on, as shipped, the sync "
+          "dominates.",
+          "- Bytes per patch: only the bytes that change are written (the two codes of an AVI, the run from the "
+          "checksum to the code of an OGM page); 'read in all' counts the read at open, the read again before "
+          "writing and the read-back.",
           "- velmora-cli, one file: loading the shared C++ runtime (libstdc++, libm, libgcc_s) is most of the "
           "start-up of any C++ program here, hence the baseline linked the same way; the libc-only figure shows "
           "what that runtime costs.",
