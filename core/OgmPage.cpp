@@ -155,7 +155,7 @@ void StoreOgmCode(std::span<std::uint8_t> headerBuf, const HeaderLayout& layout,
                   const FourCC& used)
 {
     std::copy(used.begin(), used.end(), headerBuf.begin() + std::ptrdiff_t(layout.Used->Offset));
-    OggPageUpdateChecksum(headerBuf.subspan(layout.PageOffset, writeLen - layout.PageOffset));
+    RepairOgmChecksum(headerBuf, layout, writeLen);
 }
 
 bool OgmPageValid(std::span<const std::uint8_t> written, const HeaderLayout& layout)
