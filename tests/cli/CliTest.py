@@ -371,8 +371,8 @@ class NamesTest(CliCase):
 
 
 class InterruptTest(CliCase):
-    def batch(self, count):
-        folder = os.path.join(self.dir, "batch")
+    def batch(self, name, count):
+        folder = os.path.join(self.dir, name)
         os.mkdir(folder)
         for i in range(count):
             shutil.copyfile(made("avi"), os.path.join(folder, f"{i:04}.avi"))
@@ -384,9 +384,11 @@ class InterruptTest(CliCase):
         new[USED_AT:USED_AT + 4] = new[DESCR_AT:DESCR_AT + 4] = b"XVID"
         for sig, status in ((signal.SIGINT, 130), (signal.SIGTERM, 143)):
             with self.subTest(signal=sig):
-                folder = self.batch(400)
+                folder = self.batch(sig.name, 400)
+                # Unbuffered, so that reading the first line takes no later line
+                # that communicate() would then never see.
                 p = subprocess.Popen([CLI, "set", "-r", "--used", "XVID", "--descr", "XVID", folder],
-                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE, bufsize=0)
                 first = p.stdout.readline()
                 self.assertTrue(first.endswith(b"used DIVX -> XVID, descr DIVX -> XVID\n"), first)
                 p.send_signal(sig)
@@ -400,7 +402,6 @@ class InterruptTest(CliCase):
                 for name in sorted(os.listdir(folder)):
                     path = os.path.join(folder, name)
                     self.assertEqual(data(path), bytes(new) if path in changed else old, path)
-                shutil.rmtree(folder)
 
 
 class RepairTest(CliCase):
