@@ -9,6 +9,8 @@
 #include <QCompleter>
 #include <QFileInfo>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -191,12 +193,16 @@ void StartMessage(QtMsgType type, const QMessageLogContext&, const QString& mess
 
 // The images built into the program, the same that the package installs into
 // the hicolor theme: asking the icon theme for them costs a search of its
-// folders at every start.
+// folders at every start. Read as PNG with no guessing of the format, which
+// would probe, and so load, every image plugin on the system.
 QIcon VelmoraIcon()
 {
     QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64})
-        icon.addFile(QString(":/icons/%1x%1/org.velmora.Velmora.png").arg(size), QSize(size, size));
+    for (int size : {16, 22, 24, 32, 48, 64}) {
+        QImageReader reader(QString(":/icons/%1x%1/org.velmora.Velmora.png").arg(size), "png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
+    }
     return icon;
 }
 
