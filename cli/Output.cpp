@@ -70,14 +70,6 @@ std::size_t Summary::Count(std::string_view label) const
     return 0;
 }
 
-std::size_t Summary::Total() const
-{
-    std::size_t total = 0;
-    for (const auto& entry : counts_)
-        total += entry.second;
-    return total;
-}
-
 std::string Summary::Line() const
 {
     std::string line;

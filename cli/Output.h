@@ -49,7 +49,6 @@ public:
     Summary(std::initializer_list<const char*> labels);
     void Add(std::string_view label, std::size_t n = 1);
     std::size_t Count(std::string_view label) const;
-    std::size_t Total() const;
     std::string Line() const;
 
 private:
