@@ -78,9 +78,9 @@ private:
         }
         if (!IsMediaName(name))
             return;
-        if (S_ISLNK(st.st_mode) && (fstatat(dirFd, name.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode)))
-            return;
-        if (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))
+        if (S_ISLNK(st.st_mode) && fstatat(dirFd, name.c_str(), &st, 0) != 0)
+            return; // the link leads nowhere
+        if (S_ISREG(st.st_mode))
             out_.push_back({path, std::nullopt});
     }
 
