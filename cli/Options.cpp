@@ -38,20 +38,24 @@ Exit status: 0 all done, 1 a file was refused or failed, 2 usage error,
 
 namespace {
 
-enum class Takes { Nothing, Code };
-
+// Each flag with the field it sets: a CODE into Code, or true into Switch.
 struct Flag {
     const char* Long;
     char Short;
-    Takes Arg;
+    std::optional<FourCC> Options::*Code;
+    bool Options::*Switch;
     bool InShow, InSet, InRepair;
 };
 
 constexpr Flag kFlags[] = {
-    {"used", 0, Takes::Code, false, true, false},      {"descr", 0, Takes::Code, false, true, false},
-    {"if-used", 0, Takes::Code, false, true, false},   {"if-descr", 0, Takes::Code, false, true, false},
-    {"dry-run", 0, Takes::Nothing, false, true, true}, {"recursive", 'r', Takes::Nothing, true, true, true},
-    {"json", 0, Takes::Nothing, true, true, true},     {"quiet", 'q', Takes::Nothing, true, true, true},
+    {"used", 0, &Options::Used, nullptr, false, true, false},
+    {"descr", 0, &Options::Descr, nullptr, false, true, false},
+    {"if-used", 0, &Options::IfUsed, nullptr, false, true, false},
+    {"if-descr", 0, &Options::IfDescr, nullptr, false, true, false},
+    {"dry-run", 0, nullptr, &Options::DryRun, false, true, true},
+    {"recursive", 'r', nullptr, &Options::Recursive, true, true, true},
+    {"json", 0, nullptr, &Options::Json, true, true, true},
+    {"quiet", 'q', nullptr, &Options::Quiet, true, true, true},
 };
 
 bool Allowed(const Flag& flag, Command cmd)
@@ -99,23 +103,14 @@ const Flag* FindFlag(std::string_view name, char letter)
 // Stores one option's value; an error text when it cannot be taken.
 std::optional<std::string> Store(Options& options, const Flag& flag, std::string_view value)
 {
-    const std::string_view name = flag.Long;
-    if (flag.Arg == Takes::Code) {
-        auto code = ParseCode(value);
-        if (auto* why = std::get_if<std::string>(&code))
-            return "--" + std::string(name) + " " + QuotedArgument(value) + ": " + *why;
-        auto& slot = name == "used" ? options.Used
-                     : name == "descr" ? options.Descr
-                     : name == "if-used" ? options.IfUsed
-                                         : options.IfDescr;
-        slot = std::get<FourCC>(code);
+    if (!flag.Code) {
+        options.*flag.Switch = true;
         return std::nullopt;
     }
-    bool& on = name == "dry-run" ? options.DryRun
-               : name == "recursive" ? options.Recursive
-               : name == "json" ? options.Json
-                                : options.Quiet;
-    on = true;
+    auto code = ParseCode(value);
+    if (auto* why = std::get_if<std::string>(&code))
+        return "--" + std::string(flag.Long) + " " + QuotedArgument(value) + ": " + *why;
+    options.*flag.Code = std::get<FourCC>(code);
     return std::nullopt;
 }
 
@@ -161,7 +156,7 @@ private:
             return LongOption(arg.substr(2));
         for (char letter : arg.substr(1)) {
             const Flag* flag = FindFlag({}, letter);
-            if (!flag || flag->Arg != Takes::Nothing)
+            if (!flag || flag->Code)
                 return "unknown option -" + std::string(1, letter);
             if (auto error = Take(*flag, {}); error)
                 return error;
@@ -175,7 +170,7 @@ private:
         const Flag* flag = FindFlag(body.substr(0, eq), 0);
         if (!flag)
             return "unknown option --" + std::string(body.substr(0, eq));
-        if (flag->Arg == Takes::Nothing) {
+        if (!flag->Code) {
             if (eq != std::string_view::npos)
                 return "--" + std::string(flag->Long) + " takes no value";
             return Take(*flag, {});
