@@ -35,6 +35,8 @@ void Output::Failed(const std::string& path, const Failure& failure, bool writin
 
 void Output::Note(const std::string& text) { ToErr(text); }
 
+void Output::Count(const std::string& line) { json_ ? ToErr(line) : ToOut(line); }
+
 void Output::ToOut(const std::string& line)
 {
     progress_.Clear();

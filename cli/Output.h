@@ -29,6 +29,10 @@ public:
     void Failed(const std::string& path, const Failure& failure, bool writing, std::string_view kind = {});
     // A word to the user on standard error, never part of the results.
     void Note(const std::string& text);
+    // The closing count: a result line in text, a note with --json so that
+    // standard output holds only objects. Printed even with --quiet: the
+    // caller decides when it is wanted.
+    void Count(const std::string& line);
 
     // False once standard output could not take a line.
     bool Intact() const { return intact_; }

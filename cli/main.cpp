@@ -81,7 +81,7 @@ int Run(const Options& options)
                  std::to_string(targets.size()) + " files.");
     const bool summarise = options.Cmd != Command::Show && (targets.size() > 1 || stopped);
     if (summarise && (!options.Quiet || stopped))
-        options.Json ? out.Note(counts.Line()) : out.Good(counts.Line(), "");
+        out.Count(counts.Line());
     std::fflush(stdout);
     if (interrupt.Asked())
         return 128 + interrupt.Signal();

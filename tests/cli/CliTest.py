@@ -403,6 +403,21 @@ class InterruptTest(CliCase):
                     path = os.path.join(folder, name)
                     self.assertEqual(data(path), bytes(new) if path in changed else old, path)
 
+    def test_quiet_batch_still_counts_what_it_did_when_stopped(self):
+        folder = self.batch("quiet", 400)
+        first = os.path.join(folder, "0000.avi")
+        p = subprocess.Popen([CLI, "set", "-r", "--quiet", "--used", "XVID", folder],
+                             stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        while data(first)[USED_AT:USED_AT + 4] != b"XVID":  # nothing is printed to wait for
+            self.assertIsNone(p.poll(), "the batch ended before it was stopped")
+        p.send_signal(signal.SIGINT)
+        out, err = p.communicate(timeout=60)
+        self.assertEqual(p.returncode, 130)
+        done = sum(data(os.path.join(folder, n))[USED_AT:USED_AT + 4] == b"XVID" for n in os.listdir(folder))
+        self.assertLess(done, 400, "the signal came after the batch")
+        self.assertEqual(out.decode(), f"{done} changed\n")
+        self.assertIn(b"Interrupted: ", err)
+
 
 class RepairTest(CliCase):
     def test_a_page_whose_checksum_fails_is_restored(self):
