@@ -36,7 +36,8 @@ struct Expected {
 };
 
 // Looks at the file again: the same file, untouched since, the header as
-// expected. Gives the header bytes now on disk.
+// expected. `file` is as just opened: its identity was read under its locks.
+// Gives the header bytes now on disk.
 Result<std::vector<std::uint8_t>> CheckStillLoaded(PosixFile& file, const Expected& expected,
                                                    const std::string& path);
 
