@@ -1,7 +1,7 @@
 #pragma once
 // The steps that the window's apply and the one-open patch share: put codes
-// into a header by its format, make sure the file still holds what was
-// loaded, write, sync, read back and verify.
+// into a header by its format, make sure the file still holds what the
+// window loaded, write, sync, read back and verify.
 
 #include "HeaderImage.h"
 #include "PosixFile.h"
