@@ -124,9 +124,7 @@ private:
         if (isList && size == kAllOnes)
             return Chunk{at, std::min(parentEnd, HeaderBufSize)};
         const std::size_t data = at + 8;
-        if (parentEnd != kUnbounded && (data > parentEnd || size > parentEnd - data))
-            return DamagedAt(bytes_, at, "claims " + std::to_string(size) + " bytes, more than its list holds");
-        if (!isList && size == kAllOnes)
+        if (size == kAllOnes || (parentEnd != kUnbounded && (data > parentEnd || size > parentEnd - data)))
             return DamagedAt(bytes_, at, "claims " + std::to_string(size) + " bytes, more than its list holds");
         return Chunk{at, data + size};
     }

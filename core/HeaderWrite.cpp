@@ -59,8 +59,6 @@ Result<std::vector<std::uint8_t>> CheckStillLoaded(PosixFile& file, const Expect
     const auto changed = [&](const std::string& why) {
         return During(Fail(FailureKind::Changed, why), FailureStep::Check, path);
     };
-    if (auto restat = file.Restat(); !restat)
-        return During(restat.Error(), FailureStep::ReadAgain, path);
     if (!file.Identity().SameFileAs(expected.Identity))
         return changed("Another file now has its name.");
     if (file.Identity().Size != expected.Identity.Size)

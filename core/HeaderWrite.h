@@ -1,7 +1,7 @@
 #pragma once
 // The steps that the window's apply and the one-open patch share: put codes
-// into a header by its format, make sure the file still holds what was
-// loaded, write, sync, read back and verify.
+// into a header by its format, make sure the file still holds what the
+// window loaded, write, sync, read back and verify.
 
 #include "HeaderImage.h"
 #include "PosixFile.h"
@@ -36,7 +36,8 @@ struct Expected {
 };
 
 // Looks at the file again: the same file, untouched since, the header as
-// expected. Gives the header bytes now on disk.
+// expected. `file` is as just opened: its identity was read under its locks.
+// Gives the header bytes now on disk.
 Result<std::vector<std::uint8_t>> CheckStillLoaded(PosixFile& file, const Expected& expected,
                                                    const std::string& path);
 

@@ -23,6 +23,18 @@ constexpr std::size_t kBiCompression = 16;  // the code, within it
 constexpr std::uint64_t kScopePrivate = 2;  // ContentEncodingScope bit: the codec private data
 constexpr std::size_t kCrcLen = 4;
 
+// The bytes a CRC-32 element covers: from just after its value to its parent's end.
+std::span<const std::uint8_t> Covered(std::span<const std::uint8_t> bytes, const CrcField& crc)
+{
+    return bytes.subspan(crc.Offset + kCrcLen, crc.CoveredEnd - crc.Offset - kCrcLen);
+}
+
+bool CrcMatches(std::span<const std::uint8_t> bytes, const CrcField& crc)
+{
+    return crc.Offset + kCrcLen <= crc.CoveredEnd && crc.CoveredEnd <= bytes.size() &&
+           Crc32(Covered(bytes, crc)) == ReadLe32(bytes, crc.Offset);
+}
+
 Failure NotPatchable(const std::string& why)
 {
     return Fail(FailureKind::NotAviOrOgm, "It is a Matroska file that cannot be patched: " + why + ".");
@@ -276,9 +288,7 @@ private:
 
     Status CheckCrc(const CrcField& crc)
     {
-        const auto covered = std::span<const std::uint8_t>(bytes_).subspan(crc.Offset + kCrcLen,
-                                                                           crc.CoveredEnd - crc.Offset - kCrcLen);
-        if (Crc32(covered) != ReadLe32(bytes_, crc.Offset))
+        if (!CrcMatches(bytes_, crc))
             return ebml::Damaged("the CRC-32 stored at offset " + std::to_string(crc.Offset) +
                                  " does not match the data it covers");
         return Done{};
@@ -359,17 +369,13 @@ void StoreMkvCode(std::span<std::uint8_t> headerBuf, const HeaderLayout& layout,
     std::copy(used.begin(), used.end(), headerBuf.begin() + std::ptrdiff_t(layout.Used->Offset));
     // Innermost first: an outer CRC-32 covers the inner one's new value.
     for (const CrcField& crc : layout.Crcs)
-        WriteLe32(headerBuf, crc.Offset,
-                  Crc32(headerBuf.subspan(crc.Offset + kCrcLen, crc.CoveredEnd - crc.Offset - kCrcLen)));
+        WriteLe32(headerBuf, crc.Offset, Crc32(Covered(headerBuf, crc)));
 }
 
 bool MkvCrcsValid(std::span<const std::uint8_t> written, const HeaderLayout& layout)
 {
-    return std::all_of(layout.Crcs.begin(), layout.Crcs.end(), [&](const CrcField& crc) {
-        return crc.Offset + kCrcLen <= crc.CoveredEnd && crc.CoveredEnd <= written.size() &&
-               Crc32(written.subspan(crc.Offset + kCrcLen, crc.CoveredEnd - crc.Offset - kCrcLen)) ==
-                   ReadLe32(written, crc.Offset);
-    });
+    return std::all_of(layout.Crcs.begin(), layout.Crcs.end(),
+                       [&](const CrcField& crc) { return CrcMatches(written, crc); });
 }
 
 } // namespace velmora

@@ -83,11 +83,8 @@ Result<PatchOutcome> Patch(const std::string& path, const CodeChange& change)
         outcome.Action = PatchAction::WouldChange;
         return outcome;
     }
-    // The file may have been changed since the read, by a program that takes no locks.
-    const auto onDisk = CheckStillLoaded(*file, {file->Identity(), image->Bytes, {}, false}, path);
-    if (!onDisk)
-        return onDisk.Error();
-    const auto written = WriteChanges(*file, *onDisk, newHeader, layout, path);
+    // The bytes were read under the locks a moment ago: they are what is on disk.
+    const auto written = WriteChanges(*file, image->Bytes, newHeader, layout, path);
     if (!written)
         return written.Error();
     if (auto finished = FinishWrite(*file, newHeader, *written, layout, path); !finished)

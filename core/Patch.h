@@ -1,7 +1,8 @@
 #pragma once
 // The one-open patch, for callers that open and apply in one go: open, lock,
-// read the header in one read, verify, store the codes, check, write, fsync,
-// read back, verify, close. Every check of the window's apply is made.
+// read the header in one read, verify, store the codes, write, fsync, read
+// back, verify, close. Every check of the window's apply is made but the one
+// for a change since an earlier open, which a single open has no room for.
 
 #include "HeaderImage.h"
 #include "Result.h"

@@ -189,13 +189,15 @@ Status PosixFile::OpenChecked(const std::string& path, bool forWriting)
     fd_ = OpenQuietly(path, forWriting ? O_RDWR : O_RDONLY);
     if (fd_ < 0)
         return OpenFailure(errno, path);
+    // Locked before the identity is read, so it is the file as no program
+    // that takes locks can change it while it stays open.
+    if (forWriting)
+        if (auto locked = LockExclusively(fd_); !locked)
+            return locked;
     if (Sys().Fstat(fd_, &st) != 0)
         return ErrnoFailure(errno);
     if (auto regular = NotRegular(st); !regular)
         return regular;
-    if (forWriting)
-        if (auto locked = LockExclusively(fd_); !locked)
-            return locked;
     identity_ = IdentityOf(fd_, st);
     return Done{};
 }

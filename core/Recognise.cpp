@@ -1,7 +1,10 @@
 #include "Recognise.h"
 
+#include "OggPage.h"
+
 #include <algorithm>
 #include <iterator>
+#include <numeric>
 #include <string_view>
 #include <vector>
 
@@ -138,17 +141,17 @@ OggStreams ReadOggStreams(Bytes b)
 {
     OggStreams streams;
     std::size_t at = 0;
-    while (at + 27 <= b.size() && StartsWith(b, at, "OggS")) {
-        if (!(b[at + 5] & 0x02)) {
+    while (at + ogg::HeaderLen <= b.size() && StartsWith(b, at, "OggS")) {
+        const Bytes page = b.subspan(at);
+        if (!ogg::IsBeginningOfStream(page)) {
             streams.Complete = true;
             return streams;
         }
-        const std::size_t segments = b[at + 26], body = at + 27 + segments;
+        const std::size_t body = at + ogg::LacingAt + ogg::SegmentCount(page);
         if (body > b.size())
             return streams;
-        std::size_t end = body;
-        for (std::size_t i = 0; i < segments; ++i)
-            end += b[at + 27 + i];
+        const Bytes lacing = ogg::Lacing(page);
+        const std::size_t end = body + std::accumulate(lacing.begin(), lacing.end(), std::size_t(0));
         if (end > b.size())
             return streams;
         streams.Kinds.push_back(OggStreamOf(b.subspan(body, end - body)));

@@ -98,11 +98,8 @@ Status Repair(const std::string& path, const RepairPlan& plan)
     // The page as it must read afterwards: the header as loaded, four bytes apart.
     std::vector<std::uint8_t> mended = plan.Header;
     WriteLe32(mended, plan.ChecksumOffset, plan.Computed);
-    const auto onDisk = CheckStillLoaded(*file, {file->Identity(), plan.Header, {}, false}, path);
-    if (!onDisk)
-        return onDisk.Error();
     // Only the checksum differs, so only its four bytes are written.
-    const auto written = WriteChanges(*file, *onDisk, mended, plan.Layout, path);
+    const auto written = WriteChanges(*file, plan.Header, mended, plan.Layout, path);
     if (!written)
         return written.Error();
     return FinishWrite(*file, mended, *written, plan.Layout, path);
