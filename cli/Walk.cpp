@@ -1,5 +1,7 @@
 #include "Walk.h"
 
+#include "PosixFile.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -31,6 +33,13 @@ std::string Join(const std::string& folder, const std::string& name)
     return !folder.empty() && folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
+// A folder that could not be read, by the errno of the call that failed.
+Failure FolderFailure(const std::string& what)
+{
+    const int err = errno;
+    return SystemFail(KindOfErrno(err), what + std::strerror(err));
+}
+
 struct DirCloser {
     void operator()(DIR* dir) const { closedir(dir); }
 };
@@ -44,7 +53,7 @@ public:
     {
         std::unique_ptr<DIR, DirCloser> dir(opendir(path.c_str()));
         if (!dir) {
-            out_.push_back({path, std::string("the folder could not be read: ") + std::strerror(errno)});
+            out_.push_back({path, FolderFailure("the folder could not be read: ")});
             return;
         }
         std::vector<std::string> names;
@@ -55,7 +64,7 @@ public:
                 names.emplace_back(name);
         }
         if (errno != 0)
-            out_.push_back({path, std::string("the folder could not be read to its end: ") + std::strerror(errno)});
+            out_.push_back({path, FolderFailure("the folder could not be read to its end: ")});
         std::sort(names.begin(), names.end());
         for (const std::string& name : names) {
             if (interrupt_.Asked())
@@ -109,7 +118,7 @@ std::vector<Target> CollectTargets(const std::vector<std::string>& paths, bool r
         else if (recursive)
             walker.Folder(path);
         else
-            targets.push_back({path, std::string("it is a folder; give -r to work on the files in it")});
+            targets.push_back({path, SystemFail(FailureKind::NotRegularFile, "it is a folder; give -r to work on the files in it")});
     }
     return targets;
 }

@@ -4,6 +4,7 @@
 // that argument alone.
 
 #include "Interrupt.h"
+#include "Result.h"
 
 #include <optional>
 #include <string>
@@ -14,7 +15,7 @@ namespace velmora::cli {
 
 struct Target {
     std::string Path;
-    std::optional<std::string> Refused; // why this argument names no file to work on
+    std::optional<Failure> Refused; // why this argument names no file to work on
 };
 
 // True for names ending in one of the extensions walked, in any letter case.

@@ -26,7 +26,7 @@ int Usage(const std::string& what)
 void RunOne(const Target& target, Context& context)
 {
     if (target.Refused) {
-        RefuseFile(target.Path, velmora::SystemFail(velmora::FailureKind::NotRegularFile, *target.Refused), context);
+        RefuseFile(target.Path, *target.Refused, context);
         return;
     }
     switch (context.Opts.Cmd) {

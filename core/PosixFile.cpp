@@ -60,24 +60,9 @@ std::optional<std::string> AttributeThatForbids(const std::string& path)
     return std::nullopt;
 }
 
-FailureKind KindOf(int err)
-{
-    switch (err) {
-    case ENOENT:
-    case ENOTDIR:
-        return FailureKind::Missing;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return FailureKind::NoAccess;
-    default:
-        return FailureKind::IoError;
-    }
-}
-
 Failure ErrnoFailure(int err, bool changed = false)
 {
-    return SystemFail(KindOf(err), std::generic_category().message(err), changed);
+    return SystemFail(KindOfErrno(err), std::generic_category().message(err), changed);
 }
 
 Failure OpenFailure(int err, const std::string& path)
@@ -127,6 +112,21 @@ int OpenQuietly(const std::string& path, int access)
 }
 
 } // namespace
+
+FailureKind KindOfErrno(int err)
+{
+    switch (err) {
+    case ENOENT:
+    case ENOTDIR:
+        return FailureKind::Missing;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return FailureKind::NoAccess;
+    default:
+        return FailureKind::IoError;
+    }
+}
 
 SysCalls& Sys()
 {

@@ -54,6 +54,10 @@ struct FileIdentity {
     }
 };
 
+// What an errno from a file call means for the user: missing, no access, or
+// an I/O error.
+FailureKind KindOfErrno(int err);
+
 class PosixFile {
 public:
     PosixFile(const PosixFile&) = delete;
