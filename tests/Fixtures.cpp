@@ -127,7 +127,9 @@ Bytes Strf(std::string_view compression, std::size_t size)
     return Chunk("strf", data);
 }
 
-std::size_t Find(const Bytes& b, std::string_view what)
+std::size_t Find(const Bytes& b, std::string_view what) { return Find(b, Bytes(what.begin(), what.end())); }
+
+std::size_t Find(const Bytes& b, const Bytes& what)
 {
     const auto it = std::search(b.begin(), b.end(), what.begin(), what.end());
     return it == b.end() ? std::string_view::npos : std::size_t(it - b.begin());

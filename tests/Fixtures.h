@@ -24,6 +24,7 @@ Bytes Avih();
 Bytes Strh(std::string_view type, std::string_view handler, std::size_t size = 56);
 Bytes Strf(std::string_view compression, std::size_t size = 40);
 std::size_t Find(const Bytes& b, std::string_view what); // first offset, or npos
+std::size_t Find(const Bytes& b, const Bytes& what);
 
 // An Ogg page around one packet, with its checksum.
 Bytes OggPage(const Bytes& packet, std::uint32_t serial, std::uint8_t flags, std::uint32_t sequence = 0);
