@@ -45,13 +45,13 @@ def drop_cached(path):
         os.close(fd)
 
 
-def paired(cmd_a, cmd_b, n, env=None, after_b=None, before=None):
+def paired(cmd_a, cmd_b, n, env=None, after_b=None, before=None, run=run_once):
     """Runs A and B in turn n times after a warm-up, A first in even pairs and B
     first in odd ones; medians and the median ratio A/B. A command may be a
     function of the run's number (to alternate codes); `before` runs before
-    each command."""
+    each command; `run` measures one process as (seconds, peak KiB)."""
     cmd = lambda c, i: c(i) if callable(c) else c
-    run_once(cmd(cmd_a, 0), env), run_once(cmd(cmd_b, 0), env)
+    run(cmd(cmd_a, 0), env), run(cmd(cmd_b, 0), env)
     if after_b:
         after_b()
     a, b = [], []
@@ -60,9 +60,9 @@ def paired(cmd_a, cmd_b, n, env=None, after_b=None, before=None):
             if before:
                 before()
             if side == 0:
-                a.append(run_once(cmd(cmd_a, i), env))
+                a.append(run(cmd(cmd_a, i), env))
             else:
-                b.append(run_once(cmd(cmd_b, i), env))
+                b.append(run(cmd(cmd_b, i), env))
                 if after_b:
                     after_b()
     med = lambda xs, i: statistics.median(x[i] for x in xs)
@@ -258,16 +258,7 @@ def first_paint(cmd, env):
 
 
 env = dict(os.environ, QT_QPA_PLATFORM="xcb")
-a, b = [], []
-for i in range(max(runs, 10) + 1):
-    pair = [(a, "FirstFrame"), (b, "BareWindow")]
-    for into, name in (pair if i % 2 == 0 else pair[::-1]):
-        into.append(first_paint([f"{BIN}/{name}"], env))
-a, b = a[1:], b[1:]  # the first pair warms the caches
-r = {"a_s": statistics.median(x[0] for x in a), "b_s": statistics.median(x[0] for x in b),
-     "a_kib": statistics.median(x[1] for x in a), "b_kib": statistics.median(x[1] for x in b),
-     "time_ratio": statistics.median(x[0] / y[0] for x, y in zip(a, b)),
-     "mem_ratio": statistics.median(x[1] / y[1] for x, y in zip(a, b))}
+r = paired([f"{BIN}/FirstFrame"], [f"{BIN}/BareWindow"], max(runs, 10), env=env, run=first_paint)
 add("Window", "start to first paint: Velmora / bare Qt window", f"{ms(r['a_s'])} / {ms(r['b_s'])}")
 add("Window", "start to first paint, ratio", f"{r['time_ratio']:.2f}", "≤ 1.3", r["time_ratio"] <= 1.3)
 add("Window", "peak memory: Velmora / bare Qt window", f"{r['a_kib'] / 1024:.1f} / {r['b_kib'] / 1024:.1f} MiB")
