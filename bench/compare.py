@@ -122,6 +122,18 @@ for size in (85, 65307):
 ffmpeg = ["ffmpeg", "-nostdin", "-v", "error", "-y"]
 code = lambda i: "XVID" if i % 2 else "DIVX"  # every run writes
 frame = 1280 * 720 * 3 // 2  # yuv420p
+remuxed = os.path.join(work, "remuxed.avi")
+
+
+def against_remux(src, cmd_b):
+    """A remux of `src` with the new code, paired against `cmd_b`. Both sides pay
+    for durability and start with the file's pages out of the cache."""
+    remux = ["sh", "-c", 'ffmpeg -nostdin -v error -y -i "$1" -c copy -vtag XVID "$2" && sync "$2"', "remux", src,
+             remuxed]
+    return paired(remux, cmd_b, runs, after_b=lambda: os.path.exists(remuxed) and os.remove(remuxed),
+                  before=lambda: drop_cached(src))
+
+
 real = {}
 for label, mib in (("10 MiB", 10), ("100 MiB", 100), ("1 GiB", 1024)):
     path = os.path.join(work, f"real-{mib}.avi")
@@ -130,12 +142,7 @@ for label, mib in (("10 MiB", 10), ("100 MiB", 100), ("1 GiB", 1024)):
         subprocess.run(ffmpeg + ["-f", "lavfi", "-i", "testsrc=size=1280x720:rate=25", "-frames:v", str(frames),
                                  "-c:v", "rawvideo", "-pix_fmt", "yuv420p", path], check=True)
     real[label] = path
-    remuxed = os.path.join(work, "remuxed.avi")
-    # Both sides pay for durability and start with the file's pages out of the cache.
-    remux = ["sh", "-c", 'ffmpeg -nostdin -v error -y -i "$1" -c copy -vtag XVID "$2" && sync "$2"', "remux", path,
-             remuxed]
-    r = paired(remux, lambda i: [f"{BIN}/PatchOnce", path, code(i)], runs,
-               after_b=lambda: os.path.exists(remuxed) and os.remove(remuxed), before=lambda: drop_cached(path))
+    r = against_remux(path, lambda i: [f"{BIN}/PatchOnce", path, code(i)])
     add("Patch against remux", f"{label}, cold cache, remux synced: remux / patch", f"{ms(r['a_s'])} / {ms(r['b_s'])}")
     goal = label == "1 GiB"
     add("Patch against remux", f"{label}: patch is faster by (whole processes)", f"{r['time_ratio']:,.0f} x",
@@ -178,10 +185,7 @@ for baseline, label, goal in (("PlainPatch", "linked the same way (shared C++ ru
     add("velmora-cli", f"one file, whole process, ratio ({label})", f"{r['time_ratio']:.2f}",
         "≤ 1.5" if goal else "", r["time_ratio"] <= 1.5 if goal else None)
 big = real["1 GiB"]
-remuxed = os.path.join(work, "remuxed.avi")
-remux = ["sh", "-c", 'ffmpeg -nostdin -v error -y -i "$1" -c copy -vtag XVID "$2" && sync "$2"', "remux", big, remuxed]
-r = paired(remux, cli_set([big]), runs, after_b=lambda: os.path.exists(remuxed) and os.remove(remuxed),
-           before=lambda: drop_cached(big))
+r = against_remux(big, cli_set([big]))
 add("velmora-cli", "1 GiB, cold cache, remux synced: ffmpeg -c copy -vtag XVID / velmora-cli set",
     f"{ms(r['a_s'])} / {ms(r['b_s'])}")
 add("velmora-cli", "1 GiB: velmora-cli is faster than the remux by", f"{r['time_ratio']:,.0f} x", "≥ 500 x",
