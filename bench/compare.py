@@ -235,10 +235,12 @@ if not os.path.exists(ogm):
     subprocess.run(ffmpeg + ["-f", "lavfi", "-i", "testsrc=size=320x240:rate=25", "-t", "2", "-c:v", "mpeg4",
                              "-vtag", "DIVX", small], check=True)
     subprocess.run(["ogmmerge", "-q", "-o", ogm, small], check=True, stdout=subprocess.DEVNULL)
-page_len = 27 + open(ogm, "rb").read(27)[26] + sum(open(ogm, "rb").read(300)[27:27 + open(ogm, "rb").read(27)[26]])
+head = open(ogm, "rb").read(300)
+segments = head[26]  # of the first page, whose segment table follows its 27-byte header
+page_len = 27 + segments + sum(head[27:27 + segments])
 # Only the changed bytes are written: the two codes of an AVI, and of an OGM
 # page the one run from its checksum (offset 22) to the end of its code.
-ogm_code_end = 27 + open(ogm, "rb").read(27)[26] + 9 + 4
+ogm_code_end = 27 + segments + 9 + 4
 for label, path, header, written in ([(k, v, 193, 8) for k, v in real.items()] +
                                      [("OGM", ogm, page_len, ogm_code_end - 22)]):
     got, top, put = traced(path)
