@@ -16,6 +16,11 @@ void PutTag(Bytes& b, std::size_t at, std::string_view tag)
         b[at + i] = i < tag.size() ? std::uint8_t(tag[i]) : 0;
 }
 
+std::string TagAt(const Bytes& b, std::size_t at)
+{
+    return std::string(b.begin() + std::ptrdiff_t(at), b.begin() + std::ptrdiff_t(at + 4));
+}
+
 void PutLe32(Bytes& b, std::size_t at, std::uint32_t v)
 {
     for (int i = 0; i < 4; ++i)

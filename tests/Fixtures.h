@@ -39,6 +39,7 @@ std::uint32_t ReferenceOggCrc(const Bytes& page);
 void SetReferenceChecksum(Bytes& page);
 
 void PutTag(Bytes& b, std::size_t at, std::string_view tag);
+std::string TagAt(const Bytes& b, std::size_t at); // the four bytes at `at`, as they are
 void PutLe32(Bytes& b, std::size_t at, std::uint32_t v);
 
 class TempDir {

@@ -47,8 +47,6 @@ bool MkvmergeIdentifies(const std::string& path)
            json.find("\"supported\": true") != std::string::npos && json.find("\"errors\": []") != std::string::npos;
 }
 
-std::string CodeIn(const Bytes& b, std::size_t at) { return std::string(b.begin() + std::ptrdiff_t(at), b.begin() + std::ptrdiff_t(at + 4)); }
-
 // The Tracks element's CRC-32, read here without the core: its four bytes
 // and the end of Tracks. At is 0 when Tracks does not begin with one.
 struct TracksCrc {
@@ -133,8 +131,8 @@ TEST_F(MkvRealFilesTest, MkvmergeFilesTakeTheNewCode)
         const auto changed = fixtures::DiffOffsets(before, after);
         ASSERT_EQ(changed.size(), 4u);
         EXPECT_EQ(changed[3], changed[0] + 3);
-        EXPECT_EQ(CodeIn(before, changed[0]), "XVID");
-        EXPECT_EQ(CodeIn(after, changed[0]), "DX50");
+        EXPECT_EQ(fixtures::TagAt(before, changed[0]), "XVID");
+        EXPECT_EQ(fixtures::TagAt(after, changed[0]), "DX50");
         ExpectReadByTheTools(path, "DX50", frames);
     }
 }
@@ -170,7 +168,7 @@ TEST_F(MkvRealFilesTest, FfmpegHuffyuvFileKeepsItsCrcValid)
         EXPECT_TRUE((at >= crc.At && at < crc.At + 4) || (at >= code && at < code + 4)) << "byte " << at << " changed";
     const Bytes covered(after.begin() + std::ptrdiff_t(crc.At + 4), after.begin() + std::ptrdiff_t(crc.End));
     EXPECT_EQ(fixtures::mkv::ReferenceCrc32(covered), ReadLe32(after, crc.At));
-    EXPECT_EQ(CodeIn(after, code), "FFVH");
+    EXPECT_EQ(fixtures::TagAt(after, code), "FFVH");
     ExpectReadByTheTools(path, "FFVH", frames);
 
     change.Used = FourCC{'H', 'F', 'Y', 'U'};
