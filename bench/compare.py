@@ -45,13 +45,13 @@ def drop_cached(path):
         os.close(fd)
 
 
-def paired(cmd_a, cmd_b, n, env=None, after_b=None, before=None):
+def paired(cmd_a, cmd_b, n, env=None, after_b=None, before=None, run=run_once):
     """Runs A and B in turn n times after a warm-up, A first in even pairs and B
     first in odd ones; medians and the median ratio A/B. A command may be a
     function of the run's number (to alternate codes); `before` runs before
-    each command."""
+    each command; `run` measures one process as (seconds, peak KiB)."""
     cmd = lambda c, i: c(i) if callable(c) else c
-    run_once(cmd(cmd_a, 0), env), run_once(cmd(cmd_b, 0), env)
+    run(cmd(cmd_a, 0), env), run(cmd(cmd_b, 0), env)
     if after_b:
         after_b()
     a, b = [], []
@@ -60,9 +60,9 @@ def paired(cmd_a, cmd_b, n, env=None, after_b=None, before=None):
             if before:
                 before()
             if side == 0:
-                a.append(run_once(cmd(cmd_a, i), env))
+                a.append(run(cmd(cmd_a, i), env))
             else:
-                b.append(run_once(cmd(cmd_b, i), env))
+                b.append(run(cmd(cmd_b, i), env))
                 if after_b:
                     after_b()
     med = lambda xs, i: statistics.median(x[i] for x in xs)
@@ -122,6 +122,18 @@ for size in (85, 65307):
 ffmpeg = ["ffmpeg", "-nostdin", "-v", "error", "-y"]
 code = lambda i: "XVID" if i % 2 else "DIVX"  # every run writes
 frame = 1280 * 720 * 3 // 2  # yuv420p
+remuxed = os.path.join(work, "remuxed.avi")
+
+
+def against_remux(src, cmd_b):
+    """A remux of `src` with the new code, paired against `cmd_b`. Both sides pay
+    for durability and start with the file's pages out of the cache."""
+    remux = ["sh", "-c", 'ffmpeg -nostdin -v error -y -i "$1" -c copy -vtag XVID "$2" && sync "$2"', "remux", src,
+             remuxed]
+    return paired(remux, cmd_b, runs, after_b=lambda: os.path.exists(remuxed) and os.remove(remuxed),
+                  before=lambda: drop_cached(src))
+
+
 real = {}
 for label, mib in (("10 MiB", 10), ("100 MiB", 100), ("1 GiB", 1024)):
     path = os.path.join(work, f"real-{mib}.avi")
@@ -130,12 +142,7 @@ for label, mib in (("10 MiB", 10), ("100 MiB", 100), ("1 GiB", 1024)):
         subprocess.run(ffmpeg + ["-f", "lavfi", "-i", "testsrc=size=1280x720:rate=25", "-frames:v", str(frames),
                                  "-c:v", "rawvideo", "-pix_fmt", "yuv420p", path], check=True)
     real[label] = path
-    remuxed = os.path.join(work, "remuxed.avi")
-    # Both sides pay for durability and start with the file's pages out of the cache.
-    remux = ["sh", "-c", 'ffmpeg -nostdin -v error -y -i "$1" -c copy -vtag XVID "$2" && sync "$2"', "remux", path,
-             remuxed]
-    r = paired(remux, lambda i: [f"{BIN}/PatchOnce", path, code(i)], runs,
-               after_b=lambda: os.path.exists(remuxed) and os.remove(remuxed), before=lambda: drop_cached(path))
+    r = against_remux(path, lambda i: [f"{BIN}/PatchOnce", path, code(i)])
     add("Patch against remux", f"{label}, cold cache, remux synced: remux / patch", f"{ms(r['a_s'])} / {ms(r['b_s'])}")
     goal = label == "1 GiB"
     add("Patch against remux", f"{label}: patch is faster by (whole processes)", f"{r['time_ratio']:,.0f} x",
@@ -178,10 +185,7 @@ for baseline, label, goal in (("PlainPatch", "linked the same way (shared C++ ru
     add("velmora-cli", f"one file, whole process, ratio ({label})", f"{r['time_ratio']:.2f}",
         "≤ 1.5" if goal else "", r["time_ratio"] <= 1.5 if goal else None)
 big = real["1 GiB"]
-remuxed = os.path.join(work, "remuxed.avi")
-remux = ["sh", "-c", 'ffmpeg -nostdin -v error -y -i "$1" -c copy -vtag XVID "$2" && sync "$2"', "remux", big, remuxed]
-r = paired(remux, cli_set([big]), runs, after_b=lambda: os.path.exists(remuxed) and os.remove(remuxed),
-           before=lambda: drop_cached(big))
+r = against_remux(big, cli_set([big]))
 add("velmora-cli", "1 GiB, cold cache, remux synced: ffmpeg -c copy -vtag XVID / velmora-cli set",
     f"{ms(r['a_s'])} / {ms(r['b_s'])}")
 add("velmora-cli", "1 GiB: velmora-cli is faster than the remux by", f"{r['time_ratio']:,.0f} x", "≥ 500 x",
@@ -231,10 +235,12 @@ if not os.path.exists(ogm):
     subprocess.run(ffmpeg + ["-f", "lavfi", "-i", "testsrc=size=320x240:rate=25", "-t", "2", "-c:v", "mpeg4",
                              "-vtag", "DIVX", small], check=True)
     subprocess.run(["ogmmerge", "-q", "-o", ogm, small], check=True, stdout=subprocess.DEVNULL)
-page_len = 27 + open(ogm, "rb").read(27)[26] + sum(open(ogm, "rb").read(300)[27:27 + open(ogm, "rb").read(27)[26]])
+head = open(ogm, "rb").read(300)
+segments = head[26]  # of the first page, whose segment table follows its 27-byte header
+page_len = 27 + segments + sum(head[27:27 + segments])
 # Only the changed bytes are written: the two codes of an AVI, and of an OGM
 # page the one run from its checksum (offset 22) to the end of its code.
-ogm_code_end = 27 + open(ogm, "rb").read(27)[26] + 9 + 4
+ogm_code_end = 27 + segments + 9 + 4
 for label, path, header, written in ([(k, v, 193, 8) for k, v in real.items()] +
                                      [("OGM", ogm, page_len, ogm_code_end - 22)]):
     got, top, put = traced(path)
@@ -258,16 +264,7 @@ def first_paint(cmd, env):
 
 
 env = dict(os.environ, QT_QPA_PLATFORM="xcb")
-a, b = [], []
-for i in range(max(runs, 10) + 1):
-    pair = [(a, "FirstFrame"), (b, "BareWindow")]
-    for into, name in (pair if i % 2 == 0 else pair[::-1]):
-        into.append(first_paint([f"{BIN}/{name}"], env))
-a, b = a[1:], b[1:]  # the first pair warms the caches
-r = {"a_s": statistics.median(x[0] for x in a), "b_s": statistics.median(x[0] for x in b),
-     "a_kib": statistics.median(x[1] for x in a), "b_kib": statistics.median(x[1] for x in b),
-     "time_ratio": statistics.median(x[0] / y[0] for x, y in zip(a, b)),
-     "mem_ratio": statistics.median(x[1] / y[1] for x, y in zip(a, b))}
+r = paired([f"{BIN}/FirstFrame"], [f"{BIN}/BareWindow"], max(runs, 10), env=env, run=first_paint)
 add("Window", "start to first paint: Velmora / bare Qt window", f"{ms(r['a_s'])} / {ms(r['b_s'])}")
 add("Window", "start to first paint, ratio", f"{r['time_ratio']:.2f}", "≤ 1.3", r["time_ratio"] <= 1.3)
 add("Window", "peak memory: Velmora / bare Qt window", f"{r['a_kib'] / 1024:.1f} / {r['b_kib'] / 1024:.1f} MiB")

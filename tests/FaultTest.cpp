@@ -150,6 +150,32 @@ protected:
         return fired;
     }
 
+    // Runs `write`, which writes `loaded`, under each fault: a failed write
+    // never says done, leaves the file alone unless a byte went out, and
+    // never touches another file.
+    template <class Write> int ForEachWriteFault(Write write)
+    {
+        return ForEachFault([&](Call c, int nth, int err, bool& firedNow) {
+            const std::string what = Describe(c, nth, err);
+            std::optional<decltype(write())> written;
+            bool wrote = false;
+            {
+                Arm arm(c, nth, err);
+                written = write();
+                firedNow = plan.fired;
+                wrote = plan.wrote;
+            }
+            if (!firedNow)
+                return;
+            ASSERT_FALSE(written->Ok()) << what;
+            ExpectReported(written->Error(), err, wrote, what);
+            if (!wrote) {
+                EXPECT_EQ(fixtures::ReadFile(loaded), original) << what;
+            }
+            EXPECT_EQ(fixtures::ReadFile(other), original) << what;
+        });
+    }
+
     fixtures::TempDir dir;
     LoadedHeader header;
     const Bytes original = fixtures::MakeAvi("DIVX", "DX50");
@@ -180,25 +206,7 @@ TEST_F(FaultTest, AFailingOpenChangesNothing)
 
 TEST_F(FaultTest, AFailingApplyNeverSaysDone)
 {
-    const int fired = ForEachFault([&](Call c, int nth, int err, bool& firedNow) {
-        const std::string what = Describe(c, nth, err);
-        std::optional<Status> applied;
-        bool wrote = false;
-        {
-            Arm arm(c, nth, err);
-            applied = header.Apply("XVID", "XVID");
-            firedNow = plan.fired;
-            wrote = plan.wrote;
-        }
-        if (!firedNow)
-            return;
-        ASSERT_FALSE(applied->Ok()) << what;
-        ExpectReported(applied->Error(), err, wrote, what);
-        if (!wrote) {
-            EXPECT_EQ(fixtures::ReadFile(loaded), original) << what;
-        }
-        EXPECT_EQ(fixtures::ReadFile(other), original) << what;
-    });
+    const int fired = ForEachWriteFault([&] { return header.Apply("XVID", "XVID"); });
     EXPECT_GE(fired, 30);
     std::cout << "apply faults: " << fired << "\n";
 }
@@ -207,25 +215,7 @@ TEST_F(FaultTest, AFailingOneOpenPatchNeverSaysDone)
 {
     CodeChange change;
     change.Used = change.Descr = FourCC{'X', 'V', 'I', 'D'};
-    const int fired = ForEachFault([&](Call c, int nth, int err, bool& firedNow) {
-        const std::string what = Describe(c, nth, err);
-        std::optional<Result<PatchOutcome>> patched;
-        bool wrote = false;
-        {
-            Arm arm(c, nth, err);
-            patched = Patch(loaded, change);
-            firedNow = plan.fired;
-            wrote = plan.wrote;
-        }
-        if (!firedNow)
-            return;
-        ASSERT_FALSE(patched->Ok()) << what;
-        ExpectReported(patched->Error(), err, wrote, what);
-        if (!wrote) {
-            EXPECT_EQ(fixtures::ReadFile(loaded), original) << what;
-        }
-        EXPECT_EQ(fixtures::ReadFile(other), original) << what;
-    });
+    const int fired = ForEachWriteFault([&] { return Patch(loaded, change); });
     EXPECT_GE(fired, 20);
     std::cout << "one-open patch faults: " << fired << "\n";
 }

@@ -16,6 +16,11 @@ void PutTag(Bytes& b, std::size_t at, std::string_view tag)
         b[at + i] = i < tag.size() ? std::uint8_t(tag[i]) : 0;
 }
 
+std::string TagAt(const Bytes& b, std::size_t at)
+{
+    return std::string(b.begin() + std::ptrdiff_t(at), b.begin() + std::ptrdiff_t(at + 4));
+}
+
 void PutLe32(Bytes& b, std::size_t at, std::uint32_t v)
 {
     for (int i = 0; i < 4; ++i)
@@ -127,7 +132,9 @@ Bytes Strf(std::string_view compression, std::size_t size)
     return Chunk("strf", data);
 }
 
-std::size_t Find(const Bytes& b, std::string_view what)
+std::size_t Find(const Bytes& b, std::string_view what) { return Find(b, Bytes(what.begin(), what.end())); }
+
+std::size_t Find(const Bytes& b, const Bytes& what)
 {
     const auto it = std::search(b.begin(), b.end(), what.begin(), what.end());
     return it == b.end() ? std::string_view::npos : std::size_t(it - b.begin());

@@ -24,6 +24,7 @@ Bytes Avih();
 Bytes Strh(std::string_view type, std::string_view handler, std::size_t size = 56);
 Bytes Strf(std::string_view compression, std::size_t size = 40);
 std::size_t Find(const Bytes& b, std::string_view what); // first offset, or npos
+std::size_t Find(const Bytes& b, const Bytes& what);
 
 // An Ogg page around one packet, with its checksum.
 Bytes OggPage(const Bytes& packet, std::uint32_t serial, std::uint8_t flags, std::uint32_t sequence = 0);
@@ -38,6 +39,7 @@ std::uint32_t ReferenceOggCrc(const Bytes& page);
 void SetReferenceChecksum(Bytes& page);
 
 void PutTag(Bytes& b, std::size_t at, std::string_view tag);
+std::string TagAt(const Bytes& b, std::size_t at); // the four bytes at `at`, as they are
 void PutLe32(Bytes& b, std::size_t at, std::uint32_t v);
 
 class TempDir {

@@ -27,12 +27,6 @@ Result<HeaderImage> Load(const Bytes& bytes)
     return LoadHeader(source);
 }
 
-std::size_t FindBytes(const Bytes& in, const Bytes& what)
-{
-    const auto it = std::search(in.begin(), in.end(), what.begin(), what.end());
-    return it == in.end() ? std::string_view::npos : std::size_t(it - in.begin());
-}
-
 Bytes Pcm(std::uint64_t number) { return Track(number, 2, "A_PCM/INT/LIT", {}); }
 Bytes TracksOf(const std::vector<Bytes>& entries) { return Master(TracksId, entries); }
 Bytes InSegment(const std::vector<Bytes>& children) { return Cat({EbmlHeader(), Master(SegmentId, children, 8)}); }
@@ -121,7 +115,7 @@ TEST_P(AcceptedMkvTest, LoadsTheCodeAndItsCrcs)
     EXPECT_EQ(CodeToText(layout.Used->Loaded), "XVID");
     EXPECT_EQ(layout.Used->Offset, fixtures::Find(c.file, "XVID"));
     ASSERT_EQ(layout.Crcs.size(), c.crcs);
-    const std::size_t tracksEnd = FindBytes(c.file, c.tracks) + c.tracks.size();
+    const std::size_t tracksEnd = fixtures::Find(c.file, c.tracks) + c.tracks.size();
     const std::size_t expectedLen = c.crcs == 0 ? layout.Used->Offset + 4 : tracksEnd;
     EXPECT_EQ(image->WriteLen, std::int32_t(expectedLen));
     if (c.crcs > 0) {
@@ -270,7 +264,8 @@ std::vector<Refused> RefusedCases()
          "longer than 8 bytes"},
         {"an element that a Segment does not hold", InSegment({Unsigned(0x4DBB, 1), video}), K::Damaged,
          "the 0x4DBB element at offset"},
-        {"a file that ends inside Tracks", Bytes(file.begin(), file.begin() + std::ptrdiff_t(FindBytes(file, video) + 30)),
+        {"a file that ends inside Tracks",
+         Bytes(file.begin(), file.begin() + std::ptrdiff_t(fixtures::Find(file, video) + 30)),
          K::TooShort, "too short for its Matroska header"},
     };
 }

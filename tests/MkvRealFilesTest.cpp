@@ -11,8 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
 using namespace velmora;
 using fixtures::Bytes;
@@ -22,12 +20,6 @@ namespace {
 using fixtures::HaveTool;
 using fixtures::Output;
 using fixtures::RunQuiet;
-
-// Offsets (from 0) at which two files differ.
-std::vector<std::size_t> ChangedOffsets(const std::string& a, const std::string& b)
-{
-    return fixtures::DiffOffsets(fixtures::ReadFile(a), fixtures::ReadFile(b));
-}
 
 std::string ProbeTag(const std::string& path)
 {
@@ -44,8 +36,8 @@ std::string Frames(const std::string& path)
 // mkvinfo names the bitmap header's code: `(FourCC: 0x58564944 "XVID": ...)`.
 bool MkvinfoShows(const std::string& path, const std::string& code)
 {
-    return Output("mkvinfo '" + path + "'").find("FourCC: 0x") != std::string::npos &&
-           Output("mkvinfo '" + path + "'").find("\"" + code + "\"") != std::string::npos;
+    const std::string info = Output("mkvinfo '" + path + "'");
+    return info.find("FourCC: 0x") != std::string::npos && info.find("\"" + code + "\"") != std::string::npos;
 }
 
 bool MkvmergeIdentifies(const std::string& path)
@@ -54,8 +46,6 @@ bool MkvmergeIdentifies(const std::string& path)
     return json.find("\"recognized\": true") != std::string::npos &&
            json.find("\"supported\": true") != std::string::npos && json.find("\"errors\": []") != std::string::npos;
 }
-
-std::string CodeIn(const Bytes& b, std::size_t at) { return std::string(b.begin() + std::ptrdiff_t(at), b.begin() + std::ptrdiff_t(at + 4)); }
 
 // The Tracks element's CRC-32, read here without the core: its four bytes
 // and the end of Tracks. At is 0 when Tracks does not begin with one.
@@ -122,9 +112,9 @@ TEST_F(MkvRealFilesTest, MkvmergeFilesTakeTheNewCode)
     } cases[] = {{"from-avi.mkv", "'" + avi + "'"}, {"audio-first.mkv", "'" + wav + "' '" + avi + "'"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string path = dir.File(c.name), before = path + ".before";
+        const std::string path = dir.File(c.name);
         ASSERT_EQ(RunQuiet("mkvmerge -q -o '" + path + "' " + c.inputs), 0);
-        fixtures::WriteFile(before, fixtures::ReadFile(path));
+        const Bytes before = fixtures::ReadFile(path);
         const std::string frames = Frames(path);
         ASSERT_FALSE(frames.empty());
 
@@ -137,11 +127,12 @@ TEST_F(MkvRealFilesTest, MkvmergeFilesTakeTheNewCode)
         const auto applied = header.Apply("DX50", "");
         ASSERT_TRUE(applied) << Message(applied.Error());
 
-        const auto changed = ChangedOffsets(before, path);
+        const Bytes after = fixtures::ReadFile(path);
+        const auto changed = fixtures::DiffOffsets(before, after);
         ASSERT_EQ(changed.size(), 4u);
         EXPECT_EQ(changed[3], changed[0] + 3);
-        EXPECT_EQ(CodeIn(fixtures::ReadFile(before), changed[0]), "XVID");
-        EXPECT_EQ(CodeIn(fixtures::ReadFile(path), changed[0]), "DX50");
+        EXPECT_EQ(fixtures::TagAt(before, changed[0]), "XVID");
+        EXPECT_EQ(fixtures::TagAt(after, changed[0]), "DX50");
         ExpectReadByTheTools(path, "DX50", frames);
     }
 }
@@ -153,8 +144,7 @@ TEST_F(MkvRealFilesTest, FfmpegHuffyuvFileKeepsItsCrcValid)
     const std::string path = dir.File("huffyuv.mkv");
     ASSERT_EQ(RunQuiet("ffmpeg -nostdin -y -i '" + avi + "' -c:v huffyuv '" + path + "'"), 0);
     const Bytes original = fixtures::ReadFile(path);
-    const std::string before = path + ".before", frames = Frames(path);
-    fixtures::WriteFile(before, original);
+    const std::string frames = Frames(path);
 
     const auto inspected = Inspect(path);
     ASSERT_TRUE(inspected) << Message(inspected.Error());
@@ -169,7 +159,7 @@ TEST_F(MkvRealFilesTest, FfmpegHuffyuvFileKeepsItsCrcValid)
     EXPECT_EQ(patched->Action, PatchAction::Changed);
 
     const Bytes after = fixtures::ReadFile(path);
-    const auto changed = ChangedOffsets(before, path);
+    const auto changed = fixtures::DiffOffsets(original, after);
     const std::size_t code = fixtures::Find(original, "HFYU");
     const TracksCrc crc = FindTracksCrc(original);
     ASSERT_NE(crc.At, 0u) << "no CRC-32 first in Tracks";
@@ -178,7 +168,7 @@ TEST_F(MkvRealFilesTest, FfmpegHuffyuvFileKeepsItsCrcValid)
         EXPECT_TRUE((at >= crc.At && at < crc.At + 4) || (at >= code && at < code + 4)) << "byte " << at << " changed";
     const Bytes covered(after.begin() + std::ptrdiff_t(crc.At + 4), after.begin() + std::ptrdiff_t(crc.End));
     EXPECT_EQ(fixtures::mkv::ReferenceCrc32(covered), ReadLe32(after, crc.At));
-    EXPECT_EQ(CodeIn(after, code), "FFVH");
+    EXPECT_EQ(fixtures::TagAt(after, code), "FFVH");
     ExpectReadByTheTools(path, "FFVH", frames);
 
     change.Used = FourCC{'H', 'F', 'Y', 'U'};

@@ -2,7 +2,7 @@
 // to the bytes the kind needs, and files that must not be given a kind.
 
 #include "Recognise.h"
-#include "Fixtures.h"
+#include "MkvFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,8 @@
 
 using namespace velmora;
 using fixtures::Bytes;
+using fixtures::mkv::Cat;
+using fixtures::mkv::EbmlHeader;
 
 namespace {
 
@@ -21,23 +23,6 @@ Bytes Padded(Bytes b, std::size_t size = 64)
     for (std::size_t i = b.size(); i < size; ++i)
         b.push_back(std::uint8_t(0x5A ^ i));
     return b;
-}
-
-Bytes Cat(std::initializer_list<Bytes> parts)
-{
-    Bytes all;
-    for (const Bytes& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
-// The EBML header as muxers write it: one-byte sizes, the document type fifth.
-Bytes Ebml(std::string_view docType)
-{
-    Bytes body = Of(std::string_view("\x42\x86\x81\x01\x42\xF7\x81\x01\x42\xF2\x81\x04\x42\xF3\x81\x08", 16));
-    body.insert(body.end(), {0x42, 0x82, std::uint8_t(0x80 | docType.size())});
-    body.insert(body.end(), docType.begin(), docType.end());
-    return Cat({Of("\x1A\x45\xDF\xA3"), {std::uint8_t(0x80 | body.size())}, body});
 }
 
 Bytes Bos(std::string_view packet, std::uint32_t serial)
@@ -65,9 +50,9 @@ const Case kCases[] = {
     {"PNG", Of("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR"), "a PNG image"},
     {"JPEG", Of("\xFF\xD8\xFF\xE0\0\x10JFIF"), "a JPEG image"},
     {"GIF", Of("GIF89a\x40\0\x30\0"), "a GIF image"},
-    {"Matroska", Ebml("matroska"), "a Matroska video"},
-    {"WebM", Ebml("webm"), "a WebM video"},
-    {"Matroska or WebM in 27 bytes", First(Ebml("webm"), RecogniseMinLen), "a Matroska or WebM video"},
+    {"Matroska", EbmlHeader("matroska"), "a Matroska video"},
+    {"WebM", EbmlHeader("webm"), "a WebM video"},
+    {"Matroska or WebM in 27 bytes", First(EbmlHeader("webm"), RecogniseMinLen), "a Matroska or WebM video"},
     {"MP4",
      Of(std::string_view("\0\0\0\x1C"
                          "ftypisom\0\0\x02\0",

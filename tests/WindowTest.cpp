@@ -108,8 +108,6 @@ void TypeAndLeave(const TComboBox& box, const QString& text, QWidget* next)
     QApplication::processEvents();
 }
 
-std::string Code(const fixtures::Bytes& b, std::size_t at) { return std::string(b.begin() + at, b.begin() + at + 4); }
-
 } // namespace
 
 class WindowTest : public QObject {
@@ -410,8 +408,8 @@ private slots:
         form->Button2->Click();
         QCOMPARE(seen->text, QString("Done!"));
         auto bytes = fixtures::ReadFile(avi.toStdString());
-        QCOMPARE(Code(bytes, 188), std::string("xvid"));
-        QCOMPARE(Code(bytes, 112), std::string("DX5\0", 4));
+        QCOMPARE(fixtures::TagAt(bytes, 188), std::string("xvid"));
+        QCOMPARE(fixtures::TagAt(bytes, 112), std::string("DX5\0", 4));
 
         // Picking from the list gives the item.
         Box(*form->ComboBox1)->setCurrentIndex(2);
