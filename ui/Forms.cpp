@@ -170,7 +170,6 @@ QString ApplicationTitleFor(const QString& programPath)
 
 namespace {
 
-QtMessageHandler startHandler = nullptr;
 QStringList startMessages;
 QString startProgram;
 
@@ -213,9 +212,9 @@ TApplication::TApplication(int& argc, char** argv)
       title_(ApplicationTitleFor(argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString()))
 {
     startProgram = QFileInfo(QString::fromLocal8Bit(qtArgv_[0] ? qtArgv_[0] : "velmora")).fileName();
-    startHandler = qInstallMessageHandler(StartMessage);
+    const QtMessageHandler previous = qInstallMessageHandler(StartMessage);
     app_ = std::make_unique<QApplication>(qtArgc_, qtArgv_);
-    qInstallMessageHandler(startHandler);
+    qInstallMessageHandler(previous);
     for (const QString& message : std::exchange(startMessages, {}))
         qWarning("%s", qPrintable(message));
     Application = this;

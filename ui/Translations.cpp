@@ -18,7 +18,13 @@ std::unique_ptr<QTranslator> Loaded(const QLocale& locale, const QString& name, 
     auto translator = std::make_unique<QTranslator>();
     if (!translator->load(locale, name, "_", folder))
         return nullptr;
-    QCoreApplication::installTranslator(translator.get());
+    return translator;
+}
+
+std::unique_ptr<QTranslator> Installed(std::unique_ptr<QTranslator> translator)
+{
+    if (translator)
+        QCoreApplication::installTranslator(translator.get());
     return translator;
 }
 
@@ -28,20 +34,15 @@ void InstallTranslations(const QLocale& locale)
 {
     qtTexts.reset(); // a translator removes itself when it is destroyed
     ownTexts.reset();
-    qtTexts = Loaded(locale, "qtbase", QLibraryInfo::path(QLibraryInfo::TranslationsPath));
-    ownTexts = Loaded(locale, "velmora", kOwnFolder);
+    qtTexts = Installed(Loaded(locale, "qtbase", QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+    ownTexts = Installed(Loaded(locale, "velmora", kOwnFolder));
 }
 
 QString Translated(const char* context, const char* sourceText)
 {
     if (ownTexts)
         return QCoreApplication::translate(context, sourceText);
-    static const auto early = [] {
-        auto translator = std::make_unique<QTranslator>();
-        if (!translator->load(QLocale(), "velmora", "_", kOwnFolder))
-            translator.reset();
-        return translator;
-    }();
+    static const auto early = Loaded(QLocale(), "velmora", kOwnFolder);
     const QString text = early ? early->translate(context, sourceText) : QString();
     return text.isEmpty() ? QString::fromUtf8(sourceText) : text;
 }
