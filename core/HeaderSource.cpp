@@ -6,26 +6,46 @@
 
 namespace velmora {
 
-Status FileSource::ReadUpTo(std::vector<std::uint8_t>& bytes, std::size_t size)
+Status HeaderSource::ReadUpTo(std::vector<std::uint8_t>& bytes, std::size_t size)
 {
     const std::size_t have = bytes.size();
     if (size <= have)
         return Done{};
     bytes.resize(size);
-    const auto got = file_.ReadAt(have, std::span(bytes).subspan(have));
+    const auto got = ReadAt(have, std::span(bytes).subspan(have));
     bytes.resize(have + (got ? *got : 0));
     if (!got)
         return got.Error();
     return Done{};
 }
 
-Status MemorySource::ReadUpTo(std::vector<std::uint8_t>& bytes, std::size_t size)
+std::uint64_t FileSource::Size() const { return file_.Identity().Size; }
+
+Result<std::size_t> FileSource::ReadAt(std::uint64_t offset, std::span<std::uint8_t> buf)
 {
-    const std::size_t have = bytes.size();
-    const std::size_t end = std::min(size, data_.size());
-    if (end > have)
-        bytes.insert(bytes.end(), data_.begin() + std::ptrdiff_t(have), data_.begin() + std::ptrdiff_t(end));
-    return Done{};
+    return file_.ReadAt(offset, buf);
+}
+
+Result<std::size_t> MemorySource::ReadAt(std::uint64_t offset, std::span<std::uint8_t> buf)
+{
+    if (offset >= data_.size())
+        return std::size_t(0);
+    const std::size_t n = std::min<std::uint64_t>(buf.size(), data_.size() - offset);
+    std::copy_n(data_.begin() + std::ptrdiff_t(offset), n, buf.begin());
+    return n;
+}
+
+Result<std::vector<std::uint8_t>> ReadExactly(HeaderSource& source, std::uint64_t offset, std::size_t len,
+                                              const std::string& what)
+{
+    std::vector<std::uint8_t> bytes(len);
+    const auto got = source.ReadAt(offset, bytes);
+    if (!got)
+        return got.Error();
+    if (*got < len)
+        return TooShort(std::size_t(std::min<std::uint64_t>(source.Size(), SIZE_MAX)),
+                        std::size_t(std::min<std::uint64_t>(offset + len, SIZE_MAX)), what);
+    return bytes;
 }
 
 Result<std::vector<std::uint8_t>> ReadRegion(PosixFile& file)

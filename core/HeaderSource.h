@@ -1,6 +1,9 @@
 #pragma once
 // Where loaders get their bytes: the open file, or memory in tests and
-// fuzzing. Nothing is ever read past the first HeaderBufSize bytes.
+// fuzzing. A loader reads the file's first bytes as one growing prefix,
+// never past HeaderBufSize, and may also read a few regions anywhere in
+// the file by offset (a box or element header, the bytes of a code); every
+// loader bounds what it reads in all, whatever the file's size.
 
 #include "Result.h"
 
@@ -19,15 +22,21 @@ inline constexpr std::size_t HeaderBufSize = 0x10000;
 class HeaderSource {
 public:
     virtual ~HeaderSource() = default;
-    // Extends `bytes` with the file's next bytes up to `size` in all, or fewer
-    // at the end of the file.
-    virtual Status ReadUpTo(std::vector<std::uint8_t>& bytes, std::size_t size) = 0;
+    // The file's length in bytes.
+    virtual std::uint64_t Size() const = 0;
+    // Reads at `offset` until `buf` is full or the file ends; gives the count read.
+    virtual Result<std::size_t> ReadAt(std::uint64_t offset, std::span<std::uint8_t> buf) = 0;
+
+    // Extends `bytes`, the file's first bytes, with the next ones up to `size`
+    // in all, or fewer at the end of the file.
+    Status ReadUpTo(std::vector<std::uint8_t>& bytes, std::size_t size);
 };
 
 class FileSource final : public HeaderSource {
 public:
     explicit FileSource(PosixFile& file) : file_(file) {}
-    Status ReadUpTo(std::vector<std::uint8_t>& bytes, std::size_t size) override;
+    std::uint64_t Size() const override;
+    Result<std::size_t> ReadAt(std::uint64_t offset, std::span<std::uint8_t> buf) override;
 
 private:
     PosixFile& file_;
@@ -36,7 +45,8 @@ private:
 class MemorySource final : public HeaderSource {
 public:
     explicit MemorySource(std::span<const std::uint8_t> data) : data_(data) {}
-    Status ReadUpTo(std::vector<std::uint8_t>& bytes, std::size_t size) override;
+    std::uint64_t Size() const override { return data_.size(); }
+    Result<std::size_t> ReadAt(std::uint64_t offset, std::span<std::uint8_t> buf) override;
 
 private:
     std::span<const std::uint8_t> data_;
@@ -49,6 +59,11 @@ Status NeedBytes(HeaderSource& source, std::vector<std::uint8_t>& bytes, std::si
 // As NeedBytes, but a file that ends first is no failure: `bytes` then holds
 // what there is. Still never reads past HeaderBufSize.
 Status ReadCapped(HeaderSource& source, std::vector<std::uint8_t>& bytes, std::size_t end);
+
+// Exactly `len` bytes at `offset`, or a failure that says the file is too
+// short for `what`.
+Result<std::vector<std::uint8_t>> ReadExactly(HeaderSource& source, std::uint64_t offset, std::size_t len,
+                                              const std::string& what);
 
 // The whole header region of an open file, in one read.
 Result<std::vector<std::uint8_t>> ReadRegion(PosixFile& file);

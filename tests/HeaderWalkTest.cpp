@@ -223,10 +223,11 @@ TEST_F(WalkTest, OgmVideoHeaderAfterTheStreamHeadersIsNotLookedFor)
 class FurthestRead final : public HeaderSource {
 public:
     explicit FurthestRead(const Bytes& data) : memory_(data) {}
-    Status ReadUpTo(std::vector<std::uint8_t>& bytes, std::size_t size) override
+    std::uint64_t Size() const override { return memory_.Size(); }
+    Result<std::size_t> ReadAt(std::uint64_t offset, std::span<std::uint8_t> buf) override
     {
-        furthest = std::max(furthest, size);
-        return memory_.ReadUpTo(bytes, size);
+        furthest = std::max(furthest, std::size_t(offset + buf.size()));
+        return memory_.ReadAt(offset, buf);
     }
     std::size_t furthest = 0;
 
