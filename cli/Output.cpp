@@ -13,11 +13,11 @@ void Output::Good(const std::string& text, const std::string& json)
         ToOut(json_ ? json : text);
 }
 
-void Output::Failed(const std::string& path, const Failure& failure, bool writing, std::string_view kind)
+void Output::Failed(const std::string& path, const Failure& failure, bool writing)
 {
     if (json_) {
         JsonObject error;
-        error.Text("kind", kind.empty() ? KindName(failure.Kind) : kind).Text("reason", ReasonText(failure)).Bool("changed", failure.Changed);
+        error.Text("kind", KindName(failure.Kind)).Text("reason", ReasonText(failure)).Bool("changed", failure.Changed);
         ToOut(JsonObject()
                   .Text("path", path)
                   .Text("action", failure.Changed ? "failed" : "refused")

@@ -25,8 +25,7 @@ public:
     void Good(const std::string& text, const std::string& json);
     // A file refused or failed; always printed. `writing`: the command writes,
     // so the line says whether the file was modified.
-    // `kind` names, for JSON, a refusal that is no failure of the core.
-    void Failed(const std::string& path, const Failure& failure, bool writing, std::string_view kind = {});
+    void Failed(const std::string& path, const Failure& failure, bool writing);
     // A word to the user on standard error, never part of the results.
     void Note(const std::string& text);
     // The closing count: a result line in text, a note with --json so that

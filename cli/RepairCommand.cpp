@@ -21,7 +21,7 @@ std::string Hex32(std::uint32_t value)
 
 std::string PlanWords(const RepairPlan& plan)
 {
-    return "the Ogg page at offset " + std::to_string(plan.Layout.PageOffset) + " holds the checksum " +
+    return "the Ogg page at offset " + std::to_string(plan.PageOffset) + " holds the checksum " +
            Hex32(plan.Stored) + " but its bytes give " + Hex32(plan.Computed) + "; the 4 checksum bytes at offset " +
            std::to_string(plan.ChecksumOffset) + " are to be written";
 }
@@ -31,7 +31,7 @@ std::string JsonLine(const std::string& path, const RepairPlan& plan, const char
     JsonObject object;
     object.Text("path", path).Text("format", FormatName(plan.Format)).Text("action", action);
     if (plan.Needed)
-        object.Number("page_offset", plan.Layout.PageOffset)
+        object.Number("page_offset", plan.PageOffset)
             .Text("stored", Hex32(plan.Stored))
             .Text("computed", Hex32(plan.Computed));
     return object.Done();

@@ -2,6 +2,7 @@
 // the old codes, so that the change can be undone with the same command.
 
 #include "Commands.h"
+#include "Containers.h"
 #include "Json.h"
 #include "Patch.h"
 #include "Text.h"
@@ -65,21 +66,12 @@ std::string SkipWords(const Options& options, const HeaderCodes& codes)
     return why("descr", options.IfDescr, codes.Descr);
 }
 
-// The words for a file that has none of the fields named.
-std::string NoFieldWords(const HeaderCodes& codes)
-{
-    if (codes.Format == HeaderFormat::Ogm)
-        return "an OGM file has one code, the used code, and no description code";
-    if (codes.Format == HeaderFormat::Mkv)
-        return "a Matroska file has one code, the used code, and no description code";
-    return "it has no used code (a type-1 DV stream names only its handler, the description code)";
-}
-
+// A field the file lacks that its container may have, as a note on its line.
 std::string NoteMissing(const Options& options, const HeaderCodes& codes)
 {
     if (options.Used && !codes.Used)
         return " (it has no used code)";
-    if (options.Descr && !codes.Descr && codes.Format == HeaderFormat::Avi)
+    if (options.Descr && !codes.Descr && ContainerOf(codes.Format).HasDescr)
         return " (it has no description code)";
     return "";
 }
@@ -145,8 +137,8 @@ void SetFile(const std::string& path, Context& context)
     }
     const auto fields = NamedFields(options, *outcome);
     if (fields.empty() && outcome->Action != PatchAction::Skipped) {
-        context.Out.Failed(path, Fail(FailureKind::BadCode, NoFieldWords(outcome->Before)), !options.DryRun,
-                           "no-such-field");
+        const auto words = std::string(ContainerOf(outcome->Before.Format).FieldWords);
+        context.Out.Failed(path, Fail(FailureKind::NoSuchField, words), !options.DryRun);
         context.Counts.Add("refused");
         return;
     }

@@ -1,6 +1,7 @@
 // show: the format and the codes of each file, read without opening it for writing.
 
 #include "Commands.h"
+#include "Containers.h"
 #include "Json.h"
 #include "Patch.h"
 #include "Text.h"
@@ -19,11 +20,11 @@ std::string CodeWords(const char* field, const std::optional<FourCC>& code, bool
     return words;
 }
 
-// AVI shows both fields, the used one even when absent; OGM and Matroska have only the used code.
+// A container with both fields shows both, the used one even when absent; the others only the used code.
 std::string TextLine(const std::string& path, const HeaderCodes& codes)
 {
     std::string line = ShowName(path) + ": " + FormatName(codes.Format) + ", " + CodeWords("used", codes.Used, false);
-    if (codes.Format == HeaderFormat::Avi)
+    if (ContainerOf(codes.Format).HasDescr)
         line += ", " + CodeWords("descr", codes.Descr, true);
     return line;
 }

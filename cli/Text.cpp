@@ -1,5 +1,7 @@
 #include "Text.h"
 
+#include "Containers.h"
+
 #include <cstdio>
 
 namespace velmora::cli {
@@ -103,24 +105,13 @@ std::string QuotedArgument(std::string_view arg)
     return quoted;
 }
 
-const char* FormatName(HeaderFormat format)
-{
-    switch (format) {
-    case HeaderFormat::Avi:
-        return "AVI";
-    case HeaderFormat::Ogm:
-        return "OGM";
-    case HeaderFormat::Mkv:
-        return "Matroska";
-    }
-    return "?";
-}
+std::string FormatName(HeaderFormat format) { return std::string(ContainerOf(format).Name); }
 
 const char* KindName(FailureKind kind)
 {
     switch (kind) {
-    case FailureKind::NotAviOrOgm:
-        return "not-avi-or-ogm";
+    case FailureKind::UnknownFormat:
+        return "unknown-format";
     case FailureKind::TooShort:
         return "too-short";
     case FailureKind::Damaged:
@@ -131,6 +122,8 @@ const char* KindName(FailureKind kind)
         return "unsupported-track";
     case FailureKind::BadCode:
         return "bad-code";
+    case FailureKind::NoSuchField:
+        return "no-such-field";
     case FailureKind::NotLoaded:
         return "not-loaded";
     case FailureKind::Missing:

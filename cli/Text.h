@@ -27,8 +27,8 @@ std::string ShowName(std::string_view path);
 // A command-line argument quoted for a usage message.
 std::string QuotedArgument(std::string_view arg);
 
-// "AVI", "OGM": every format is named here and only here.
-const char* FormatName(HeaderFormat format);
+// "AVI", "OGM", as the container's row names it.
+std::string FormatName(HeaderFormat format);
 
 // A stable word for each kind of failure, for scripts reading JSON.
 const char* KindName(FailureKind kind);

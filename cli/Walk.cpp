@@ -1,5 +1,6 @@
 #include "Walk.h"
 
+#include "Containers.h"
 #include "PosixFile.h"
 
 #include <dirent.h>
@@ -14,19 +15,6 @@
 namespace velmora::cli {
 
 namespace {
-
-// The formats the core reads, by the endings their files carry.
-constexpr std::string_view kMediaExtensions[] = {".avi", ".ogm", ".mkv"};
-
-bool EndsWithNoCase(std::string_view name, std::string_view ending)
-{
-    if (name.size() < ending.size())
-        return false;
-    const auto tail = name.substr(name.size() - ending.size());
-    return std::equal(tail.begin(), tail.end(), ending.begin(), [](char a, char b) {
-        return (a >= 'A' && a <= 'Z' ? char(a - 'A' + 'a') : a) == b;
-    });
-}
 
 std::string Join(const std::string& folder, const std::string& name)
 {
@@ -101,8 +89,7 @@ private:
 
 bool IsMediaName(std::string_view name)
 {
-    return std::any_of(std::begin(kMediaExtensions), std::end(kMediaExtensions),
-                       [&](std::string_view ending) { return EndsWithNoCase(name, ending); });
+    return HasContainerExtension(name);
 }
 
 std::vector<Target> CollectTargets(const std::vector<std::string>& paths, bool recursive, const Interrupt& interrupt)

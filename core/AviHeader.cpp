@@ -106,7 +106,7 @@ private:
             return read;
         for (const auto& [offset, tag] : kRiffStart)
             if (!HasTag(bytes_, offset, tag))
-                return Fail(FailureKind::NotAviOrOgm, "It is not an AVI file that can be patched: \"" +
+                return Fail(FailureKind::UnknownFormat, "It is not an AVI file that can be patched: \"" +
                                                           std::string(tag) + "\" was expected where the file has " +
                                                           Found(bytes_, offset) + ".");
         return Done{};
@@ -212,18 +212,8 @@ Result<HeaderImage> LoadAviHeader(HeaderSource& source, std::vector<std::uint8_t
     const auto stream = walk.FindVideoStream();
     if (!stream)
         return stream.Error();
-    const std::size_t end = std::max(stream->Descr.value_or(0), stream->Used.value_or(0)) + 4;
-    HeaderLayout layout{HeaderFormat::Avi, FieldAt(bytes, stream->Used), FieldAt(bytes, stream->Descr), 0, {}};
-    return HeaderImage{std::move(bytes), std::int32_t(end), layout};
-}
-
-void StoreAviCodes(std::span<std::uint8_t> headerBuf, const HeaderLayout& layout, const std::optional<FourCC>& used,
-                   const std::optional<FourCC>& descr)
-{
-    if (layout.Descr && descr)
-        std::copy(descr->begin(), descr->end(), headerBuf.begin() + std::ptrdiff_t(layout.Descr->Offset));
-    if (layout.Used && used)
-        std::copy(used->begin(), used->end(), headerBuf.begin() + std::ptrdiff_t(layout.Used->Offset));
+    HeaderLayout layout{HeaderFormat::Avi, FieldAt(bytes, stream->Used), FieldAt(bytes, stream->Descr), {}};
+    return HeaderImage{{Region{0, std::move(bytes)}}, layout};
 }
 
 } // namespace velmora

@@ -17,7 +17,4 @@ inline constexpr std::size_t AviReadLen = 193;
 // `bytes` holds the format test's bytes; reads the rest of the header.
 Result<HeaderImage> LoadAviHeader(HeaderSource& source, std::vector<std::uint8_t> bytes);
 
-void StoreAviCodes(std::span<std::uint8_t> headerBuf, const HeaderLayout& layout, const std::optional<FourCC>& used,
-                   const std::optional<FourCC>& descr);
-
 } // namespace velmora

@@ -1,42 +1,78 @@
 #pragma once
-// What a loader makes of the start of a file, before anything is committed.
+// What a loader makes of a file, before anything is committed: the regions
+// it read, at their file offsets, and where in them each code and each
+// checksum lies. The write steps know regions, fields and checksums; they
+// never ask which container a file is.
 
 #include "FourCC.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <string_view>
 #include <vector>
 
 namespace velmora {
 
+// The containers, one row each in the table of Containers.h.
 enum class HeaderFormat { Avi, Ogm, Mkv };
 
+// Bytes of the file as read, from `Offset` on.
+struct Region {
+    std::uint64_t Offset = 0;
+    std::vector<std::uint8_t> Bytes;
+    std::uint64_t End() const { return Offset + Bytes.size(); }
+    bool Holds(std::uint64_t from, std::uint64_t to) const { return from >= Offset && to >= from && to <= End(); }
+};
+
+using Regions = std::vector<Region>;
+
+// Four bytes of a code, at a file offset.
 struct CodeField {
-    std::size_t Offset = 0;
+    std::uint64_t Offset = 0;
     FourCC Loaded{};
 };
 
-// Matroska: an EBML CRC-32 element's four stored bytes (least significant
-// first) and the end of what they cover, which begins right after them.
-struct CrcField {
-    std::size_t Offset = 0;
-    std::size_t CoveredEnd = 0;
+enum class ChecksumKind {
+    OggPage,   // the page's CRC over [From, To) with its own field taken as zero
+    EbmlCrc32, // a CRC-32 element's value, over [From, To) right after it
 };
 
-// Where a format keeps its codes, and what must stay valid around them.
+// A checksum stored in four bytes at `Offset` (least significant first), over
+// the bytes [From, To) of the file.
+struct ChecksumField {
+    ChecksumKind Kind = ChecksumKind::OggPage;
+    std::uint64_t Offset = 0;
+    std::uint64_t From = 0, To = 0;
+};
+
+// Where a file keeps its codes, and what must stay valid around them.
 struct HeaderLayout {
     HeaderFormat Format = HeaderFormat::Avi;
-    std::optional<CodeField> Used;
-    std::optional<CodeField> Descr; // AVI only
-    std::size_t PageOffset = 0;     // OGM: where the page with the code begins
-    std::vector<CrcField> Crcs;     // Mkv: those around the code, innermost first
+    std::optional<CodeField> Used, Descr;
+    std::vector<ChecksumField> Checksums; // innermost first: an outer one covers an inner one's value
 };
 
 struct HeaderImage {
-    std::vector<std::uint8_t> Bytes; // file bytes from offset 0, exactly as read
-    std::int32_t WriteLen = 0;       // from offset 0, what apply writes back
+    Regions Read; // sorted by offset and disjoint; every code and checksum lies in one of them
     HeaderLayout Layout;
 };
+
+// The codes a file holds, as a front end shows them.
+struct HeaderCodes {
+    HeaderFormat Format = HeaderFormat::Avi;
+    std::optional<FourCC> Used, Descr; // absent where the file has no such field
+};
+
+HeaderCodes CodesIn(const Regions& regions, const HeaderLayout& layout);
+
+// The bytes [offset, offset + len) where one region holds them all; empty otherwise.
+std::span<const std::uint8_t> BytesAt(const Regions& regions, std::uint64_t offset, std::size_t len);
+std::span<std::uint8_t> BytesAt(Regions& regions, std::uint64_t offset, std::size_t len);
+
+// The end of the last byte a change of the codes may write: the furthest
+// code or checksum field, or the furthest byte a checksum covers.
+std::uint64_t WriteEnd(const HeaderLayout& layout);
 
 } // namespace velmora

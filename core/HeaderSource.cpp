@@ -35,6 +35,23 @@ Result<std::size_t> MemorySource::ReadAt(std::uint64_t offset, std::span<std::ui
     return n;
 }
 
+std::uint64_t PrefixedSource::Size() const { return file_.Identity().Size; }
+
+Result<std::size_t> PrefixedSource::ReadAt(std::uint64_t offset, std::span<std::uint8_t> buf)
+{
+    std::size_t done = 0;
+    if (offset < prefix_.size()) {
+        done = std::min<std::size_t>(buf.size(), prefix_.size() - std::size_t(offset));
+        std::copy_n(prefix_.begin() + std::ptrdiff_t(offset), done, buf.begin());
+    }
+    if (done == buf.size() || prefix_.size() == Size())
+        return done;
+    const auto rest = file_.ReadAt(offset + done, buf.subspan(done));
+    if (!rest)
+        return rest.Error();
+    return done + *rest;
+}
+
 Result<std::vector<std::uint8_t>> ReadExactly(HeaderSource& source, std::uint64_t offset, std::size_t len,
                                               const std::string& what)
 {

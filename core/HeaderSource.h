@@ -52,6 +52,20 @@ private:
     std::span<const std::uint8_t> data_;
 };
 
+// The file's first bytes read in one go, then served from memory; a read
+// beyond them goes to the file. The one-open patch reads this way, so a
+// header within the first HeaderBufSize bytes costs a single read.
+class PrefixedSource final : public HeaderSource {
+public:
+    PrefixedSource(PosixFile& file, std::vector<std::uint8_t> prefix) : file_(file), prefix_(std::move(prefix)) {}
+    std::uint64_t Size() const override;
+    Result<std::size_t> ReadAt(std::uint64_t offset, std::span<std::uint8_t> buf) override;
+
+private:
+    PosixFile& file_;
+    std::vector<std::uint8_t> prefix_;
+};
+
 // Makes `bytes` hold the file's first `end` bytes, never more than
 // HeaderBufSize. `what` names the part of the header being read ("AVI header").
 Status NeedBytes(HeaderSource& source, std::vector<std::uint8_t>& bytes, std::size_t end, const std::string& what);

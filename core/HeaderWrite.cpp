@@ -1,60 +1,56 @@
 #include "HeaderWrite.h"
 
-#include "AviHeader.h"
-#include "HeaderSource.h"
-#include "MkvHeader.h"
-#include "OgmPage.h"
+#include "Bytes.h"
+#include "Checksums.h"
 
 #include <algorithm>
 
 namespace velmora {
 
-void PrepareLoaded(std::span<std::uint8_t> headerBuf, const HeaderLayout& layout)
+Result<Regions> StoreCodes(const HeaderImage& loaded, const NewCodes& codes)
 {
-    if (layout.Format == HeaderFormat::Ogm)
-        ClearOgmChecksum(headerBuf, layout);
+    return ContainerOf(loaded.Layout.Format).Store(loaded, codes);
 }
 
-void StoreCodes(std::span<std::uint8_t> headerBuf, const HeaderLayout& layout, std::size_t writeLen,
-                const NewCodes& codes)
+void PrepareLoaded(std::span<std::uint8_t> headerBuf, const HeaderLayout& layout)
 {
-    switch (layout.Format) {
-    case HeaderFormat::Avi:
-        StoreAviCodes(headerBuf, layout, codes.Used, codes.Descr);
-        break;
-    case HeaderFormat::Ogm:
-        StoreOgmCode(headerBuf, layout, writeLen, codes.Used.value_or(layout.Used->Loaded));
-        break;
-    case HeaderFormat::Mkv:
-        StoreMkvCode(headerBuf, layout, codes.Used.value_or(layout.Used->Loaded));
-        break;
-    }
+    for (const ChecksumField& sum : layout.Checksums)
+        if (sum.Kind == ChecksumKind::OggPage && sum.Offset + 4 <= headerBuf.size())
+            WriteLe32(headerBuf, std::size_t(sum.Offset), 0);
 }
 
 namespace {
 
-bool FormatValid(std::span<const std::uint8_t> written, const HeaderLayout& layout)
+bool Same(const Regions& a, const Regions& b)
 {
-    switch (layout.Format) {
-    case HeaderFormat::Avi:
-        return true; // RIFF carries no checksum
-    case HeaderFormat::Ogm:
-        return OgmPageValid(written, layout);
-    case HeaderFormat::Mkv:
-        return MkvCrcsValid(written, layout);
-    }
-    return false;
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const Region& x, const Region& y) { return x.Offset == y.Offset && x.Bytes == y.Bytes; });
 }
 
-bool Same(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b)
+// Each region of `like` read again from the file, at its offset and length.
+Result<Regions> ReadRegionsLike(PosixFile& file, const Regions& like)
 {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    Regions now;
+    for (const Region& region : like) {
+        Region again{region.Offset, std::vector<std::uint8_t>(region.Bytes.size())};
+        const auto got = file.ReadAt(region.Offset, again.Bytes);
+        if (!got)
+            return got.Error();
+        again.Bytes.resize(*got);
+        now.push_back(std::move(again));
+    }
+    return now;
+}
+
+bool HoldsChecksum(const Region& region, const HeaderLayout& layout)
+{
+    return std::any_of(layout.Checksums.begin(), layout.Checksums.end(),
+                       [&](const ChecksumField& sum) { return region.Holds(sum.Offset, sum.Offset + 4); });
 }
 
 } // namespace
 
-Result<std::vector<std::uint8_t>> CheckStillLoaded(PosixFile& file, const Expected& expected,
-                                                   const std::string& path)
+Result<Regions> CheckStillLoaded(PosixFile& file, const Expected& expected, const std::string& path)
 {
     const auto changed = [&](const std::string& why) {
         return During(Fail(FailureKind::Changed, why), FailureStep::Check, path);
@@ -63,11 +59,10 @@ Result<std::vector<std::uint8_t>> CheckStillLoaded(PosixFile& file, const Expect
         return changed("Another file now has its name.");
     if (file.Identity().Size != expected.Identity.Size)
         return changed("Its length is not what it was.");
-    std::vector<std::uint8_t> now;
-    FileSource source(file);
-    if (auto read = source.ReadUpTo(now, expected.Header.size()); !read)
-        return During(read.Error(), FailureStep::ReadAgain, path);
-    const bool sameHeader = Same(now, expected.Header) || Same(now, expected.LastWritten);
+    auto now = ReadRegionsLike(file, expected.Loaded);
+    if (!now)
+        return During(now.Error(), FailureStep::ReadAgain, path);
+    const bool sameHeader = Same(*now, expected.Loaded) || Same(*now, expected.LastWritten);
     if (sameHeader && file.Identity().SameTimes(expected.Identity))
         return now;
     if (expected.EarlierWriteTorn)
@@ -77,35 +72,33 @@ Result<std::vector<std::uint8_t>> CheckStillLoaded(PosixFile& file, const Expect
     return changed("Another program wrote to it.");
 }
 
-namespace {
-
-bool HasChecksum(const HeaderLayout& layout) { return layout.Format == HeaderFormat::Ogm || !layout.Crcs.empty(); }
-
-std::vector<ByteRun> ChangedRuns(std::span<const std::uint8_t> onDisk, std::span<const std::uint8_t> header,
-                                 const HeaderLayout& layout)
+std::vector<ByteRun> ChangedRuns(const Regions& onDisk, const Regions& wanted, const HeaderLayout& layout)
 {
     std::vector<ByteRun> runs;
-    for (std::size_t i = 0; i < header.size(); ++i) {
-        if (onDisk[i] == header[i])
-            continue;
-        if (!runs.empty() && (runs.back().To == i || HasChecksum(layout)))
-            runs.back().To = i + 1;
-        else
-            runs.push_back({i, i + 1});
+    for (std::size_t r = 0; r < wanted.size() && r < onDisk.size(); ++r) {
+        const Region& want = wanted[r];
+        const bool oneRun = HoldsChecksum(want, layout);
+        const std::size_t firstRun = runs.size();
+        for (std::size_t i = 0; i < want.Bytes.size() && i < onDisk[r].Bytes.size(); ++i) {
+            if (onDisk[r].Bytes[i] == want.Bytes[i])
+                continue;
+            const std::uint64_t at = want.Offset + i;
+            if (runs.size() > firstRun && (runs.back().To == at || oneRun))
+                runs.back().To = at + 1;
+            else
+                runs.push_back({at, at + 1});
+        }
     }
     return runs;
 }
 
-} // namespace
-
-Result<Written> WriteChanges(PosixFile& file, std::span<const std::uint8_t> onDisk,
-                             std::span<const std::uint8_t> header, const HeaderLayout& layout,
-                             const std::string& path)
+Result<Written> WriteChanges(PosixFile& file, const Regions& onDisk, const Regions& wanted,
+                             const HeaderLayout& layout, const std::string& path)
 {
-    Written written{ChangedRuns(onDisk, header, layout), {}};
+    Written written{ChangedRuns(onDisk, wanted, layout), {}};
     bool wroteAny = false;
     for (const ByteRun& run : written.Runs) {
-        auto done = file.WriteAt(run.From, header.subspan(run.From, run.To - run.From));
+        auto done = file.WriteAt(run.From, BytesAt(wanted, run.From, std::size_t(run.To - run.From)));
         if (!done) {
             Failure failure = done.Error();
             failure.Changed = failure.Changed || wroteAny;
@@ -122,8 +115,22 @@ Result<Written> WriteChanges(PosixFile& file, std::span<const std::uint8_t> onDi
     return written;
 }
 
-Status FinishWrite(PosixFile& file, std::span<const std::uint8_t> header, const Written& written,
-                   const HeaderLayout& layout, const std::string& path)
+namespace {
+
+bool RunsReadBack(const Regions& wanted, const Regions& back, const std::vector<ByteRun>& runs)
+{
+    return std::all_of(runs.begin(), runs.end(), [&](const ByteRun& run) {
+        const std::size_t len = std::size_t(run.To - run.From);
+        const auto want = BytesAt(wanted, run.From, len);
+        const auto got = BytesAt(back, run.From, len);
+        return got.size() == len && std::equal(want.begin(), want.end(), got.begin());
+    });
+}
+
+} // namespace
+
+Status FinishWrite(PosixFile& file, const Regions& wanted, const Written& written, const HeaderLayout& layout,
+                   const std::string& path)
 {
     if (auto synced = file.Sync(); !synced) {
         Failure failure = Fail(FailureKind::IoError,
@@ -133,21 +140,15 @@ Status FinishWrite(PosixFile& file, std::span<const std::uint8_t> header, const 
         return During(failure, FailureStep::Write, path);
     }
     // Read from the storage, not from the copy in the cache that the write left.
-    file.DropCached(0, header.size());
-    std::vector<std::uint8_t> back;
-    FileSource source(file);
-    if (auto read = source.ReadUpTo(back, header.size()); !read) {
-        Failure failure = read.Error();
+    for (const Region& region : wanted)
+        file.DropCached(region.Offset, region.Bytes.size());
+    auto back = ReadRegionsLike(file, wanted);
+    if (!back) {
+        Failure failure = back.Error();
         failure.Changed = true;
         return During(failure, FailureStep::ReadBack, path);
     }
-    const bool runsBack = back.size() == header.size() &&
-                          std::all_of(written.Runs.begin(), written.Runs.end(), [&](const ByteRun& run) {
-                              return std::equal(header.begin() + std::ptrdiff_t(run.From),
-                                                header.begin() + std::ptrdiff_t(run.To),
-                                                back.begin() + std::ptrdiff_t(run.From));
-                          });
-    if (!runsBack || !FormatValid(back, layout))
+    if (!RunsReadBack(wanted, *back, written.Runs) || !ChecksumsMatch(*back, layout.Checksums))
         return During(Fail(FailureKind::IoError, "The header read back is not the header that was written.", true),
                       FailureStep::Write, path);
     if (auto closed = file.Close(); !closed) {

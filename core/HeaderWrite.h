@@ -1,49 +1,42 @@
 #pragma once
-// The steps that the window's apply and the one-open patch share: put codes
-// into a header by its format, make sure the file still holds what the
-// window loaded, write, sync, read back and verify.
+// The steps that the window's apply, the one-open patch and repair share:
+// put codes into the loaded regions, make sure the file still holds what was
+// loaded, write, sync, read back and verify. They know regions, fields and
+// checksums, never a container.
 
+#include "Containers.h"
 #include "HeaderImage.h"
 #include "PosixFile.h"
 
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 namespace velmora {
 
-// The codes to store; an absent one keeps the loaded bytes.
-struct NewCodes {
-    std::optional<FourCC> Used, Descr;
-};
+// The loaded regions with the codes stored as the file's container stores them.
+Result<Regions> StoreCodes(const HeaderImage& loaded, const NewCodes& codes);
 
-// What the loaded copy of a header holds before any apply (OGM: checksum zeroed;
-// AVI and Matroska: the bytes as read).
+// A copy of the header prefix as the window's buffer holds it until apply: an
+// Ogg page's checksum field is zero there.
 void PrepareLoaded(std::span<std::uint8_t> headerBuf, const HeaderLayout& layout);
-
-// Puts the codes into `headerBuf` as the format wants them (OGM: a new page
-// checksum; Matroska: new values for the CRC-32 elements around the code).
-void StoreCodes(std::span<std::uint8_t> headerBuf, const HeaderLayout& layout, std::size_t writeLen,
-                const NewCodes& codes);
 
 // What the file must still be at the moment of writing.
 struct Expected {
-    FileIdentity Identity;                     // as opened, or after this program's last write
-    std::span<const std::uint8_t> Header;      // the bytes as loaded
-    std::span<const std::uint8_t> LastWritten; // or as this program last wrote them
-    bool EarlierWriteTorn = false;             // an earlier write stopped part-way
+    FileIdentity Identity;  // as opened, or after this program's last write
+    const Regions& Loaded;  // the bytes as loaded
+    const Regions& LastWritten; // or as this program last wrote them (empty: none)
+    bool EarlierWriteTorn = false; // an earlier write stopped part-way
 };
 
-// Looks at the file again: the same file, untouched since, the header as
+// Looks at the file again: the same file, untouched since, every region as
 // expected. `file` is as just opened: its identity was read under its locks.
-// Gives the header bytes now on disk.
-Result<std::vector<std::uint8_t>> CheckStillLoaded(PosixFile& file, const Expected& expected,
-                                                   const std::string& path);
+// Gives the regions now on disk.
+Result<Regions> CheckStillLoaded(PosixFile& file, const Expected& expected, const std::string& path);
 
-// A run of bytes [From, To) that a write changes.
+// A run of bytes [From, To) of the file that a write changes.
 struct ByteRun {
-    std::size_t From = 0, To = 0;
+    std::uint64_t From = 0, To = 0;
 };
 
 struct Written {
@@ -51,16 +44,19 @@ struct Written {
     FileIdentity Identity; // the file's, right after the write
 };
 
-// Writes only the bytes of `header` that differ from `onDisk`: each changed
-// code alone, or, where a checksum covers them, one run from the checksum to
-// the code. A failure says whether any byte was written.
-Result<Written> WriteChanges(PosixFile& file, std::span<const std::uint8_t> onDisk,
-                             std::span<const std::uint8_t> header, const HeaderLayout& layout,
-                             const std::string& path);
+// The runs a write of `wanted` over `onDisk` makes: each changed code alone,
+// or, in a region that holds a checksum, one run from the first changed byte
+// to the last, so that a page is never half old and half new in two writes.
+std::vector<ByteRun> ChangedRuns(const Regions& onDisk, const Regions& wanted, const HeaderLayout& layout);
 
-// After a write: fsync, read the written bytes back from the storage, check
-// them and the format's checksum, close.
-Status FinishWrite(PosixFile& file, std::span<const std::uint8_t> header, const Written& written,
-                   const HeaderLayout& layout, const std::string& path);
+// Writes only the bytes of `wanted` that differ from `onDisk`. A failure
+// says whether any byte was written.
+Result<Written> WriteChanges(PosixFile& file, const Regions& onDisk, const Regions& wanted,
+                             const HeaderLayout& layout, const std::string& path);
+
+// After a write: fsync, read every region back from the storage, check the
+// written runs and every checksum, close.
+Status FinishWrite(PosixFile& file, const Regions& wanted, const Written& written, const HeaderLayout& layout,
+                   const std::string& path);
 
 } // namespace velmora

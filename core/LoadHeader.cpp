@@ -1,9 +1,7 @@
 #include "LoadHeader.h"
 
-#include "AviHeader.h"
 #include "Bytes.h"
-#include "MkvHeader.h"
-#include "OgmPage.h"
+#include "Containers.h"
 #include "Recognise.h"
 
 namespace velmora {
@@ -20,13 +18,13 @@ namespace {
 // A file that is no video of ours: say what it is where its first bytes tell.
 Result<HeaderImage> NamedIfKnown(Result<HeaderImage> loaded, HeaderSource& source)
 {
-    if (loaded || (loaded.Error().Kind != FailureKind::NotAviOrOgm && loaded.Error().Kind != FailureKind::NoVideoStream))
+    if (loaded || (loaded.Error().Kind != FailureKind::UnknownFormat && loaded.Error().Kind != FailureKind::NoVideoStream))
         return loaded;
     std::vector<std::uint8_t> head;
     if (!ReadCapped(source, head, HeaderBufSize))
         return loaded;
     if (auto what = RecogniseContent(head))
-        loaded.Error().Reason = "It is " + *what + "; Velmora changes the codes of AVI, OGM and Matroska files only.";
+        loaded.Error().Reason = "It is " + *what + "; Velmora changes the codes of " + ContainerNames() + " files only.";
     return loaded;
 }
 
@@ -38,12 +36,9 @@ Result<HeaderImage> LoadHeader(HeaderSource& source)
     if (auto read = source.ReadUpTo(bytes, FormatTestLen); !read)
         return read.Error();
     if (bytes.size() < FormatTestLen)
-        return TooShort(bytes.size(), FormatTestLen, "an AVI or OGM file");
-    if (IsOggCapture(bytes))
-        return NamedIfKnown(LoadOgmHeader(source, std::move(bytes)), source);
-    if (IsEbmlMagic(bytes))
-        return LoadMkvHeader(source, std::move(bytes));
-    return NamedIfKnown(LoadAviHeader(source, std::move(bytes)), source);
+        return TooShort(bytes.size(), FormatTestLen, "a video file");
+    const Container& container = ContainerFor(bytes);
+    return NamedIfKnown(container.Load(source, std::move(bytes)), source);
 }
 
 } // namespace velmora

@@ -21,7 +21,15 @@ std::optional<FourCC> EncodeBox(const std::string& text, const std::optional<Cod
     return TextToCode(text);
 }
 
-std::string BoxText(const std::optional<CodeField>& field) { return field ? CodeToText(field->Loaded) : std::string(); }
+// The end of the header prefix the window's buffer mirrors: every field
+// and checksum in one region from offset 0, within the buffer.
+std::int32_t PrefixLen(const HeaderImage& image)
+{
+    const std::uint64_t end = WriteEnd(image.Layout);
+    const bool prefix = !image.Read.empty() && image.Read.front().Offset == 0 && end <= image.Read.front().End() &&
+                        end <= HeaderBufSize;
+    return prefix ? std::int32_t(end) : 0;
+}
 
 } // namespace
 
@@ -29,7 +37,7 @@ void LoadedHeader::AllocateHeaderBuf() { HeaderBuf = std::make_unique<std::uint8
 
 void LoadedHeader::ReleaseHeaderBuf() { HeaderBuf.reset(); }
 
-Result<OpenView> LoadedHeader::Open(const std::string& path)
+Result<HeaderCodes> LoadedHeader::Open(const std::string& path)
 {
     if (!HeaderBuf)
         return During(Fail(FailureKind::NotLoaded, "No header buffer is allocated."), FailureStep::Open, path);
@@ -45,58 +53,68 @@ Result<OpenView> LoadedHeader::Open(const std::string& path)
         return During(closed.Error(), FailureStep::Open, path);
 
     // Verified: only now does this file replace the one loaded before.
-    std::copy(image->Bytes.begin(), image->Bytes.end(), HeaderBuf.get());
-    PrepareLoaded(std::span(HeaderBuf.get(), HeaderBufSize), image->Layout);
-    WriteLen = image->WriteLen;
+    WriteLen = PrefixLen(*image);
+    if (WriteLen > 0) {
+        const Region& prefix = image->Read.front();
+        std::copy_n(prefix.Bytes.begin(), std::min(prefix.Bytes.size(), HeaderBufSize), HeaderBuf.get());
+        PrepareLoaded(std::span(HeaderBuf.get(), HeaderBufSize), image->Layout);
+    }
     IsOgm = image->Layout.Format == HeaderFormat::Ogm;
     FilePath = path;
     identity_ = identity;
-    layout_ = image->Layout;
-    loaded_ = std::move(image->Bytes);
+    image_ = std::move(*image);
     lastWritten_.clear();
     writeTorn_ = false;
-    const bool isAvi = layout_->Format == HeaderFormat::Avi;
-    return OpenView{BoxText(layout_->Used), BoxText(layout_->Descr), layout_->Used.has_value(),
-                    isAvi && layout_->Descr.has_value(), FileNamePart(path)};
+    return CodesIn(image_->Read, image_->Layout);
 }
 
 Status LoadedHeader::Apply(const std::string& usedText, const std::string& descrText)
 {
     if (!IsLoaded() || !HeaderBuf)
         return Fail(FailureKind::NotLoaded, "No file is open.");
-    if (auto stored = StoreBoxes(usedText, descrText); !stored)
-        return stored;
+    auto edited = StoreBoxes(usedText, descrText);
+    if (!edited)
+        return edited.Error();
+    Mirror(*edited);
     auto file = PosixFile::OpenExisting(FilePath);
     if (!file)
         return During(file.Error(), FailureStep::OpenAgain, FilePath);
-    const std::span<const std::uint8_t> header(HeaderBuf.get(), std::size_t(WriteLen));
-    const auto onDisk = CheckStillLoaded(*file, {identity_, loaded_, lastWritten_, writeTorn_}, FilePath);
+    const auto onDisk = CheckStillLoaded(*file, {identity_, image_->Read, lastWritten_, writeTorn_}, FilePath);
     if (!onDisk)
         return onDisk.Error();
-    const auto written = WriteChanges(*file, *onDisk, header, *layout_, FilePath);
+    const auto written = WriteChanges(*file, *onDisk, *edited, image_->Layout, FilePath);
     if (!written) {
         writeTorn_ = writeTorn_ || written.Error().Changed;
         return written.Error();
     }
-    lastWritten_ = loaded_;
-    std::copy(header.begin(), header.end(), lastWritten_.begin());
+    lastWritten_ = *edited;
     writeTorn_ = false;
     identity_ = written->Identity;
-    return FinishWrite(*file, header, *written, *layout_, FilePath);
+    return FinishWrite(*file, *edited, *written, image_->Layout, FilePath);
 }
 
-Status LoadedHeader::StoreBoxes(const std::string& usedText, const std::string& descrText)
+Result<Regions> LoadedHeader::StoreBoxes(const std::string& usedText, const std::string& descrText)
 {
-    const auto used = EncodeBox(usedText, layout_->Used);
-    const auto descr = EncodeBox(descrText, layout_->Descr);
-    const bool usedBad = layout_->Used && !used;
-    if (usedBad || (layout_->Descr && !descr))
+    const HeaderLayout& layout = image_->Layout;
+    const auto used = EncodeBox(usedText, layout.Used);
+    const auto descr = EncodeBox(descrText, layout.Descr);
+    const bool usedBad = layout.Used && !used;
+    if (usedBad || (layout.Descr && !descr))
         return During(Fail(FailureKind::BadCode, "The code \"" + (usedBad ? usedText : descrText) +
                                                      "\" has a character that a code cannot hold: only "
                                                      "ISO-8859-1 (Latin-1) characters can be stored."),
                       FailureStep::Store, FilePath);
-    StoreCodes(std::span(HeaderBuf.get(), HeaderBufSize), *layout_, std::size_t(WriteLen), {used, descr});
-    return Done{};
+    auto stored = StoreCodes(*image_, {used, descr});
+    if (!stored)
+        return During(stored.Error(), FailureStep::Store, FilePath);
+    return stored;
+}
+
+// The buffer holds what apply writes: the prefix with the new codes.
+void LoadedHeader::Mirror(const Regions& regions)
+{
+    if (WriteLen > 0)
+        std::copy_n(regions.front().Bytes.begin(), std::size_t(WriteLen), HeaderBuf.get());
 }
 
 std::string FileNamePart(const std::string& path)

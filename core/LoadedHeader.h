@@ -14,40 +14,34 @@
 
 namespace velmora {
 
-// What the window shows after a successful open.
-struct OpenView {
-    std::string UsedText;
-    std::string DescrText;
-    bool UsedEnabled = true;
-    bool DescrEnabled = true;
-    std::string FileName;
-};
-
 class LoadedHeader {
 public:
-    std::unique_ptr<std::uint8_t[]> HeaderBuf; // byte k = file byte k
+    // The start of the file as loaded, with the codes of the last apply:
+    // byte k = file byte k, up to WriteLen. A container whose codes lie
+    // elsewhere (not in one region from offset 0) leaves WriteLen 0.
+    std::unique_ptr<std::uint8_t[]> HeaderBuf;
     std::int32_t WriteLen = 0;
     bool IsOgm = false;
     std::string FilePath;
 
     void AllocateHeaderBuf();
     void ReleaseHeaderBuf();
-    bool IsLoaded() const { return layout_.has_value(); }
+    bool IsLoaded() const { return image_.has_value(); }
 
-    // Reads and verifies the start of `path`; only then replaces the loaded file.
-    Result<OpenView> Open(const std::string& path);
-    // Puts the codes into the header and writes it over the start of the loaded
-    // file, after making sure it is still the file that was loaded.
+    // Reads and verifies `path`'s header; only then replaces the loaded file.
+    Result<HeaderCodes> Open(const std::string& path);
+    // Puts the codes into the header and writes the changed bytes into the
+    // loaded file, after making sure it is still the file that was loaded.
     Status Apply(const std::string& usedText, const std::string& descrText);
 
 private:
-    Status StoreBoxes(const std::string& usedText, const std::string& descrText);
+    Result<Regions> StoreBoxes(const std::string& usedText, const std::string& descrText);
+    void Mirror(const Regions& regions);
 
-    // Of the file loaded: where its codes are, its bytes as read, and what is on
-    // disk after this program's last apply.
-    std::optional<HeaderLayout> layout_;
-    std::vector<std::uint8_t> loaded_;
-    std::vector<std::uint8_t> lastWritten_;
+    // Of the file loaded: its regions as read, where its codes are, and what
+    // is on disk after this program's last apply.
+    std::optional<HeaderImage> image_;
+    Regions lastWritten_;
     bool writeTorn_ = false;
     FileIdentity identity_;
 };

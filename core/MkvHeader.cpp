@@ -23,21 +23,15 @@ constexpr std::size_t kBiCompression = 16;  // the code, within it
 constexpr std::uint64_t kScopePrivate = 2;  // ContentEncodingScope bit: the codec private data
 constexpr std::size_t kCrcLen = 4;
 
-// The bytes a CRC-32 element covers: from just after its value to its parent's end.
-std::span<const std::uint8_t> Covered(std::span<const std::uint8_t> bytes, const CrcField& crc)
+bool CrcMatches(std::span<const std::uint8_t> bytes, const ChecksumField& crc)
 {
-    return bytes.subspan(crc.Offset + kCrcLen, crc.CoveredEnd - crc.Offset - kCrcLen);
-}
-
-bool CrcMatches(std::span<const std::uint8_t> bytes, const CrcField& crc)
-{
-    return crc.Offset + kCrcLen <= crc.CoveredEnd && crc.CoveredEnd <= bytes.size() &&
-           Crc32(Covered(bytes, crc)) == ReadLe32(bytes, crc.Offset);
+    return crc.From <= crc.To && crc.To <= bytes.size() &&
+           Crc32(bytes.subspan(crc.From, crc.To - crc.From)) == ReadLe32(bytes, crc.Offset);
 }
 
 Failure NotPatchable(const std::string& why)
 {
-    return Fail(FailureKind::NotAviOrOgm, "It is a Matroska file that cannot be patched: " + why + ".");
+    return Fail(FailureKind::UnknownFormat, "It is a Matroska file that cannot be patched: " + why + ".");
 }
 
 Failure Unsupported(const std::string& words) { return Fail(FailureKind::UnsupportedTrack, words); }
@@ -56,12 +50,12 @@ struct TrackFields {
     std::optional<std::uint64_t> Type;
     std::optional<std::string> Codec;
     std::optional<Element> Private, Encodings;
-    std::optional<CrcField> Crc;
+    std::optional<ChecksumField> Crc;
 };
 
 struct VfwTrack {
     std::size_t Code = 0;
-    std::vector<CrcField> Crcs; // innermost first
+    std::vector<ChecksumField> Crcs; // innermost first
 };
 
 // Walks the EBML header, then the Segment's top-level elements to Tracks,
@@ -93,7 +87,7 @@ private:
     Status CheckDocType(const Element& header)
     {
         if (header.Id != ebml::EbmlHeader)
-            return Fail(FailureKind::NotAviOrOgm, "It is not a Matroska file: it does not begin with an EBML header.");
+            return Fail(FailureKind::UnknownFormat, "It is not a Matroska file: it does not begin with an EBML header.");
         std::optional<std::string> docType;
         std::uint64_t readVersion = kReadVersion;
         auto read = reader_.Children(header, [&](const Element& child) -> Status {
@@ -110,12 +104,12 @@ private:
         if (!read)
             return read;
         if (readVersion != kReadVersion)
-            return Fail(FailureKind::NotAviOrOgm, "It is an EBML file of read version " + std::to_string(readVersion) +
+            return Fail(FailureKind::UnknownFormat, "It is an EBML file of read version " + std::to_string(readVersion) +
                                                       "; only version 1 exists.");
         if (docType == kWebm)
             return Unsupported("It is a WebM file: its video tracks carry no FourCC.");
         if (docType != kMatroska)
-            return Fail(FailureKind::NotAviOrOgm, "It is an EBML file of the document type \"" +
+            return Fail(FailureKind::UnknownFormat, "It is an EBML file of the document type \"" +
                                                       Shown(docType.value_or("")) + "\", not a Matroska file.");
         return Done{};
     }
@@ -184,7 +178,7 @@ private:
 
     Result<VfwTrack> VideoTrackIn(const Element& tracks)
     {
-        std::optional<CrcField> tracksCrc;
+        std::optional<ChecksumField> tracksCrc;
         for (std::size_t at = tracks.Data; at < tracks.End;) {
             const auto child = reader_.ElementAt(at, tracks.End);
             if (!child)
@@ -227,7 +221,7 @@ private:
         return fields;
     }
 
-    Result<VfwTrack> VfwCode(const TrackFields& track, const std::optional<CrcField>& tracksCrc)
+    Result<VfwTrack> VfwCode(const TrackFields& track, const std::optional<ChecksumField>& tracksCrc)
     {
         if (!track.Codec)
             return Unsupported("Its video track has no codec ID, so it carries no FourCC.");
@@ -286,7 +280,7 @@ private:
         });
     }
 
-    Status CheckCrc(const CrcField& crc)
+    Status CheckCrc(const ChecksumField& crc)
     {
         if (!CrcMatches(bytes_, crc))
             return ebml::Damaged("the CRC-32 stored at offset " + std::to_string(crc.Offset) +
@@ -332,7 +326,7 @@ private:
 
     // A CRC-32 element counts only as the first child of its parent, and
     // then covers the rest of the parent's data.
-    Status Take(std::optional<CrcField>& field, const Element& child, const Element& parent)
+    Status Take(std::optional<ChecksumField>& field, const Element& child, const Element& parent)
     {
         if (child.Offset != parent.Data)
             return ebml::Damaged(ebml::Describe(child) + " is not the first element of its parent");
@@ -340,7 +334,8 @@ private:
             return ebml::Damaged(ebml::Describe(child) + " holds " + std::to_string(child.Size()) + " bytes, not 4");
         if (auto read = reader_.Need(parent.End); !read)
             return read;
-        field = CrcField{child.Data, parent.End};
+        // It covers the rest of its parent: from just after its value to the parent's end.
+        field = ChecksumField{ChecksumKind::EbmlCrc32, child.Data, child.Data + kCrcLen, parent.End};
         return Done{};
     }
 
@@ -356,26 +351,9 @@ Result<HeaderImage> LoadMkvHeader(HeaderSource& source, std::vector<std::uint8_t
     auto track = walk.FindVfwTrack();
     if (!track)
         return track.Error();
-    std::size_t end = track->Code + 4;
-    for (const CrcField& crc : track->Crcs)
-        end = std::max(end, crc.CoveredEnd);
-    HeaderLayout layout{HeaderFormat::Mkv, CodeField{track->Code, CodeAt(bytes, track->Code)}, std::nullopt, 0,
+    HeaderLayout layout{HeaderFormat::Mkv, CodeField{track->Code, CodeAt(bytes, track->Code)}, std::nullopt,
                         std::move(track->Crcs)};
-    return HeaderImage{std::move(bytes), std::int32_t(end), std::move(layout)};
-}
-
-void StoreMkvCode(std::span<std::uint8_t> headerBuf, const HeaderLayout& layout, const FourCC& used)
-{
-    std::copy(used.begin(), used.end(), headerBuf.begin() + std::ptrdiff_t(layout.Used->Offset));
-    // Innermost first: an outer CRC-32 covers the inner one's new value.
-    for (const CrcField& crc : layout.Crcs)
-        WriteLe32(headerBuf, crc.Offset, Crc32(Covered(headerBuf, crc)));
-}
-
-bool MkvCrcsValid(std::span<const std::uint8_t> written, const HeaderLayout& layout)
-{
-    return std::all_of(layout.Crcs.begin(), layout.Crcs.end(),
-                       [&](const CrcField& crc) { return CrcMatches(written, crc); });
+    return HeaderImage{{Region{0, std::move(bytes)}}, std::move(layout)};
 }
 
 } // namespace velmora

@@ -92,8 +92,9 @@ bool HoldsOgmVideoHeader(const std::vector<std::uint8_t>& bytes, const Page& pag
 HeaderImage OgmImage(std::vector<std::uint8_t> bytes, const Page& page)
 {
     const std::size_t code = page.BodyOffset + OgmSubtypeInPacket;
-    HeaderLayout layout{HeaderFormat::Ogm, CodeField{code, CodeAt(bytes, code)}, std::nullopt, page.Offset, {}};
-    return {std::move(bytes), std::int32_t(page.End), layout};
+    const ChecksumField checksum{ChecksumKind::OggPage, page.Offset + ogg::ChecksumAt, page.Offset, page.End};
+    HeaderLayout layout{HeaderFormat::Ogm, CodeField{code, CodeAt(bytes, code)}, std::nullopt, {checksum}};
+    return {{Region{0, std::move(bytes)}}, layout};
 }
 
 // After the page at `end`: true when another beginning-of-stream page may
@@ -144,28 +145,6 @@ Result<HeaderImage> LoadOgmHeader(HeaderSource& source, std::vector<std::uint8_t
 Result<HeaderImage> LoadOgmHeaderForRepair(HeaderSource& source, std::vector<std::uint8_t> bytes)
 {
     return FindVideoPage(source, std::move(bytes), true);
-}
-
-void ClearOgmChecksum(std::span<std::uint8_t> headerBuf, const HeaderLayout& layout)
-{
-    WriteLe32(headerBuf, layout.PageOffset + ogg::ChecksumAt, 0);
-}
-
-void StoreOgmCode(std::span<std::uint8_t> headerBuf, const HeaderLayout& layout, std::size_t writeLen,
-                  const FourCC& used)
-{
-    std::copy(used.begin(), used.end(), headerBuf.begin() + std::ptrdiff_t(layout.Used->Offset));
-    RepairOgmChecksum(headerBuf, layout, writeLen);
-}
-
-bool OgmPageValid(std::span<const std::uint8_t> written, const HeaderLayout& layout)
-{
-    return OggPageChecksumValid(written.subspan(layout.PageOffset));
-}
-
-void RepairOgmChecksum(std::span<std::uint8_t> headerBuf, const HeaderLayout& layout, std::size_t writeLen)
-{
-    OggPageUpdateChecksum(headerBuf.subspan(layout.PageOffset, writeLen - layout.PageOffset));
 }
 
 } // namespace velmora

@@ -22,17 +22,4 @@ Result<HeaderImage> LoadOgmHeader(HeaderSource& source, std::vector<std::uint8_t
 // page before it must still match its checksum.
 Result<HeaderImage> LoadOgmHeaderForRepair(HeaderSource& source, std::vector<std::uint8_t> bytes);
 
-// The loaded header keeps the page's checksum field zeroed until apply.
-void ClearOgmChecksum(std::span<std::uint8_t> headerBuf, const HeaderLayout& layout);
-
-// Stores the code and gives the page a new checksum. `writeLen` ends the page.
-void StoreOgmCode(std::span<std::uint8_t> headerBuf, const HeaderLayout& layout, std::size_t writeLen,
-                  const FourCC& used);
-
-// Gives the video header page the checksum of its bytes; nothing else changes.
-void RepairOgmChecksum(std::span<std::uint8_t> headerBuf, const HeaderLayout& layout, std::size_t writeLen);
-
-// True when the page in `written` (the file's start) has a valid checksum.
-bool OgmPageValid(std::span<const std::uint8_t> written, const HeaderLayout& layout);
-
 } // namespace velmora

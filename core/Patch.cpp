@@ -5,8 +5,6 @@
 #include "LoadHeader.h"
 #include "PosixFile.h"
 
-#include <algorithm>
-
 namespace velmora {
 
 namespace {
@@ -16,29 +14,28 @@ std::optional<FourCC> Loaded(const std::optional<CodeField>& field)
     return field ? std::optional<FourCC>(field->Loaded) : std::nullopt;
 }
 
-HeaderCodes CodesIn(std::span<const std::uint8_t> bytes, const HeaderLayout& layout)
-{
-    HeaderCodes codes{layout.Format, std::nullopt, std::nullopt};
-    if (layout.Used)
-        codes.Used = CodeAt(bytes, layout.Used->Offset);
-    if (layout.Descr)
-        codes.Descr = CodeAt(bytes, layout.Descr->Offset);
-    return codes;
-}
-
 bool Holds(const std::optional<FourCC>& wanted, const std::optional<FourCC>& have)
 {
     return !wanted || (have && *have == *wanted);
 }
 
-// The whole header region in one read; the loader then works from memory.
+// The file's first bytes in one read; the loader then works from memory,
+// and reads further only where its container keeps codes beyond them.
 Result<HeaderImage> ReadAndLoad(PosixFile& file)
 {
-    const auto head = ReadRegion(file);
+    auto head = ReadRegion(file);
     if (!head)
         return head.Error();
-    MemorySource source(*head);
+    PrefixedSource source(file, std::move(*head));
     return LoadHeader(source);
+}
+
+bool SameBytes(const Regions& a, const Regions& b)
+{
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].Bytes != b[i].Bytes)
+            return false;
+    return true;
 }
 
 } // namespace
@@ -62,32 +59,29 @@ Result<PatchOutcome> Patch(const std::string& path, const CodeChange& change)
     if (!image)
         return During(image.Error(), FailureStep::Open, path);
     const HeaderLayout& layout = image->Layout;
-    PatchOutcome outcome{CodesIn(image->Bytes, layout), {}, PatchAction::Unchanged};
+    PatchOutcome outcome{CodesIn(image->Read, layout), {}, PatchAction::Unchanged};
     outcome.After = outcome.Before;
     if (!Holds(change.IfUsed, outcome.Before.Used) || !Holds(change.IfDescr, outcome.Before.Descr)) {
         outcome.Action = PatchAction::Skipped;
         return outcome;
     }
 
-    std::vector<std::uint8_t> header = image->Bytes;
-    const std::size_t writeLen = std::size_t(image->WriteLen);
-    PrepareLoaded(header, layout);
-    StoreCodes(header, layout, writeLen,
-               {change.Used && layout.Used ? change.Used : Loaded(layout.Used),
-                change.Descr && layout.Descr ? change.Descr : Loaded(layout.Descr)});
-    outcome.After = CodesIn(header, layout);
-    const auto newHeader = std::span<const std::uint8_t>(header).first(writeLen);
-    if (std::equal(newHeader.begin(), newHeader.end(), image->Bytes.begin()))
+    const auto wanted = StoreCodes(*image, {change.Used && layout.Used ? change.Used : Loaded(layout.Used),
+                                            change.Descr && layout.Descr ? change.Descr : Loaded(layout.Descr)});
+    if (!wanted)
+        return During(wanted.Error(), FailureStep::Store, path);
+    outcome.After = CodesIn(*wanted, layout);
+    if (SameBytes(*wanted, image->Read))
         return outcome;
     if (change.DryRun) {
         outcome.Action = PatchAction::WouldChange;
         return outcome;
     }
     // The bytes were read under the locks a moment ago: they are what is on disk.
-    const auto written = WriteChanges(*file, image->Bytes, newHeader, layout, path);
+    const auto written = WriteChanges(*file, image->Read, *wanted, layout, path);
     if (!written)
         return written.Error();
-    if (auto finished = FinishWrite(*file, newHeader, *written, layout, path); !finished)
+    if (auto finished = FinishWrite(*file, *wanted, *written, layout, path); !finished)
         return finished.Error();
     outcome.Action = PatchAction::Changed;
     return outcome;

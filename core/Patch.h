@@ -1,8 +1,9 @@
 #pragma once
 // The one-open patch, for callers that open and apply in one go: open, lock,
-// read the header in one read, verify, store the codes, write, fsync, read
-// back, verify, close. Every check of the window's apply is made but the one
-// for a change since an earlier open, which a single open has no room for.
+// read the header (in one read where it lies in the file's first bytes),
+// verify, store the codes, write, fsync, read back, verify, close. Every
+// check of the window's apply is made but the one for a change since an
+// earlier open, which a single open has no room for.
 
 #include "HeaderImage.h"
 #include "Result.h"
@@ -18,15 +19,10 @@ struct CodeChange {
     bool DryRun = false;                   // open for reading only and write nothing
 };
 
-struct HeaderCodes {
-    HeaderFormat Format = HeaderFormat::Avi;
-    std::optional<FourCC> Used, Descr; // absent where the format has no such field
-};
-
 enum class PatchAction {
-    Changed,   // written, synced and read back
-    Unchanged, // the codes already were the new ones, or no field to change
-    Skipped,   // a condition did not hold
+    Changed,     // written, synced and read back
+    Unchanged,   // the codes already were the new ones, or no field to change
+    Skipped,     // a condition did not hold
     WouldChange, // a dry run that would have written
 };
 

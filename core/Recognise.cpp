@@ -26,39 +26,6 @@ std::uint32_t Be32(Bytes b, std::size_t at)
            std::uint32_t(b[at + 3]);
 }
 
-// EBML: the header's elements in turn, until its "DocType" or the bytes run out.
-std::optional<std::string> Ebml(Bytes b)
-{
-    if (!StartsWith(b, 0, "\x1A\x45\xDF\xA3"))
-        return std::nullopt;
-    // A size is one to eight bytes; the count of leading zero bits of its
-    // first byte says how many follow.
-    const auto sizeLen = [](std::uint8_t first) {
-        std::size_t len = 1;
-        for (std::uint8_t mask = 0x80; mask && !(first & mask); mask >>= 1)
-            ++len;
-        return len;
-    };
-    std::size_t at = 4;
-    if (at < b.size())
-        at += sizeLen(b[at]);
-    // Every element of the EBML header has a two-byte ID.
-    while (at + 3 <= b.size() && sizeLen(b[at + 2]) == 1) {
-        const bool docType = b[at] == 0x42 && b[at + 1] == 0x82;
-        const std::size_t len = b[at + 2] & 0x7F;
-        at += 3;
-        if (docType) {
-            if (StartsWith(b, at, "webm") && len == 4)
-                return "a WebM video";
-            if (StartsWith(b, at, "matroska") && len == 8)
-                return "a Matroska video";
-            break;
-        }
-        at += len;
-    }
-    return "a Matroska or WebM video";
-}
-
 // ISO base media: an "ftyp" box first, or one of QuickTime's first atoms.
 bool IsoMedia(Bytes b)
 {
@@ -209,8 +176,6 @@ const Kind kKinds[] = {
 
 std::optional<std::string> RecogniseContent(std::span<const std::uint8_t> firstBytes)
 {
-    if (auto ebml = Ebml(firstBytes))
-        return ebml;
     if (StartsWith(firstBytes, 0, "OggS"))
         return Ogg(firstBytes);
     for (const Kind& kind : kKinds)

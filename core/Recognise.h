@@ -1,6 +1,7 @@
 #pragma once
-// What a file that is not an AVI or OGM video is, told by its first bytes, in
-// words that fit "It is ...; Velmora changes the codes of AVI, OGM and Matroska files only."
+// What a file that no container of ours takes is, told by its first bytes,
+// in words that fit "It is ...; Velmora changes the codes of AVI, ... files only."
+// EBML files never ask: the Matroska loader says itself what it refuses.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,8 +13,6 @@ namespace velmora {
 
 // Every kind is told by the first 27 bytes, except where more bytes make
 // the answer finer, or an Ogg file's streams can only be read from its pages:
-// - Matroska and WebM: with 27 bytes "a Matroska or WebM video"; the EBML
-//   header's document type, about 32 to 40 bytes in, tells which.
 // - Ogg: the beginning-of-stream pages of the first link, whole (from 36
 //   bytes for one small page), as the OGM loader reads them.
 // - MPEG transport stream: a first packet carrying a table, or a second

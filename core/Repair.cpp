@@ -1,6 +1,7 @@
 #include "Repair.h"
 
 #include "Bytes.h"
+#include "Checksums.h"
 #include "HeaderSource.h"
 #include "HeaderWrite.h"
 #include "LoadHeader.h"
@@ -48,18 +49,22 @@ Result<RepairPlan> Plan(PosixFile& file)
     if (!read)
         return read.Error();
     const HeaderLayout& layout = read->Image.Layout;
-    std::vector<std::uint8_t>& bytes = read->Image.Bytes;
-    bytes.resize(std::size_t(read->Image.WriteLen));
-    RepairPlan plan{layout.Format, false, 0, 0, 0, file.Identity(), bytes, layout};
-    if (read->Sound)
+    RepairPlan plan{layout.Format, false, 0, 0, 0, 0, file.Identity(), std::move(read->Image.Read), layout};
+    if (read->Sound || layout.Checksums.empty())
         return plan;
-    std::vector<std::uint8_t> mended = plan.Header;
-    RepairOgmChecksum(mended, layout, mended.size());
-    plan.ChecksumOffset = layout.PageOffset + ogg::ChecksumAt;
-    plan.Stored = ReadLe32(plan.Header, plan.ChecksumOffset);
-    plan.Computed = ReadLe32(mended, plan.ChecksumOffset);
+    const ChecksumField& page = layout.Checksums.front();
+    plan.PageOffset = page.From;
+    plan.ChecksumOffset = page.Offset;
+    plan.Stored = StoredChecksum(plan.Read, page).value_or(0);
+    plan.Computed = ComputedChecksum(plan.Read, page).value_or(0);
     plan.Needed = plan.Stored != plan.Computed;
     return plan;
+}
+
+bool SameRegions(const Regions& a, const Regions& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const Region& x, const Region& y) { return x.Offset == y.Offset && x.Bytes == y.Bytes; });
 }
 
 Failure NotAsPlanned(const std::string& path)
@@ -90,16 +95,17 @@ Status Repair(const std::string& path, const RepairPlan& plan)
     if (!now)
         return During(now.Error(), FailureStep::Repair, path);
     const bool same = file->Identity().SameFileAs(plan.Identity) && file->Identity().Size == plan.Identity.Size &&
-                      file->Identity().SameTimes(plan.Identity) && now->Header == plan.Header && now->Needed == plan.Needed && now->Computed == plan.Computed;
+                      file->Identity().SameTimes(plan.Identity) && SameRegions(now->Read, plan.Read) &&
+                      now->Needed == plan.Needed && now->Computed == plan.Computed;
     if (!same)
         return NotAsPlanned(path);
     if (!plan.Needed)
         return Done{};
     // The page as it must read afterwards: the header as loaded, four bytes apart.
-    std::vector<std::uint8_t> mended = plan.Header;
-    WriteLe32(mended, plan.ChecksumOffset, plan.Computed);
+    Regions mended = plan.Read;
+    WriteLe32(BytesAt(mended, plan.ChecksumOffset, 4), 0, plan.Computed);
     // Only the checksum differs, so only its four bytes are written.
-    const auto written = WriteChanges(*file, plan.Header, mended, plan.Layout, path);
+    const auto written = WriteChanges(*file, plan.Read, mended, plan.Layout, path);
     if (!written)
         return written.Error();
     return FinishWrite(*file, mended, *written, plan.Layout, path);

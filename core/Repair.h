@@ -16,13 +16,14 @@ namespace velmora {
 
 struct RepairPlan {
     HeaderFormat Format = HeaderFormat::Avi;
-    bool Needed = false;           // false: the header opens as it is
-    std::size_t ChecksumOffset = 0; // in the file
+    bool Needed = false;             // false: the header opens as it is
+    std::uint64_t PageOffset = 0;    // in the file: the page the checksum covers
+    std::uint64_t ChecksumOffset = 0; // in the file
     std::uint32_t Stored = 0, Computed = 0;
     // What the file held when planned, to the end of the video page; the
     // repair writes only to this file, and only while it holds these bytes.
     FileIdentity Identity;
-    std::vector<std::uint8_t> Header;
+    Regions Read;
     HeaderLayout Layout;
 };
 

@@ -11,12 +11,13 @@
 namespace velmora {
 
 enum class FailureKind {
-    NotAviOrOgm,      // the format test or the layout says it is no file of ours
+    UnknownFormat,    // no container of ours, or one whose layout cannot be patched
     TooShort,         // the file ends before the header does
     Damaged,          // a size, tag or checksum that cannot be trusted
     NoVideoStream,    // a sound header, but no video stream in it
     UnsupportedTrack, // a video stream that carries no code (Matroska, WebM)
-    BadCode,          // a code text that cannot be stored
+    BadCode,          // a code text that cannot be stored, or a code the file cannot take
+    NoSuchField,      // the file has none of the fields named
     NotLoaded,        // apply with no file open
     Missing,          // no such file
     NoAccess,         // permission denied, read-only mark, attributes

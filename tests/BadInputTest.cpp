@@ -102,7 +102,7 @@ const BadCase kBadCases[] = {
     {"26 bytes", [](auto& d) { return Put(d, "s.avi", Truncated(kAvi, 26)); }, FailureKind::TooShort},
     {"27 bytes", [](auto& d) { return Put(d, "s.avi", Truncated(kAvi, 27)); }, FailureKind::TooShort},
     {"192 bytes", [](auto& d) { return Put(d, "s.avi", Truncated(kAvi, 192)); }, FailureKind::TooShort},
-    {"not AVI", [](auto& d) { return Put(d, "x.avi", WithByte(kAvi, 8, 'W')); }, FailureKind::NotAviOrOgm},
+    {"not AVI", [](auto& d) { return Put(d, "x.avi", WithByte(kAvi, 8, 'W')); }, FailureKind::UnknownFormat},
     {"audio stream first",
      [](auto& d) {
          Bytes b = kAvi;
@@ -119,7 +119,7 @@ const BadCase kBadCases[] = {
      FailureKind::TooShort},
     {"damaged checksum", [](auto& d) { return Put(d, "c.ogm", WithByte(kOgm, 45, 0)); }, FailureKind::Damaged},
     {"Ogg Vorbis", [](auto& d) { return Put(d, "a.ogg", VorbisFirstPage()); }, FailureKind::NoVideoStream},
-    {"random bytes", [](auto& d) { return Put(d, "r.avi", RandomBytes(4096)); }, FailureKind::NotAviOrOgm},
+    {"random bytes", [](auto& d) { return Put(d, "r.avi", RandomBytes(4096)); }, FailureKind::UnknownFormat},
     {"read-only",
      [](auto& d) {
          auto p = Put(d, "ro.avi", kAvi);
@@ -287,7 +287,7 @@ TEST_F(HeaderInDir, ANonAsciiNameWorks)
     const std::string path = Put(dir, "Caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC.avi", kAvi);
     const auto result = header.Open(path);
     ASSERT_TRUE(result.Ok()) << Message(result.Error());
-    EXPECT_EQ(result->FileName, "Caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC.avi");
+    EXPECT_EQ(FileNamePart(header.FilePath), "Caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC.avi");
     ASSERT_TRUE(header.Apply("XVID", "XVID").Ok());
     EXPECT_EQ(fixtures::ReadFile(path)[112], 'X');
 }

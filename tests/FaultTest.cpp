@@ -187,7 +187,7 @@ TEST_F(FaultTest, AFailingOpenChangesNothing)
 {
     const int fired = ForEachFault([&](Call c, int nth, int err, bool& firedNow) {
         const std::string what = Describe(c, nth, err);
-        std::optional<Result<OpenView>> result;
+        std::optional<Result<HeaderCodes>> result;
         {
             Arm arm(c, nth, err);
             result = header.Open(other);

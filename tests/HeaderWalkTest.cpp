@@ -1,6 +1,7 @@
 // Headers of other layouts: the video stream found wherever the header puts
 // it, only its two code fields (or its page's code and checksum) written.
 
+#include "BoxText.h"
 #include "Fixtures.h"
 #include "HeaderSource.h"
 #include "LoadHeader.h"
@@ -80,8 +81,8 @@ TEST_P(AcceptedLayoutTest, ShowsAndPatchesTheVideoStreamsCodes)
     const std::string path = Put(original);
     const auto opened = header.Open(path);
     ASSERT_TRUE(opened.Ok()) << Message(opened.Error());
-    EXPECT_EQ(opened->UsedText, "CMP1");
-    EXPECT_EQ(opened->DescrText, "HND1");
+    EXPECT_EQ(fixtures::BoxText(opened->Used), "CMP1");
+    EXPECT_EQ(fixtures::BoxText(opened->Descr), "HND1");
     const std::size_t descr = fixtures::Find(original, "HND1"), used = fixtures::Find(original, "CMP1");
     EXPECT_EQ(header.WriteLen, std::int32_t(used + 4));
     ASSERT_TRUE(header.Apply("XVID", "DX50").Ok());
@@ -167,10 +168,10 @@ TEST_F(WalkTest, TypeOneDvHasAHandlerButNoCompressionCode)
     const std::string path = Put(original);
     const auto opened = header.Open(path);
     ASSERT_TRUE(opened.Ok()) << Message(opened.Error());
-    EXPECT_EQ(opened->DescrText, "dvsd");
-    EXPECT_TRUE(opened->DescrEnabled);
-    EXPECT_EQ(opened->UsedText, "");
-    EXPECT_FALSE(opened->UsedEnabled);
+    EXPECT_EQ(fixtures::BoxText(opened->Descr), "dvsd");
+    EXPECT_TRUE(opened->Descr.has_value());
+    EXPECT_EQ(fixtures::BoxText(opened->Used), "");
+    EXPECT_FALSE(opened->Used.has_value());
     ASSERT_TRUE(header.Apply("", "CDVC").Ok());
     const std::size_t handler = fixtures::Find(original, "dvsd");
     EXPECT_EQ(fixtures::DiffOffsets(original, fixtures::ReadFile(path)), fixtures::Ranges({{handler, handler + 4}}));
@@ -178,7 +179,7 @@ TEST_F(WalkTest, TypeOneDvHasAHandlerButNoCompressionCode)
     // The next file gives the used box back.
     const auto next = header.Open(Put(RiffAvi({Hdrl({Video()}), Movie()})));
     ASSERT_TRUE(next.Ok());
-    EXPECT_TRUE(next->UsedEnabled);
+    EXPECT_TRUE(next->Used.has_value());
 }
 
 TEST_F(WalkTest, OgmVideoHeaderOnALaterBeginningOfStreamPage)
@@ -195,8 +196,8 @@ TEST_F(WalkTest, OgmVideoHeaderOnALaterBeginningOfStreamPage)
 
     const auto opened = header.Open(path);
     ASSERT_TRUE(opened.Ok()) << Message(opened.Error());
-    EXPECT_EQ(opened->UsedText, "DIVX");
-    EXPECT_FALSE(opened->DescrEnabled);
+    EXPECT_EQ(fixtures::BoxText(opened->Used), "DIVX");
+    EXPECT_FALSE(opened->Descr.has_value());
     EXPECT_EQ(header.WriteLen, std::int32_t(first.size() + second.size()));
     ASSERT_TRUE(header.Apply("XVID", "").Ok());
     const Bytes after = fixtures::ReadFile(path);

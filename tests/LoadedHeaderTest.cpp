@@ -1,6 +1,7 @@
 // Open and apply on files built in code: what is shown, and which bytes change.
 
 #include "LoadedHeader.h"
+#include "BoxText.h"
 #include "Fixtures.h"
 #include "OggCrc.h"
 
@@ -23,11 +24,11 @@ protected:
         return path;
     }
 
-    OpenView OpenOk(const std::string& path)
+    HeaderCodes OpenOk(const std::string& path)
     {
         auto result = header.Open(path);
         EXPECT_TRUE(result.Ok()) << Message(result.Error());
-        return result ? *result : OpenView{};
+        return result ? *result : HeaderCodes{};
     }
 
     void ApplyOk(const std::string& used, const std::string& descr)
@@ -44,11 +45,11 @@ TEST_F(LoadedHeaderTest, AviShowsBothCodesAndPatchesOnlyThem)
 {
     const Bytes original = fixtures::MakeAvi("DIVX", "DX50");
     const std::string path = Put("clip.avi", original);
-    const OpenView view = OpenOk(path);
-    EXPECT_EQ(view.UsedText, "DX50");
-    EXPECT_EQ(view.DescrText, "DIVX");
-    EXPECT_TRUE(view.DescrEnabled);
-    EXPECT_EQ(view.FileName, "clip.avi");
+    const HeaderCodes view = OpenOk(path);
+    EXPECT_EQ(fixtures::BoxText(view.Used), "DX50");
+    EXPECT_EQ(fixtures::BoxText(view.Descr), "DIVX");
+    EXPECT_TRUE(view.Descr.has_value());
+    EXPECT_EQ(FileNamePart(header.FilePath), "clip.avi");
     EXPECT_EQ(header.WriteLen, 192);
     EXPECT_FALSE(header.IsOgm);
     EXPECT_EQ(header.FilePath, path);
@@ -80,10 +81,10 @@ TEST_F(LoadedHeaderTest, UnchangedBoxesWriteBackCodesWithInnerZeros)
     original[112] = 'A', original[113] = 0, original[114] = 'B', original[115] = 'C';
     original[188] = 0, original[189] = 'Q';
     const std::string path = Put("odd.avi", original);
-    const OpenView view = OpenOk(path);
-    EXPECT_EQ(view.DescrText, "A");
-    EXPECT_EQ(view.UsedText, "");
-    ApplyOk(view.UsedText, view.DescrText);
+    const HeaderCodes view = OpenOk(path);
+    EXPECT_EQ(fixtures::BoxText(view.Descr), "A");
+    EXPECT_EQ(fixtures::BoxText(view.Used), "");
+    ApplyOk(fixtures::BoxText(view.Used), fixtures::BoxText(view.Descr));
     EXPECT_EQ(fixtures::ReadFile(path), original);
 }
 
@@ -106,10 +107,10 @@ TEST_F(LoadedHeaderTest, OgmShowsTheSubtypeAndKeepsThePageValid)
     Bytes file = original;
     file.insert(file.end(), 100, 0x5A); // a later page's bytes, never touched
     const std::string path = Put("clip.ogm", file);
-    const OpenView view = OpenOk(path);
-    EXPECT_EQ(view.UsedText, "DIVX");
-    EXPECT_EQ(view.DescrText, "");
-    EXPECT_FALSE(view.DescrEnabled);
+    const HeaderCodes view = OpenOk(path);
+    EXPECT_EQ(fixtures::BoxText(view.Used), "DIVX");
+    EXPECT_EQ(fixtures::BoxText(view.Descr), "");
+    EXPECT_FALSE(view.Descr.has_value());
     EXPECT_TRUE(header.IsOgm);
     EXPECT_EQ(header.WriteLen, std::int32_t(original.size()));
 
@@ -137,7 +138,7 @@ TEST_F(LoadedHeaderTest, OgmPageWithSeveralSegmentsFindsTheSubtypeAfterTheTable)
     fixtures::PutTag(page, 38, "MP43");
     fixtures::SetReferenceChecksum(page);
     const std::string path = Put("two.ogm", page);
-    EXPECT_EQ(OpenOk(path).UsedText, "MP43");
+    EXPECT_EQ(fixtures::BoxText(OpenOk(path).Used), "MP43");
     EXPECT_EQ(header.WriteLen, 329);
     ApplyOk("XVID", "");
     const Bytes after = fixtures::ReadFile(path);
@@ -148,16 +149,16 @@ TEST_F(LoadedHeaderTest, OgmPageWithSeveralSegmentsFindsTheSubtypeAfterTheTable)
 TEST_F(LoadedHeaderTest, TheFormatTestLooksAtTheBytesOnly)
 {
     // Named .ogm but AVI inside, named .avi but OGM inside.
-    EXPECT_EQ(OpenOk(Put("really-avi.ogm", fixtures::MakeAvi("DIVX", "DX50"))).UsedText, "DX50");
+    EXPECT_EQ(fixtures::BoxText(OpenOk(Put("really-avi.ogm", fixtures::MakeAvi("DIVX", "DX50"))).Used), "DX50");
     EXPECT_FALSE(header.IsOgm);
-    EXPECT_EQ(OpenOk(Put("really-ogm.avi", fixtures::MakeOgmPage("DIVX"))).UsedText, "DIVX");
+    EXPECT_EQ(fixtures::BoxText(OpenOk(Put("really-ogm.avi", fixtures::MakeOgmPage("DIVX"))).Used), "DIVX");
     EXPECT_TRUE(header.IsOgm);
     // "oggs" in small letters is not Ogg, so it must pass as AVI, and it does not.
     Bytes lower = fixtures::MakeOgmPage("DIVX", 200);
     fixtures::PutTag(lower, 0, "oggs");
     const auto result = header.Open(Put("lower.ogm", lower));
     ASSERT_FALSE(result.Ok());
-    EXPECT_EQ(result.Error().Kind, FailureKind::NotAviOrOgm) << Message(result.Error());
+    EXPECT_EQ(result.Error().Kind, FailureKind::UnknownFormat) << Message(result.Error());
 }
 
 TEST_F(LoadedHeaderTest, SwitchingFormatsReplacesTheStateButNotTheRestOfTheBuffer)
@@ -165,11 +166,11 @@ TEST_F(LoadedHeaderTest, SwitchingFormatsReplacesTheStateButNotTheRestOfTheBuffe
     const Bytes avi = fixtures::MakeAvi("DIVX", "DX50");
     OpenOk(Put("a.avi", avi));
     const Bytes ogm = fixtures::MakeOgmPage("DIVX", 20);
-    EXPECT_FALSE(OpenOk(Put("b.ogm", ogm)).DescrEnabled);
+    EXPECT_FALSE(OpenOk(Put("b.ogm", ogm)).Descr.has_value());
     // The OGM page is 61 bytes; the AVI's bytes after it stay in the buffer.
     EXPECT_EQ(header.WriteLen, 61);
     EXPECT_TRUE(std::equal(avi.begin() + 61, avi.begin() + 193, header.HeaderBuf.get() + 61));
-    EXPECT_TRUE(OpenOk(Put("c.avi", avi)).DescrEnabled);
+    EXPECT_TRUE(OpenOk(Put("c.avi", avi)).Descr.has_value());
     EXPECT_FALSE(header.IsOgm);
     EXPECT_EQ(header.WriteLen, 192);
 }

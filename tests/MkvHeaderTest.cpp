@@ -3,10 +3,12 @@
 // apply writes.
 
 #include "Bytes.h"
+#include "Checksums.h"
 #include "Crc32.h"
 #include "HeaderWrite.h"
 #include "LoadHeader.h"
 #include "LoadedHeader.h"
+#include "BoxText.h"
 #include "MkvFixtures.h"
 #include "MkvHeader.h"
 
@@ -114,13 +116,13 @@ TEST_P(AcceptedMkvTest, LoadsTheCodeAndItsCrcs)
     EXPECT_FALSE(layout.Descr);
     EXPECT_EQ(CodeToText(layout.Used->Loaded), "XVID");
     EXPECT_EQ(layout.Used->Offset, fixtures::Find(c.file, "XVID"));
-    ASSERT_EQ(layout.Crcs.size(), c.crcs);
+    ASSERT_EQ(layout.Checksums.size(), c.crcs);
     const std::size_t tracksEnd = fixtures::Find(c.file, c.tracks) + c.tracks.size();
     const std::size_t expectedLen = c.crcs == 0 ? layout.Used->Offset + 4 : tracksEnd;
-    EXPECT_EQ(image->WriteLen, std::int32_t(expectedLen));
+    EXPECT_EQ(WriteEnd(layout), expectedLen);
     if (c.crcs > 0) {
-        EXPECT_EQ(layout.Crcs.back().CoveredEnd, tracksEnd) << "the outermost CRC-32 covers to the end of Tracks";
-        EXPECT_TRUE(MkvCrcsValid(image->Bytes, layout));
+        EXPECT_EQ(layout.Checksums.back().To, tracksEnd) << "the outermost CRC-32 covers to the end of Tracks";
+        EXPECT_TRUE(ChecksumsMatch(image->Read, layout.Checksums));
     }
 }
 
@@ -136,10 +138,10 @@ TEST_P(AcceptedMkvTest, ApplyWritesOnlyTheCodeAndTheCrcs)
     header.AllocateHeaderBuf();
     const auto view = header.Open(path);
     ASSERT_TRUE(view) << Message(view.Error());
-    EXPECT_EQ(view->UsedText, "XVID");
-    EXPECT_TRUE(view->UsedEnabled);
-    EXPECT_EQ(view->DescrText, "");
-    EXPECT_FALSE(view->DescrEnabled);
+    EXPECT_EQ(fixtures::BoxText(view->Used), "XVID");
+    EXPECT_TRUE(view->Used.has_value());
+    EXPECT_EQ(fixtures::BoxText(view->Descr), "");
+    EXPECT_FALSE(view->Descr.has_value());
     const auto applied = header.Apply("DX50", "");
     ASSERT_TRUE(applied) << Message(applied.Error());
     const Bytes after = fixtures::ReadFile(path);
@@ -149,8 +151,8 @@ TEST_P(AcceptedMkvTest, ApplyWritesOnlyTheCodeAndTheCrcs)
     const auto reloaded = Load(after);
     ASSERT_TRUE(reloaded) << reloaded.Error().Reason;
     std::vector<std::size_t> mayDiffer;
-    for (const CrcField& crc : reloaded->Layout.Crcs) {
-        const Bytes covered(after.begin() + std::ptrdiff_t(crc.Offset + 4), after.begin() + std::ptrdiff_t(crc.CoveredEnd));
+    for (const ChecksumField& crc : reloaded->Layout.Checksums) {
+        const Bytes covered(after.begin() + std::ptrdiff_t(crc.From), after.begin() + std::ptrdiff_t(crc.To));
         EXPECT_EQ(ReferenceCrc32(covered), ReadLe32(after, crc.Offset));
         for (std::size_t i = 0; i < 4; ++i)
             mayDiffer.push_back(crc.Offset + i);
@@ -195,14 +197,14 @@ std::vector<Refused> RefusedCases()
     return {
         {"WebM", Cat({EbmlHeader("webm"), Master(SegmentId, {Info(), video})}), K::UnsupportedTrack,
          "It is a WebM file"},
-        {"another EBML document type", Cat({EbmlHeader("notes"), Master(SegmentId, {Info(), video})}), K::NotAviOrOgm,
+        {"another EBML document type", Cat({EbmlHeader("notes"), Master(SegmentId, {Info(), video})}), K::UnknownFormat,
          "document type \"notes\""},
         {"no document type", Cat({Master(EbmlId, {Unsigned(EbmlReadVersionId, 1)}), Master(SegmentId, {video})}),
-         K::NotAviOrOgm, "document type \"\""},
+         K::UnknownFormat, "document type \"\""},
         {"EBML read version 2",
          Cat({Master(EbmlId, {Unsigned(EbmlReadVersionId, 2), Text(DocTypeId, "matroska")}), Master(SegmentId, {video})}),
-         K::NotAviOrOgm, "read version 2"},
-        {"the magic with one byte off", Cat({WithByte(file, 3, 0xA4), Bytes(200)}), K::NotAviOrOgm, "\"RIFF\" was expected"},
+         K::UnknownFormat, "read version 2"},
+        {"the magic with one byte off", Cat({WithByte(file, 3, 0xA4), Bytes(200)}), K::UnknownFormat, "\"RIFF\" was expected"},
         {"no Segment after the EBML header", Cat({EbmlHeader(), Info(), video}), K::Damaged, "where a Segment belongs"},
         {"a video track that is not VfW", MakeMkv(TracksOf({Track(1, 1, "V_MPEG4/ISO/AVC", Bytes(30, 1))})),
          K::UnsupportedTrack, "Its video track is V_MPEG4/ISO/AVC, which carries no FourCC."},
@@ -213,15 +215,15 @@ std::vector<Refused> RefusedCases()
         {"a Segment without Tracks", InSegment({Info(), Void(10)}), K::NoVideoStream, "holds no Tracks element"},
         {"an unknown-size Segment that ends without Tracks", InOpenSegment({Info()}), K::NoVideoStream,
          "ends without a Tracks element"},
-        {"a Cluster before Tracks", InSegment({Info(), Cluster(), video}), K::NotAviOrOgm,
+        {"a Cluster before Tracks", InSegment({Info(), Cluster(), video}), K::UnknownFormat,
          "the Cluster element at offset"},
         {"an unknown-size Cluster before Tracks", InOpenSegment({Info(), OpenMaster(ClusterId, {Void(9)}), video}),
-         K::NotAviOrOgm, "the Cluster element at offset"},
-        {"Tracks beginning beyond the first 65536 bytes", InSegment({Info(), Void(70000), video}), K::NotAviOrOgm,
+         K::UnknownFormat, "the Cluster element at offset"},
+        {"Tracks beginning beyond the first 65536 bytes", InSegment({Info(), Void(70000), video}), K::UnknownFormat,
          "no Tracks element begins within its first 65536 bytes"},
         {"Tracks ending beyond the first 65536 bytes",
          InSegment({Info(), Void(65300), TracksOf({Track(1, 1, "V_MS/VFW/FOURCC", BitmapInfo("XVID", 40, 400))})}),
-         K::NotAviOrOgm, "beyond the first 65536 bytes"},
+         K::UnknownFormat, "beyond the first 65536 bytes"},
         {"a TrackEntry that runs past its Tracks",
          MakeMkv(Element(TracksId, WithByte(entry, 1, std::uint8_t(entry[1] + 5)))), K::Damaged,
          "the TrackEntry element at offset"},
@@ -234,7 +236,7 @@ std::vector<Refused> RefusedCases()
          K::Damaged, "is not the first element of its parent"},
         {"a CRC-32 of three bytes", MakeMkv(TracksOf({Element(Crc32Id, Bytes(3)), entry})), K::Damaged,
          "holds 3 bytes, not 4"},
-        {"a CRC-32 over the whole Segment", InSegment({Element(Crc32Id, raw4), Info(), video}), K::NotAviOrOgm,
+        {"a CRC-32 over the whole Segment", InSegment({Element(Crc32Id, raw4), Info(), video}), K::UnknownFormat,
          "covers its whole Segment"},
         {"codec private data shorter than a bitmap header",
          MakeMkv(TracksOf({Track(1, 1, "V_MS/VFW/FOURCC", BitmapInfo("XVID", 40, 39))})), K::Damaged,
@@ -292,19 +294,21 @@ TEST(MkvStore, KeepsEveryOtherByteAndMakesTheCrcsMatch)
     std::copy(file.begin(), file.end(), buf.begin());
     PrepareLoaded(buf, image->Layout);
     EXPECT_TRUE(std::equal(file.begin(), file.end(), buf.begin())) << "nothing to prepare";
-    const auto len = std::size_t(image->WriteLen);
-    StoreCodes(buf, image->Layout, len, {FourCC{'H', 'F', 'Y', 'U'}, FourCC{'N', 'O', 'P', 'E'}});
-    EXPECT_TRUE(MkvCrcsValid(std::span(buf).first(len), image->Layout));
-    EXPECT_TRUE(std::all_of(buf.begin() + std::ptrdiff_t(file.size()), buf.end(), [](auto b) { return b == 0xA5; }));
+    const auto stored = StoreCodes(*image, {FourCC{'H', 'F', 'Y', 'U'}, FourCC{'N', 'O', 'P', 'E'}});
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(ChecksumsMatch(*stored, image->Layout.Checksums));
+    ASSERT_EQ(stored->size(), 1u);
+    EXPECT_EQ(stored->front().Bytes.size(), image->Read.front().Bytes.size()) << "no byte beyond those read";
     // A change in any covered byte shows.
-    for (const CrcField& crc : image->Layout.Crcs) {
-        Bytes damaged(buf.begin(), buf.begin() + std::ptrdiff_t(len));
-        damaged[crc.CoveredEnd - 1] ^= 1;
-        EXPECT_FALSE(MkvCrcsValid(damaged, image->Layout));
+    for (const ChecksumField& crc : image->Layout.Checksums) {
+        Regions damaged = *stored;
+        damaged.front().Bytes[crc.To - 1] ^= 1;
+        EXPECT_FALSE(ChecksumsMatch(damaged, image->Layout.Checksums));
     }
     // Stored again with the loaded code: the bytes as loaded.
-    StoreCodes(buf, image->Layout, len, {image->Layout.Used->Loaded, std::nullopt});
-    EXPECT_TRUE(std::equal(file.begin(), file.end(), buf.begin()));
+    const auto again = StoreCodes(*image, {image->Layout.Used->Loaded, std::nullopt});
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(std::equal(again->front().Bytes.begin(), again->front().Bytes.end(), file.begin()));
 }
 
 } // namespace

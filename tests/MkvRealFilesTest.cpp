@@ -5,6 +5,7 @@
 #include "Bytes.h"
 #include "LoadHeader.h"
 #include "LoadedHeader.h"
+#include "BoxText.h"
 #include "MkvFixtures.h"
 #include "Patch.h"
 
@@ -122,8 +123,8 @@ TEST_F(MkvRealFilesTest, MkvmergeFilesTakeTheNewCode)
         header.AllocateHeaderBuf();
         const auto view = header.Open(path);
         ASSERT_TRUE(view) << Message(view.Error());
-        EXPECT_EQ(view->UsedText, "XVID");
-        EXPECT_FALSE(view->DescrEnabled);
+        EXPECT_EQ(fixtures::BoxText(view->Used), "XVID");
+        EXPECT_FALSE(view->Descr.has_value());
         const auto applied = header.Apply("DX50", "");
         ASSERT_TRUE(applied) << Message(applied.Error());
 

@@ -1,6 +1,7 @@
 // Files made by real tools at test time: after apply, only the code bytes
 // differ, the tools read the new code, and the Ogg stream is still valid.
 
+#include "BoxText.h"
 #include "Fixtures.h"
 #include "LoadedHeader.h"
 
@@ -43,7 +44,7 @@ protected:
         const Bytes before = fixtures::ReadFile(path);
         const auto opened = header.Open(path);
         EXPECT_TRUE(opened.Ok()) << Message(opened.Error());
-        EXPECT_EQ(opened ? opened->UsedText : "", "DIVX");
+        EXPECT_EQ(opened ? fixtures::BoxText(opened->Used) : "", "DIVX");
         const auto applied = header.Apply(used, descr);
         EXPECT_TRUE(applied.Ok()) << Message(applied.Error());
         return fixtures::DiffOffsets(before, fixtures::ReadFile(path));
@@ -164,8 +165,8 @@ TEST_F(RealFilesTest, TypeOneDvFromDvgrabTakesANewHandlerOnly)
     const Bytes before = fixtures::ReadFile(path);
     const auto opened = header.Open(path);
     ASSERT_TRUE(opened.Ok()) << Message(opened.Error());
-    EXPECT_EQ(opened->DescrText, "dvsd");
-    EXPECT_FALSE(opened->UsedEnabled);
+    EXPECT_EQ(fixtures::BoxText(opened->Descr), "dvsd");
+    EXPECT_FALSE(opened->Used.has_value());
     ASSERT_TRUE(header.Apply("", "CDVC").Ok());
     const std::size_t handler = fixtures::Find(before, "dvsd");
     EXPECT_EQ(fixtures::DiffOffsets(before, fixtures::ReadFile(path)), fixtures::Ranges({{handler, handler + 4}}));
@@ -190,10 +191,10 @@ struct MadeByFfmpeg {
 
 const MadeByFfmpeg kNotPatchable[] = {
     {"vorbis.ogg", "-f lavfi -i sine=duration=0.5 -c:a libvorbis", FailureKind::NoVideoStream, "an Ogg Vorbis audio file"},
-    {"still.png", "-f lavfi -i testsrc=size=32x32 -frames:v 1", FailureKind::NotAviOrOgm, "a PNG image"},
-    {"clip.mp4", "-f lavfi -i testsrc=size=32x32:rate=5 -t 0.4 -c:v mpeg4", FailureKind::NotAviOrOgm,
+    {"still.png", "-f lavfi -i testsrc=size=32x32 -frames:v 1", FailureKind::UnknownFormat, "a PNG image"},
+    {"clip.mp4", "-f lavfi -i testsrc=size=32x32:rate=5 -t 0.4 -c:v mpeg4", FailureKind::UnknownFormat,
      "an MP4 or QuickTime file"},
-    {"tone.wav", "-f lavfi -i sine=duration=0.5", FailureKind::NotAviOrOgm, "a WAV audio file"},
+    {"tone.wav", "-f lavfi -i sine=duration=0.5", FailureKind::UnknownFormat, "a WAV audio file"},
 };
 
 void PrintTo(const MadeByFfmpeg& c, std::ostream* os) { *os << c.name; }

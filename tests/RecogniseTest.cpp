@@ -12,7 +12,6 @@
 using namespace velmora;
 using fixtures::Bytes;
 using fixtures::mkv::Cat;
-using fixtures::mkv::EbmlHeader;
 
 namespace {
 
@@ -43,16 +42,13 @@ struct Case {
     std::optional<std::string> words;
 };
 
-// Each image but the Ogg ones and the two EBML document types is at most
+// Each image but the Ogg ones is at most
 // RecogniseMinLen bytes long: the first bytes that a refusal always has.
 
 const Case kCases[] = {
     {"PNG", Of("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR"), "a PNG image"},
     {"JPEG", Of("\xFF\xD8\xFF\xE0\0\x10JFIF"), "a JPEG image"},
     {"GIF", Of("GIF89a\x40\0\x30\0"), "a GIF image"},
-    {"Matroska", EbmlHeader("matroska"), "a Matroska video"},
-    {"WebM", EbmlHeader("webm"), "a WebM video"},
-    {"Matroska or WebM in 27 bytes", First(EbmlHeader("webm"), RecogniseMinLen), "a Matroska or WebM video"},
     {"MP4",
      Of(std::string_view("\0\0\0\x1C"
                          "ftypisom\0\0\x02\0",

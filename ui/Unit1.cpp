@@ -3,6 +3,8 @@
 #include "FailureText.h"
 #include "FileNames.h"
 
+#include "Containers.h"
+
 #include <QFont>
 #include <QPalette>
 #include <QTimer>
@@ -26,6 +28,28 @@ QFont FormFont()
 
 std::string Utf8(const QString& text) { return text.toUtf8().toStdString(); }
 
+// Every container's files, "*.avi" and so on, joined by `separator`.
+QString Patterns(const QString& separator)
+{
+    QStringList patterns;
+    for (const velmora::Container& row : velmora::Containers())
+        for (std::string_view ext : row.Extensions)
+            patterns << "*." + QString::fromUtf8(ext.data(), qsizetype(ext.size()));
+    return patterns.join(separator);
+}
+
+// A box is enabled where the file has the field; a field the container
+// never has stays disabled.
+OpenView ViewOf(const velmora::HeaderCodes& codes, const std::string& path)
+{
+    const velmora::Container& row = velmora::ContainerOf(codes.Format);
+    const auto text = [](const std::optional<velmora::FourCC>& code) {
+        return code ? velmora::CodeToText(*code) : std::string();
+    };
+    return {text(codes.Used), text(codes.Descr), row.HasUsed && codes.Used.has_value(),
+            row.HasDescr && codes.Descr.has_value(), velmora::FileNamePart(path)};
+}
+
 void SetUpCodeBox(TComboBox& box)
 {
     box.SetItems(kCodes);
@@ -43,7 +67,7 @@ TForm1::TForm1() : TForm("Velmora", 143, 104)
     setAutoFillBackground(true);
 
     OpenDialog1 = std::make_unique<TOpenDialog>(this);
-    OpenDialog1->Filter = tr("Media files (*.avi, *.ogm)") + "|*.avi;*.ogm|" + tr("All files") + "|*.*";
+    OpenDialog1->Filter = tr("Media files (%1)").arg(Patterns(", ")) + "|" + Patterns(";") + "|" + tr("All files") + "|*.*";
     Edit1 = std::make_unique<TEdit>(this, 8, 52, 105, 21);
     Edit1->SetReadOnly(true);
     Edit1->SetAccessibleName(tr("File"));
@@ -101,7 +125,7 @@ void TForm1::OpenFile(const std::string& path)
         ShowErrorMessage(FailureText::Of(result.Error()));
         return;
     }
-    const velmora::OpenView& view = *result;
+    const OpenView view = ViewOf(*result, path);
     shown_ = view;
     Edit1->SetText(ShownPath(view.FileName));
     Button2->SetEnabled(true);

@@ -9,6 +9,15 @@
 #include <optional>
 #include <string>
 
+// What the window shows of a file just opened.
+struct OpenView {
+    std::string UsedText;
+    std::string DescrText;
+    bool UsedEnabled = true;
+    bool DescrEnabled = true;
+    std::string FileName;
+};
+
 class TForm1 : public TForm {
     Q_DECLARE_TR_FUNCTIONS(TForm1)
 
@@ -42,7 +51,7 @@ public:
 
 private:
     bool CodeBoxesHoldCodes();
-    std::optional<velmora::OpenView> shown_; // as loaded, until the next open
+    std::optional<OpenView> shown_; // as loaded, until the next open
 };
 
 extern TForm1* Form1;

@@ -116,7 +116,7 @@ class ShowTest(CliCase):
         self.assertIsNone(objs[2]["used"])
         self.assertEqual(objs[2]["descr"]["text"], "dvsd")
         self.assertEqual(objs[3]["action"], "refused")
-        self.assertEqual(objs[3]["error"]["kind"], "not-avi-or-ogm")
+        self.assertEqual(objs[3]["error"]["kind"], "unknown-format")
         self.assertFalse(objs[3]["error"]["changed"])
         self.assertTrue(objs[3]["error"]["reason"])
 

@@ -1,14 +1,11 @@
 // Any bytes as the start of a file: the loaders never misbehave, and when they
-// accept, the image to write differs from the input only in the code fields
-// and, for OGM, the page checksum, or for Matroska, the CRC-32 elements
-// around the code.
+// accept, the regions to write differ from the input only in the code fields
+// and the checksum fields (an OGM page's, Matroska's CRC-32 elements), and
+// every checksum matches afterwards.
 
+#include "Checksums.h"
 #include "HeaderWrite.h"
 #include "LoadHeader.h"
-#include "MkvHeader.h"
-#include "OggCrc.h"
-#include "OggPage.h"
-#include "OgmPage.h"
 
 #include <cstdlib>
 #include <vector>
@@ -23,17 +20,37 @@ void Require(bool ok)
         std::abort();
 }
 
-bool InField(std::size_t i, const std::optional<CodeField>& field)
+bool InField(std::uint64_t i, const std::optional<CodeField>& field)
 {
     return field && i >= field->Offset && i < field->Offset + 4;
 }
 
-bool InCrc(std::size_t i, const HeaderLayout& layout)
+bool InChecksum(std::uint64_t i, const HeaderLayout& layout)
 {
-    for (const CrcField& crc : layout.Crcs)
-        if (i >= crc.Offset && i < crc.Offset + 4)
+    for (const ChecksumField& sum : layout.Checksums)
+        if (i >= sum.Offset && i < sum.Offset + 4)
             return true;
     return false;
+}
+
+void CheckRegions(const HeaderImage& image, std::span<const std::uint8_t> input)
+{
+    std::uint64_t end = 0;
+    for (const Region& region : image.Read) {
+        Require(region.Offset >= end && region.End() <= input.size());
+        Require(std::equal(region.Bytes.begin(), region.Bytes.end(), input.begin() + std::ptrdiff_t(region.Offset)));
+        end = region.End();
+    }
+    const HeaderLayout& layout = image.Layout;
+    Require(layout.Used || layout.Descr);
+    const Container& row = ContainerOf(layout.Format);
+    Require((row.HasUsed || !layout.Used) && (row.HasDescr || !layout.Descr));
+    for (const auto& field : {layout.Used, layout.Descr})
+        Require(!field || BytesAt(image.Read, field->Offset, 4).size() == 4);
+    for (const ChecksumField& sum : layout.Checksums)
+        Require(sum.From <= sum.To && BytesAt(image.Read, sum.From, std::size_t(sum.To - sum.From)).size() ==
+                                          sum.To - sum.From);
+    Require(ChecksumsMatch(image.Read, layout.Checksums)); // verified at load
 }
 
 } // namespace
@@ -49,40 +66,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const HeaderImage& image = *result;
     const HeaderLayout& layout = image.Layout;
-    const bool isOgm = layout.Format == HeaderFormat::Ogm;
-    const auto writeLen = std::size_t(image.WriteLen);
-    Require(image.Bytes.size() <= size && image.Bytes.size() <= HeaderBufSize);
-    Require(std::equal(image.Bytes.begin(), image.Bytes.end(), data));
-    Require(writeLen > 0 && writeLen <= image.Bytes.size());
-    Require(layout.Used || layout.Descr);
-    Require(!layout.Used || layout.Used->Offset + 4 <= writeLen);
-    Require(!layout.Descr || layout.Descr->Offset + 4 <= writeLen);
-    Require(!isOgm || (layout.Used && !layout.Descr));
-    const bool isMkv = layout.Format == HeaderFormat::Mkv;
-    Require(!isMkv || (layout.Used && !layout.Descr));
-    Require(isMkv || layout.Crcs.empty());
-    for (const CrcField& crc : layout.Crcs)
-        Require(crc.Offset + 4 <= crc.CoveredEnd && crc.CoveredEnd <= writeLen);
-    if (isMkv)
-        Require(MkvCrcsValid(std::span(image.Bytes).first(writeLen), layout)); // verified at load
+    CheckRegions(image, input);
 
     // Codes taken from the input itself, so every byte value gets stored.
     const FourCC used = CodeAt(input, size - 4);
     const FourCC descr = CodeAt(input, size / 2);
-    std::vector<std::uint8_t> buf(HeaderBufSize, 0xA5);
-    std::copy(image.Bytes.begin(), image.Bytes.end(), buf.begin());
-    StoreCodes(buf, layout, writeLen, {used, descr});
-    if (isOgm) {
-        Require(layout.PageOffset + OgmHeaderMinLen < writeLen);
-        Require(OgmPageValid(std::span(buf).first(writeLen), layout));
-    }
-    if (isMkv)
-        Require(MkvCrcsValid(std::span(buf).first(writeLen), layout));
-    for (std::size_t i = 0; i < buf.size(); ++i) {
-        const bool inChecksum = isOgm && i >= layout.PageOffset + ogg::ChecksumAt && i < layout.PageOffset + ogg::ChecksumAt + 4;
-        const bool mayDiffer = InField(i, layout.Used) || InField(i, layout.Descr) || inChecksum || InCrc(i, layout);
-        const std::uint8_t was = i < image.Bytes.size() ? image.Bytes[i] : 0xA5;
-        Require(mayDiffer || buf[i] == was);
+    const auto stored = StoreCodes(image, {used, descr});
+    if (!stored)
+        return 0;
+    Require(stored->size() == image.Read.size());
+    Require(ChecksumsMatch(*stored, layout.Checksums));
+    for (std::size_t r = 0; r < stored->size(); ++r) {
+        const Region& now = (*stored)[r];
+        const Region& was = image.Read[r];
+        Require(now.Offset == was.Offset && now.Bytes.size() == was.Bytes.size());
+        for (std::size_t i = 0; i < now.Bytes.size(); ++i) {
+            const std::uint64_t at = now.Offset + i;
+            const bool mayDiffer = InField(at, layout.Used) || InField(at, layout.Descr) || InChecksum(at, layout);
+            Require(mayDiffer || now.Bytes[i] == was.Bytes[i]);
+        }
     }
     // The code texts round-trip up to the first zero byte.
     FourCC shown = layout.Used ? layout.Used->Loaded : layout.Descr->Loaded;

@@ -61,8 +61,8 @@ Es wurde keine Datei geöffnet.</translation>
 <context>
     <name>TForm1</name>
     <message>
-        <source>Media files (*.avi, *.ogm)</source>
-        <translation>Mediendateien (*.avi, *.ogm)</translation>
+        <source>Media files (%1)</source>
+        <translation>Mediendateien (%1)</translation>
     </message>
     <message>
         <source>All files</source>

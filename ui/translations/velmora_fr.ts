@@ -61,8 +61,8 @@ Aucun fichier n’a été ouvert.</translation>
 <context>
     <name>TForm1</name>
     <message>
-        <source>Media files (*.avi, *.ogm)</source>
-        <translation>Fichiers multimédias (*.avi, *.ogm)</translation>
+        <source>Media files (%1)</source>
+        <translation>Fichiers multimédias (%1)</translation>
     </message>
     <message>
         <source>All files</source>

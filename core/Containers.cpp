@@ -1,0 +1,104 @@
+#include "Containers.h"
+
+#include "AviHeader.h"
+#include "LoadHeader.h"
+#include "Checksums.h"
+#include "MkvHeader.h"
+#include "OgmPage.h"
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+
+namespace velmora {
+
+namespace {
+
+constexpr std::string_view kAviExtensions[] = {"avi"};
+constexpr std::string_view kAviTypes[] = {"video/x-msvideo", "video/vnd.avi"};
+constexpr std::string_view kOgmExtensions[] = {"ogm"};
+constexpr std::string_view kOgmTypes[] = {"video/x-ogm+ogg"};
+constexpr std::string_view kMkvExtensions[] = {"mkv"};
+constexpr std::string_view kMkvTypes[] = {"video/x-matroska"};
+
+// In the order users know them. The format test tries the rows with a test
+// on the first bytes in this order; AVI takes every file no other row claims.
+const std::array kContainers{
+    Container{HeaderFormat::Avi, "AVI", kAviExtensions, kAviTypes, nullptr, LoadAviHeader, StoreInPlace, true, true,
+              "it has no used code (a type-1 DV stream names only its handler, the description code)", "", false},
+    Container{HeaderFormat::Ogm, "OGM", kOgmExtensions, kOgmTypes, IsOggCapture, LoadOgmHeader, StoreInPlace, true,
+              false, "an OGM file has one code, the used code, and no description code", "the Ogg page checksum",
+              true},
+    Container{HeaderFormat::Mkv, "Matroska", kMkvExtensions, kMkvTypes, IsEbmlMagic, LoadMkvHeader, StoreInPlace, true,
+              false, "a Matroska file has one code, the used code, and no description code",
+              "the CRC-32 elements around the code", false},
+};
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+bool EndsWithDotted(std::string_view name, std::string_view ext)
+{
+    if (name.size() <= ext.size() || name[name.size() - ext.size() - 1] != '.')
+        return false;
+    const auto tail = name.substr(name.size() - ext.size());
+    return std::equal(tail.begin(), tail.end(), ext.begin(), [](char a, char b) { return Lower(a) == b; });
+}
+
+void Put(Regions& regions, const std::optional<CodeField>& field, const std::optional<FourCC>& code)
+{
+    if (!field || !code)
+        return;
+    const auto bytes = BytesAt(regions, field->Offset, 4);
+    assert(bytes.size() == 4);
+    std::copy(code->begin(), code->end(), bytes.begin());
+}
+
+} // namespace
+
+std::span<const Container> Containers() { return kContainers; }
+
+const Container& ContainerOf(HeaderFormat format)
+{
+    for (const Container& row : kContainers)
+        if (row.Format == format)
+            return row;
+    assert(false);
+    return kContainers.back();
+}
+
+const Container& ContainerFor(std::span<const std::uint8_t> first)
+{
+    for (const Container& row : kContainers)
+        if (row.Claims && row.Claims(first))
+            return row;
+    const auto fallback = std::find_if(kContainers.begin(), kContainers.end(), [](auto& row) { return !row.Claims; });
+    return *fallback;
+}
+
+std::string ContainerNames()
+{
+    std::string words;
+    for (std::size_t i = 0; i < kContainers.size(); ++i)
+        words += std::string(i == 0 ? "" : i + 1 == kContainers.size() ? " and " : ", ") +
+                 std::string(kContainers[i].Name);
+    return words;
+}
+
+bool HasContainerExtension(std::string_view name)
+{
+    return std::any_of(kContainers.begin(), kContainers.end(), [&](const Container& row) {
+        return std::any_of(row.Extensions.begin(), row.Extensions.end(),
+                           [&](std::string_view ext) { return EndsWithDotted(name, ext); });
+    });
+}
+
+Result<Regions> StoreInPlace(const HeaderImage& loaded, const NewCodes& codes)
+{
+    Regions edited = loaded.Read;
+    Put(edited, loaded.Layout.Used, codes.Used);
+    Put(edited, loaded.Layout.Descr, codes.Descr);
+    SealChecksums(edited, loaded.Layout.Checksums);
+    return edited;
+}
+
+} // namespace velmora

@@ -1,0 +1,60 @@
+#pragma once
+// The containers Velmora changes, one row each. The format test, the write
+// steps, the window (its code boxes and the dialog's filter), velmora-cli
+// (format names, field words, the extensions -r takes) and the refusal that
+// names a file's type all read these rows; a new container is its own unit
+// and one row here.
+
+#include "HeaderImage.h"
+#include "HeaderSource.h"
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora {
+
+// The codes to store; an absent one keeps the loaded bytes.
+struct NewCodes {
+    std::optional<FourCC> Used, Descr;
+};
+
+struct Container {
+    HeaderFormat Format;
+    std::string_view Name;                        // as shown and in JSON: "AVI"
+    std::span<const std::string_view> Extensions; // lower case, without the dot
+    std::span<const std::string_view> MediaTypes;
+    // The test on the file's first FormatTestLen bytes; none for the row
+    // that takes every file no other row claims.
+    bool (*Claims)(std::span<const std::uint8_t> first);
+    // Reads the rest of the header; `first` holds the format test's bytes.
+    Result<HeaderImage> (*Load)(HeaderSource& source, std::vector<std::uint8_t> first);
+    // How the codes go into the loaded regions, checksums included.
+    Result<Regions> (*Store)(const HeaderImage& loaded, const NewCodes& codes);
+    bool HasUsed, HasDescr;         // the fields its files can have
+    std::string_view FieldWords;    // what fields it has, for a refusal of a field it lacks
+    std::string_view ChecksumWords; // what it keeps valid beside the codes; empty for none
+    bool Repairable;                // `velmora-cli repair` mends a torn write of its code
+};
+
+// Every row, in the order users know them (and the format test tries them).
+std::span<const Container> Containers();
+
+const Container& ContainerOf(HeaderFormat format);
+
+// The row whose test claims these first bytes.
+const Container& ContainerFor(std::span<const std::uint8_t> first);
+
+// "AVI, OGM and Matroska"
+std::string ContainerNames();
+
+// True when `name` ends in ".ext" for an extension of any row, in any case.
+bool HasContainerExtension(std::string_view name);
+
+// The store of a container whose codes are four bytes in place: each code
+// into its field, then every checksum sealed again.
+Result<Regions> StoreInPlace(const HeaderImage& loaded, const NewCodes& codes);
+
+} // namespace velmora
