@@ -100,7 +100,7 @@ std::string JsonLine(const std::string& path, const PatchOutcome& outcome, const
 {
     JsonObject object;
     object.Text("path", path)
-        .Text("format", FormatName(outcome.Before.Format))
+        .Text("format", FormatName(outcome.Before))
         .Text("action", ActionName(outcome.Action))
         .Raw("before", CodesJson(outcome.Before))
         .Raw("after", CodesJson(outcome.After));

@@ -23,7 +23,7 @@ std::string CodeWords(const char* field, const std::optional<FourCC>& code, bool
 // A container with both fields shows both, the used one even when absent; the others only the used code.
 std::string TextLine(const std::string& path, const HeaderCodes& codes)
 {
-    std::string line = ShowName(path) + ": " + FormatName(codes.Format) + ", " + CodeWords("used", codes.Used, false);
+    std::string line = ShowName(path) + ": " + FormatName(codes) + ", " + CodeWords("used", codes.Used, false);
     if (ContainerOf(codes.Format).HasDescr)
         line += ", " + CodeWords("descr", codes.Descr, true);
     return line;
@@ -33,7 +33,7 @@ std::string JsonLine(const std::string& path, const HeaderCodes& codes)
 {
     return JsonObject()
         .Text("path", path)
-        .Text("format", FormatName(codes.Format))
+        .Text("format", FormatName(codes))
         .Raw("used", JsonCode(codes.Used, false))
         .Raw("descr", JsonCode(codes.Descr, true))
         .Done();

@@ -107,6 +107,8 @@ std::string QuotedArgument(std::string_view arg)
 
 std::string FormatName(HeaderFormat format) { return std::string(ContainerOf(format).Name); }
 
+std::string FormatName(const HeaderCodes& codes) { return std::string(codes.Name); }
+
 const char* KindName(FailureKind kind)
 {
     switch (kind) {

@@ -29,6 +29,8 @@ std::string QuotedArgument(std::string_view arg);
 
 // "AVI", "OGM", as the container's row names it.
 std::string FormatName(HeaderFormat format);
+// The name a file is shown by: the container's, or its own kind of it ("QuickTime").
+std::string FormatName(const HeaderCodes& codes);
 
 // A stable word for each kind of failure, for scripts reading JSON.
 const char* KindName(FailureKind kind);

@@ -212,7 +212,10 @@ Result<HeaderImage> LoadAviHeader(HeaderSource& source, std::vector<std::uint8_t
     const auto stream = walk.FindVideoStream();
     if (!stream)
         return stream.Error();
-    HeaderLayout layout{HeaderFormat::Avi, FieldAt(bytes, stream->Used), FieldAt(bytes, stream->Descr), {}};
+    HeaderLayout layout;
+    layout.Format = HeaderFormat::Avi;
+    layout.Used = FieldAt(bytes, stream->Used);
+    layout.Descr = FieldAt(bytes, stream->Descr);
     return HeaderImage{{Region{0, std::move(bytes)}}, layout};
 }
 

@@ -92,10 +92,29 @@ bool HasContainerExtension(std::string_view name)
     });
 }
 
+HeaderCodes CodesIn(const Regions& regions, const HeaderLayout& layout)
+{
+    const auto code = [&](const std::optional<CodeField>& field) -> std::optional<FourCC> {
+        if (!field)
+            return std::nullopt;
+        const auto bytes = BytesAt(regions, field->Offset, 4);
+        return bytes.size() == 4 ? std::optional(CodeAt(bytes, 0)) : std::nullopt;
+    };
+    HeaderCodes codes{layout.Format, layout.Name.empty() ? ContainerOf(layout.Format).Name : layout.Name, code(layout.Used), code(layout.Descr), {}};
+    if (!layout.UsedAlso.empty()) {
+        codes.UsedEach.push_back(codes.Used.value_or(FourCC{}));
+        for (const CodeField& field : layout.UsedAlso)
+            codes.UsedEach.push_back(code(field).value_or(FourCC{}));
+    }
+    return codes;
+}
+
 Result<Regions> StoreInPlace(const HeaderImage& loaded, const NewCodes& codes)
 {
     Regions edited = loaded.Read;
     Put(edited, loaded.Layout.Used, codes.Used);
+    for (const CodeField& also : loaded.Layout.UsedAlso)
+        Put(edited, also, codes.Used);
     Put(edited, loaded.Layout.Descr, codes.Descr);
     SealChecksums(edited, loaded.Layout.Checksums);
     return edited;

@@ -53,6 +53,9 @@ std::string ContainerNames();
 // True when `name` ends in ".ext" for an extension of any row, in any case.
 bool HasContainerExtension(std::string_view name);
 
+// The codes in `regions`, with the name the file is shown by.
+HeaderCodes CodesIn(const Regions& regions, const HeaderLayout& layout);
+
 // The store of a container whose codes are four bytes in place: each code
 // into its field, then every checksum sealed again.
 Result<Regions> StoreInPlace(const HeaderImage& loaded, const NewCodes& codes);

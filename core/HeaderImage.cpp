@@ -32,23 +32,14 @@ std::span<std::uint8_t> BytesAt(Regions& regions, std::uint64_t offset, std::siz
     return std::span(region->Bytes).subspan(std::size_t(offset - region->Offset), len);
 }
 
-HeaderCodes CodesIn(const Regions& regions, const HeaderLayout& layout)
-{
-    const auto code = [&](const std::optional<CodeField>& field) -> std::optional<FourCC> {
-        if (!field)
-            return std::nullopt;
-        const auto bytes = BytesAt(regions, field->Offset, 4);
-        return bytes.size() == 4 ? std::optional(CodeAt(bytes, 0)) : std::nullopt;
-    };
-    return {layout.Format, code(layout.Used), code(layout.Descr)};
-}
-
 std::uint64_t WriteEnd(const HeaderLayout& layout)
 {
     std::uint64_t end = 0;
     for (const auto& field : {layout.Used, layout.Descr})
         if (field)
             end = std::max(end, field->Offset + 4);
+    for (const CodeField& field : layout.UsedAlso)
+        end = std::max(end, field.Offset + 4);
     for (const ChecksumField& sum : layout.Checksums)
         end = std::max({end, sum.Offset + 4, sum.To});
     return end;

@@ -7,6 +7,7 @@
 #include "FourCC.h"
 
 #include <cstddef>
+#include <any>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -51,7 +52,11 @@ struct ChecksumField {
 struct HeaderLayout {
     HeaderFormat Format = HeaderFormat::Avi;
     std::optional<CodeField> Used, Descr;
+    std::vector<CodeField> UsedAlso;      // further places the used code is changed in with it
     std::vector<ChecksumField> Checksums; // innermost first: an outer one covers an inner one's value
+    std::string_view Name;                // the name shown where it is not the container's ("QuickTime")
+    std::string AfterChange;              // a word for the user once a change is written, or empty
+    std::any Detail;                      // what the container's own store needs beyond the fields
 };
 
 struct HeaderImage {
@@ -62,10 +67,11 @@ struct HeaderImage {
 // The codes a file holds, as a front end shows them.
 struct HeaderCodes {
     HeaderFormat Format = HeaderFormat::Avi;
-    std::optional<FourCC> Used, Descr; // absent where the file has no such field
+    std::string_view Name;              // as shown: the container's, or the file's own kind of it
+    std::optional<FourCC> Used, Descr;  // absent where the file has no such field
+    std::vector<FourCC> UsedEach;       // where the used code is in several places: each, in order
 };
 
-HeaderCodes CodesIn(const Regions& regions, const HeaderLayout& layout);
 
 // The bytes [offset, offset + len) where one region holds them all; empty otherwise.
 std::span<const std::uint8_t> BytesAt(const Regions& regions, std::uint64_t offset, std::size_t len);

@@ -351,8 +351,10 @@ Result<HeaderImage> LoadMkvHeader(HeaderSource& source, std::vector<std::uint8_t
     auto track = walk.FindVfwTrack();
     if (!track)
         return track.Error();
-    HeaderLayout layout{HeaderFormat::Mkv, CodeField{track->Code, CodeAt(bytes, track->Code)}, std::nullopt,
-                        std::move(track->Crcs)};
+    HeaderLayout layout;
+    layout.Format = HeaderFormat::Mkv;
+    layout.Used = CodeField{track->Code, CodeAt(bytes, track->Code)};
+    layout.Checksums = std::move(track->Crcs);
     return HeaderImage{{Region{0, std::move(bytes)}}, std::move(layout)};
 }
 

@@ -93,7 +93,10 @@ HeaderImage OgmImage(std::vector<std::uint8_t> bytes, const Page& page)
 {
     const std::size_t code = page.BodyOffset + OgmSubtypeInPacket;
     const ChecksumField checksum{ChecksumKind::OggPage, page.Offset + ogg::ChecksumAt, page.Offset, page.End};
-    HeaderLayout layout{HeaderFormat::Ogm, CodeField{code, CodeAt(bytes, code)}, std::nullopt, {checksum}};
+    HeaderLayout layout;
+    layout.Format = HeaderFormat::Ogm;
+    layout.Used = CodeField{code, CodeAt(bytes, code)};
+    layout.Checksums = {checksum};
     return {{Region{0, std::move(bytes)}}, layout};
 }
 
