@@ -229,25 +229,32 @@ def traced(path):
     return got, top, put
 
 
-ogm = os.path.join(work, "real.ogm")
-if not os.path.exists(ogm):
-    small = os.path.join(work, "small.avi")
+small = os.path.join(work, "small.avi")
+if not os.path.exists(small):
     subprocess.run(ffmpeg + ["-f", "lavfi", "-i", "testsrc=size=320x240:rate=25", "-t", "2", "-c:v", "mpeg4",
                              "-vtag", "DIVX", small], check=True)
+ogm = os.path.join(work, "real.ogm")
+if not os.path.exists(ogm):
     subprocess.run(["ogmmerge", "-q", "-o", ogm, small], check=True, stdout=subprocess.DEVNULL)
+vfw_mkv = os.path.join(work, "real-vfw.mkv")  # mkvmerge keeps an AVI's video in VfW form
+if not os.path.exists(vfw_mkv):
+    subprocess.run(["mkvmerge", "-q", "-o", vfw_mkv, small], check=True, stdout=subprocess.DEVNULL)
 head = open(ogm, "rb").read(300)
 segments = head[26]  # of the first page, whose segment table follows its 27-byte header
 page_len = 27 + segments + sum(head[27:27 + segments])
 # Only the changed bytes are written: the two codes of an AVI, and of an OGM
 # page the one run from its checksum (offset 22) to the end of its code.
 ogm_code_end = 27 + segments + 9 + 4
+# Matroska: the region ends within the first 64 KiB; what is written is the
+# code, or the run from the CRC-32 before it to the code where one covers it.
 for label, path, header, written in ([(k, v, 193, 8) for k, v in real.items()] +
-                                     [("OGM", ogm, page_len, ogm_code_end - 22)]):
+                                     [("OGM", ogm, page_len, ogm_code_end - 22), ("Matroska", vfw_mkv, 65536, None)]):
     got, top, put = traced(path)
     size = os.path.getsize(path)
-    ok = top <= header and put == written
+    ok = top <= header and (written is None or put == written)
+    goal = f"region ≤ {header}" + (f", {written} written" if written is not None else "")
     add("Bytes per patch (strace)", f"{label} ({size:,} bytes): read in all / end of the region read / written",
-        f"{got} / {top} / {put}", f"region ≤ {header}, {written} written", ok)
+        f"{got} / {top} / {put}", goal, ok)
 
 # 4. The window: start to first paint and peak memory, against a bare Qt window.
 def first_paint(cmd, env):
