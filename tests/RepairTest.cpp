@@ -3,6 +3,8 @@
 // file is not what was planned or a system call fails.
 
 #include "Fixtures.h"
+#include "HeaderSource.h"
+#include "LoadHeader.h"
 #include "PosixFile.h"
 #include "Repair.h"
 
@@ -85,6 +87,26 @@ TEST_F(RepairTest, AFailedSyncSaysTheFileMayHaveChanged)
     const auto repaired = Repair(path, *plan);
     ASSERT_FALSE(repaired.Ok());
     EXPECT_TRUE(repaired.Error().Changed);
+}
+
+// Velmora writes no other page than the video header's: damage there is
+// refused, by the loader and by repair alike, without pointing to repair.
+TEST_F(RepairTest, ABadChecksumOnAnotherPageDoesNotAdviseRepair)
+{
+    Bytes sound = fixtures::OggPage(Bytes{1, 'v', 'o', 'r', 'b', 'i', 's', 0, 0, 0, 0, 2}, 7, 0x02);
+    sound[22] ^= 0x5A;
+    Bytes file = sound;
+    file.insert(file.end(), good.begin(), good.end());
+    fixtures::WriteFile(path, file);
+    const auto plan = PlanRepair(path);
+    ASSERT_FALSE(plan.Ok());
+    EXPECT_NE(plan.Error().Reason.find("offset 0 is damaged: the page checksum does not match."), std::string::npos);
+    EXPECT_EQ(plan.Error().Reason.find("repair"), std::string::npos) << plan.Error().Reason;
+    MemorySource source(file);
+    const auto shown = LoadHeader(source);
+    ASSERT_FALSE(shown.Ok());
+    EXPECT_EQ(shown.Error().Reason, plan.Error().Reason);
+    EXPECT_EQ(fixtures::ReadFile(path), file);
 }
 
 // Only a sound page is repaired: a damaged structure is refused as the
