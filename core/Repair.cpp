@@ -50,15 +50,20 @@ Result<RepairPlan> Plan(PosixFile& file)
     const HeaderLayout& layout = read->Image.Layout;
     std::vector<std::uint8_t>& bytes = read->Image.Bytes;
     bytes.resize(std::size_t(read->Image.WriteLen));
-    RepairPlan plan{layout.Format, false, 0, 0, 0, file.Identity(), bytes, layout};
+    RepairPlan plan{layout.Format, false, 0, 0, 0, file.Identity(), bytes, layout, MendKind::None, {}};
     if (read->Sound)
         return plan;
-    std::vector<std::uint8_t> mended = plan.Header;
-    RepairOgmChecksum(mended, layout, mended.size());
     plan.ChecksumOffset = layout.PageOffset + ogg::ChecksumAt;
+    const CodeFields fields{layout.Used->Offset,
+                            {{ChecksumKind::Ogg, plan.ChecksumOffset, layout.PageOffset, plan.Header.size()}}};
+    auto mend = MendTornChange(plan.Header, fields);
+    if (!mend)
+        return Unexplained("Its Ogg page at offset " + std::to_string(layout.PageOffset));
+    plan.Mend = mend->Kind;
+    plan.Mended = std::move(mend->Bytes);
     plan.Stored = ReadLe32(plan.Header, plan.ChecksumOffset);
-    plan.Computed = ReadLe32(mended, plan.ChecksumOffset);
-    plan.Needed = plan.Stored != plan.Computed;
+    plan.Computed = ReadLe32(plan.Mended, plan.ChecksumOffset);
+    plan.Needed = plan.Mended != plan.Header;
     return plan;
 }
 
@@ -87,22 +92,22 @@ Status Repair(const std::string& path, const RepairPlan& plan)
     if (!file)
         return During(file.Error(), FailureStep::Open, path);
     auto now = Plan(*file);
+    // Planning accepted these bytes: damage found now is a change since.
+    if (!now && now.Error().Kind == FailureKind::Damaged)
+        return NotAsPlanned(path);
     if (!now)
         return During(now.Error(), FailureStep::Repair, path);
     const bool same = file->Identity().SameFileAs(plan.Identity) && file->Identity().Size == plan.Identity.Size &&
-                      file->Identity().SameTimes(plan.Identity) && now->Header == plan.Header && now->Needed == plan.Needed && now->Computed == plan.Computed;
+                      file->Identity().SameTimes(plan.Identity) && now->Header == plan.Header && now->Needed == plan.Needed && now->Mended == plan.Mended;
     if (!same)
         return NotAsPlanned(path);
     if (!plan.Needed)
         return Done{};
-    // The page as it must read afterwards: the header as loaded, four bytes apart.
-    std::vector<std::uint8_t> mended = plan.Header;
-    WriteLe32(mended, plan.ChecksumOffset, plan.Computed);
-    // Only the checksum differs, so only its four bytes are written.
-    const auto written = WriteChanges(*file, plan.Header, mended, plan.Layout, path);
+    // Only the code or only the checksum differs, so only those bytes are written.
+    const auto written = WriteChanges(*file, plan.Header, plan.Mended, plan.Layout, path);
     if (!written)
         return written.Error();
-    return FinishWrite(*file, mended, *written, plan.Layout, path);
+    return FinishWrite(*file, plan.Mended, *written, plan.Layout, path);
 }
 
 } // namespace velmora

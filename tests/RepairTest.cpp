@@ -1,6 +1,7 @@
-// The core's repair of an OGM video page checksum: what it plans, that it
-// writes only the four checksum bytes, and that it writes nothing when the
-// file is not what was planned or a system call fails.
+// The core's repair of an OGM video page: what it plans, that it writes only
+// the checksum or only the code, that it refuses damage an interrupted change
+// does not explain, and that it writes nothing when the file is not what was
+// planned or a system call fails.
 
 #include "Fixtures.h"
 #include "HeaderSource.h"
@@ -87,6 +88,33 @@ TEST_F(RepairTest, AFailedSyncSaysTheFileMayHaveChanged)
     const auto repaired = Repair(path, *plan);
     ASSERT_FALSE(repaired.Ok());
     EXPECT_TRUE(repaired.Error().Changed);
+}
+
+// A code cut short is put back as the checksum was made for it; damage that
+// no interrupted change of the code explains is refused, the file untouched.
+TEST_F(RepairTest, MendsOnlyWhatAnInterruptedChangeOfTheCodeExplains)
+{
+    Bytes cutCode = good;
+    fixtures::PutTag(cutCode, 37, "XIVX");
+    fixtures::WriteFile(path, cutCode);
+    const auto plan = PlanRepair(path);
+    ASSERT_TRUE(plan.Ok()) << Message(plan.Error());
+    EXPECT_EQ(plan->Mend, MendKind::CodePutBack);
+    ASSERT_TRUE(Repair(path, *plan).Ok());
+    EXPECT_EQ(fixtures::ReadFile(path), good);
+
+    Bytes serial = good;
+    serial[14] ^= 0x08;
+    fixtures::WriteFile(path, serial);
+    const auto refused = PlanRepair(path);
+    ASSERT_FALSE(refused.Ok());
+    EXPECT_EQ(refused.Error().Kind, FailureKind::Damaged);
+    EXPECT_FALSE(refused.Error().Changed);
+    EXPECT_NE(refused.Error().Reason.find("Its Ogg page at offset 0 is damaged in a way an interrupted change of its "
+                                          "code cannot explain."),
+              std::string::npos)
+        << refused.Error().Reason;
+    EXPECT_EQ(fixtures::ReadFile(path), serial);
 }
 
 // Velmora writes no other page than the video header's: damage there is
