@@ -81,9 +81,9 @@ struct Mend {
 
 // The rule of repair. A failing checksum is mended only where the mismatch
 // is what an interrupted change of the code leaves:
-// - with a journal: every byte of its runs is old or new, as a write cut
-//   short leaves them, and the new bytes make every checksum fit; the change
-//   is completed (the user asked for it, and all of it is known).
+// - with a journal, it alone decides: every byte of its runs is old or new,
+//   as a write cut short leaves them, and the new bytes make every checksum
+//   fit; the change is completed (the user asked for it, all of it is known).
 // - without: either every checksum is whole and fits one plausible code
 //   other than the one in the bytes (the code was cut short, whichever of
 //   code and checksum was written first): that code is put back, as the
@@ -91,8 +91,14 @@ struct Mend {
 //   is sealed in; or the code is whole and each differing checksum holds the
 //   value for one plausible other code, or is a mix of that value and the
 //   one the code needs (a prefix of one, the rest of the other, as a cut
-//   write leaves it): the checksums are redone for the code.
-// Anything else is damage Velmora did not cause: nothing.
+//   write leaves it): the checksums are redone for the code. Where a single
+//   checksum differs and is such a mix, the other code shows only in part
+//   and cannot be solved for: a prefix or suffix of the right value must show.
+// Anything else is damage Velmora did not cause: nothing. Without a journal
+// chance can fool the rule: about one random damage in ninety looks like a
+// cut write (a plausible code fits about 1 in 230 times, a first or last
+// checksum byte agrees 1 in 128) and is mended as one. The journal closes
+// that gap.
 std::optional<Mend> MendTornChange(std::span<const std::uint8_t> bytes, const CodeFields& fields,
                                    const std::vector<WrittenRun>& journal = {});
 
