@@ -1,5 +1,5 @@
-// repair: says what it will write, then writes the four checksum bytes of an
-// OGM video header page through the core's repair.
+// repair: says what it will write, then writes the code or the checksum of
+// an OGM video header page through the core's repair.
 
 #include "Commands.h"
 #include "Json.h"
@@ -19,11 +19,30 @@ std::string Hex32(std::uint32_t value)
     return text;
 }
 
+FourCC CodeIn(const std::vector<std::uint8_t>& header, const RepairPlan& plan)
+{
+    return CodeAt(header, plan.Layout.Used->Offset);
+}
+
+bool PutsCodeBack(const RepairPlan& plan) { return plan.Mend == MendKind::CodePutBack; }
+
 std::string PlanWords(const RepairPlan& plan)
 {
-    return "the Ogg page at offset " + std::to_string(plan.PageOffset) + " holds the checksum " +
-           Hex32(plan.Stored) + " but its bytes give " + Hex32(plan.Computed) + "; the 4 checksum bytes at offset " +
-           std::to_string(plan.ChecksumOffset) + " are to be written";
+    const std::string page = "the Ogg page at offset " + std::to_string(plan.PageOffset);
+    if (PutsCodeBack(plan))
+        return page + " holds the code " + ShowCode(CodeIn(plan.Header, plan)) + " but its checksum " +
+               Hex32(plan.Stored) + " was made for " + ShowCode(CodeIn(plan.Mended, plan)) +
+               ", a change cut short; that code is to be written back at offset " +
+               std::to_string(plan.Layout.Used->Offset);
+    return page + " holds the checksum " + Hex32(plan.Stored) + " but its bytes give " + Hex32(plan.Computed) +
+           "; the 4 checksum bytes at offset " + std::to_string(plan.ChecksumOffset) + " are to be written";
+}
+
+std::string DoneWords(const RepairPlan& plan)
+{
+    if (PutsCodeBack(plan))
+        return "code " + ShowCode(CodeIn(plan.Header, plan)) + " -> " + ShowCode(CodeIn(plan.Mended, plan));
+    return "checksum " + Hex32(plan.Stored) + " -> " + Hex32(plan.Computed);
 }
 
 std::string JsonLine(const std::string& path, const RepairPlan& plan, const char* action)
@@ -34,6 +53,8 @@ std::string JsonLine(const std::string& path, const RepairPlan& plan, const char
         object.Number("page_offset", plan.PageOffset)
             .Text("stored", Hex32(plan.Stored))
             .Text("computed", Hex32(plan.Computed));
+    if (plan.Needed && PutsCodeBack(plan))
+        object.Text("code_hex", CodeHex(CodeIn(plan.Header, plan))).Text("put_back_hex", CodeHex(CodeIn(plan.Mended, plan)));
     return object.Done();
 }
 
@@ -63,8 +84,7 @@ void RepairFile(const std::string& path, Context& context)
         RefuseFile(path, repaired.Error(), context);
         return;
     }
-    context.Out.Good(name + ": repaired: checksum " + Hex32(plan->Stored) + " -> " + Hex32(plan->Computed),
-                     JsonLine(path, *plan, "repaired"));
+    context.Out.Good(name + ": repaired: " + DoneWords(*plan), JsonLine(path, *plan, "repaired"));
     context.Counts.Add("repaired");
 }
 

@@ -42,7 +42,23 @@ std::string Name(std::uint32_t id)
     case CodecPrivate: return "CodecPrivate";
     case ContentEncodings: return "ContentEncodings";
     case ContentEncoding: return "ContentEncoding";
+    case ContentEncodingOrder: return "ContentEncodingOrder";
     case ContentEncodingScope: return "ContentEncodingScope";
+    case ContentEncodingType: return "ContentEncodingType";
+    case ContentCompression: return "ContentCompression";
+    case ContentEncryption: return "ContentEncryption";
+    case ContentEncAesSettings: return "ContentEncAESSettings";
+    case Video: return "Video";
+    case Colour: return "Colour";
+    case MasteringMetadata: return "MasteringMetadata";
+    case Projection: return "Projection";
+    case Audio: return "Audio";
+    case TrackOperation: return "TrackOperation";
+    case TrackCombinePlanes: return "TrackCombinePlanes";
+    case TrackPlane: return "TrackPlane";
+    case TrackJoinBlocks: return "TrackJoinBlocks";
+    case TrackTranslate: return "TrackTranslate";
+    case BlockAdditionMapping: return "BlockAdditionMapping";
     case Void: return "Void";
     case Crc32: return "CRC-32";
     }

@@ -20,7 +20,8 @@ constexpr std::uint64_t kVideoTrack = 1;
 constexpr std::uint64_t kReadVersion = 1;   // the one EBML read version there is
 constexpr std::size_t kBitmapInfoLen = 40;  // a BITMAPINFOHEADER, biSize first
 constexpr std::size_t kBiCompression = 16;  // the code, within it
-constexpr std::uint64_t kScopePrivate = 2;  // ContentEncodingScope bit: the codec private data
+constexpr std::uint64_t kScopeFrames = 1;   // ContentEncodingScope bits: the frames (the default),
+constexpr std::uint64_t kScopePrivate = 2;  // the codec private data
 constexpr std::size_t kCrcLen = 4;
 
 bool CrcMatches(std::span<const std::uint8_t> bytes, const ChecksumField& crc)
@@ -52,6 +53,39 @@ struct TrackFields {
     std::optional<Element> Private, Encodings;
     std::optional<ChecksumField> Crc;
 };
+
+// What decides whether an encoding leaves the codec private data as it is.
+struct EncodingFields {
+    std::optional<std::uint64_t> Order, Scope, Type;
+    std::optional<Element> Compression, Encryption;
+};
+
+// The master that each master within a TrackEntry belongs in. Only a master
+// in its own parent is descended into, so the walk is as deep as the format
+// nests (four levels), whatever the bytes say.
+std::optional<std::uint32_t> ParentOf(std::uint32_t master)
+{
+    using namespace ebml;
+    switch (master) {
+    case Video:
+    case Audio:
+    case TrackOperation:
+    case ContentEncodings:
+    case TrackTranslate:
+    case BlockAdditionMapping: return TrackEntry;
+    case Colour:
+    case Projection: return Video;
+    case MasteringMetadata: return Colour;
+    case TrackCombinePlanes:
+    case TrackJoinBlocks: return TrackOperation;
+    case TrackPlane: return TrackCombinePlanes;
+    case ContentEncoding: return ContentEncodings;
+    case ContentCompression:
+    case ContentEncryption: return ContentEncoding;
+    case ContentEncAesSettings: return ContentEncryption;
+    }
+    return std::nullopt;
+}
 
 struct VfwTrack {
     std::size_t Code = 0;
@@ -191,7 +225,7 @@ private:
                 if (!fields)
                     return fields.Error();
                 if (fields->Type == kVideoTrack)
-                    return VfwCode(*fields, tracksCrc);
+                    return VfwCode(*child, *fields, tracksCrc);
             }
             at = child->End;
         }
@@ -221,17 +255,32 @@ private:
         return fields;
     }
 
-    Result<VfwTrack> VfwCode(const TrackFields& track, const std::optional<ChecksumField>& tracksCrc)
+    // Every element within `master` and within the masters it holds ends
+    // within its parent: a size that runs past its parent is damage that
+    // other readers stop at, even where the code itself is intact.
+    Status EachInsideItsParent(const Element& master)
     {
+        return reader_.Children(master, [&](const Element& child) -> Status {
+            if (ParentOf(child.Id) == master.Id)
+                return EachInsideItsParent(child);
+            return Done{};
+        });
+    }
+
+    Result<VfwTrack> VfwCode(const Element& entry, const TrackFields& track, const std::optional<ChecksumField>& tracksCrc)
+    {
+        if (auto inside = EachInsideItsParent(entry); !inside)
+            return inside.Error();
         if (!track.Codec)
             return Unsupported("Its video track has no codec ID, so it carries no FourCC.");
         if (*track.Codec != kVfwCodec)
             return Unsupported("Its video track is " + Shown(*track.Codec) + ", which carries no FourCC.");
-        if (auto bitmap = CheckBitmap(track.Private); !bitmap)
-            return bitmap.Error();
-        if (track.Encodings)
+        // Compressed data first: its length says nothing of a bitmap header's.
+        if (track.Private && track.Encodings)
             if (auto plain = CheckPrivatePlain(*track.Encodings); !plain)
                 return plain.Error();
+        if (auto bitmap = CheckBitmap(track.Private); !bitmap)
+            return bitmap.Error();
         VfwTrack found{track.Private->Data + kBiCompression, {}};
         for (const auto& crc : {track.Crc, tracksCrc})
             if (crc) {
@@ -261,23 +310,38 @@ private:
         return reader_.Children(encodings, [&](const Element& encoding) -> Status {
             if (encoding.Id != ebml::ContentEncoding)
                 return Done{};
-            std::uint64_t scope = 1; // the default: the frames only
-            auto read = reader_.Children(encoding, [&](const Element& child) -> Status {
-                if (child.Id != ebml::ContentEncodingScope)
-                    return Done{};
-                auto value = reader_.Unsigned(child);
-                if (!value)
-                    return value.Error();
-                scope = *value;
-                return Done{};
-            });
-            if (!read)
-                return read;
-            if (scope & kScopePrivate)
+            const auto fields = ReadEncoding(encoding);
+            if (!fields)
+                return fields.Error();
+            if (fields->Scope.value_or(kScopeFrames) & kScopePrivate)
                 return Unsupported("The codec private data of its video track is compressed or encrypted, so its "
                                    "FourCC cannot be changed in place.");
             return Done{};
         });
+    }
+
+    // Each of these is held once: with two scopes, which one counts is in doubt.
+    Result<EncodingFields> ReadEncoding(const Element& encoding)
+    {
+        EncodingFields fields;
+        auto read = reader_.Children(encoding, [&](const Element& child) -> Status {
+            switch (child.Id) {
+            case ebml::ContentEncodingOrder:
+                return Take(fields.Order, child);
+            case ebml::ContentEncodingScope:
+                return Take(fields.Scope, child);
+            case ebml::ContentEncodingType:
+                return Take(fields.Type, child);
+            case ebml::ContentCompression:
+                return Take(fields.Compression, child);
+            case ebml::ContentEncryption:
+                return Take(fields.Encryption, child);
+            }
+            return Done{};
+        });
+        if (!read)
+            return read.Error();
+        return fields;
     }
 
     Status CheckCrc(const ChecksumField& crc)

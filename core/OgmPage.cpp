@@ -48,17 +48,20 @@ bool ChecksumMatches(const std::vector<std::uint8_t>& bytes, const Page& page)
 }
 
 // Where the page holds the video header, a write of Velmora's that was cut
-// short leaves exactly this, and repair mends it.
-Failure ChecksumRefused(std::size_t at)
+// short may leave exactly this, and repair looks at it. Velmora writes no
+// other page, so a checksum failing there is damage of some other kind.
+Failure ChecksumRefused(std::size_t at, bool holdsCode)
 {
+    if (!holdsCode)
+        return PageRefused(at, "is damaged: the page checksum does not match.");
     return PageRefused(at, "is damaged: the page checksum does not match. If an apply of Velmora was cut short, "
                            "`velmora-cli repair` can make the page valid again.");
 }
 
 // Reads and checks the whole page at `at`, in the order a page is trusted:
-// capture pattern, version, segment table, body, checksum. Repair reads
-// with `checksum` off and then decides about the checksum itself.
-Result<Page> ReadPage(HeaderSource& source, std::vector<std::uint8_t>& bytes, std::size_t at, bool checksum)
+// capture pattern, version, segment table, body. Its checksum is left to
+// the caller, who knows whether the page holds the code.
+Result<Page> ReadPage(HeaderSource& source, std::vector<std::uint8_t>& bytes, std::size_t at)
 {
     if (auto read = NeedBytes(source, bytes, at + ogg::HeaderLen, kWhat); !read)
         return read.Error();
@@ -79,8 +82,6 @@ Result<Page> ReadPage(HeaderSource& source, std::vector<std::uint8_t>& bytes, st
     found.FirstPacketLen = FirstPacketLen(lacing);
     if (auto read = NeedBytes(source, bytes, found.End, kWhat); !read)
         return read.Error();
-    if (checksum && !ChecksumMatches(bytes, found))
-        return ChecksumRefused(at);
     return found;
 }
 
@@ -120,13 +121,14 @@ Result<HeaderImage> FindVideoPage(HeaderSource& source, std::vector<std::uint8_t
 {
     const Failure noVideo = Fail(FailureKind::NoVideoStream, "No OGM video stream header is among its first Ogg pages.");
     for (std::size_t at = 0;;) {
-        const auto page = ReadPage(source, bytes, at, !forRepair);
+        const auto page = ReadPage(source, bytes, at);
         if (!page)
             return page.Error();
-        if (HoldsOgmVideoHeader(bytes, *page))
+        const bool holdsCode = HoldsOgmVideoHeader(bytes, *page);
+        if (!(holdsCode && forRepair) && !ChecksumMatches(bytes, *page))
+            return ChecksumRefused(at, holdsCode);
+        if (holdsCode)
             return OgmImage(std::move(bytes), *page);
-        if (forRepair && !ChecksumMatches(bytes, *page))
-            return ChecksumRefused(at);
         if (!ogg::IsBeginningOfStream(std::span<const std::uint8_t>(bytes).subspan(at)))
             return noVideo;
         const auto more = AnotherStreamFollows(source, bytes, page->End);

@@ -1,11 +1,9 @@
 #include "Repair.h"
 
 #include "Bytes.h"
-#include "Checksums.h"
 #include "HeaderSource.h"
 #include "HeaderWrite.h"
 #include "LoadHeader.h"
-#include "OggPage.h"
 #include "OgmPage.h"
 
 #include <algorithm>
@@ -49,22 +47,23 @@ Result<RepairPlan> Plan(PosixFile& file)
     if (!read)
         return read.Error();
     const HeaderLayout& layout = read->Image.Layout;
-    RepairPlan plan{layout.Format, false, 0, 0, 0, 0, file.Identity(), std::move(read->Image.Read), layout};
+    std::vector<std::uint8_t> bytes = read->Image.Read.front().Bytes; // the loader's prefix from offset 0
+    bytes.resize(std::size_t(WriteEnd(layout)));
+    RepairPlan plan{layout.Format, false, 0, 0, 0, 0, file.Identity(), bytes, layout, MendKind::None, {}};
     if (read->Sound || layout.Checksums.empty())
         return plan;
     const ChecksumField& page = layout.Checksums.front();
     plan.PageOffset = page.From;
     plan.ChecksumOffset = page.Offset;
-    plan.Stored = StoredChecksum(plan.Read, page).value_or(0);
-    plan.Computed = ComputedChecksum(plan.Read, page).value_or(0);
-    plan.Needed = plan.Stored != plan.Computed;
+    auto mend = MendTornChange(plan.Header, {std::size_t(layout.Used->Offset), {page}});
+    if (!mend)
+        return Unexplained("Its Ogg page at offset " + std::to_string(page.From));
+    plan.Mend = mend->Kind;
+    plan.Mended = std::move(mend->Bytes);
+    plan.Stored = ReadLe32(plan.Header, plan.ChecksumOffset);
+    plan.Computed = ReadLe32(plan.Mended, plan.ChecksumOffset);
+    plan.Needed = plan.Mended != plan.Header;
     return plan;
-}
-
-bool SameRegions(const Regions& a, const Regions& b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](const Region& x, const Region& y) { return x.Offset == y.Offset && x.Bytes == y.Bytes; });
 }
 
 Failure NotAsPlanned(const std::string& path)
@@ -92,20 +91,20 @@ Status Repair(const std::string& path, const RepairPlan& plan)
     if (!file)
         return During(file.Error(), FailureStep::Open, path);
     auto now = Plan(*file);
+    // Planning accepted these bytes: damage found now is a change since.
+    if (!now && now.Error().Kind == FailureKind::Damaged)
+        return NotAsPlanned(path);
     if (!now)
         return During(now.Error(), FailureStep::Repair, path);
     const bool same = file->Identity().SameFileAs(plan.Identity) && file->Identity().Size == plan.Identity.Size &&
-                      file->Identity().SameTimes(plan.Identity) && SameRegions(now->Read, plan.Read) &&
-                      now->Needed == plan.Needed && now->Computed == plan.Computed;
+                      file->Identity().SameTimes(plan.Identity) && now->Header == plan.Header && now->Needed == plan.Needed && now->Mended == plan.Mended;
     if (!same)
         return NotAsPlanned(path);
     if (!plan.Needed)
         return Done{};
-    // The page as it must read afterwards: the header as loaded, four bytes apart.
-    Regions mended = plan.Read;
-    WriteLe32(BytesAt(mended, plan.ChecksumOffset, 4), 0, plan.Computed);
-    // Only the checksum differs, so only its four bytes are written.
-    const auto written = WriteChanges(*file, plan.Read, mended, plan.Layout, path);
+    // Only the code or only the checksum differs, so only those bytes are written.
+    const Regions onDisk{Region{0, plan.Header}}, mended{Region{0, plan.Mended}};
+    const auto written = WriteChanges(*file, onDisk, mended, plan.Layout, path);
     if (!written)
         return written.Error();
     return FinishWrite(*file, mended, *written, plan.Layout, path);

@@ -1,12 +1,15 @@
 #pragma once
 // The way back from a torn write of an OGM header: an Ogg page holding the
-// video stream header whose structure is sound but whose checksum fails gets
-// the checksum of its bytes. Only the four checksum bytes are written, on the
-// same path as a patch: lock, re-check, write, fsync, read back, verify.
+// video stream header whose structure is sound but whose checksum fails is
+// mended only where an interrupted change of its code explains the mismatch
+// (TornWrite.h): the code the checksum fits is put back, or the checksum is
+// redone for a code written whole. Only the bytes that differ are written,
+// on the same path as a patch: lock, re-check, write, fsync, read back, verify.
 
 #include "HeaderImage.h"
 #include "PosixFile.h"
 #include "Result.h"
+#include "TornWrite.h"
 
 #include <cstdint>
 #include <string>
@@ -16,20 +19,23 @@ namespace velmora {
 
 struct RepairPlan {
     HeaderFormat Format = HeaderFormat::Avi;
-    bool Needed = false;             // false: the header opens as it is
-    std::uint64_t PageOffset = 0;    // in the file: the page the checksum covers
+    bool Needed = false;              // false: the header opens as it is
+    std::uint64_t PageOffset = 0;     // in the file: the page the checksum covers
     std::uint64_t ChecksumOffset = 0; // in the file
     std::uint32_t Stored = 0, Computed = 0;
-    // What the file held when planned, to the end of the video page; the
-    // repair writes only to this file, and only while it holds these bytes.
+    // What the file held when planned, from offset 0 to the end of the video
+    // page; the repair writes only to this file, and only while it holds these bytes.
     FileIdentity Identity;
-    Regions Read;
+    std::vector<std::uint8_t> Header;
     HeaderLayout Layout;
+    MendKind Mend = MendKind::None;
+    std::vector<std::uint8_t> Mended; // the header as the repair leaves it
 };
 
 // Reads `path` without opening it for writing and says what a repair would
 // do. A header that opens as it is needs nothing; a header that is damaged
-// in any other way than the video page's checksum is refused.
+// in any other way than an interrupted change of the video page's code
+// leaves is refused.
 Result<RepairPlan> PlanRepair(const std::string& path);
 
 // Carries out `plan` if the file still holds exactly what was planned.

@@ -3,7 +3,7 @@
 # Usage: scripts/deps.sh run|test|fuzz|bench|package
 set -euo pipefail
 
-build=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev fonts-liberation qt6-l10n-tools librsvg2-bin)
+build=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev fonts-liberation qt6-l10n-tools qt6-tools-dev librsvg2-bin)
 fuzzing=(clang libclang-rt-dev)
 testing=(libgtest-dev python3 ffmpeg mkvtoolnix ogmtools oggz-tools xvfb xauth xdotool x11-utils openbox imagemagick
          valgrind desktop-file-utils appstream dpkg-dev file weston dvgrab e2fsprogs xclip xdg-utils libglib2.0-bin

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine, builds everything with warnings as errors,
 # runs every test, once normally and once under ASan and UBSan, then runs each
-# fuzz target for FUZZ_SECONDS (60 unless set).
+# fuzz target for FUZZ_SECONDS (60 unless set). A build with CMake's default
+# generator comes first, so that a plain `cmake -S . -B DIR` keeps working.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/deps.sh test
+echo "== plain build (default generator)"
+cmake -S . -B build/plain
+cmake --build build/plain -j"$(nproc)"
 for preset in default sanitize; do
   echo "== $preset build"
   cmake --preset "$preset"

@@ -39,6 +39,27 @@ Bytes Scope(std::uint64_t scope)
     return Master(ContentEncodingsId, {Master(ContentEncodingId, {Unsigned(ContentEncodingScopeId, scope)})});
 }
 
+Bytes Encoding(const std::vector<Bytes>& children)
+{
+    return Master(ContentEncodingsId, {Master(ContentEncodingId, children)});
+}
+
+// A Video master with colour data; its height last, so that a longer size runs past it.
+Bytes VideoOf(std::uint64_t width, std::uint64_t height)
+{
+    return Master(VideoId, {Unsigned(PixelWidthId, width),
+                            Master(ColourId, {Master(MasteringMetadataId, {Unsigned(PrimaryRChromaticityXId, 1)})}),
+                            Unsigned(PixelHeightId, height)});
+}
+
+// `element`'s first data byte, a 1-byte size, raised by `more`: it then runs
+// past its parent while every element around it keeps its size.
+Bytes Oversized(Bytes entry, const Bytes& element, std::size_t idLen, std::uint8_t more)
+{
+    entry.at(fixtures::Find(entry, element) + idLen) += more;
+    return entry;
+}
+
 // A TrackEntry written as ffmpeg writes it: its size in 8 bytes, a CRC-32 first.
 Bytes VfwEntryWithCrc(std::string_view code)
 {
@@ -83,6 +104,7 @@ std::vector<Accepted> AcceptedCases()
     const Bytes padded = TracksOf({Track(1, 1, std::string("V_MS/VFW/FOURCC\0\0", 17), BitmapInfo("XVID"))});
     const Bytes framesOnly = TracksOf({Track(1, 1, "V_MS/VFW/FOURCC", BitmapInfo("XVID"), {Scope(1)})});
     const Bytes voidInside = TracksOf({Void(20), VfwTrack("XVID"), Void(3)});
+    const Bytes video = TracksOf({Track(1, 1, "V_MS/VFW/FOURCC", BitmapInfo("XVID"), {VideoOf(64, 48)})});
     const Bytes crc = MasterWithCrc(TracksId, {VfwTrack("XVID")}, 2);
     const Bytes twoCrcs = MasterWithCrc(TracksId, {Pcm(1), VfwEntryWithCrc("XVID")}, 2);
     const Bytes entryCrc = TracksOf({VfwEntryWithCrc("XVID")});
@@ -97,6 +119,7 @@ std::vector<Accepted> AcceptedCases()
         {"a codec ID padded with zero bytes", MakeMkv(padded), padded, 0},
         {"frames compressed, codec private data not", MakeMkv(framesOnly), framesOnly, 0},
         {"Void elements inside Tracks", MakeMkv(voidInside), voidInside, 0},
+        {"a Video master with colour data", MakeMkv(video), video, 0},
         {"a CRC-32 in Tracks", MakeMkv(crc), crc, 1},
         {"a CRC-32 in the TrackEntry only", MakeMkv(entryCrc), entryCrc, 1},
         {"CRC-32 elements in Tracks and in the TrackEntry", MakeMkv(twoCrcs), twoCrcs, 2},
@@ -249,6 +272,31 @@ std::vector<Refused> RefusedCases()
         {"compressed codec private data",
          MakeMkv(TracksOf({Track(1, 1, "V_MS/VFW/FOURCC", BitmapInfo("XVID"), {Scope(3)})})), K::UnsupportedTrack,
          "compressed or encrypted"},
+        {"compressed codec private data shorter than a bitmap header",
+         MakeMkv(TracksOf({Track(1, 1, "V_MS/VFW/FOURCC", Bytes(25, 0x78), {Scope(2)})})), K::UnsupportedTrack,
+         "compressed or encrypted"},
+        // The last of two scopes would count the compressed bytes as the bitmap header.
+        {"a repeated ContentEncodingScope",
+         MakeMkv(TracksOf({Track(1, 1, "V_MS/VFW/FOURCC", BitmapInfo("XVID"),
+                                 {Encoding({Unsigned(ContentEncodingScopeId, 2), Unsigned(ContentEncodingScopeId, 1)})})})),
+         K::Damaged, "the ContentEncodingScope element at offset"},
+        {"a repeated ContentCompression",
+         MakeMkv(TracksOf({Track(1, 1, "V_MS/VFW/FOURCC", BitmapInfo("XVID"),
+                                 {Encoding({Unsigned(ContentEncodingScopeId, 1), Unsigned(ContentEncodingTypeId, 0),
+                                            Master(ContentCompressionId, {Unsigned(ContentCompAlgoId, 0)}),
+                                            Master(ContentCompressionId, {Unsigned(ContentCompAlgoId, 3)})})})})),
+         K::Damaged, "repeats an element"},
+        // Each element keeps within the TrackEntry; the one inside runs past its master.
+        {"a PixelHeight that runs past its Video master",
+         MakeMkv(TracksOf({Oversized(Track(1, 1, "V_MS/VFW/FOURCC", BitmapInfo("XVID"),
+                                           {VideoOf(64, 48), Unsigned(FlagLacingId, 0)}),
+                                     Unsigned(PixelHeightId, 48), 1, 2)})),
+         K::Damaged, "the 0xBA element at offset"},
+        {"a MasteringMetadata that runs past its Colour master",
+         MakeMkv(TracksOf({Oversized(Track(1, 1, "V_MS/VFW/FOURCC", BitmapInfo("XVID"),
+                                           {VideoOf(64, 48), Unsigned(FlagLacingId, 0)}),
+                                     Master(MasteringMetadataId, {Unsigned(PrimaryRChromaticityXId, 1)}), 2, 2)})),
+         K::Damaged, "the MasteringMetadata element at offset"},
         {"a repeated CodecPrivate",
          MakeMkv(TracksOf({Track(1, 1, "V_MS/VFW/FOURCC", BitmapInfo("XVID"),
                                  {Element(CodecPrivateId, BitmapInfo("DIVX"))})})),

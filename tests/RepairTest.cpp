@@ -1,8 +1,11 @@
-// The core's repair of an OGM video page checksum: what it plans, that it
-// writes only the four checksum bytes, and that it writes nothing when the
-// file is not what was planned or a system call fails.
+// The core's repair of an OGM video page: what it plans, that it writes only
+// the checksum or only the code, that it refuses damage an interrupted change
+// does not explain, and that it writes nothing when the file is not what was
+// planned or a system call fails.
 
 #include "Fixtures.h"
+#include "HeaderSource.h"
+#include "LoadHeader.h"
 #include "PosixFile.h"
 #include "Repair.h"
 
@@ -85,6 +88,53 @@ TEST_F(RepairTest, AFailedSyncSaysTheFileMayHaveChanged)
     const auto repaired = Repair(path, *plan);
     ASSERT_FALSE(repaired.Ok());
     EXPECT_TRUE(repaired.Error().Changed);
+}
+
+// A code cut short is put back as the checksum was made for it; damage that
+// no interrupted change of the code explains is refused, the file untouched.
+TEST_F(RepairTest, MendsOnlyWhatAnInterruptedChangeOfTheCodeExplains)
+{
+    Bytes cutCode = good;
+    fixtures::PutTag(cutCode, 37, "XIVX");
+    fixtures::WriteFile(path, cutCode);
+    const auto plan = PlanRepair(path);
+    ASSERT_TRUE(plan.Ok()) << Message(plan.Error());
+    EXPECT_EQ(plan->Mend, MendKind::CodePutBack);
+    ASSERT_TRUE(Repair(path, *plan).Ok());
+    EXPECT_EQ(fixtures::ReadFile(path), good);
+
+    Bytes serial = good;
+    serial[14] ^= 0x08;
+    fixtures::WriteFile(path, serial);
+    const auto refused = PlanRepair(path);
+    ASSERT_FALSE(refused.Ok());
+    EXPECT_EQ(refused.Error().Kind, FailureKind::Damaged);
+    EXPECT_FALSE(refused.Error().Changed);
+    EXPECT_NE(refused.Error().Reason.find("Its Ogg page at offset 0 is damaged in a way an interrupted change of its "
+                                          "code cannot explain."),
+              std::string::npos)
+        << refused.Error().Reason;
+    EXPECT_EQ(fixtures::ReadFile(path), serial);
+}
+
+// Velmora writes no other page than the video header's: damage there is
+// refused, by the loader and by repair alike, without pointing to repair.
+TEST_F(RepairTest, ABadChecksumOnAnotherPageDoesNotAdviseRepair)
+{
+    Bytes sound = fixtures::OggPage(Bytes{1, 'v', 'o', 'r', 'b', 'i', 's', 0, 0, 0, 0, 2}, 7, 0x02);
+    sound[22] ^= 0x5A;
+    Bytes file = sound;
+    file.insert(file.end(), good.begin(), good.end());
+    fixtures::WriteFile(path, file);
+    const auto plan = PlanRepair(path);
+    ASSERT_FALSE(plan.Ok());
+    EXPECT_NE(plan.Error().Reason.find("offset 0 is damaged: the page checksum does not match."), std::string::npos);
+    EXPECT_EQ(plan.Error().Reason.find("repair"), std::string::npos) << plan.Error().Reason;
+    MemorySource source(file);
+    const auto shown = LoadHeader(source);
+    ASSERT_FALSE(shown.Ok());
+    EXPECT_EQ(shown.Error().Reason, plan.Error().Reason);
+    EXPECT_EQ(fixtures::ReadFile(path), file);
 }
 
 // Only a sound page is repaired: a damaged structure is refused as the

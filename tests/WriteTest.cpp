@@ -6,6 +6,7 @@
 #include "LoadedHeader.h"
 #include "OggPage.h"
 #include "PosixFile.h"
+#include "Repair.h"
 
 #include <gtest/gtest.h>
 
@@ -166,6 +167,13 @@ TEST_F(WriteTest, AWriteCutShortAfterAnyByte)
                                                        "`velmora-cli repair`"),
                           std::string::npos)
                     << reopened.Error().Reason;
+                // And repair makes it whole: the old code or the new, never a mix.
+                const auto plan = PlanRepair(path);
+                ASSERT_TRUE(plan.Ok()) << Message(plan.Error());
+                ASSERT_TRUE(Repair(path, *plan).Ok());
+                ASSERT_TRUE(header.Open(path).Ok());
+                const std::string code = fixtures::TagAt(fixtures::ReadFile(path), 37);
+                EXPECT_TRUE(code == "DIVX" || code == "XVID") << code;
             }
         }
     }

@@ -423,32 +423,56 @@ class RepairTest(CliCase):
     def test_a_page_whose_checksum_fails_is_restored(self):
         ogm = self.copy("ogm")
         good = data(ogm)
-        torn = bytearray(good)  # a write cut short: new checksum, subtype half-written
         patched = self.copy("ogm", "patched.ogm")
         run("set", "--used", "XVID", patched)
         code = ogm_code_at(ogm)
+        torn = bytearray(good)  # a write cut short: new checksum, subtype half-written
         torn[:code + 2] = data(patched)[:code + 2]
-        wrong = bytearray(good)
-        wrong[22:26] = bytes(b ^ 0x5A for b in wrong[22:26])
-        for label, damaged in (("wrong checksum", wrong), ("torn write", torn)):
+        cut = bytearray(good)  # the checksum cut short after its first byte, the code not yet written
+        cut[22] = data(patched)[22]
+        self.assertNotEqual(cut, good)
+        # The checksum the code was made for, put back in the code field; the code
+        # written whole, its checksum redone: never a half-written code sealed in.
+        for label, damaged, offsets, after, words in (
+                ("torn write", torn, [code + 2, code + 3], data(patched), ": repaired: code XVVX -> XVID"),
+                ("cut checksum", cut, [22], good, ": repaired: checksum 0x")):
             with self.subTest(label):
                 write(ogm, damaged)
                 self.assertEqual(run("show", ogm)[0], 1)
                 rc, out, _ = run("repair", "--dry-run", ogm)
                 self.assertEqual(rc, 0)
-                self.assertIn(": would repair: the Ogg page at offset 0 holds the checksum", out)
+                self.assertIn(": would repair: the Ogg page at offset 0 holds the", out)
                 self.assertEqual(data(ogm), damaged)
                 rc, out, err = run("repair", ogm)
                 self.assertEqual((rc, err), (0, ""), out)
                 lines = out.splitlines()
-                self.assertIn("are to be written", lines[0])
-                self.assertIn(": repaired: checksum 0x", lines[1])
-                self.assertEqual(changed_offsets_bytes(damaged, data(ogm)), [22, 23, 24, 25])
+                self.assertIn("written", lines[0])
+                self.assertIn(words, lines[1])
+                self.assertEqual(changed_offsets_bytes(damaged, data(ogm)), offsets)
+                self.assertEqual(data(ogm), after)
                 self.assertEqual(run("show", ogm)[0], 0)
-                if label == "wrong checksum":
-                    self.assertEqual(data(ogm), good)
-                else:
-                    self.assertIn("used XVVX", run("show", ogm)[1])
+
+    def test_damage_no_interrupted_change_explains_is_refused(self):
+        ogm = self.copy("ogm")
+        good = data(ogm)
+        body = 27 + good[26]
+        cases = [  # (what is damaged, offset, xor) on the video header page, its checksum left stale
+            ("a serial-number bit", 14, 0x08),
+            ("every checksum byte", 22, 0x5A),
+            ("a width byte", body + 45, 0x01),
+        ]
+        for label, at, flip in cases:
+            with self.subTest(label):
+                damaged = bytearray(good)
+                damaged[at] ^= flip
+                if label == "every checksum byte":
+                    damaged[22:26] = bytes(b ^ flip for b in good[22:26])
+                write(ogm, damaged)
+                rc, out, err = run("repair", ogm)
+                self.assertEqual((rc, out), (1, ""))
+                self.assertIn("is damaged in a way an interrupted change of its code cannot explain", err)
+                self.assertIn("Not modified.", err)
+                self.assertEqual(data(ogm), damaged)
 
     def test_the_video_page_after_a_sound_page(self):
         ogm = self.copy("ogm_audio_first")
