@@ -1,5 +1,6 @@
-// repair: says what it will write, then writes the code or the checksum of
-// an OGM video header page through the core's repair.
+// repair: says what it will write, then writes the code or the checksums
+// around it (an OGM video header page's, a Matroska track's CRC-32 elements)
+// through the core's repair.
 
 #include "Commands.h"
 #include "Json.h"
@@ -28,7 +29,9 @@ bool PutsCodeBack(const RepairPlan& plan) { return plan.Mend == MendKind::CodePu
 
 std::string PlanWords(const RepairPlan& plan)
 {
-    const std::string page = "the Ogg page at offset " + std::to_string(plan.PageOffset);
+    const std::string page = plan.Kind == ChecksumKind::OggPage
+                                 ? "the Ogg page at offset " + std::to_string(plan.PageOffset)
+                                 : "the track header under the CRC-32 at offset " + std::to_string(plan.ChecksumOffset);
     if (PutsCodeBack(plan))
         return page + " holds the code " + ShowCode(CodeIn(plan.Header, plan)) + " but its checksum " +
                Hex32(plan.Stored) + " was made for " + ShowCode(CodeIn(plan.Mended, plan)) +
@@ -49,8 +52,10 @@ std::string JsonLine(const std::string& path, const RepairPlan& plan, const char
 {
     JsonObject object;
     object.Text("path", path).Text("format", FormatName(plan.Format)).Text("action", action);
+    if (plan.Needed && plan.Kind == ChecksumKind::OggPage)
+        object.Number("page_offset", plan.PageOffset);
     if (plan.Needed)
-        object.Number("page_offset", plan.PageOffset)
+        object.Number("checksum_offset", plan.ChecksumOffset)
             .Text("stored", Hex32(plan.Stored))
             .Text("computed", Hex32(plan.Computed));
     if (plan.Needed && PutsCodeBack(plan))

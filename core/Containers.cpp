@@ -25,13 +25,13 @@ constexpr std::string_view kMkvTypes[] = {"video/x-matroska"};
 // on the first bytes in this order; AVI takes every file no other row claims.
 const std::array kContainers{
     Container{HeaderFormat::Avi, "AVI", kAviExtensions, kAviTypes, nullptr, LoadAviHeader, StoreInPlace, true, true,
-              "it has no used code (a type-1 DV stream names only its handler, the description code)", "", false},
+              "it has no used code (a type-1 DV stream names only its handler, the description code)", "", nullptr},
     Container{HeaderFormat::Ogm, "OGM", kOgmExtensions, kOgmTypes, IsOggCapture, LoadOgmHeader, StoreInPlace, true,
               false, "an OGM file has one code, the used code, and no description code", "the Ogg page checksum",
-              true},
+              LoadOgmHeaderForRepair},
     Container{HeaderFormat::Mkv, "Matroska", kMkvExtensions, kMkvTypes, IsEbmlMagic, LoadMkvHeader, StoreInPlace, true,
               false, "a Matroska file has one code, the used code, and no description code",
-              "the CRC-32 elements around the code", false},
+              "the CRC-32 elements around the code", LoadMkvHeaderForRepair},
 };
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }

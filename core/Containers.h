@@ -36,7 +36,10 @@ struct Container {
     bool HasUsed, HasDescr;         // the fields its files can have
     std::string_view FieldWords;    // what fields it has, for a refusal of a field it lacks
     std::string_view ChecksumWords; // what it keeps valid beside the codes; empty for none
-    bool Repairable;                // `velmora-cli repair` mends a torn write of its code
+    // For `velmora-cli repair`: the loader that lets the checksums around the
+    // code fail, so a torn write of the code can be mended; none where a
+    // torn write leaves nothing that fails (no checksum).
+    Result<HeaderImage> (*LoadForRepair)(HeaderSource& source, std::vector<std::uint8_t> first);
 };
 
 // Every row, in the order users know them (and the format test tries them).

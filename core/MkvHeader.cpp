@@ -97,7 +97,11 @@ struct VfwTrack {
 // first, then checks them; the first thing it cannot trust ends the walk.
 class MkvWalk {
 public:
-    MkvWalk(HeaderSource& source, std::vector<std::uint8_t>& bytes) : reader_(source, bytes), bytes_(bytes) {}
+    // `checkCrcs` off: for repair, which decides about failing CRC-32s itself.
+    MkvWalk(HeaderSource& source, std::vector<std::uint8_t>& bytes, bool checkCrcs)
+        : reader_(source, bytes), bytes_(bytes), checkCrcs_(checkCrcs)
+    {
+    }
 
     Result<VfwTrack> FindVfwTrack()
     {
@@ -284,7 +288,7 @@ private:
         VfwTrack found{track.Private->Data + kBiCompression, {}};
         for (const auto& crc : {track.Crc, tracksCrc})
             if (crc) {
-                if (auto match = CheckCrc(*crc); !match)
+                if (auto match = CheckCrc(*crc); checkCrcs_ && !match)
                     return match.Error();
                 found.Crcs.push_back(*crc);
             }
@@ -348,7 +352,8 @@ private:
     {
         if (!CrcMatches(bytes_, crc))
             return ebml::Damaged("the CRC-32 stored at offset " + std::to_string(crc.Offset) +
-                                 " does not match the data it covers");
+                                 " does not match the data it covers. If an apply of Velmora was cut short, "
+                                 "`velmora-cli repair` can make it valid again");
         return Done{};
     }
 
@@ -405,13 +410,16 @@ private:
 
     ebml::Reader reader_;
     const std::vector<std::uint8_t>& bytes_;
+    bool checkCrcs_;
 };
 
 } // namespace
 
-Result<HeaderImage> LoadMkvHeader(HeaderSource& source, std::vector<std::uint8_t> bytes)
+namespace {
+
+Result<HeaderImage> LoadWithCrcs(HeaderSource& source, std::vector<std::uint8_t> bytes, bool checkCrcs)
 {
-    MkvWalk walk(source, bytes);
+    MkvWalk walk(source, bytes, checkCrcs);
     auto track = walk.FindVfwTrack();
     if (!track)
         return track.Error();
@@ -420,6 +428,18 @@ Result<HeaderImage> LoadMkvHeader(HeaderSource& source, std::vector<std::uint8_t
     layout.Used = CodeField{track->Code, CodeAt(bytes, track->Code)};
     layout.Checksums = std::move(track->Crcs);
     return HeaderImage{{Region{0, std::move(bytes)}}, std::move(layout)};
+}
+
+} // namespace
+
+Result<HeaderImage> LoadMkvHeader(HeaderSource& source, std::vector<std::uint8_t> bytes)
+{
+    return LoadWithCrcs(source, std::move(bytes), true);
+}
+
+Result<HeaderImage> LoadMkvHeaderForRepair(HeaderSource& source, std::vector<std::uint8_t> bytes)
+{
+    return LoadWithCrcs(source, std::move(bytes), false);
 }
 
 } // namespace velmora

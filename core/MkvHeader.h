@@ -15,4 +15,8 @@ namespace velmora {
 // `bytes` holds the format test's bytes; reads up to the end of the Tracks element.
 Result<HeaderImage> LoadMkvHeader(HeaderSource& source, std::vector<std::uint8_t> bytes);
 
+// For repair: as LoadMkvHeader, but the CRC-32 elements around the code may
+// fail; every other check stays.
+Result<HeaderImage> LoadMkvHeaderForRepair(HeaderSource& source, std::vector<std::uint8_t> bytes);
+
 } // namespace velmora

@@ -1,6 +1,7 @@
 #include "Repair.h"
 
 #include "Bytes.h"
+#include "Containers.h"
 #include "HeaderSource.h"
 #include "HeaderWrite.h"
 #include "LoadHeader.h"
@@ -18,7 +19,8 @@ struct Read {
 };
 
 // The whole header region in one read; then the usual loader, and only when
-// it refuses an Ogg file, the loader that lets the video page's checksum fail.
+// it refuses the file, the container's loader that lets the checksums around
+// the code fail.
 Result<Read> ReadHeader(PosixFile& file)
 {
     const auto region = ReadRegion(file);
@@ -29,16 +31,25 @@ Result<Read> ReadHeader(PosixFile& file)
     auto image = LoadHeader(strict);
     if (image)
         return Read{std::move(*image), true};
-    if (!IsOggCapture(head))
+    const Container& container = ContainerFor(head);
+    if (!container.LoadForRepair)
         return image.Error();
     MemorySource lenient(head);
     std::vector<std::uint8_t> start;
     if (auto read = lenient.ReadUpTo(start, FormatTestLen); !read)
         return read.Error();
-    auto repairable = LoadOgmHeaderForRepair(lenient, std::move(start));
+    auto repairable = container.LoadForRepair(lenient, std::move(start));
     if (!repairable)
         return repairable.Error();
     return Read{std::move(*repairable), false};
+}
+
+// What a refusal names: the page, or the CRC-32 element.
+std::string Around(const ChecksumField& sum)
+{
+    if (sum.Kind == ChecksumKind::OggPage)
+        return "Its Ogg page at offset " + std::to_string(sum.From);
+    return "Its track header under the CRC-32 at offset " + std::to_string(sum.Offset);
 }
 
 Result<RepairPlan> Plan(PosixFile& file)
@@ -49,19 +60,25 @@ Result<RepairPlan> Plan(PosixFile& file)
     const HeaderLayout& layout = read->Image.Layout;
     std::vector<std::uint8_t> bytes = read->Image.Read.front().Bytes; // the loader's prefix from offset 0
     bytes.resize(std::size_t(WriteEnd(layout)));
-    RepairPlan plan{layout.Format, false, 0, 0, 0, 0, file.Identity(), bytes, layout, MendKind::None, {}};
+    RepairPlan plan{layout.Format, false, ChecksumKind::OggPage, 0, 0, 0, 0, file.Identity(), bytes, layout,
+                    MendKind::None, {}};
     if (read->Sound || layout.Checksums.empty())
         return plan;
-    const ChecksumField& page = layout.Checksums.front();
-    plan.PageOffset = page.From;
-    plan.ChecksumOffset = page.Offset;
-    auto mend = MendTornChange(plan.Header, {std::size_t(layout.Used->Offset), {page}});
+    auto mend = MendTornChange(plan.Header, {std::size_t(layout.Used->Offset), layout.Checksums});
     if (!mend)
-        return Unexplained("Its Ogg page at offset " + std::to_string(page.From));
+        return Unexplained(Around(layout.Checksums.front()));
     plan.Mend = mend->Kind;
     plan.Mended = std::move(mend->Bytes);
-    plan.Stored = ReadLe32(plan.Header, plan.ChecksumOffset);
-    plan.Computed = ReadLe32(plan.Mended, plan.ChecksumOffset);
+    // The checksum shown: the first one the mend changes, else the innermost.
+    const auto shown = std::find_if(layout.Checksums.begin(), layout.Checksums.end(), [&](const ChecksumField& sum) {
+        return ReadLe32(plan.Header, std::size_t(sum.Offset)) != ReadLe32(plan.Mended, std::size_t(sum.Offset));
+    });
+    const ChecksumField& sum = shown != layout.Checksums.end() ? *shown : layout.Checksums.front();
+    plan.Kind = sum.Kind;
+    plan.PageOffset = sum.From;
+    plan.ChecksumOffset = sum.Offset;
+    plan.Stored = ReadLe32(plan.Header, std::size_t(sum.Offset));
+    plan.Computed = ReadLe32(plan.Mended, std::size_t(sum.Offset));
     plan.Needed = plan.Mended != plan.Header;
     return plan;
 }

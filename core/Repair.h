@@ -1,8 +1,8 @@
 #pragma once
-// The way back from a torn write of an OGM header: an Ogg page holding the
-// video stream header whose structure is sound but whose checksum fails is
-// mended only where an interrupted change of its code explains the mismatch
-// (TornWrite.h): the code the checksum fits is put back, or the checksum is
+// The way back from a torn write of a code under a checksum (an OGM video
+// header page, the CRC-32 elements of a Matroska track) whose structure is
+// sound but whose checksum fails: it is mended only where an interrupted
+// change of its code explains the mismatch (TornWrite.h): the code the checksum fits is put back, or the checksum is
 // redone for a code written whole. Only the bytes that differ are written,
 // on the same path as a patch: lock, re-check, write, fsync, read back, verify.
 
@@ -20,7 +20,8 @@ namespace velmora {
 struct RepairPlan {
     HeaderFormat Format = HeaderFormat::Avi;
     bool Needed = false;              // false: the header opens as it is
-    std::uint64_t PageOffset = 0;     // in the file: the page the checksum covers
+    ChecksumKind Kind = ChecksumKind::OggPage; // of the checksum the repair changes or shows
+    std::uint64_t PageOffset = 0;     // in the file: where the bytes it covers begin
     std::uint64_t ChecksumOffset = 0; // in the file
     std::uint32_t Stored = 0, Computed = 0;
     // What the file held when planned, from offset 0 to the end of the video

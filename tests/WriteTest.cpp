@@ -4,6 +4,7 @@
 
 #include "Fixtures.h"
 #include "LoadedHeader.h"
+#include "MkvFixtures.h"
 #include "OggPage.h"
 #include "PosixFile.h"
 #include "Repair.h"
@@ -130,21 +131,43 @@ TEST_F(WriteTest, AChangeByAnotherProgramJustBeforeTheWriteIsKept)
     EXPECT_EQ(fixtures::DiffOffsets(avi, after), fixtures::Ranges({{40, 41}, {112, 116}, {188, 192}}));
 }
 
+// Matroska files whose code no CRC-32 covers, and one whose code both the
+// Tracks element's and the TrackEntry's CRC-32 cover.
+Bytes MkvWithCrcs(bool crcs)
+{
+    using namespace fixtures::mkv;
+    const auto master = [&](std::uint32_t id, const std::vector<Bytes>& children) {
+        return crcs ? MasterWithCrc(id, children) : Master(id, children);
+    };
+    return MakeMkv(master(TracksId, {master(TrackEntryId, {Unsigned(TrackNumberId, 1), Unsigned(TrackTypeId, 1),
+                                                         Text(CodecIdId, "V_MS/VFW/FOURCC"),
+                                                         Element(CodecPrivateId, BitmapInfo("DIVX"))})}));
+}
+
 // A write cut off after any number of bytes: the file then holds, in each
-// code, old bytes followed by new ones; an OGM page may fail its checksum,
-// but nothing else about it is broken.
+// code, old bytes followed by new ones; an OGM page or a Matroska CRC-32 may
+// fail, but nothing else is broken, and repair makes the file whole again.
 TEST_F(WriteTest, AWriteCutShortAfterAnyByte)
 {
     const struct {
         const char* name;
         Bytes file;
-        std::size_t bytes; // that the full write changes
+        bool checksummed; // a cut write may leave a checksum that fails
     } cases[] = {
-        {"AVI", fixtures::MakeAvi("DIVX", "DX50"), 8},
-        {"OGM", fixtures::MakeOgmPage("DIVX"), 41 - 22},
+        {"AVI", fixtures::MakeAvi("DIVX", "DX50"), false},
+        {"OGM", fixtures::MakeOgmPage("DIVX"), true},
+        {"Matroska", MkvWithCrcs(false), false},
+        {"Matroska with CRC-32s", MkvWithCrcs(true), true},
     };
     for (const auto& c : cases) {
-        for (std::size_t budget = 0; budget < c.bytes; ++budget) {
+        // What the whole write writes: the changed bytes, or under a checksum
+        // one run from the first changed byte to the last.
+        ASSERT_TRUE(header.Open(Put(c.file)).Ok());
+        ASSERT_TRUE(header.Apply("XVID", "XVID").Ok());
+        const auto changed = fixtures::DiffOffsets(c.file, fixtures::ReadFile(path));
+        const std::size_t bytes = c.checksummed ? changed.back() - changed.front() + 1 : changed.size();
+        const std::size_t code = fixtures::Find(c.file, "DIVX"); // the one a checksum covers
+        for (std::size_t budget = 0; budget < bytes; ++budget) {
             SCOPED_TRACE(std::string(c.name) + " after " + std::to_string(budget) + " bytes");
             ASSERT_TRUE(header.Open(Put(c.file)).Ok());
             {
@@ -162,9 +185,8 @@ TEST_F(WriteTest, AWriteCutShortAfterAnyByte)
             }
             const auto reopened = header.Open(path);
             if (!reopened.Ok()) {
-                EXPECT_EQ(std::string(c.name), "OGM");
-                EXPECT_NE(reopened.Error().Reason.find("checksum does not match. If an apply of Velmora was cut short, "
-                                                       "`velmora-cli repair`"),
+                EXPECT_TRUE(c.checksummed);
+                EXPECT_NE(reopened.Error().Reason.find("If an apply of Velmora was cut short, `velmora-cli repair`"),
                           std::string::npos)
                     << reopened.Error().Reason;
                 // And repair makes it whole: the old code or the new, never a mix.
@@ -172,8 +194,8 @@ TEST_F(WriteTest, AWriteCutShortAfterAnyByte)
                 ASSERT_TRUE(plan.Ok()) << Message(plan.Error());
                 ASSERT_TRUE(Repair(path, *plan).Ok());
                 ASSERT_TRUE(header.Open(path).Ok());
-                const std::string code = fixtures::TagAt(fixtures::ReadFile(path), 37);
-                EXPECT_TRUE(code == "DIVX" || code == "XVID") << code;
+                const std::string now = fixtures::TagAt(fixtures::ReadFile(path), code);
+                EXPECT_TRUE(now == "DIVX" || now == "XVID") << now;
             }
         }
     }
