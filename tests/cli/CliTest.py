@@ -382,7 +382,7 @@ class InterruptTest(CliCase):
         old = data(made("avi"))
         new = bytearray(old)
         new[USED_AT:USED_AT + 4] = new[DESCR_AT:DESCR_AT + 4] = b"XVID"
-        for sig, status in ((signal.SIGINT, 130), (signal.SIGTERM, 143)):
+        for sig, status in ((signal.SIGINT, 130), (signal.SIGTERM, 143), (signal.SIGHUP, 129)):
             with self.subTest(signal=sig):
                 folder = self.batch(sig.name, 400)
                 # Unbuffered, so that reading the first line takes no later line
