@@ -200,6 +200,8 @@ const LockCase kLocks[] = {
     {"lockf", [](int fd) { return ::lockf(fd, F_TLOCK, 0) == 0; }},
     {"open file description lock", [](int fd) { return RecordLock(fd, F_OFD_SETLK); }},
     {"lease", [](int fd) { return ::fcntl(fd, F_SETLEASE, F_WRLCK) == 0; }},
+    // No lock at all: a recorder still writing, whose next write of its header would undo a change.
+    {"open for writing", [](int fd) { return fd >= 0; }},
 };
 
 void PrintTo(const LockCase& c, std::ostream* os) { *os << c.name; }
@@ -223,12 +225,12 @@ TEST_P(LockedTest, IsRefusedWhileAnotherProgramHoldsIt)
     ASSERT_EQ(::read(ready[0], &taken, 1), 1);
     ASSERT_EQ(taken, 'y') << "the child could not take the lock";
     const auto result = header.Open(path);
+    ::kill(holder, SIGKILL); // before any assertion can end the test
+    ::waitpid(holder, nullptr, 0);
     ASSERT_FALSE(result.Ok());
     EXPECT_EQ(result.Error().Kind, FailureKind::Locked) << Message(result.Error());
     EXPECT_NE(Message(result.Error()).find("another program"), std::string::npos) << Message(result.Error());
     EXPECT_EQ(fixtures::ReadFile(path), kAvi);
-    ::kill(holder, SIGKILL);
-    ::waitpid(holder, nullptr, 0);
     EXPECT_TRUE(header.Open(path).Ok());
 }
 

@@ -219,13 +219,36 @@ class SetTest(CliCase):
         self.assertIn(f"{a}: skipped (used is DIVX, not DX50)", out)
         rc, out, _ = run("set", "--if-descr", "DIVX", "--descr", "XVID", b)
         self.assertEqual((rc, out.strip()), (0, f"{b}: skipped (descr is DX50, not DIVX)"))
-        # A dry run opens nothing for writing: a read-only file is no obstacle.
-        os.chmod(a, 0o444)
         before = os.stat(a)
         rc, out, _ = run("set", "--dry-run", "--used", "XVID", a)
         self.assertEqual((rc, out), (0, f"{a}: would change used DIVX -> XVID\n"))
         self.assertEqual(data(a), data(made("avi")))
         self.assertEqual(os.stat(a).st_mtime_ns, before.st_mtime_ns)
+
+    def test_a_dry_run_refuses_what_the_run_refuses(self):
+        cases = [  # (the reason, how it is set, how it is lifted)
+            ("it is read-only", ["chmod", "a-w"], ["chmod", "u+w"]),
+            ("it is marked immutable", ["chattr", "+i"], ["chattr", "-i"]),
+            ("it is marked append-only", ["chattr", "+a"], ["chattr", "-a"]),
+        ]
+        for what, mark, lift in cases:
+            with self.subTest(what):
+                a = self.copy("avi", "a.avi")
+                if subprocess.run(mark + [a], capture_output=True).returncode != 0:
+                    continue  # this file system keeps no such attribute
+                try:
+                    before = os.stat(a)
+                    reasons = []
+                    for args in (["--dry-run"], []):
+                        rc, out, err = run("set", *args, "--used", "XVID", a)
+                        self.assertEqual((rc, out), (1, ""), err)
+                        self.assertIn(f"{a}: refused: {what}", err)
+                        reasons.append(err.split(": refused: ")[1].replace(" Not modified.", ""))
+                    self.assertEqual(reasons[0], reasons[1])
+                    self.assertEqual(data(a), data(made("avi")))
+                    self.assertEqual(os.stat(a).st_mtime_ns, before.st_mtime_ns)
+                finally:
+                    subprocess.run(lift + [a], check=True)
 
     def test_exit_status(self):
         avi = self.copy("avi")
