@@ -352,6 +352,44 @@ class WalkTest(CliCase):
         for path in passed:
             self.assertEqual(data(path), data(made("avi")), path)
 
+    def test_a_folder_or_file_swapped_for_a_link_during_the_batch_is_refused(self):
+        cases = [  # (what is swapped, the reason)
+            ("folder", 'the folder "{top}/zzz" was replaced by a symbolic link since it was read, '
+                       "so the file in it was not opened"),
+            ("file", "it was replaced by a symbolic link since its folder was read; the link is not followed"),
+        ]
+        for what, reason in cases:
+            with self.subTest(what):
+                top, victim = os.path.join(self.dir, what, "top"), os.path.join(self.dir, what, "victim")
+                for d in ("top/aaa", "top/zzz", "victim"):
+                    os.makedirs(os.path.join(self.dir, what, d))
+                first, walked, outside = (self.copy("avi", f"{what}/{p}/clip.avi") for p in ("top/aaa", "top/zzz", "victim"))
+                # The batch stops at its first line, as standard output is a
+                # pipe filled up beforehand: once the first file is changed the
+                # walk is over and the second file not yet begun.
+                out, w = os.pipe()
+                filler = fill_pipe(w)
+                p = subprocess.Popen([CLI, "set", "-r", "--used", "XVID", top], stdout=w, stderr=subprocess.PIPE)
+                os.close(w)
+                while data(first)[USED_AT:USED_AT + 4] != b"XVID":
+                    self.assertIsNone(p.poll(), "the batch ended before its first file was changed")
+                if what == "folder":  # mv top/zzz top/zzz.real; ln -s ../victim top/zzz
+                    os.rename(os.path.join(top, "zzz"), os.path.join(top, "zzz.real"))
+                    os.symlink("../victim", os.path.join(top, "zzz"))
+                    kept = os.path.join(top, "zzz.real", "clip.avi")
+                else:
+                    kept = walked + ".real"
+                    os.rename(walked, kept)
+                    os.symlink(outside, walked)
+                with os.fdopen(out, "rb") as reader:
+                    lines = reader.read()[filler:].decode().splitlines()
+                err = p.communicate(timeout=60)[1].decode()
+                self.assertEqual(p.returncode, 1)
+                self.assertEqual(lines, [f"{first}: used DIVX -> XVID", "1 changed, 1 refused"])
+                self.assertEqual(err, f"{walked}: refused: {reason.format(top=top)}. Not modified.\n")
+                self.assertEqual(data(outside), data(made("avi")))
+                self.assertEqual(data(kept), data(made("avi")))
+
     def test_folder_without_recursive_is_an_error_for_that_argument(self):
         a = self.copy("avi", "a.avi")
         sub = os.path.join(self.dir, "sub")
@@ -515,6 +553,20 @@ class RepairTest(CliCase):
                 self.assertEqual((rc, out), (1, ""))
                 self.assertIn("Not modified.", err)
                 self.assertEqual(data(ogm), damaged)
+
+
+def fill_pipe(fd):
+    """Fills the pipe up, so that the next write to it waits for a reader; gives the count."""
+    os.set_blocking(fd, False)
+    count = 0
+    for chunk in (b"x" * 4096, b"x"):
+        try:
+            while True:
+                count += os.write(fd, chunk)
+        except BlockingIOError:
+            pass
+    os.set_blocking(fd, True)
+    return count
 
 
 def changed_offsets_bytes(a, b):
