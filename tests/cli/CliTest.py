@@ -415,6 +415,32 @@ class NamesTest(CliCase):
         self.assertIn("caf\\udce9 \\u001b.avi", line)
         self.assertEqual(os.fsencode(json.loads(line)["path"]), name)
 
+    def test_text_from_names_and_files_cannot_steer_the_terminal(self):
+        cases = [  # (name, as shown)
+            (b"back\\x0a.avi", rb"back\\x0a.avi"),
+            (b"back\n.avi", rb"back\x0a.avi"),
+            ("\u202eiva.exe.avi".encode(), rb"\u{202e}iva.exe.avi"),
+            ("a\u2028b\u2066c\u200f.avi".encode(), rb"a\u{2028}b\u{2066}c\u{200f}.avi"),
+        ]
+        folder = os.fsencode(self.dir)
+        for name, shown in cases:
+            with self.subTest(name=name):
+                path = os.path.join(folder, name)
+                shutil.copyfile(made("avi"), path)
+                p = subprocess.run([CLI, "show", path], capture_output=True)
+                self.assertEqual(p.returncode, 0)
+                self.assertTrue(p.stdout.startswith(folder + b"/" + shown + b": AVI, used DIVX"), p.stdout)
+        # The stream types of an AVI without a video stream reach the reason.
+        header = bytearray(data(made("avi")))
+        header[108:112] = b"\x1b\r\x08\\"
+        path = os.path.join(self.dir, "types.avi")
+        write(path, header)
+        p = subprocess.run([CLI, "set", "--used", "XVID", path], capture_output=True)
+        self.assertEqual(p.returncode, 1)
+        self.assertEqual(p.stderr, os.fsencode(path) + b": refused: Its header holds no video stream: it has the "
+                                   rb"streams \x1b\x0d\x08\\. Not modified." + b"\n")
+        p = subprocess.run([CLI, "set", "--json", "--used", "XVID", path], capture_output=True)
+        self.assertTrue(json.loads(p.stdout)["error"]["reason"].endswith("streams \x1b\r\x08\\"))
 
     def test_names_in_json_give_back_their_bytes(self):
         names = [  # valid UTF-8 as it is; anything else byte by byte
