@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -115,6 +116,10 @@ Status NoOtherWriter(const FilePlace& place)
     const int fd = OpenToLook(place);
     if (fd < 0)
         return Done{}; // the open proper says why
+    // A program opening the file for writing while the lease is held breaks
+    // it with a signal to us, SIGIO unless told otherwise, which would end
+    // the process: this descriptor's signal is one that is ignored.
+    ::fcntl(fd, F_SETSIG, SIGURG);
     const int rc = Sys().Lease(fd, F_RDLCK);
     const int err = errno;
     if (rc == 0)

@@ -3,6 +3,7 @@
 
 #include "Fixtures.h"
 #include "LoadedHeader.h"
+#include "PosixFile.h"
 
 #include <csignal>
 #include <fcntl.h>
@@ -236,6 +237,28 @@ TEST_P(LockedTest, IsRefusedWhileAnotherProgramHoldsIt)
 
 INSTANTIATE_TEST_SUITE_P(Locks, LockedTest, ::testing::ValuesIn(kLocks),
                          [](const auto& info) { return fixtures::TestName(info.param.name); });
+
+// The check for another writer holds a lease for a moment; a program that
+// opens the file for writing in that moment breaks it with a signal to us,
+// which must not end the process. Here one does so every time.
+TEST_F(HeaderInDir, AWriterOpeningWhileTheCheckHoldsItsLeaseEndsNothing)
+{
+    static std::string raced;
+    raced = Put(dir, "raced.avi", kAvi);
+    Sys().Lease = [](int fd, int type) {
+        const int rc = RealSysCalls().Lease(fd, type);
+        const pid_t writer = ::fork();
+        if (writer == 0)
+            ::_exit(::open(raced.c_str(), O_WRONLY | O_NONBLOCK) < 0 && errno == EWOULDBLOCK ? 0 : 1);
+        int status = 0;
+        ::waitpid(writer, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the lease was not held";
+        return rc;
+    };
+    const auto result = header.Open(raced);
+    Sys() = RealSysCalls();
+    EXPECT_TRUE(result.Ok()) << Message(result.Error());
+}
 
 TEST_F(HeaderInDir, AnAppendOnlyOrImmutableFileSaysWhichAttributeAndHowToLiftIt)
 {
