@@ -33,8 +33,8 @@ Result<Folder::Opened> Made(int fd, std::shared_ptr<const Folder> parent, const 
     struct stat st {};
     if (::fstat(fd, &st) != 0)
         return Unreadable(errno);
-    auto node = std::make_shared<const Folder>(std::move(parent), name, path, st.st_dev, st.st_ino,
-                                               hold ? owned : nullptr);
+    auto node =
+        std::make_shared<const Folder>(std::move(parent), name, path, st.st_dev, st.st_ino, hold ? owned : nullptr);
     return Folder::Opened{std::move(node), std::move(owned)};
 }
 
@@ -45,8 +45,7 @@ Result<Folder::Opened> Folder::OpenTop(const std::string& path, bool hold)
     return Made(::open(path.c_str(), kFolderFlags), nullptr, path, path, hold);
 }
 
-Result<Folder::Opened> Folder::OpenIn(const Opened& parent, const std::string& name, const std::string& path,
-                                      bool hold)
+Result<Folder::Opened> Folder::OpenIn(const Opened& parent, const std::string& name, const std::string& path, bool hold)
 {
     return Made(::openat(parent.Fd->Get(), name.c_str(), kFolderFlags | O_NOFOLLOW), parent.Node, name, path, hold);
 }

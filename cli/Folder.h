@@ -36,8 +36,8 @@ public:
 
     Folder(std::shared_ptr<const Folder> parent, std::string name, std::string path, dev_t device, ino_t inode,
            std::shared_ptr<const Descriptor> held)
-        : parent_(std::move(parent)), name_(std::move(name)), path_(std::move(path)), device_(device),
-          inode_(inode), held_(std::move(held))
+        : parent_(std::move(parent)), name_(std::move(name)), path_(std::move(path)), device_(device), inode_(inode),
+          held_(std::move(held))
     {
     }
 

@@ -18,10 +18,10 @@ namespace velmora::cli {
 
 struct Target {
     std::string Path;
-    std::optional<Failure> Refused; // why this argument names no file to work on
+    std::optional<Failure> Refused;             // why this argument names no file to work on
     std::shared_ptr<const Folder> In = nullptr; // the walked folder it was found in; none for an argument
-    std::string Name = {};            // its name in that folder
-    bool ThroughLink = false;         // a link to a file the walk found there, followed as before
+    std::string Name = {};                      // its name in that folder
+    bool ThroughLink = false;                   // a link to a file the walk found there, followed as before
 };
 
 // Where to open the target: an argument by its path, a file of the walk by

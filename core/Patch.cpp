@@ -56,7 +56,7 @@ Result<HeaderCodes> Inspect(const FilePlace& place)
 Result<PatchOutcome> Patch(const FilePlace& place, const CodeChange& change)
 {
     const std::string& path = place.Shown;
-    auto file = !change.DryRun ? PosixFile::OpenExisting(place)
+    auto file = !change.DryRun    ? PosixFile::OpenExisting(place)
                 : change.JustLook ? PosixFile::OpenForReading(place)
                                   : PosixFile::OpenAsIfForWriting(place);
     if (!file)

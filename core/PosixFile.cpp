@@ -26,7 +26,7 @@ int RealDropCache(int fd, off_t offset, off_t len) { return ::posix_fadvise(fd, 
 
 int RealLease(int fd, int type) { return ::fcntl(fd, F_SETLEASE, type); }
 
-const SysCalls kReal{::fstatat, RealOpen, ::fstat, ::flock,        RealOfdLock, ::pread,
+const SysCalls kReal{::fstatat, RealOpen, ::fstat, ::flock,       RealOfdLock, ::pread,
                      ::pwrite,  ::fsync,  ::close, RealDropCache, RealLease};
 
 FileTime TimeOf(const struct timespec& t) { return {std::int64_t(t.tv_sec), std::int64_t(t.tv_nsec)}; }
@@ -250,10 +250,7 @@ Result<PosixFile> PosixFile::OpenExisting(const FilePlace& place) { return OpenW
 
 Result<PosixFile> PosixFile::OpenForReading(const FilePlace& place) { return OpenWith(place, Access::Read); }
 
-Result<PosixFile> PosixFile::OpenAsIfForWriting(const FilePlace& place)
-{
-    return OpenWith(place, Access::AsIfWriting);
-}
+Result<PosixFile> PosixFile::OpenAsIfForWriting(const FilePlace& place) { return OpenWith(place, Access::AsIfWriting); }
 
 Result<PosixFile> PosixFile::OpenWith(const FilePlace& place, Access access)
 {

@@ -19,7 +19,7 @@ namespace velmora {
 // The system calls the layer makes, replaceable so tests can make each fail.
 struct SysCalls {
     int (*Stat)(int dirFd, const char* name, struct stat* st, int flags); // fstatat
-    int (*Open)(int dirFd, const char* name, int flags);                 // openat
+    int (*Open)(int dirFd, const char* name, int flags);                  // openat
     int (*Fstat)(int fd, struct stat* st);
     int (*Flock)(int fd, int operation);
     int (*OfdLock)(int fd, struct flock* lock); // fcntl F_OFD_SETLK

@@ -20,12 +20,12 @@ namespace {
 // Dropping the cache before the read-back is left out: where it fails, the
 // read-back simply comes from the cache.
 enum class Call { Stat, Open, Fstat, Flock, OfdLock, Pread, Pwrite, Fsync, Close, Lease };
-constexpr Call kCalls[] = {Call::Stat,   Call::Open,  Call::Fstat, Call::Flock, Call::OfdLock,
-                           Call::Pread,  Call::Pwrite, Call::Fsync, Call::Close, Call::Lease};
+constexpr Call kCalls[] = {Call::Stat,  Call::Open,   Call::Fstat, Call::Flock, Call::OfdLock,
+                           Call::Pread, Call::Pwrite, Call::Fsync, Call::Close, Call::Lease};
 const char* Name(Call c)
 {
-    static const char* names[] = {"stat",   "open",  "fstat", "flock", "ofd lock",
-                                  "pread",  "pwrite", "fsync", "close", "lease"};
+    static const char* names[] = {"stat",  "open",   "fstat", "flock", "ofd lock",
+                                  "pread", "pwrite", "fsync", "close", "lease"};
     return names[int(c)];
 }
 
