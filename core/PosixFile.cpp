@@ -152,9 +152,12 @@ Status WritableAsFar(int fd, const FilePlace& place)
         return ErrnoFailure(EROFS);
     if (auto attribute = AttributeThatForbids(fd))
         return SystemFail(FailureKind::NoAccess, *attribute);
+    // Only the answers that the open itself would give count: a system that
+    // cannot ask in this way says nothing about the file.
     const int follow = place.FollowLink ? 0 : AT_SYMLINK_NOFOLLOW;
-    if (::faccessat(place.FolderFd(), place.Name.c_str(), W_OK, AT_EACCESS | follow) != 0 && errno != ENOENT)
-        return OpenFailure(errno, place);
+    if (::faccessat(place.FolderFd(), place.Name.c_str(), W_OK, AT_EACCESS | follow) != 0)
+        if (errno == EACCES || errno == EPERM || errno == EROFS || errno == ETXTBSY)
+            return OpenFailure(errno, place);
     return Done{};
 }
 
