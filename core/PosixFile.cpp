@@ -114,6 +114,8 @@ Failure OpenFailure(int err, const FilePlace& place)
 Status NoOtherWriter(const FilePlace& place)
 {
     const int fd = OpenToLook(place);
+    if (fd < 0 && errno == EWOULDBLOCK) // its lease is being broken: it may be gone by the open proper
+        return OpenFailure(errno, place);
     if (fd < 0)
         return Done{}; // the open proper says why
     // A program opening the file for writing while the lease is held breaks
