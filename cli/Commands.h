@@ -3,6 +3,7 @@
 
 #include "Options.h"
 #include "Output.h"
+#include "PosixFile.h"
 
 #include <string>
 
@@ -17,9 +18,10 @@ struct Context {
 // The labels of the closing line; "refused" and "failed" make the exit status 1.
 Summary SummaryFor(const Options& options);
 
-void ShowFile(const std::string& path, Context& context);
-void SetFile(const std::string& path, Context& context);
-void RepairFile(const std::string& path, Context& context);
+// Each opens the file at `place` and names it by its path as shown.
+void ShowFile(const FilePlace& place, Context& context);
+void SetFile(const FilePlace& place, Context& context);
+void RepairFile(const FilePlace& place, Context& context);
 
 // The counting and reporting of a file refused before its command ran.
 void RefuseFile(const std::string& path, const Failure& failure, Context& context);

@@ -18,6 +18,8 @@ void Interrupt::Catch()
     action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    // A closed terminal or a lost ssh session ends the batch as SIGTERM does.
+    sigaction(SIGHUP, &action, nullptr);
     // A reader that goes away is seen as a failed write of a line, not as death
     // in the middle of a batch.
     std::signal(SIGPIPE, SIG_IGN);

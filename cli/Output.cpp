@@ -25,7 +25,7 @@ void Output::Failed(const std::string& path, const Failure& failure, bool writin
                   .Done());
         return;
     }
-    std::string line = ShowName(path) + (failure.Changed ? ": FAILED: " : ": refused: ") + ReasonText(failure) + ".";
+    std::string line = ShowName(path) + (failure.Changed ? ": FAILED: " : ": refused: ") + ShownReason(failure) + ".";
     if (failure.Changed)
         line += " The file may be damaged: it may hold only part of the new header.";
     else if (writing)

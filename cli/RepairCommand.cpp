@@ -65,9 +65,10 @@ std::string JsonLine(const std::string& path, const RepairPlan& plan, const char
 
 } // namespace
 
-void RepairFile(const std::string& path, Context& context)
+void RepairFile(const FilePlace& place, Context& context)
 {
-    const auto plan = PlanRepair(path);
+    const std::string& path = place.Shown;
+    const auto plan = PlanRepair(place);
     if (!plan) {
         RefuseFile(path, plan.Error(), context);
         return;
@@ -85,7 +86,7 @@ void RepairFile(const std::string& path, Context& context)
     }
     if (!context.Out.Json())
         context.Out.Good(name + ": " + PlanWords(*plan), "");
-    if (auto repaired = Repair(path, *plan); !repaired) {
+    if (auto repaired = Repair(place, *plan); !repaired) {
         RefuseFile(path, repaired.Error(), context);
         return;
     }

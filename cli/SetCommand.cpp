@@ -127,10 +127,11 @@ std::string TextLine(const Options& options, const PatchOutcome& outcome, const 
 
 } // namespace
 
-void SetFile(const std::string& path, Context& context)
+void SetFile(const FilePlace& place, Context& context)
 {
+    const std::string& path = place.Shown;
     const Options& options = context.Opts;
-    const auto outcome = Patch(path, {options.Used, options.Descr, options.IfUsed, options.IfDescr, options.DryRun});
+    const auto outcome = Patch(place, {options.Used, options.Descr, options.IfUsed, options.IfDescr, options.DryRun});
     if (!outcome) {
         RefuseFile(path, outcome.Error(), context);
         return;

@@ -41,9 +41,10 @@ std::string JsonLine(const std::string& path, const HeaderCodes& codes)
 
 } // namespace
 
-void ShowFile(const std::string& path, Context& context)
+void ShowFile(const FilePlace& place, Context& context)
 {
-    const auto codes = Inspect(path);
+    const std::string& path = place.Shown;
+    const auto codes = Inspect(place);
     if (!codes) {
         RefuseFile(path, codes.Error(), context);
         return;

@@ -19,6 +19,28 @@ std::string Hex2(std::uint8_t byte)
 // hyphen do not.
 bool VisibleLatin1(std::uint8_t c) { return (c > 0x20 && c < 0x7F) || (c >= 0xA1 && c != 0xAD); }
 
+// The character of a valid UTF-8 sequence of `len` bytes at `at`.
+char32_t CodePoint(std::string_view text, std::size_t at, std::size_t len)
+{
+    static constexpr std::uint8_t kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    char32_t c = std::uint8_t(text[at]) & kLeadBits[len];
+    for (std::size_t k = 1; k < len; ++k)
+        c = c << 6 | (std::uint8_t(text[at + k]) & 0x3F);
+    return c;
+}
+
+// C0 and C1 controls and DEL: they move the cursor or start a terminal's
+// escape sequence.
+bool Control(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
+
+// Characters that make a terminal show the rest of the line in another order,
+// or on another line.
+bool Steers(char32_t c)
+{
+    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x200E || c == 0x200F || c == 0x061C ||
+           c == 0x2028 || c == 0x2029;
+}
+
 } // namespace
 
 std::size_t Utf8SequenceLength(std::string_view text, std::size_t at)
@@ -76,24 +98,30 @@ std::string ShowCode(const FourCC& code)
     return quoted;
 }
 
-std::string ShowName(std::string_view path)
+std::string ShowText(std::string_view text)
 {
     std::string shown;
-    for (std::size_t i = 0; i < path.size();) {
-        const auto lead = std::uint8_t(path[i]);
-        const std::size_t len = Utf8SequenceLength(path, i);
-        const bool control = lead < 0x20 || lead == 0x7F || (lead == 0xC2 && len == 2 && std::uint8_t(path[i + 1]) < 0xA0);
-        if (len == 0 || control) {
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t len = Utf8SequenceLength(text, i);
+        const char32_t c = len ? CodePoint(text, i, len) : 0;
+        if (len == 0 || Control(c)) {
             for (std::size_t k = 0; k < (len ? len : 1); ++k)
-                shown += Hex2(std::uint8_t(path[i + k]));
-            i += len ? len : 1;
-            continue;
+                shown += Hex2(std::uint8_t(text[i + k]));
+        } else if (Steers(c)) {
+            char escaped[12];
+            std::snprintf(escaped, sizeof escaped, "\\u{%x}", unsigned(c));
+            shown += escaped;
+        } else if (c == '\\') {
+            shown += "\\\\";
+        } else {
+            shown.append(text.substr(i, len));
         }
-        shown.append(path.substr(i, len));
-        i += len;
+        i += len ? len : 1;
     }
     return shown;
 }
+
+std::string ShowName(std::string_view path) { return ShowText(path); }
 
 // Appended rather than concatenated: GCC 12 at -O3 warns falsely of an
 // overlapping copy in `"\"" + text`.
@@ -151,6 +179,8 @@ std::string ReasonText(const Failure& failure)
         text.pop_back();
     return text;
 }
+
+std::string ShownReason(const Failure& failure) { return ShowText(ReasonText(failure)); }
 
 std::optional<std::string_view> FieldMeaning(const FourCC& code, bool isHandler)
 {

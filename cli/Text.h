@@ -20,8 +20,14 @@ std::size_t Utf8SequenceLength(std::string_view text, std::size_t at);
 // backslash as \\; in quotes when it holds a space.
 std::string ShowCode(const FourCC& code);
 
-// A file name for a terminal line: UTF-8 as it is, control characters and
-// bytes that are not UTF-8 as \xNN.
+// Text that comes from a file or a name, for a terminal line: UTF-8 as it
+// is; control characters and bytes that are not UTF-8 as \xNN; characters
+// that reorder or break the line (bidirectional marks, embeddings, overrides
+// and isolates, the line and paragraph separators) as \u{202e}; the
+// backslash as \\, so that no escape can be mistaken for the bytes it names.
+std::string ShowText(std::string_view text);
+
+// A file name for a terminal line, as ShowText shows it.
 std::string ShowName(std::string_view path);
 
 // A command-line argument quoted for a usage message.
@@ -37,6 +43,8 @@ const char* KindName(FailureKind kind);
 
 // The reason of a failure without its closing full stop, to go inside a line.
 std::string ReasonText(const Failure& failure);
+// The same for a terminal line: a reason may quote a file's bytes or a name.
+std::string ShownReason(const Failure& failure);
 
 // Meaning of a code in a field: the handler of a stream header names no
 // decoder when it is all zero, so the bitmap's meanings do not apply to it.

@@ -5,7 +5,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -32,57 +34,99 @@ struct DirCloser {
     void operator()(DIR* dir) const { closedir(dir); }
 };
 
+// How many walked folders stay open for the batch; any further one is opened
+// again from its parent for each file in it. Well below the descriptors a
+// process may have, which the files worked on need too.
+std::size_t FoldersToHold()
+{
+    constexpr std::size_t kMost = 256;
+    struct rlimit limit {};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return kMost;
+    return std::min<std::size_t>(kMost, limit.rlim_cur / 4);
+}
+
+// The names in a folder but . and .., in byte order, so that a run over the
+// same tree is the same run; read from a copy of the folder's descriptor.
+std::vector<std::string> NamesIn(const Folder::Opened& folder, std::vector<Target>& out)
+{
+    std::vector<std::string> names;
+    const int copy = fcntl(folder.Fd->Get(), F_DUPFD_CLOEXEC, 0);
+    std::unique_ptr<DIR, DirCloser> dir(copy >= 0 ? fdopendir(copy) : nullptr);
+    if (!dir) {
+        const int err = errno;
+        if (copy >= 0)
+            close(copy);
+        errno = err;
+        out.push_back({folder.Node->Path(), FolderFailure("the folder could not be read: ")});
+        return names;
+    }
+    errno = 0;
+    while (const dirent* entry = readdir(dir.get())) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..")
+            names.emplace_back(name);
+    }
+    if (errno != 0)
+        out.push_back({folder.Node->Path(), FolderFailure("the folder could not be read to its end: ")});
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 class Walker {
 public:
     Walker(std::vector<Target>& out, const Interrupt& interrupt) : out_(out), interrupt_(interrupt) {}
 
-    // Entries in byte order, so a run over the same tree is the same run.
-    void Folder(const std::string& path)
+    void Top(const std::string& path) { Walk(path, Folder::OpenTop(path, Hold())); }
+
+private:
+    void Walk(const std::string& path, const Result<Folder::Opened>& opened)
     {
-        std::unique_ptr<DIR, DirCloser> dir(opendir(path.c_str()));
-        if (!dir) {
-            out_.push_back({path, FolderFailure("the folder could not be read: ")});
+        if (!opened) {
+            out_.push_back({path, opened.Error()});
             return;
         }
-        std::vector<std::string> names;
-        errno = 0;
-        while (const dirent* entry = readdir(dir.get())) {
-            const std::string_view name = entry->d_name;
-            if (name != "." && name != "..")
-                names.emplace_back(name);
-        }
-        if (errno != 0)
-            out_.push_back({path, FolderFailure("the folder could not be read to its end: ")});
-        std::sort(names.begin(), names.end());
-        for (const std::string& name : names) {
+        for (const std::string& name : NamesIn(*opened, out_)) {
             if (interrupt_.Asked())
                 return;
-            Entry(dirfd(dir.get()), Join(path, name), name);
+            Entry(*opened, name);
         }
     }
 
-private:
     // A link is looked at, not through, so a linked folder is never entered;
     // a link to a media file is taken like the file.
-    void Entry(int dirFd, const std::string& path, const std::string& name)
+    void Entry(const Folder::Opened& folder, const std::string& name)
     {
+        const int dirFd = folder.Fd->Get();
+        const std::string path = Join(folder.Node->Path(), name);
         struct stat st {};
         if (fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
             return; // gone since the folder was read
         if (S_ISDIR(st.st_mode)) {
-            Folder(path);
+            Walk(path, Folder::OpenIn(folder, name, path, Hold()));
             return;
         }
         if (!IsMediaName(name))
             return;
-        if (S_ISLNK(st.st_mode) && fstatat(dirFd, name.c_str(), &st, 0) != 0)
+        const bool link = S_ISLNK(st.st_mode);
+        if (link && fstatat(dirFd, name.c_str(), &st, 0) != 0)
             return; // the link leads nowhere
         if (S_ISREG(st.st_mode))
-            out_.push_back({path, std::nullopt});
+            out_.push_back({path, std::nullopt, folder.Node, name, link});
+    }
+
+    bool Hold()
+    {
+        if (held_ == most_)
+            return false;
+        ++held_;
+        return true;
     }
 
     std::vector<Target>& out_;
     const Interrupt& interrupt_;
+    const std::size_t most_ = FoldersToHold();
+    std::size_t held_ = 0;
 };
 
 } // namespace
@@ -103,11 +147,21 @@ std::vector<Target> CollectTargets(const std::vector<std::string>& paths, bool r
         if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
             targets.push_back({path, std::nullopt});
         else if (recursive)
-            walker.Folder(path);
+            walker.Top(path);
         else
             targets.push_back({path, SystemFail(FailureKind::NotRegularFile, "it is a folder; give -r to work on the files in it")});
     }
     return targets;
+}
+
+Result<FilePlace> PlaceOf(const Target& target)
+{
+    if (!target.In)
+        return FilePlace(target.Path);
+    auto folder = target.In->Reach();
+    if (!folder)
+        return folder.Error();
+    return FilePlace(*folder, target.Name, target.Path, target.ThroughLink);
 }
 
 } // namespace velmora::cli

@@ -1,11 +1,14 @@
 #pragma once
 // From the FILE arguments to the list of files to work on, in order. With
 // -r a folder is walked for media files; without it a folder is an error for
-// that argument alone.
+// that argument alone. A file the walk found is opened from its folder.
 
+#include "Folder.h"
 #include "Interrupt.h"
+#include "PosixFile.h"
 #include "Result.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,8 +18,15 @@ namespace velmora::cli {
 
 struct Target {
     std::string Path;
-    std::optional<Failure> Refused; // why this argument names no file to work on
+    std::optional<Failure> Refused;             // why this argument names no file to work on
+    std::shared_ptr<const Folder> In = nullptr; // the walked folder it was found in; none for an argument
+    std::string Name = {};                      // its name in that folder
+    bool ThroughLink = false;                   // a link to a file the walk found there, followed as before
 };
+
+// Where to open the target: an argument by its path, a file of the walk by
+// its name in its folder, once the folders are found still in their places.
+Result<FilePlace> PlaceOf(const Target& target);
 
 // True for names ending in one of the extensions walked, in any letter case.
 bool IsMediaName(std::string_view name);

@@ -29,15 +29,20 @@ void RunOne(const Target& target, Context& context)
         RefuseFile(target.Path, *target.Refused, context);
         return;
     }
+    const auto place = PlaceOf(target);
+    if (!place) {
+        RefuseFile(target.Path, place.Error(), context);
+        return;
+    }
     switch (context.Opts.Cmd) {
     case Command::Show:
-        ShowFile(target.Path, context);
+        ShowFile(*place, context);
         break;
     case Command::Set:
-        SetFile(target.Path, context);
+        SetFile(*place, context);
         break;
     case Command::Repair:
-        RepairFile(target.Path, context);
+        RepairFile(*place, context);
         break;
     }
 }

@@ -40,19 +40,22 @@ bool SameBytes(const Regions& a, const Regions& b)
 
 } // namespace
 
-Result<HeaderCodes> Inspect(const std::string& path)
+Result<HeaderCodes> Inspect(const FilePlace& place)
 {
     CodeChange look;
-    look.DryRun = true;
-    auto outcome = Patch(path, look);
+    look.DryRun = look.JustLook = true;
+    auto outcome = Patch(place, look);
     if (!outcome)
         return outcome.Error();
     return outcome->Before;
 }
 
-Result<PatchOutcome> Patch(const std::string& path, const CodeChange& change)
+Result<PatchOutcome> Patch(const FilePlace& place, const CodeChange& change)
 {
-    auto file = change.DryRun ? PosixFile::OpenForReading(path) : PosixFile::OpenExisting(path);
+    const std::string& path = place.Shown;
+    auto file = !change.DryRun    ? PosixFile::OpenExisting(place)
+                : change.JustLook ? PosixFile::OpenForReading(place)
+                                  : PosixFile::OpenAsIfForWriting(place);
     if (!file)
         return During(file.Error(), FailureStep::Open, path);
     auto image = ReadAndLoad(*file);

@@ -6,6 +6,7 @@
 // earlier open, which a single open has no room for.
 
 #include "HeaderImage.h"
+#include "PosixFile.h"
 #include "Result.h"
 
 #include <optional>
@@ -17,6 +18,7 @@ struct CodeChange {
     std::optional<FourCC> Used, Descr;     // the fields to change; others stay as loaded
     std::optional<FourCC> IfUsed, IfDescr; // change only a file whose codes are these
     bool DryRun = false;                   // open for reading only and write nothing
+    bool JustLook = false;                 // with DryRun: no check that a write could be made
 };
 
 enum class PatchAction {
@@ -31,9 +33,11 @@ struct PatchOutcome {
     PatchAction Action = PatchAction::Unchanged;
 };
 
-// The codes of `path`, read without opening it for writing.
-Result<HeaderCodes> Inspect(const std::string& path);
+// The codes of the file, read without opening it for writing.
+Result<HeaderCodes> Inspect(const FilePlace& place);
 
-Result<PatchOutcome> Patch(const std::string& path, const CodeChange& change);
+// A dry run refuses what the real run would refuse for, though it opens the
+// file for reading alone.
+Result<PatchOutcome> Patch(const FilePlace& place, const CodeChange& change);
 
 } // namespace velmora

@@ -5,9 +5,11 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -16,14 +18,16 @@ namespace velmora {
 
 namespace {
 
-int RealOpen(const char* path, int flags) { return ::open(path, flags); }
+int RealOpen(int dirFd, const char* name, int flags) { return ::openat(dirFd, name, flags); }
 
 int RealOfdLock(int fd, struct flock* lock) { return ::fcntl(fd, F_OFD_SETLK, lock); }
 
 int RealDropCache(int fd, off_t offset, off_t len) { return ::posix_fadvise(fd, offset, len, POSIX_FADV_DONTNEED); }
 
-const SysCalls kReal{::stat,  RealOpen, ::fstat, ::flock, RealOfdLock, ::pread,
-                     ::pwrite, ::fsync,  ::close, RealDropCache};
+int RealLease(int fd, int type) { return ::fcntl(fd, F_SETLEASE, type); }
+
+const SysCalls kReal{::fstatat, RealOpen, ::fstat, ::flock,       RealOfdLock, ::pread,
+                     ::pwrite,  ::fsync,  ::close, RealDropCache, RealLease};
 
 FileTime TimeOf(const struct timespec& t) { return {std::int64_t(t.tv_sec), std::int64_t(t.tv_nsec)}; }
 
@@ -43,16 +47,22 @@ FileIdentity IdentityOf(int fd, const struct stat& st)
     return {st.st_dev, st.st_ino, std::uint64_t(st.st_size), TimeOf(st.st_mtim), TimeOf(st.st_ctim), BirthTime(fd)};
 }
 
+int NoFollow(const FilePlace& place) { return place.FollowLink ? 0 : O_NOFOLLOW; }
+
+// A descriptor of our own for a look at the file beside the one the layer
+// keeps; not through the table of calls, as its failure only skips the look.
+int OpenToLook(const FilePlace& place)
+{
+    const int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | NoFollow(place);
+    return ::openat(place.FolderFd(), place.Name.c_str(), flags);
+}
+
 // Why a file cannot be opened for writing although its permissions allow it:
 // the append-only or immutable attribute, which only `chattr` lifts.
-std::optional<std::string> AttributeThatForbids(const std::string& path)
+std::optional<std::string> AttributeThatForbids(int fd)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
     int flags = 0;
     const bool got = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    ::close(fd);
     if (got && (flags & FS_IMMUTABLE_FL))
         return "it is marked immutable (as root, `chattr -i` lifts that)";
     if (got && (flags & FS_APPEND_FL))
@@ -60,19 +70,97 @@ std::optional<std::string> AttributeThatForbids(const std::string& path)
     return std::nullopt;
 }
 
+std::optional<std::string> AttributeThatForbids(const FilePlace& place)
+{
+    const int fd = OpenToLook(place);
+    if (fd < 0)
+        return std::nullopt;
+    auto attribute = AttributeThatForbids(fd);
+    ::close(fd);
+    return attribute;
+}
+
 Failure ErrnoFailure(int err, bool changed = false)
 {
     return SystemFail(KindOfErrno(err), std::generic_category().message(err), changed);
 }
 
-Failure OpenFailure(int err, const std::string& path)
+// Only a walk's file is opened without following a link: it was a file when
+// its folder was read, and a link put in its place could lead anywhere.
+Failure SymbolicLinkFailure()
+{
+    return SystemFail(FailureKind::Changed,
+                      "it was replaced by a symbolic link since its folder was read; the link is not followed");
+}
+
+Failure OpenFailure(int err, const FilePlace& place)
 {
     if (err == EWOULDBLOCK) // a lease held by another process
         return SystemFail(FailureKind::Locked, "another program is using the file");
     if (err == EPERM)
-        if (auto attribute = AttributeThatForbids(path))
+        if (auto attribute = AttributeThatForbids(place))
             return SystemFail(FailureKind::NoAccess, *attribute);
+    if (err == ELOOP && !place.FollowLink)
+        return SymbolicLinkFailure();
     return ErrnoFailure(err);
+}
+
+// A change made while another program has the file open for writing may be
+// undone by that program's next write of its header (a recording still
+// running). A read lease is granted only while no descriptor at all has the
+// file open for writing, so it is asked for on a read-only descriptor of our
+// own before the one for writing is opened, and let go at once. Where leases
+// are not allowed (not the owner, some file systems) the check is skipped.
+Status NoOtherWriter(const FilePlace& place)
+{
+    const int fd = OpenToLook(place);
+    if (fd < 0 && errno == EWOULDBLOCK) // its lease is being broken: it may be gone by the open proper
+        return OpenFailure(errno, place);
+    if (fd < 0)
+        return Done{}; // the open proper says why
+    // A program opening the file for writing while the lease is held breaks
+    // it with a signal to us, SIGIO unless told otherwise, which would end
+    // the process: this descriptor's signal is one that is ignored.
+    ::fcntl(fd, F_SETSIG, SIGURG);
+    const int rc = Sys().Lease(fd, F_RDLCK);
+    const int err = errno;
+    if (rc == 0)
+        ::fcntl(fd, F_SETLEASE, F_UNLCK); // the close lets it go too, should this fail
+    ::close(fd);
+    if (rc == 0)
+        return Done{};
+    switch (err) {
+    case EAGAIN:
+    case EBUSY:
+        return SystemFail(FailureKind::Locked, "another program is writing to this file");
+    case EINVAL:
+    case EACCES:
+    case EPERM:
+    case ENOLCK:
+    case ENOSYS:
+    case EOPNOTSUPP:
+        return Done{};
+    default:
+        return ErrnoFailure(err);
+    }
+}
+
+// What opening for writing would meet, asked of a read-only descriptor: the
+// same failures as the real open gives, so a dry run says what a run would do.
+Status WritableAsFar(int fd, const FilePlace& place)
+{
+    struct statvfs fs {};
+    if (::fstatvfs(fd, &fs) == 0 && (fs.f_flag & ST_RDONLY))
+        return ErrnoFailure(EROFS);
+    if (auto attribute = AttributeThatForbids(fd))
+        return SystemFail(FailureKind::NoAccess, *attribute);
+    // Only the answers that the open itself would give count: a system that
+    // cannot ask in this way says nothing about the file.
+    const int follow = place.FollowLink ? 0 : AT_SYMLINK_NOFOLLOW;
+    if (::faccessat(place.FolderFd(), place.Name.c_str(), W_OK, AT_EACCESS | follow) != 0)
+        if (errno == EACCES || errno == EPERM || errno == EROFS || errno == ETXTBSY)
+            return OpenFailure(errno, place);
+    return Done{};
 }
 
 // Both kinds of lock other programs take: flock, and fcntl or lockf record
@@ -94,6 +182,8 @@ Status NotRegular(const struct stat& st)
 {
     if (S_ISREG(st.st_mode))
         return Done{};
+    if (S_ISLNK(st.st_mode))
+        return SymbolicLinkFailure();
     if (S_ISDIR(st.st_mode))
         return SystemFail(FailureKind::NotRegularFile, "it is a folder, not a file");
     return SystemFail(FailureKind::NotRegularFile, "it is not a regular file");
@@ -102,13 +192,13 @@ Status NotRegular(const struct stat& st)
 // O_NONBLOCK keeps a FIFO swapped in after the check from hanging the open;
 // reads and writes of regular files ignore it, so it stays set. The access
 // time is left alone where the kernel lets us (only the owner may ask).
-int OpenQuietly(const std::string& path, int access)
+int OpenQuietly(const FilePlace& place, int access)
 {
-    const int flags = access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    const int fd = Sys().Open(path.c_str(), flags | O_NOATIME);
+    const int flags = access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | NoFollow(place);
+    const int fd = Sys().Open(place.FolderFd(), place.Name.c_str(), flags | O_NOATIME);
     if (fd >= 0 || errno != EPERM)
         return fd;
-    return Sys().Open(path.c_str(), flags);
+    return Sys().Open(place.FolderFd(), place.Name.c_str(), flags);
 }
 
 } // namespace
@@ -155,45 +245,56 @@ PosixFile::~PosixFile()
         Sys().Close(fd_);
 }
 
-Result<PosixFile> PosixFile::OpenExisting(const std::string& path)
+Descriptor::~Descriptor()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+Result<PosixFile> PosixFile::OpenExisting(const FilePlace& place) { return OpenWith(place, Access::Write); }
+
+Result<PosixFile> PosixFile::OpenForReading(const FilePlace& place) { return OpenWith(place, Access::Read); }
+
+Result<PosixFile> PosixFile::OpenAsIfForWriting(const FilePlace& place) { return OpenWith(place, Access::AsIfWriting); }
+
+Result<PosixFile> PosixFile::OpenWith(const FilePlace& place, Access access)
 {
     PosixFile file;
-    if (auto opened = file.OpenChecked(path, true); !opened)
+    if (auto opened = file.OpenChecked(place, access); !opened)
         return opened.Error();
     return file;
 }
 
-Result<PosixFile> PosixFile::OpenForReading(const std::string& path)
-{
-    PosixFile file;
-    if (auto opened = file.OpenChecked(path, false); !opened)
-        return opened.Error();
-    return file;
-}
-
-Status PosixFile::OpenChecked(const std::string& path, bool forWriting)
+Status PosixFile::OpenChecked(const FilePlace& place, Access access)
 {
     // The system would take the name only up to the zero byte: another file.
-    if (path.find('\0') != std::string::npos)
+    if (place.Name.find('\0') != std::string::npos)
         return SystemFail(FailureKind::Missing, "the name holds a zero byte, which no file name can");
     struct stat st {};
     // Refuse folders, FIFOs and devices before opening them at all.
-    if (Sys().Stat(path.c_str(), &st) != 0)
+    if (Sys().Stat(place.FolderFd(), place.Name.c_str(), &st, place.FollowLink ? 0 : AT_SYMLINK_NOFOLLOW) != 0)
         return ErrnoFailure(errno);
     if (auto regular = NotRegular(st); !regular)
         return regular;
+    const bool writes = access != Access::Read;
     // The read-only mark is honoured even where permissions would let us write.
-    if (forWriting && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+    if (writes && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
         return SystemFail(FailureKind::NoAccess, "it is read-only (`chmod u+w` on it, or its Permissions in a "
                                                  "file manager, make it writable)");
-    fd_ = OpenQuietly(path, forWriting ? O_RDWR : O_RDONLY);
+    if (writes)
+        if (auto alone = NoOtherWriter(place); !alone)
+            return alone;
+    fd_ = OpenQuietly(place, access == Access::Write ? O_RDWR : O_RDONLY);
     if (fd_ < 0)
-        return OpenFailure(errno, path);
+        return OpenFailure(errno, place);
     // Locked before the identity is read, so it is the file as no program
     // that takes locks can change it while it stays open.
-    if (forWriting)
+    if (access == Access::Write)
         if (auto locked = LockExclusively(fd_); !locked)
             return locked;
+    if (access == Access::AsIfWriting)
+        if (auto writable = WritableAsFar(fd_, place); !writable)
+            return writable;
     if (Sys().Fstat(fd_, &st) != 0)
         return ErrnoFailure(errno);
     if (auto regular = NotRegular(st); !regular)

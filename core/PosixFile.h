@@ -1,6 +1,7 @@
 #pragma once
 // The thin file layer: one regular file, opened for reading and writing and
 // held under exclusive locks for as long as it is open, or opened to be read.
+// A file is found by its place: a name relative to an open folder.
 
 #include "Result.h"
 
@@ -9,6 +10,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -16,8 +18,8 @@ namespace velmora {
 
 // The system calls the layer makes, replaceable so tests can make each fail.
 struct SysCalls {
-    int (*Stat)(const char* path, struct stat* st);
-    int (*Open)(const char* path, int flags);
+    int (*Stat)(int dirFd, const char* name, struct stat* st, int flags); // fstatat
+    int (*Open)(int dirFd, const char* name, int flags);                  // openat
     int (*Fstat)(int fd, struct stat* st);
     int (*Flock)(int fd, int operation);
     int (*OfdLock)(int fd, struct flock* lock); // fcntl F_OFD_SETLK
@@ -26,6 +28,7 @@ struct SysCalls {
     int (*Fsync)(int fd);
     int (*Close)(int fd);
     int (*DropCache)(int fd, off_t offset, off_t len); // posix_fadvise DONTNEED
+    int (*Lease)(int fd, int type);                    // fcntl F_SETLEASE
 };
 SysCalls& Sys();
 const SysCalls& RealSysCalls();
@@ -54,6 +57,39 @@ struct FileIdentity {
     }
 };
 
+// A descriptor closed when its last owner lets it go: a folder stays open
+// for as long as files found in it are worked on.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor();
+    int Get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// Where a file is: a name relative to an open folder, and the path the user
+// knows it by. A plain path is relative to the working folder and follows
+// links as the system does. A name in a folder held open reaches the file in
+// that very folder, whatever the folder's path leads to by now.
+struct FilePlace {
+    FilePlace(std::string path) : Name(path), Shown(std::move(path)) {}
+    FilePlace(const char* path) : FilePlace(std::string(path)) {}
+    FilePlace(std::shared_ptr<const Descriptor> folder, std::string name, std::string shown, bool followLink)
+        : Folder(std::move(folder)), Name(std::move(name)), Shown(std::move(shown)), FollowLink(followLink)
+    {
+    }
+    int FolderFd() const { return Folder ? Folder->Get() : AT_FDCWD; }
+
+    std::shared_ptr<const Descriptor> Folder; // none: the working folder
+    std::string Name;                         // relative to the folder
+    std::string Shown;                        // for messages
+    bool FollowLink = true;                   // false: a link in its place is refused
+};
+
 // What an errno from a file call means for the user: missing, no access, or
 // an I/O error.
 FailureKind KindOfErrno(int err);
@@ -67,10 +103,15 @@ public:
     ~PosixFile();
 
     // Existing regular files only; never blocks on a FIFO or a device, and
-    // fails at once when another process holds the lock.
-    static Result<PosixFile> OpenExisting(const std::string& path);
+    // fails at once when another process holds the lock or has the file
+    // open for writing (where the system can tell).
+    static Result<PosixFile> OpenExisting(const FilePlace& place);
     // The same checks, for reading alone: nothing is opened for writing.
-    static Result<PosixFile> OpenForReading(const std::string& path);
+    static Result<PosixFile> OpenForReading(const FilePlace& place);
+    // For a dry run: opened for reading alone, and refused wherever opening
+    // for writing would be (a read-only file or file system, the append-only
+    // or immutable attribute, no write permission, another writer).
+    static Result<PosixFile> OpenAsIfForWriting(const FilePlace& place);
 
     const FileIdentity& Identity() const { return identity_; }
     // Reads the identity again, as the file is now (after a write of ours).
@@ -87,8 +128,10 @@ public:
     Status Close();
 
 private:
+    enum class Access { Read, AsIfWriting, Write };
     PosixFile() = default;
-    Status OpenChecked(const std::string& path, bool forWriting);
+    static Result<PosixFile> OpenWith(const FilePlace& place, Access access);
+    Status OpenChecked(const FilePlace& place, Access access);
     int fd_ = -1;
     FileIdentity identity_;
 };

@@ -91,9 +91,10 @@ Failure NotAsPlanned(const std::string& path)
 
 } // namespace
 
-Result<RepairPlan> PlanRepair(const std::string& path)
+Result<RepairPlan> PlanRepair(const FilePlace& place)
 {
-    auto file = PosixFile::OpenForReading(path);
+    const std::string& path = place.Shown;
+    auto file = PosixFile::OpenAsIfForWriting(place);
     if (!file)
         return During(file.Error(), FailureStep::Open, path);
     auto plan = Plan(*file);
@@ -102,9 +103,10 @@ Result<RepairPlan> PlanRepair(const std::string& path)
     return plan;
 }
 
-Status Repair(const std::string& path, const RepairPlan& plan)
+Status Repair(const FilePlace& place, const RepairPlan& plan)
 {
-    auto file = PosixFile::OpenExisting(path);
+    const std::string& path = place.Shown;
+    auto file = PosixFile::OpenExisting(place);
     if (!file)
         return During(file.Error(), FailureStep::Open, path);
     auto now = Plan(*file);

@@ -33,13 +33,13 @@ struct RepairPlan {
     std::vector<std::uint8_t> Mended; // the header as the repair leaves it
 };
 
-// Reads `path` without opening it for writing and says what a repair would
-// do. A header that opens as it is needs nothing; a header that is damaged
-// in any other way than an interrupted change of the video page's code
-// leaves is refused.
-Result<RepairPlan> PlanRepair(const std::string& path);
+// Reads the file without opening it for writing and says what a repair
+// would do. A header that opens as it is needs nothing; a header that is
+// damaged in any other way than an interrupted change of its code leaves is
+// refused, and so is a file that could not be opened for writing.
+Result<RepairPlan> PlanRepair(const FilePlace& place);
 
 // Carries out `plan` if the file still holds exactly what was planned.
-Status Repair(const std::string& path, const RepairPlan& plan);
+Status Repair(const FilePlace& place, const RepairPlan& plan);
 
 } // namespace velmora

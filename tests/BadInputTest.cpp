@@ -3,6 +3,7 @@
 
 #include "Fixtures.h"
 #include "LoadedHeader.h"
+#include "PosixFile.h"
 
 #include <csignal>
 #include <fcntl.h>
@@ -200,6 +201,8 @@ const LockCase kLocks[] = {
     {"lockf", [](int fd) { return ::lockf(fd, F_TLOCK, 0) == 0; }},
     {"open file description lock", [](int fd) { return RecordLock(fd, F_OFD_SETLK); }},
     {"lease", [](int fd) { return ::fcntl(fd, F_SETLEASE, F_WRLCK) == 0; }},
+    // No lock at all: a recorder still writing, whose next write of its header would undo a change.
+    {"open for writing", [](int fd) { return fd >= 0; }},
 };
 
 void PrintTo(const LockCase& c, std::ostream* os) { *os << c.name; }
@@ -223,17 +226,39 @@ TEST_P(LockedTest, IsRefusedWhileAnotherProgramHoldsIt)
     ASSERT_EQ(::read(ready[0], &taken, 1), 1);
     ASSERT_EQ(taken, 'y') << "the child could not take the lock";
     const auto result = header.Open(path);
+    ::kill(holder, SIGKILL); // before any assertion can end the test
+    ::waitpid(holder, nullptr, 0);
     ASSERT_FALSE(result.Ok());
     EXPECT_EQ(result.Error().Kind, FailureKind::Locked) << Message(result.Error());
     EXPECT_NE(Message(result.Error()).find("another program"), std::string::npos) << Message(result.Error());
     EXPECT_EQ(fixtures::ReadFile(path), kAvi);
-    ::kill(holder, SIGKILL);
-    ::waitpid(holder, nullptr, 0);
     EXPECT_TRUE(header.Open(path).Ok());
 }
 
 INSTANTIATE_TEST_SUITE_P(Locks, LockedTest, ::testing::ValuesIn(kLocks),
                          [](const auto& info) { return fixtures::TestName(info.param.name); });
+
+// The check for another writer holds a lease for a moment; a program that
+// opens the file for writing in that moment breaks it with a signal to us,
+// which must not end the process. Here one does so every time.
+TEST_F(HeaderInDir, AWriterOpeningWhileTheCheckHoldsItsLeaseEndsNothing)
+{
+    static std::string raced;
+    raced = Put(dir, "raced.avi", kAvi);
+    Sys().Lease = [](int fd, int type) {
+        const int rc = RealSysCalls().Lease(fd, type);
+        const pid_t writer = ::fork();
+        if (writer == 0)
+            ::_exit(::open(raced.c_str(), O_WRONLY | O_NONBLOCK) < 0 && errno == EWOULDBLOCK ? 0 : 1);
+        int status = 0;
+        ::waitpid(writer, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the lease was not held";
+        return rc;
+    };
+    const auto result = header.Open(raced);
+    Sys() = RealSysCalls();
+    EXPECT_TRUE(result.Ok()) << Message(result.Error());
+}
 
 TEST_F(HeaderInDir, AnAppendOnlyOrImmutableFileSaysWhichAttributeAndHowToLiftIt)
 {

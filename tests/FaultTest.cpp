@@ -19,12 +19,13 @@ namespace {
 
 // Dropping the cache before the read-back is left out: where it fails, the
 // read-back simply comes from the cache.
-enum class Call { Stat, Open, Fstat, Flock, OfdLock, Pread, Pwrite, Fsync, Close };
-constexpr Call kCalls[] = {Call::Stat,  Call::Open,  Call::Fstat,  Call::Flock, Call::OfdLock,
-                           Call::Pread, Call::Pwrite, Call::Fsync, Call::Close};
+enum class Call { Stat, Open, Fstat, Flock, OfdLock, Pread, Pwrite, Fsync, Close, Lease };
+constexpr Call kCalls[] = {Call::Stat,  Call::Open,   Call::Fstat, Call::Flock, Call::OfdLock,
+                           Call::Pread, Call::Pwrite, Call::Fsync, Call::Close, Call::Lease};
 const char* Name(Call c)
 {
-    static const char* names[] = {"stat", "open", "fstat", "flock", "ofd lock", "pread", "pwrite", "fsync", "close"};
+    static const char* names[] = {"stat",  "open",   "fstat", "flock", "ofd lock",
+                                  "pread", "pwrite", "fsync", "close", "lease"};
     return names[int(c)];
 }
 
@@ -68,8 +69,10 @@ template <class Transfer> ssize_t Io(Call c, size_t count, Transfer transfer)
 }
 
 const SysCalls kFaulty{
-    [](const char* p, struct stat* st) { return Hits(Call::Stat) ? FailWith(plan.err) : RealSysCalls().Stat(p, st); },
-    [](const char* p, int f) { return Hits(Call::Open) ? FailWith(plan.err) : RealSysCalls().Open(p, f); },
+    [](int d, const char* p, struct stat* st, int f) {
+        return Hits(Call::Stat) ? FailWith(plan.err) : RealSysCalls().Stat(d, p, st, f);
+    },
+    [](int d, const char* p, int f) { return Hits(Call::Open) ? FailWith(plan.err) : RealSysCalls().Open(d, p, f); },
     [](int fd, struct stat* st) { return Hits(Call::Fstat) ? FailWith(plan.err) : RealSysCalls().Fstat(fd, st); },
     [](int fd, int op) { return Hits(Call::Flock) ? FailWith(plan.err) : RealSysCalls().Flock(fd, op); },
     [](int fd, struct flock* l) { return Hits(Call::OfdLock) ? FailWith(plan.err) : RealSysCalls().OfdLock(fd, l); },
@@ -89,6 +92,7 @@ const SysCalls kFaulty{
         return hit ? FailWith(plan.err) : rc;
     },
     RealSysCalls().DropCache,
+    [](int fd, int type) { return Hits(Call::Lease) ? FailWith(plan.err) : RealSysCalls().Lease(fd, type); },
 };
 
 struct Arm {
@@ -137,6 +141,9 @@ protected:
             for (int err : {EIO, ENOSPC, EACCES, 0}) {
                 if (err == 0 && c != Call::Pread && c != Call::Pwrite)
                     continue;
+                if (c == Call::Lease && err == EACCES)
+                    continue; // a lease refused to a non-owner only skips the check
+
                 for (int nth = 1;; ++nth) {
                     fixtures::WriteFile(loaded, original);
                     EXPECT_TRUE(header.Open(loaded).Ok());

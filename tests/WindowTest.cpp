@@ -29,6 +29,7 @@ namespace {
 struct SeenBox {
     QString title, text, ok;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
+    Qt::TextFormat format = Qt::AutoText;
     int buttons = 0;
 };
 
@@ -44,6 +45,7 @@ std::shared_ptr<SeenBox> AnswerNextBox()
         seen->title = box->windowTitle();
         seen->text = box->text();
         seen->icon = box->icon();
+        seen->format = box->textFormat();
         seen->buttons = int(box->buttons().size());
         seen->ok = box->button(QMessageBox::Ok)->text();
         box->button(QMessageBox::Ok)->click();
@@ -289,6 +291,17 @@ private slots:
         QCOMPARE(form->ComboBox1->Text(), QString("DX50"));
         QCOMPARE(QString::fromStdString(Form1->Header.FilePath), avi);
         QCOMPARE(fixtures::ReadFile(bad.toStdString()), fixtures::Bytes(100, 'x'));
+    }
+
+    void aNameThatLooksLikeMarkupIsShownAsItIs()
+    {
+        const QString bad = Put("<h1>Done!<!--.avi", fixtures::Bytes(100, 'x'));
+        const auto seen = AnswerNextBox();
+        Open(bad);
+        QCOMPARE(seen->icon, QMessageBox::Critical);
+        QCOMPARE(seen->format, Qt::PlainText);
+        QVERIFY(seen->text.contains(bad));
+        QVERIFY(seen->text.contains("has not been modified"));
     }
 
     void fileGivenAtStartIsLoadedOnceShown()

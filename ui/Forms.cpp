@@ -252,6 +252,8 @@ namespace {
 void ShowBox(QMessageBox::Icon icon, const QString& text)
 {
     QMessageBox box(icon, Application ? Application->Title() : QString(), text, QMessageBox::Ok);
+    // The text holds file names, which may look like markup: never render it.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

@@ -219,13 +219,36 @@ class SetTest(CliCase):
         self.assertIn(f"{a}: skipped (used is DIVX, not DX50)", out)
         rc, out, _ = run("set", "--if-descr", "DIVX", "--descr", "XVID", b)
         self.assertEqual((rc, out.strip()), (0, f"{b}: skipped (descr is DX50, not DIVX)"))
-        # A dry run opens nothing for writing: a read-only file is no obstacle.
-        os.chmod(a, 0o444)
         before = os.stat(a)
         rc, out, _ = run("set", "--dry-run", "--used", "XVID", a)
         self.assertEqual((rc, out), (0, f"{a}: would change used DIVX -> XVID\n"))
         self.assertEqual(data(a), data(made("avi")))
         self.assertEqual(os.stat(a).st_mtime_ns, before.st_mtime_ns)
+
+    def test_a_dry_run_refuses_what_the_run_refuses(self):
+        cases = [  # (the reason, how it is set, how it is lifted)
+            ("it is read-only", ["chmod", "a-w"], ["chmod", "u+w"]),
+            ("it is marked immutable", ["chattr", "+i"], ["chattr", "-i"]),
+            ("it is marked append-only", ["chattr", "+a"], ["chattr", "-a"]),
+        ]
+        for what, mark, lift in cases:
+            with self.subTest(what):
+                a = self.copy("avi", "a.avi")
+                if subprocess.run(mark + [a], capture_output=True).returncode != 0:
+                    continue  # this file system keeps no such attribute
+                try:
+                    before = os.stat(a)
+                    reasons = []
+                    for args in (["--dry-run"], []):
+                        rc, out, err = run("set", *args, "--used", "XVID", a)
+                        self.assertEqual((rc, out), (1, ""), err)
+                        self.assertIn(f"{a}: refused: {what}", err)
+                        reasons.append(err.split(": refused: ")[1].replace(" Not modified.", ""))
+                    self.assertEqual(reasons[0], reasons[1])
+                    self.assertEqual(data(a), data(made("avi")))
+                    self.assertEqual(os.stat(a).st_mtime_ns, before.st_mtime_ns)
+                finally:
+                    subprocess.run(lift + [a], check=True)
 
     def test_exit_status(self):
         avi = self.copy("avi")
@@ -329,6 +352,44 @@ class WalkTest(CliCase):
         for path in passed:
             self.assertEqual(data(path), data(made("avi")), path)
 
+    def test_a_folder_or_file_swapped_for_a_link_during_the_batch_is_refused(self):
+        cases = [  # (what is swapped, the reason)
+            ("folder", 'the folder "{top}/zzz" was replaced by a symbolic link since it was read, '
+                       "so the file in it was not opened"),
+            ("file", "it was replaced by a symbolic link since its folder was read; the link is not followed"),
+        ]
+        for what, reason in cases:
+            with self.subTest(what):
+                top, victim = os.path.join(self.dir, what, "top"), os.path.join(self.dir, what, "victim")
+                for d in ("top/aaa", "top/zzz", "victim"):
+                    os.makedirs(os.path.join(self.dir, what, d))
+                first, walked, outside = (self.copy("avi", f"{what}/{p}/clip.avi") for p in ("top/aaa", "top/zzz", "victim"))
+                # The batch stops at its first line, as standard output is a
+                # pipe filled up beforehand: once the first file is changed the
+                # walk is over and the second file not yet begun.
+                out, w = os.pipe()
+                filler = fill_pipe(w)
+                p = subprocess.Popen([CLI, "set", "-r", "--used", "XVID", top], stdout=w, stderr=subprocess.PIPE)
+                os.close(w)
+                while data(first)[USED_AT:USED_AT + 4] != b"XVID":
+                    self.assertIsNone(p.poll(), "the batch ended before its first file was changed")
+                if what == "folder":  # mv top/zzz top/zzz.real; ln -s ../victim top/zzz
+                    os.rename(os.path.join(top, "zzz"), os.path.join(top, "zzz.real"))
+                    os.symlink("../victim", os.path.join(top, "zzz"))
+                    kept = os.path.join(top, "zzz.real", "clip.avi")
+                else:
+                    kept = walked + ".real"
+                    os.rename(walked, kept)
+                    os.symlink(outside, walked)
+                with os.fdopen(out, "rb") as reader:
+                    lines = reader.read()[filler:].decode().splitlines()
+                err = p.communicate(timeout=60)[1].decode()
+                self.assertEqual(p.returncode, 1)
+                self.assertEqual(lines, [f"{first}: used DIVX -> XVID", "1 changed, 1 refused"])
+                self.assertEqual(err, f"{walked}: refused: {reason.format(top=top)}. Not modified.\n")
+                self.assertEqual(data(outside), data(made("avi")))
+                self.assertEqual(data(kept), data(made("avi")))
+
     def test_folder_without_recursive_is_an_error_for_that_argument(self):
         a = self.copy("avi", "a.avi")
         sub = os.path.join(self.dir, "sub")
@@ -354,6 +415,32 @@ class NamesTest(CliCase):
         self.assertIn("caf\\udce9 \\u001b.avi", line)
         self.assertEqual(os.fsencode(json.loads(line)["path"]), name)
 
+    def test_text_from_names_and_files_cannot_steer_the_terminal(self):
+        cases = [  # (name, as shown)
+            (b"back\\x0a.avi", rb"back\\x0a.avi"),
+            (b"back\n.avi", rb"back\x0a.avi"),
+            ("\u202eiva.exe.avi".encode(), rb"\u{202e}iva.exe.avi"),
+            ("a\u2028b\u2066c\u200f.avi".encode(), rb"a\u{2028}b\u{2066}c\u{200f}.avi"),
+        ]
+        folder = os.fsencode(self.dir)
+        for name, shown in cases:
+            with self.subTest(name=name):
+                path = os.path.join(folder, name)
+                shutil.copyfile(made("avi"), path)
+                p = subprocess.run([CLI, "show", path], capture_output=True)
+                self.assertEqual(p.returncode, 0)
+                self.assertTrue(p.stdout.startswith(folder + b"/" + shown + b": AVI, used DIVX"), p.stdout)
+        # The stream types of an AVI without a video stream reach the reason.
+        header = bytearray(data(made("avi")))
+        header[108:112] = b"\x1b\r\x08\\"
+        path = os.path.join(self.dir, "types.avi")
+        write(path, header)
+        p = subprocess.run([CLI, "set", "--used", "XVID", path], capture_output=True)
+        self.assertEqual(p.returncode, 1)
+        self.assertEqual(p.stderr, os.fsencode(path) + b": refused: Its header holds no video stream: it has the "
+                                   rb"streams \x1b\x0d\x08\\. Not modified." + b"\n")
+        p = subprocess.run([CLI, "set", "--json", "--used", "XVID", path], capture_output=True)
+        self.assertTrue(json.loads(p.stdout)["error"]["reason"].endswith("streams \x1b\r\x08\\"))
 
     def test_names_in_json_give_back_their_bytes(self):
         names = [  # valid UTF-8 as it is; anything else byte by byte
@@ -382,7 +469,7 @@ class InterruptTest(CliCase):
         old = data(made("avi"))
         new = bytearray(old)
         new[USED_AT:USED_AT + 4] = new[DESCR_AT:DESCR_AT + 4] = b"XVID"
-        for sig, status in ((signal.SIGINT, 130), (signal.SIGTERM, 143)):
+        for sig, status in ((signal.SIGINT, 130), (signal.SIGTERM, 143), (signal.SIGHUP, 129)):
             with self.subTest(signal=sig):
                 folder = self.batch(sig.name, 400)
                 # Unbuffered, so that reading the first line takes no later line
@@ -516,6 +603,20 @@ class RepairTest(CliCase):
                 self.assertEqual((rc, out), (1, ""))
                 self.assertIn("Not modified.", err)
                 self.assertEqual(data(ogm), damaged)
+
+
+def fill_pipe(fd):
+    """Fills the pipe up, so that the next write to it waits for a reader; gives the count."""
+    os.set_blocking(fd, False)
+    count = 0
+    for chunk in (b"x" * 4096, b"x"):
+        try:
+            while True:
+                count += os.write(fd, chunk)
+        except BlockingIOError:
+            pass
+    os.set_blocking(fd, True)
+    return count
 
 
 def changed_offsets_bytes(a, b):
