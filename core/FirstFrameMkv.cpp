@@ -68,7 +68,11 @@ std::optional<std::uint64_t> Vint(std::span<const std::uint8_t> bytes, std::size
 
 Result<Element> ElementAt(Reads& reads, std::uint64_t at, std::uint64_t parentEnd)
 {
-    const auto header = reads.Header(at, std::size_t(std::min<std::uint64_t>(kMaxHeaderLen, parentEnd - at)));
+    // Within what the file holds: a file cut short keeps its first blocks.
+    const std::uint64_t available = std::min(parentEnd, reads.Size());
+    if (at >= available)
+        return NotFound("cannot be found before the file ends");
+    const auto header = reads.Header(at, std::size_t(std::min<std::uint64_t>(kMaxHeaderLen, available - at)));
     if (!header)
         return header.Error();
     std::size_t idLen = 0, sizeLen = 0;

@@ -6,6 +6,7 @@
 
 #include "FirstFrame.h"
 #include "Fixtures.h"
+#include "MkvFixtures.h"
 #include "Stream.h"
 
 #include <gtest/gtest.h>
@@ -206,3 +207,89 @@ TEST(AviFirstFrame, RefusesWhatItCannotTrust)
 }
 
 } // namespace
+
+namespace mkv = fixtures::mkv;
+
+// A block of one frame: the track number, a timestamp, the flags.
+Bytes SimpleBlock(std::uint8_t track, const Bytes& frame, std::uint8_t flags = 0x80)
+{
+    Bytes data(4 + frame.size());
+    data[0] = std::uint8_t(0x80 | track);
+    data[3] = flags;
+    std::copy(frame.begin(), frame.end(), data.begin() + 4);
+    return mkv::Element(mkv::SimpleBlockId, data);
+}
+
+// Track 1 is sound; the video track is track 2.
+Bytes MkvWith(const std::vector<Bytes>& clusters, const std::vector<Bytes>& videoExtra = {})
+{
+    const Bytes tracks =
+        mkv::Master(mkv::TracksId, {mkv::Track(1, 2, "A_PCM/INT/LIT", {}),
+                                    mkv::Track(2, 1, "V_MS/VFW/FOURCC", mkv::BitmapInfo("XVID"), videoExtra)});
+    std::vector<Bytes> segment{mkv::Info(), tracks};
+    segment.insert(segment.end(), clusters.begin(), clusters.end());
+    return mkv::Cat({mkv::EbmlHeader(), mkv::Master(mkv::SegmentId, segment)});
+}
+
+Result<std::vector<std::uint8_t>> MkvFrame(const Bytes& file)
+{
+    MemorySource source(file);
+    return MkvFirstFrame(source);
+}
+
+TEST(MkvFirstFrame, TakesTheFirstBlockOfTheVideoTrack)
+{
+    const Bytes frame{0xFF, 0xD8, 0xFF, 0xE0};
+    const Bytes timestamp = mkv::Unsigned(mkv::ClusterTimestampId, 0);
+    const Bytes audioOnly = mkv::Master(mkv::ClusterId, {timestamp, SimpleBlock(1, Bytes(30, 5)), mkv::Void(4)});
+    for (const Bytes& file :
+         {MkvWith({audioOnly, mkv::Master(mkv::ClusterId, {timestamp, SimpleBlock(1, {1}), SimpleBlock(2, frame)})}),
+          MkvWith({mkv::OpenMaster(mkv::ClusterId, {timestamp, SimpleBlock(1, {1})}),
+                   mkv::OpenMaster(mkv::ClusterId, {timestamp, SimpleBlock(2, frame)})})}) {
+        const auto found = MkvFrame(file);
+        ASSERT_TRUE(found.Ok()) << found.Error().Reason;
+        EXPECT_EQ(*found, frame);
+    }
+}
+
+TEST(MkvFirstFrame, RefusesFramesItCannotTakeAsTheyAre)
+{
+    const Bytes timestamp = mkv::Unsigned(mkv::ClusterTimestampId, 0);
+    const Bytes laced = mkv::Master(mkv::ClusterId, {timestamp, SimpleBlock(2, {0, 3, 1, 2, 3, 4}, 0x82)});
+    const Bytes plain = mkv::Master(mkv::ClusterId, {timestamp, SimpleBlock(2, {1, 2, 3})});
+    const Bytes compressed = mkv::Master(mkv::ContentEncodingsId, {mkv::Master(mkv::ContentEncodingId, {})});
+    Bytes cut = MkvWith({plain});
+    cut.resize(cut.size() - 5);
+    for (const Bytes& file : {MkvWith({laced}), MkvWith({plain}, {compressed}), MkvWith({}), cut})
+        EXPECT_FALSE(MkvFrame(file).Ok());
+}
+
+Result<std::vector<std::uint8_t>> OgmFrame(const Bytes& file)
+{
+    MemorySource source(file);
+    return OgmFirstFrame(source);
+}
+
+TEST(OgmFirstFrame, GathersTheFirstDataPacketAcrossPages)
+{
+    using fixtures::OggPage;
+    constexpr std::uint8_t kBos = 0x02, kContinued = 0x01;
+    // A data packet of one length byte (bits 6 and 7), a key frame (bit 3).
+    Bytes packet{0x48, 0x01};
+    for (std::size_t i = 0; i < 700; ++i)
+        packet.push_back(std::uint8_t(i));
+    Bytes first = OggPage(Bytes(packet.begin(), packet.begin() + 510), 7, 0);
+    first.erase(first.begin() + 27 + 2); // the lacing value that would end the packet here
+    first[26] = 2;
+    const Bytes file = mkv::Cat(
+        {OggPage(fixtures::OgmVideoPacket("XVID"), 7, kBos), OggPage({1, 'a', 'u', 'd', 'i', 'o', 0, 0, 0}, 9, kBos),
+         OggPage({3, 'c', 'o', 'm', 'm', 'e', 'n', 't'}, 7, 0), OggPage({0x08, 1, 2}, 9, 0), first,
+         OggPage(Bytes(packet.begin() + 510, packet.end()), 7, kContinued), OggPage({0x48, 1, 9, 9}, 7, 0)});
+    const auto found = OgmFrame(file);
+    ASSERT_TRUE(found.Ok()) << found.Error().Reason;
+    EXPECT_EQ(*found, Bytes(packet.begin() + 2, packet.end()));
+
+    const Bytes noVideo = mkv::Cat({OggPage({1, 'a', 'u', 'd', 'i', 'o', 0, 0, 0}, 9, kBos), OggPage({0x08}, 9, 0)});
+    EXPECT_FALSE(OgmFrame(noVideo).Ok());
+    EXPECT_FALSE(OgmFrame(Bytes(file.begin(), file.begin() + 400)).Ok());
+}

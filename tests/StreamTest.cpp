@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 
 using namespace velmora;
@@ -268,6 +269,34 @@ TEST(Stream, TableHoldsEachCodeOnceUpperCased)
     }
     EXPECT_EQ(FamilyOf(Code("xViD")), StreamKind::Mpeg4Part2);
     EXPECT_EQ(FamilyOf(Code("ABCD")), std::nullopt);
+}
+
+} // namespace
+
+namespace {
+
+// Frames with their bytes changed at random: read without fault (the
+// sanitizer build checks every read), and never a kind from nothing.
+TEST(Stream, ChangedFramesAreReadSafely)
+{
+    const Bytes seeds[] = {Mpeg4Frame({false, true, true, 2}, "DivX503b1393p"),
+                           Join({StartCode(0x67, {0x64, 0x00, 0x1F}), StartCode(0x65)}),
+                           Join({StartCode(0x40, {0x01, 0x0C, 0x01, 0xFF, 0xFF, 0x01, 0x60, 0, 0, 0, 0, 0})}),
+                           {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x04, 0, 0, 0xFF, 0xC0}};
+    std::mt19937 random(21);
+    for (const Bytes& seed : seeds)
+        for (int round = 0; round < 2000; ++round) {
+            Bytes frame = seed;
+            for (int n = 0; n < 3; ++n)
+                frame[random() % frame.size()] ^= std::uint8_t(1 << (random() % 8));
+            frame.resize(random() % (frame.size() + 1));
+            for (const FrameLayout layout : {FrameLayout{}, FrameLayout{1}, FrameLayout{4}})
+                (void)ReadStream(frame, layout);
+        }
+    Bytes noise(FirstFrameMaxLen + 100);
+    for (auto& b : noise)
+        b = std::uint8_t(random());
+    EXPECT_EQ(ReadStream(noise).Kind, StreamKind::NotRecognised);
 }
 
 } // namespace
