@@ -3,7 +3,7 @@
 #include "StreamReaders.h"
 
 #include <algorithm>
-#include <array>
+#include <utility>
 
 namespace velmora {
 
@@ -100,13 +100,24 @@ std::string_view KindName(StreamKind kind)
 StreamInfo ReadStream(std::span<const std::uint8_t> frame, FrameLayout layout)
 {
     frame = frame.first(std::min(frame.size(), FirstFrameMaxLen));
-    std::optional<StreamInfo> found;
     if (layout.NalLengthSize)
-        found = stream::ReadNalStream(frame, layout);
-    else if (!(found = stream::ReadJpeg(frame)) && !(found = stream::ReadDv(frame)) &&
-             !(found = stream::ReadMpeg4Visual(frame)) && !(found = stream::ReadMpegVideo(frame)))
-        found = stream::ReadNalStream(frame, layout);
-    return found.value_or(StreamInfo{});
+        return stream::ReadNalStream(frame, layout).value_or(StreamInfo{});
+    if (auto found = stream::ReadJpeg(frame))
+        return *found;
+    if (auto found = stream::ReadDv(frame))
+        return *found;
+    // The start-code streams share start code values (an H.264 unit of
+    // reference level 1 may look like an MPEG-4 VOL): one reading only counts.
+    const std::optional<StreamInfo> readings[] = {stream::ReadMpeg4Visual(frame), stream::ReadMpegVideo(frame),
+                                                  stream::ReadNalStream(frame, layout)};
+    std::optional<StreamInfo> only;
+    for (const auto& reading : readings)
+        if (reading) {
+            if (only)
+                return StreamInfo{};
+            only = reading;
+        }
+    return only.value_or(StreamInfo{});
 }
 
 std::string DescribeStream(const StreamInfo& stream)
@@ -114,13 +125,16 @@ std::string DescribeStream(const StreamInfo& stream)
     std::string words(KindName(stream.Kind));
     if (stream.Kind == StreamKind::NotRecognised)
         return words;
-    const std::pair<bool, const char*> flags[] = {
-        {!stream.Profile.empty(), nullptr},    {stream.BFrames, "B-frames"},
-        {stream.Qpel, "quarter-pixel motion"}, {stream.Gmc, "global motion compensation"},
-        {stream.Interlaced, "interlaced"},     {stream.Packed, "packed bitstream"}};
+    if (!stream.Profile.empty())
+        words += ", " + stream.Profile;
+    const std::pair<bool, const char*> flags[] = {{stream.BFrames, "B-frames"},
+                                                  {stream.Qpel, "quarter-pixel motion"},
+                                                  {stream.Gmc, "global motion compensation"},
+                                                  {stream.Interlaced, "interlaced"},
+                                                  {stream.Packed, "packed bitstream"}};
     for (const auto& [on, name] : flags)
         if (on)
-            words += ", " + (name ? std::string(name) : stream.Profile);
+            words += std::string(", ") + name;
     return words;
 }
 

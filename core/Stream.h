@@ -52,7 +52,9 @@ std::string_view HardwarePlayersSentence();
 
 // The words of refusal when `newCode` names a known family of bitstreams that
 // is not the recognised stream's; nothing for an unknown code, a stream not
-// recognised, or a code of the stream's own family.
+// recognised, or a code of the stream's own family. The all-zero code is
+// uncompressed video here; in an AVI stream header's handler it names no
+// handler, so a caller does not ask about it there.
 std::optional<std::string> CodeDoesNotFit(const StreamInfo& stream, const FourCC& newCode);
 
 } // namespace velmora
