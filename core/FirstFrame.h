@@ -15,8 +15,8 @@ namespace velmora {
 // What a walk reads of container headers, besides the frame itself.
 inline constexpr std::size_t FirstFrameWalkMaxLen = 0x8000;
 
-// AVI and OpenDML: the first "NNdc" or "NNdb" chunk, in LIST movi, of the
-// first video stream of the strl lists.
+// AVI and OpenDML: the first "NNdc" or "NNdb" chunk ("NN__" for type-1 DV),
+// in LIST movi, of the first video stream of the strl lists.
 Result<std::vector<std::uint8_t>> AviFirstFrame(HeaderSource& source);
 
 // Matroska: the first SimpleBlock or Block of the first video track, in the

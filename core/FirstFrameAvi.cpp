@@ -52,7 +52,8 @@ Result<Chunk> ChunkAt(Reads& reads, std::uint64_t at, std::uint64_t parentEnd)
 
 bool HasRoom(std::uint64_t at, std::uint64_t end) { return at < end && end - at >= kChunkHeaderLen; }
 
-// The number of the first stream list whose stream header says "vids".
+// The number of the first stream list of a video stream: "vids", or "iavs"
+// for type-1 DV.
 Result<unsigned> VideoStreamNumber(Reads& reads, const Chunk& hdrl)
 {
     unsigned number = 0;
@@ -64,7 +65,7 @@ Result<unsigned> VideoStreamNumber(Reads& reads, const Chunk& hdrl)
             const auto strh = ChunkAt(reads, chunk->Data + 4, chunk->End);
             if (!strh)
                 return strh.Error();
-            if (strh->Tag == "strh" && strh->Lead == "vids")
+            if (strh->Tag == "strh" && (strh->Lead == "vids" || strh->Lead == "iavs"))
                 return number;
             ++number;
         }
@@ -73,10 +74,12 @@ Result<unsigned> VideoStreamNumber(Reads& reads, const Chunk& hdrl)
     return NotFound("cannot be found: no stream list is of a video stream");
 }
 
+// "NNdc" compressed, "NNdb" uncompressed, "NN__" the interleaved DV of a type-1 stream.
 bool IsFrameOf(const std::string& tag, unsigned number)
 {
+    const std::string kind = tag.substr(2);
     return number < 100 && tag[0] == char('0' + number / 10) && tag[1] == char('0' + number % 10) &&
-           (tag.substr(2) == "dc" || tag.substr(2) == "db");
+           (kind == "dc" || kind == "db" || kind == "__");
 }
 
 // Frames may sit in "rec " lists; a chunk of no size is a dropped frame.
