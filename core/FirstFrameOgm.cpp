@@ -87,8 +87,9 @@ public:
 
     std::vector<std::uint8_t> Frame() const
     {
-        const std::size_t prefix = std::min(PrefixLen(frame_[0]), frame_.size());
-        return {frame_.begin() + std::ptrdiff_t(prefix), frame_.end()};
+        const std::size_t from = std::min(PrefixLen(frame_[0]), frame_.size());
+        const std::size_t to = std::min(from + FirstFrameMaxLen, frame_.size());
+        return {frame_.begin() + std::ptrdiff_t(from), frame_.begin() + std::ptrdiff_t(to)};
     }
 
 private:
