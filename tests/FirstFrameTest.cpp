@@ -96,7 +96,7 @@ protected:
         for (const char* tool : {"ffmpeg", "ffprobe"})
             if (!HaveTool(tool))
                 GTEST_SKIP() << tool << " is not installed (Debian package ffmpeg)";
-        if (RunQuiet("ffmpeg -hide_banner -encoders | grep -qw " + GetParam().Encoder) != 0)
+        if (RunQuiet("ffmpeg -hide_banner -encoders | awk '{print $2}' | grep -qx " + GetParam().Encoder) != 0)
             GTEST_SKIP() << "this ffmpeg has no encoder " << GetParam().Encoder;
         avi = dir.File("clip.avi");
         ASSERT_EQ(RunQuiet("ffmpeg -nostdin -y -f lavfi -i testsrc=size=176x144:rate=25 -t 1 " + GetParam().Args +
