@@ -154,6 +154,8 @@ const char* KindName(FailureKind kind)
         return "bad-code";
     case FailureKind::NoSuchField:
         return "no-such-field";
+    case FailureKind::DoesNotFit:
+        return "does-not-fit";
     case FailureKind::NotLoaded:
         return "not-loaded";
     case FailureKind::Missing:

@@ -3,6 +3,7 @@
 #include "AviHeader.h"
 #include "LoadHeader.h"
 #include "Checksums.h"
+#include "FirstFrame.h"
 #include "MkvHeader.h"
 #include "OgmPage.h"
 
@@ -21,17 +22,24 @@ constexpr std::string_view kOgmTypes[] = {"video/x-ogm+ogg"};
 constexpr std::string_view kMkvExtensions[] = {"mkv"};
 constexpr std::string_view kMkvTypes[] = {"video/x-matroska"};
 
+template <Result<std::vector<std::uint8_t>> (*Find)(HeaderSource&)> StreamInfo FromFirstFrame(HeaderSource& source)
+{
+    const auto frame = Find(source);
+    return frame ? ReadStream(*frame) : StreamInfo{};
+}
+
 // In the order users know them. The format test tries the rows with a test
 // on the first bytes in this order; AVI takes every file no other row claims.
 const std::array kContainers{
     Container{HeaderFormat::Avi, "AVI", kAviExtensions, kAviTypes, nullptr, LoadAviHeader, StoreInPlace, true, true,
-              "it has no used code (a type-1 DV stream names only its handler, the description code)", "", nullptr},
+              "it has no used code (a type-1 DV stream names only its handler, the description code)", "",
+              FromFirstFrame<AviFirstFrame>, nullptr},
     Container{HeaderFormat::Ogm, "OGM", kOgmExtensions, kOgmTypes, IsOggCapture, LoadOgmHeader, StoreInPlace, true,
               false, "an OGM file has one code, the used code, and no description code", "the Ogg page checksum",
-              LoadOgmHeaderForRepair},
+              FromFirstFrame<OgmFirstFrame>, LoadOgmHeaderForRepair},
     Container{HeaderFormat::Mkv, "Matroska", kMkvExtensions, kMkvTypes, IsEbmlMagic, LoadMkvHeader, StoreInPlace, true,
               false, "a Matroska file has one code, the used code, and no description code",
-              "the CRC-32 elements around the code", LoadMkvHeaderForRepair},
+              "the CRC-32 elements around the code", FromFirstFrame<MkvFirstFrame>, LoadMkvHeaderForRepair},
 };
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
@@ -100,13 +108,32 @@ HeaderCodes CodesIn(const Regions& regions, const HeaderLayout& layout)
         const auto bytes = BytesAt(regions, field->Offset, 4);
         return bytes.size() == 4 ? std::optional(CodeAt(bytes, 0)) : std::nullopt;
     };
-    HeaderCodes codes{layout.Format, layout.Name.empty() ? ContainerOf(layout.Format).Name : layout.Name, code(layout.Used), code(layout.Descr), {}};
+    HeaderCodes codes{layout.Format, layout.Name.empty() ? ContainerOf(layout.Format).Name : layout.Name, code(layout.Used), code(layout.Descr), {}, {}};
     if (!layout.UsedAlso.empty()) {
         codes.UsedEach.push_back(codes.Used.value_or(FourCC{}));
         for (const CodeField& field : layout.UsedAlso)
             codes.UsedEach.push_back(code(field).value_or(FourCC{}));
     }
     return codes;
+}
+
+StreamInfo StreamIn(HeaderSource& source, HeaderFormat format)
+{
+    const Container& row = ContainerOf(format);
+    return row.StreamOf ? row.StreamOf(source) : StreamInfo{};
+}
+
+Status CheckFits(const HeaderCodes& before, const NewCodes& codes, bool force)
+{
+    // An AVI handler of four zero bytes names no handler, not uncompressed video.
+    const bool noHandler = codes.Descr && *codes.Descr == FourCC{};
+    for (const auto& [code, had] : {std::pair{codes.Used, before.Used}, std::pair{noHandler ? std::nullopt : codes.Descr, before.Descr}}) {
+        if (force || !code || !had || *code == *had)
+            continue;
+        if (auto words = CodeDoesNotFit(before.Stream, *code))
+            return Fail(FailureKind::DoesNotFit, *words);
+    }
+    return Done{};
 }
 
 Result<Regions> StoreInPlace(const HeaderImage& loaded, const NewCodes& codes)

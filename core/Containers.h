@@ -36,6 +36,9 @@ struct Container {
     bool HasUsed, HasDescr;         // the fields its files can have
     std::string_view FieldWords;    // what fields it has, for a refusal of a field it lacks
     std::string_view ChecksumWords; // what it keeps valid beside the codes; empty for none
+    // What the first frame of the video stream shows it to be; none where the
+    // container cannot find it. Reading it never fails: it may only tell nothing.
+    StreamInfo (*StreamOf)(HeaderSource& source);
     // For `velmora-cli repair`: the loader that lets the checksums around the
     // code fail, so a torn write of the code can be mended; none where a
     // torn write leaves nothing that fails (no checksum).
@@ -58,6 +61,13 @@ bool HasContainerExtension(std::string_view name);
 
 // The codes in `regions`, with the name the file is shown by.
 HeaderCodes CodesIn(const Regions& regions, const HeaderLayout& layout);
+
+// The stream of the file's video track, as its container finds the first frame.
+StreamInfo StreamIn(HeaderSource& source, HeaderFormat format);
+
+// Refuses, unless `force`, a code that names a known family of bitstreams
+// other than the recognised stream's.
+Status CheckFits(const HeaderCodes& before, const NewCodes& codes, bool force);
 
 // The store of a container whose codes are four bytes in place: each code
 // into its field, then every checksum sealed again.

@@ -5,6 +5,7 @@
 // never ask which container a file is.
 
 #include "FourCC.h"
+#include "Stream.h"
 
 #include <cstddef>
 #include <any>
@@ -70,6 +71,7 @@ struct HeaderCodes {
     std::string_view Name;              // as shown: the container's, or the file's own kind of it
     std::optional<FourCC> Used, Descr;  // absent where the file has no such field
     std::vector<FourCC> UsedEach;       // where the used code is in several places: each, in order
+    StreamInfo Stream;                  // what the first frame shows, where it was read
 };
 
 

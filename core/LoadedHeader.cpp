@@ -1,5 +1,6 @@
 #include "LoadedHeader.h"
 
+#include "Containers.h"
 #include "HeaderSource.h"
 #include "HeaderWrite.h"
 #include "LoadHeader.h"
@@ -48,6 +49,7 @@ Result<HeaderCodes> LoadedHeader::Open(const std::string& path)
     auto image = LoadHeader(source);
     if (!image)
         return During(image.Error(), FailureStep::Open, path);
+    const StreamInfo stream = StreamIn(source, image->Layout.Format);
     const FileIdentity identity = file->Identity();
     if (auto closed = file->Close(); !closed)
         return During(closed.Error(), FailureStep::Open, path);
@@ -65,7 +67,9 @@ Result<HeaderCodes> LoadedHeader::Open(const std::string& path)
     image_ = std::move(*image);
     lastWritten_.clear();
     writeTorn_ = false;
-    return CodesIn(image_->Read, image_->Layout);
+    HeaderCodes codes = CodesIn(image_->Read, image_->Layout);
+    codes.Stream = stream;
+    return codes;
 }
 
 Status LoadedHeader::Apply(const std::string& usedText, const std::string& descrText)

@@ -28,7 +28,8 @@ public:
     void ReleaseHeaderBuf();
     bool IsLoaded() const { return image_.has_value(); }
 
-    // Reads and verifies `path`'s header; only then replaces the loaded file.
+    // Reads and verifies `path`'s header, and what its first frame shows of
+    // the stream; only then replaces the loaded file.
     Result<HeaderCodes> Open(const std::string& path);
     // Puts the codes into the header and writes the changed bytes into the
     // loaded file, after making sure it is still the file that was loaded.

@@ -1,5 +1,6 @@
 #include "Patch.h"
 
+#include "Containers.h"
 #include "HeaderSource.h"
 #include "HeaderWrite.h"
 #include "LoadHeader.h"
@@ -19,15 +20,12 @@ bool Holds(const std::optional<FourCC>& wanted, const std::optional<FourCC>& hav
     return !wanted || (have && *have == *wanted);
 }
 
-// The file's first bytes in one read; the loader then works from memory,
-// and reads further only where its container keeps codes beyond them.
-Result<HeaderImage> ReadAndLoad(PosixFile& file)
+// A code whose family differs from the one it replaces may not fit the
+// stream: only then is the first frame read, so that a change within a
+// family costs no read beyond the header.
+bool MayNotFit(const std::optional<FourCC>& code, const std::optional<FourCC>& had)
 {
-    auto head = ReadRegion(file);
-    if (!head)
-        return head.Error();
-    PrefixedSource source(file, std::move(*head));
-    return LoadHeader(source);
+    return code && had && *code != *had && FamilyOf(*code) && FamilyOf(*code) != FamilyOf(*had);
 }
 
 bool SameBytes(const Regions& a, const Regions& b)
@@ -58,7 +56,13 @@ Result<PatchOutcome> Patch(const FilePlace& place, const CodeChange& change)
                                   : PosixFile::OpenAsIfForWriting(place);
     if (!file)
         return During(file.Error(), FailureStep::Open, path);
-    auto image = ReadAndLoad(*file);
+    // The file's first bytes in one read; the loader then works from memory,
+    // and reads further only where its container keeps codes beyond them.
+    auto head = ReadRegion(*file);
+    if (!head)
+        return During(head.Error(), FailureStep::Open, path);
+    PrefixedSource source(*file, std::move(*head));
+    auto image = LoadHeader(source);
     if (!image)
         return During(image.Error(), FailureStep::Open, path);
     const HeaderLayout& layout = image->Layout;
@@ -69,8 +73,14 @@ Result<PatchOutcome> Patch(const FilePlace& place, const CodeChange& change)
         return outcome;
     }
 
-    const auto wanted = StoreCodes(*image, {change.Used && layout.Used ? change.Used : Loaded(layout.Used),
-                                            change.Descr && layout.Descr ? change.Descr : Loaded(layout.Descr)});
+    const NewCodes codes{change.Used && layout.Used ? change.Used : Loaded(layout.Used),
+                         change.Descr && layout.Descr ? change.Descr : Loaded(layout.Descr)};
+    if (change.JustLook || (!change.Force && (MayNotFit(codes.Used, outcome.Before.Used) ||
+                                              MayNotFit(codes.Descr, outcome.Before.Descr))))
+        outcome.Before.Stream = StreamIn(source, layout.Format);
+    if (auto fits = CheckFits(outcome.Before, codes, change.Force); !fits)
+        return During(fits.Error(), FailureStep::Store, path);
+    const auto wanted = StoreCodes(*image, codes);
     if (!wanted)
         return During(wanted.Error(), FailureStep::Store, path);
     outcome.After = CodesIn(*wanted, layout);

@@ -18,7 +18,8 @@ struct CodeChange {
     std::optional<FourCC> Used, Descr;     // the fields to change; others stay as loaded
     std::optional<FourCC> IfUsed, IfDescr; // change only a file whose codes are these
     bool DryRun = false;                   // open for reading only and write nothing
-    bool JustLook = false;                 // with DryRun: no check that a write could be made
+    bool JustLook = false;                 // with DryRun: no check that a write could be made; the stream is read
+    bool Force = false;                    // write a code that names another bitstream than the stream's
 };
 
 enum class PatchAction {

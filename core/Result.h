@@ -18,6 +18,7 @@ enum class FailureKind {
     UnsupportedTrack, // a video stream that carries no code (Matroska, WebM)
     BadCode,          // a code text that cannot be stored, or a code the file cannot take
     NoSuchField,      // the file has none of the fields named
+    DoesNotFit,       // the code names another bitstream than the stream's own
     NotLoaded,        // apply with no file open
     Missing,          // no such file
     NoAccess,         // permission denied, read-only mark, attributes

@@ -41,6 +41,8 @@ TLabel::TLabel(TForm* owner, int left, int top, int width, int height, const QSt
 {
 }
 
+void TControl::SetToolTip(const QString& text) { widget_->setToolTip(text); }
+
 void TLabel::SetFocusControl(const TControl& control) { static_cast<QLabel*>(widget_)->setBuddy(control.Widget()); }
 
 TEdit::TEdit(TForm* owner, int left, int top, int width, int height)
@@ -262,3 +264,13 @@ void ShowBox(QMessageBox::Icon icon, const QString& text)
 void ShowMessage(const QString& text) { ShowBox(QMessageBox::NoIcon, text); }
 
 void ShowErrorMessage(const QString& text) { ShowBox(QMessageBox::Critical, text); }
+
+bool AskYesNo(const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, Application ? Application->Title() : QString(), text,
+                    QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    box.setTextFormat(Qt::PlainText);
+    return box.exec() == QMessageBox::Yes;
+}

@@ -27,6 +27,8 @@ public:
     void SetEnabled(bool enabled);
     // The name a screen reader says for the control.
     void SetAccessibleName(const QString& name);
+    // The text shown while the pointer rests on the control.
+    void SetToolTip(const QString& text);
     QWidget* Widget() const { return widget_; }
 
 protected:
@@ -137,3 +139,5 @@ QString ApplicationTitleFor(const QString& programPath);
 // Modal boxes with one OK button, captioned with the application's title.
 void ShowMessage(const QString& text);
 void ShowErrorMessage(const QString& text);
+// A question with "Yes" and "No", "No" the default: true for "Yes".
+bool AskYesNo(const QString& text);

@@ -47,7 +47,7 @@ OpenView ViewOf(const velmora::HeaderCodes& codes, const std::string& path)
         return code ? velmora::CodeToText(*code) : std::string();
     };
     return {text(codes.Used), text(codes.Descr), row.HasUsed && codes.Used.has_value(),
-            row.HasDescr && codes.Descr.has_value(), velmora::FileNamePart(path)};
+            row.HasDescr && codes.Descr.has_value(), velmora::FileNamePart(path), codes.Stream};
 }
 
 void SetUpCodeBox(TComboBox& box)
@@ -133,6 +133,22 @@ void TForm1::OpenFile(const std::string& path)
     ComboBox2->SetEnabled(view.DescrEnabled);
     ComboBox2->SetText(QString::fromStdString(view.DescrText));
     ComboBox1->SetText(QString::fromStdString(view.UsedText));
+    ShowWhatCodesMean();
+}
+
+// Each box's tooltip: what its code usually names, and what the stream is.
+void TForm1::ShowWhatCodesMean()
+{
+    QString stream = tr("Stream: %1").arg(QString::fromStdString(velmora::DescribeStream(shown_->Stream)));
+    if (velmora::HardwarePlayersMayRefuse(shown_->Stream))
+        stream += "\n" + QString::fromUtf8(velmora::HardwarePlayersSentence().data(),
+                                            qsizetype(velmora::HardwarePlayersSentence().size()));
+    for (auto [box, text] : {std::pair{ComboBox1.get(), &shown_->UsedText}, {ComboBox2.get(), &shown_->DescrText}}) {
+        const auto code = velmora::TextToCode(*text);
+        const auto meaning = code ? velmora::CodeMeaning(*code) : std::nullopt;
+        const QString named = meaning ? QString::fromUtf8(meaning->data(), qsizetype(meaning->size())) : tr("a code Velmora does not know");
+        box->SetToolTip(box->Enabled() ? tr("%1: %2").arg(QString::fromStdString(*text), named) + "\n" + stream : QString());
+    }
 }
 
 void TForm1::OpenFileWhenShown(const std::string& path)
@@ -183,9 +199,32 @@ bool TForm1::CodeBoxesHoldCodes()
     return true;
 }
 
+// A code that names another bitstream than the one the first frame shows
+// is written only when the user says so; nothing is written on "No".
+bool TForm1::CodesFitTheStream()
+{
+    if (!shown_)
+        return true;
+    const struct {
+        const TComboBox& box;
+        const std::string& loaded;
+        bool handler; // four zero bytes there name no handler
+    } boxes[] = {{*ComboBox1, shown_->UsedText, false}, {*ComboBox2, shown_->DescrText, true}};
+    for (const auto& b : boxes) {
+        const std::string text = Utf8(b.box.Text());
+        const auto code = velmora::TextToCode(text);
+        if (!b.box.Enabled() || text == b.loaded || !code || (b.handler && *code == velmora::FourCC{}))
+            continue;
+        const auto words = velmora::CodeDoesNotFit(shown_->Stream, *code);
+        if (words && !AskYesNo(QString::fromStdString(*words) + "\n\n" + tr("Write it all the same?")))
+            return false;
+    }
+    return true;
+}
+
 void TForm1::Button2Click()
 {
-    if (!CodeBoxesHoldCodes())
+    if (!CodeBoxesHoldCodes() || !CodesFitTheStream())
         return;
     const auto applied = Header.Apply(Utf8(ComboBox1->Text()), Utf8(ComboBox2->Text()));
     if (!applied) {

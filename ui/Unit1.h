@@ -16,6 +16,7 @@ struct OpenView {
     bool UsedEnabled = true;
     bool DescrEnabled = true;
     std::string FileName;
+    velmora::StreamInfo Stream;
 };
 
 class TForm1 : public TForm {
@@ -51,6 +52,8 @@ public:
 
 private:
     bool CodeBoxesHoldCodes();
+    bool CodesFitTheStream();
+    void ShowWhatCodesMean();
     std::optional<OpenView> shown_; // as loaded, until the next open
 };
 
