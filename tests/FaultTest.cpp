@@ -202,7 +202,13 @@ TEST_F(FaultTest, AFailingOpenChangesNothing)
         }
         if (!firedNow)
             return;
-        ASSERT_FALSE(result->Ok()) << what;
+        if (result->Ok()) {
+            // Only a read of the first frame may fail and leave the open whole:
+            // the stream is then not told.
+            EXPECT_EQ(c, Call::Pread) << what;
+            EXPECT_EQ((*result)->Stream.Kind, StreamKind::NotRecognised) << what;
+            return;
+        }
         ExpectReported(result->Error(), err, false, what);
         EXPECT_EQ(header.FilePath, loaded) << what;
         EXPECT_EQ(fixtures::ReadFile(other), original) << what;
