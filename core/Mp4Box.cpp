@@ -21,7 +21,10 @@ bool Box::Is(std::string_view type) const { return HasTag(Type, 0, type); }
 
 std::string Describe(const Box& box) { return "the " + TypeText(box.Type) + " box" + At(box.Offset); }
 
-Failure Damaged(const std::string& what) { return Fail(FailureKind::Damaged, "Its MP4 header is damaged: " + what + "."); }
+Failure Damaged(const std::string& what)
+{
+    return Fail(FailureKind::Damaged, "Its MP4 header is damaged: " + what + ".");
+}
 
 Result<Box> ParseHeader(std::span<const std::uint8_t> head, std::uint64_t at, std::uint64_t parentEnd, bool topLevel)
 {

@@ -56,8 +56,8 @@ private:
 
 std::size_t Count(const Config& config, std::uint8_t type)
 {
-    return std::size_t(std::count_if(config.Sets.begin(), config.Sets.end(),
-                                     [&](const NalUnit& u) { return u.Type == type; }));
+    return std::size_t(
+        std::count_if(config.Sets.begin(), config.Sets.end(), [&](const NalUnit& u) { return u.Type == type; }));
 }
 
 Config Unsound(std::string problem)
@@ -93,10 +93,14 @@ Family FamilyOf(const FourCC& code)
 FourCC OutOfBandCode(Family family)
 {
     switch (family) {
-    case Family::Hevc: return {'h', 'v', 'c', '1'};
-    case Family::Avc: return {'a', 'v', 'c', '1'};
-    case Family::DolbyVision: return {'d', 'v', 'h', '1'};
-    case Family::None: break;
+    case Family::Hevc:
+        return {'h', 'v', 'c', '1'};
+    case Family::Avc:
+        return {'a', 'v', 'c', '1'};
+    case Family::DolbyVision:
+        return {'d', 'v', 'h', '1'};
+    case Family::None:
+        break;
     }
     return {};
 }
@@ -104,10 +108,14 @@ FourCC OutOfBandCode(Family family)
 FourCC InBandCode(Family family)
 {
     switch (family) {
-    case Family::Hevc: return {'h', 'e', 'v', '1'};
-    case Family::Avc: return {'a', 'v', 'c', '3'};
-    case Family::DolbyVision: return {'d', 'v', 'h', 'e'};
-    case Family::None: break;
+    case Family::Hevc:
+        return {'h', 'e', 'v', '1'};
+    case Family::Avc:
+        return {'a', 'v', 'c', '3'};
+    case Family::DolbyVision:
+        return {'d', 'v', 'h', 'e'};
+    case Family::None:
+        break;
     }
     return {};
 }
@@ -134,7 +142,8 @@ bool IsVcl(Family family, std::uint8_t type)
 Config ReadHvcc(std::span<const std::uint8_t> payload)
 {
     if (payload.size() < kHvccFixedLen)
-        return Unsound("its hvcC box holds " + std::to_string(payload.size()) + " bytes, fewer than the 23 of its fields");
+        return Unsound("its hvcC box holds " + std::to_string(payload.size()) +
+                       " bytes, fewer than the 23 of its fields");
     if (payload[0] != kRecordVersion)
         return Unsound("its hvcC box is of version " + std::to_string(payload[0]) + ", not 1");
     Config config;
@@ -159,7 +168,8 @@ Config ReadHvcc(std::span<const std::uint8_t> payload)
 Config ReadAvcc(std::span<const std::uint8_t> payload)
 {
     if (payload.size() < kAvccFixedLen)
-        return Unsound("its avcC box holds " + std::to_string(payload.size()) + " bytes, fewer than the 6 of its fields");
+        return Unsound("its avcC box holds " + std::to_string(payload.size()) +
+                       " bytes, fewer than the 6 of its fields");
     if (payload[0] != kRecordVersion)
         return Unsound("its avcC box is of version " + std::to_string(payload[0]) + ", not 1");
     Config config;

@@ -115,8 +115,10 @@ private:
             if (box->Is("moov") && top.Moov)
                 return Damaged("it has two movie boxes (moov), " + Describe(*top.Moov) + " and " + Describe(*box) +
                                ", so which one a player reads is in doubt");
-            auto& slot = box->Is("ftyp") ? top.Ftyp : box->Is("moov") ? top.Moov : box->Is("moof") ? top.FirstMoof
-                                                                                                 : unused_;
+            auto& slot = box->Is("ftyp")   ? top.Ftyp
+                         : box->Is("moov") ? top.Moov
+                         : box->Is("moof") ? top.FirstMoof
+                                           : unused_;
             if (!slot)
                 slot = *box;
             top.C2pa = top.C2pa || (box->Is("uuid") && box->Extended == kC2pa);
@@ -163,7 +165,7 @@ private:
 
     // The entries of `trak`'s stsd when its handler is `vide`, else nothing.
     Result<std::optional<std::vector<EntryRead>>> EntriesIfVideo(const Box& trak, const std::optional<Box>& mvex,
-                                                                  const std::optional<Box>& moof)
+                                                                 const std::optional<Box>& moof)
     {
         const auto parts = ChildrenOf(reader_, trak);
         if (!parts)
@@ -241,8 +243,7 @@ private:
         std::vector<EntryRead> entries;
         for (std::uint64_t at = stsd.Data + 8; entries.size() < count;) {
             if (at >= stsd.End)
-                return Damaged(Describe(stsd) + " holds fewer entries than the " + std::to_string(count) +
-                               " it names");
+                return Damaged(Describe(stsd) + " holds fewer entries than the " + std::to_string(count) + " it names");
             const auto entry = mp4::BoxIn(region, at, stsd.End);
             if (!entry)
                 return entry.Error();
@@ -314,7 +315,8 @@ private:
         } else if (!*record) {
             read.Config.Problem = std::string("it has no ") + box + " box";
         } else {
-            read.Config = family == mp4::Family::Avc ? mp4::ReadAvcc(payload(**record)) : mp4::ReadHvcc(payload(**record));
+            read.Config =
+                family == mp4::Family::Avc ? mp4::ReadAvcc(payload(**record)) : mp4::ReadHvcc(payload(**record));
             for (std::size_t at : read.Config.Complete)
                 read.Entry.CompletenessBytes.push_back((*record)->Data + at);
         }
@@ -336,8 +338,11 @@ private:
                                                    const std::optional<Box>& mvex, const std::optional<Box>& moof)
     {
         mp4::SampleTables found;
-        for (auto [type, slot] : {std::pair{"stss", &found.Stss}, {"stsc", &found.Stsc}, {"stsz", &found.Stsz},
-                                  {"stco", &found.Stco}, {"co64", &found.Co64}}) {
+        for (auto [type, slot] : {std::pair{"stss", &found.Stss},
+                                  {"stsc", &found.Stsc},
+                                  {"stsz", &found.Stsz},
+                                  {"stco", &found.Stco},
+                                  {"co64", &found.Co64}}) {
             auto one = One(tables, type, stbl);
             if (!one)
                 return one.Error();
@@ -499,8 +504,8 @@ Result<std::vector<ByteEdit>> PlanMp4Change(const Mp4Layout& layout, const FourC
             return Unsupported("Its video track is coded as " + Quoted(entry.Code) +
                                ", whose code cannot be changed in place.");
         if (mp4::FamilyOf(to) != family)
-            return Fail(FailureKind::BadCode, "Its video track cannot be coded as " + Quoted(to) + ": " +
-                                                  WhatEachCanBecome(layout) + ".");
+            return Fail(FailureKind::BadCode,
+                        "Its video track cannot be coded as " + Quoted(to) + ": " + WhatEachCanBecome(layout) + ".");
     }
     std::vector<ByteEdit> edits;
     for (const Mp4Entry& entry : layout.Entries)

@@ -6,8 +6,8 @@ namespace velmora::mp4 {
 
 namespace {
 
-constexpr std::uint32_t kBaseDataOffset = 0x1, kDescriptionIndex = 0x2, kDefaultDuration = 0x8,
-                        kDefaultSize = 0x10, kDefaultFlags = 0x20, kBaseIsMoof = 0x20000;
+constexpr std::uint32_t kBaseDataOffset = 0x1, kDescriptionIndex = 0x2, kDefaultDuration = 0x8, kDefaultSize = 0x10,
+                        kDefaultFlags = 0x20, kBaseIsMoof = 0x20000;
 constexpr std::uint32_t kDataOffset = 0x1, kFirstSampleFlags = 0x4, kSampleDuration = 0x100, kSampleSize = 0x200;
 constexpr std::size_t kBatch = 256; // table entries read at once
 

@@ -23,10 +23,10 @@ Bytes Stbl(const std::vector<Bytes>& entries, std::uint64_t offset, std::uint32_
     Bytes stsd = Cat({Be32(std::uint32_t(entries.size()))});
     for (const Bytes& e : entries)
         stsd = Cat({stsd, e});
-    std::vector<Bytes> tables = {FullBox("stsd", 0, 0, stsd),
-                                 FullBox("stts", 0, 0, n ? Cat({Be32(1), Be32(1), Be32(1)}) : Be32(0)),
-                                 FullBox("stsc", 0, 0, n ? Cat({Be32(1), Be32(1), Be32(1), Be32(1)}) : Be32(0)),
-                                 FullBox("stsz", 0, 0, n ? Cat({Be32(0), Be32(1), Be32(size)}) : Cat({Be32(0), Be32(0)}))};
+    std::vector<Bytes> tables = {
+        FullBox("stsd", 0, 0, stsd), FullBox("stts", 0, 0, n ? Cat({Be32(1), Be32(1), Be32(1)}) : Be32(0)),
+        FullBox("stsc", 0, 0, n ? Cat({Be32(1), Be32(1), Be32(1), Be32(1)}) : Be32(0)),
+        FullBox("stsz", 0, 0, n ? Cat({Be32(0), Be32(1), Be32(size)}) : Cat({Be32(0), Be32(0)}))};
     if (offset > 0xFFFFFFFFu)
         tables.push_back(FullBox("co64", 0, 0, Cat({Be32(n), n ? Be64(offset) : Bytes{}})));
     else
@@ -51,7 +51,10 @@ Bytes Moof(std::uint32_t size, std::uint32_t dataOffset)
 } // namespace
 
 Bytes Be16(std::uint16_t v) { return {std::uint8_t(v >> 8), std::uint8_t(v)}; }
-Bytes Be32(std::uint32_t v) { return {std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)}; }
+Bytes Be32(std::uint32_t v)
+{
+    return {std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)};
+}
 Bytes Be64(std::uint64_t v) { return Cat({Be32(std::uint32_t(v >> 32)), Be32(std::uint32_t(v))}); }
 
 Bytes Cat(const std::vector<Bytes>& parts)
@@ -101,11 +104,12 @@ Bytes Hvcc(const std::vector<Bytes>& units, bool complete, std::uint8_t version)
     Bytes arrays;
     for (const Bytes& unit : units) {
         const std::uint8_t type = (unit[0] >> 1) & 0x3F;
-        arrays = Cat({arrays, {std::uint8_t((complete ? 0x80 : 0) | type)}, Be16(1), Be16(std::uint16_t(unit.size())), unit});
+        arrays = Cat(
+            {arrays, {std::uint8_t((complete ? 0x80 : 0) | type)}, Be16(1), Be16(std::uint16_t(unit.size())), unit});
     }
     // Main profile, level 3, 4-byte NAL unit lengths.
-    const Bytes fixed = {version, 0x01, 0x60, 0x00, 0x00, 0x00, 0x90, 0x00, 0x00, 0x00, 0x00, 0x00,
-                         0x5D, 0xF0, 0x00, 0xFC, 0xFD, 0xF8, 0xF8, 0x00, 0x00, 0x0F};
+    const Bytes fixed = {version, 0x01, 0x60, 0x00, 0x00, 0x00, 0x90, 0x00, 0x00, 0x00, 0x00,
+                         0x00,    0x5D, 0xF0, 0x00, 0xFC, 0xFD, 0xF8, 0xF8, 0x00, 0x00, 0x0F};
     return Cat({fixed, {std::uint8_t(units.size())}, arrays});
 }
 
@@ -131,7 +135,7 @@ Bytes SampleOf(const std::vector<Bytes>& units)
 Bytes VisualEntry(std::string_view type, const std::vector<Bytes>& children)
 {
     Bytes fields = Zeros(kVisualFields);
-    fields[7] = 1;                  // data_reference_index
+    fields[7] = 1;                   // data_reference_index
     fields[24] = 0, fields[25] = 64; // width
     fields[26] = 0, fields[27] = 48; // height
     fields[76] = 0xFF, fields[77] = 0xFF;
@@ -143,8 +147,9 @@ Bytes AvcEntry(std::string_view type) { return VisualEntry(type, {Box("avcC", Av
 
 Bytes EncryptedEntry(std::string_view original)
 {
-    const Bytes sinf = Box("sinf", {Box("frma", Tag(original)), FullBox("schm", 0, 0, Cat({Tag("cenc"), Be32(0x10000)})),
-                                    Box("schi", {FullBox("tenc", 0, 0, Cat({Zeros(4), Bytes(16, 0x11)}))})});
+    const Bytes sinf =
+        Box("sinf", {Box("frma", Tag(original)), FullBox("schm", 0, 0, Cat({Tag("cenc"), Be32(0x10000)})),
+                     Box("schi", {FullBox("tenc", 0, 0, Cat({Zeros(4), Bytes(16, 0x11)}))})});
     return VisualEntry("encv", {Box("hvcC", Hvcc({Vps(), Sps(), Pps()})), sinf});
 }
 
@@ -174,7 +179,9 @@ Bytes MakeMp4(const Mp4Options& o)
     head = Cat({head, Cat(o.Before)});
     const std::size_t mdatHeader = o.LargeMdat ? 16 : 8;
     const auto mdat = [&] {
-        return o.LargeMdat ? LargeBox("mdat", o.Sample) : o.MdatToEnd ? OpenBox("mdat", o.Sample) : Box("mdat", o.Sample);
+        return o.LargeMdat   ? LargeBox("mdat", o.Sample)
+               : o.MdatToEnd ? OpenBox("mdat", o.Sample)
+                             : Box("mdat", o.Sample);
     };
     if (o.Fragmented) {
         const Bytes moov = Moov(o, 0);

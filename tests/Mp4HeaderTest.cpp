@@ -2,8 +2,8 @@
 // format, the entries and checks of each code family, the bytes a change
 // plans, and what the walk reads of a large file.
 
-#include "Mp4Fixtures.h"
 #include "Mp4Header.h"
+#include "Mp4Fixtures.h"
 #include "PosixFile.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +25,10 @@ Result<Mp4Layout> Load(const Bytes& file)
     return LoadMp4(source);
 }
 
-FourCC Code(std::string_view text) { return {std::uint8_t(text[0]), std::uint8_t(text[1]), std::uint8_t(text[2]), std::uint8_t(text[3])}; }
+FourCC Code(std::string_view text)
+{
+    return {std::uint8_t(text[0]), std::uint8_t(text[1]), std::uint8_t(text[2]), std::uint8_t(text[3])};
+}
 
 Bytes Applied(Bytes file, const std::vector<ByteEdit>& edits)
 {
@@ -65,49 +68,94 @@ std::vector<Accepted> AcceptedCases()
         {"no ftyp", with([](Mp4Options& o) { o.Brand = ""; }), {"hev1"}, "hvc1", 5, true},
         {"the QuickTime brand", with([](Mp4Options& o) { o.Brand = "qt  "; }), {"hev1"}, "hvc1", 5, true},
         {"a sound track first", with([](Mp4Options& o) { o.AudioFirst = true; }), {"hev1"}, "hvc1", 5},
-        {"free, skip and uuid boxes around", with([](Mp4Options& o) {
+        {"free, skip and uuid boxes around",
+         with([](Mp4Options& o) {
              o.Before = {Box("free", Bytes(3)), UuidBox(Bytes(16, 7), Bytes(5))};
              o.After = {Box("skip", Bytes{})};
          }),
-         {"hev1"}, "hvc1", 5},
-        {"a C2PA manifest", with([](Mp4Options& o) { o.After = {UuidBox(C2paType(), Bytes(20, 1))}; }), {"hev1"}, "hvc1",
-         5, false, true},
-        {"hvc1 back to hev1", with([](Mp4Options& o) { o.Entries = {HevcEntry("hvc1", Hvcc({Vps(), Sps(), Pps()}, true))}; }),
-         {"hvc1"}, "hev1", 2},
-        {"completeness already set", with([](Mp4Options& o) { o.Entries = {HevcEntry("hev1", Hvcc({Vps(), Sps(), Pps()}, true))}; }),
-         {"hev1"}, "hvc1", 2},
-        {"several entries", with([](Mp4Options& o) {
+         {"hev1"},
+         "hvc1",
+         5},
+        {"a C2PA manifest",
+         with([](Mp4Options& o) { o.After = {UuidBox(C2paType(), Bytes(20, 1))}; }),
+         {"hev1"},
+         "hvc1",
+         5,
+         false,
+         true},
+        {"hvc1 back to hev1",
+         with([](Mp4Options& o) {
+             o.Entries = {HevcEntry("hvc1", Hvcc({Vps(), Sps(), Pps()}, true))};
+         }),
+         {"hvc1"},
+         "hev1",
+         2},
+        {"completeness already set",
+         with([](Mp4Options& o) {
+             o.Entries = {HevcEntry("hev1", Hvcc({Vps(), Sps(), Pps()}, true))};
+         }),
+         {"hev1"},
+         "hvc1",
+         2},
+        {"several entries",
+         with([](Mp4Options& o) {
              o.Entries = {HevcEntry("hev1"), HevcEntry("hev1", Hvcc({Vps(), Sps(1), Pps()})), HevcEntry("hvc1")};
          }),
-         {"hev1", "hev1", "hvc1"}, "hvc1", 13},
+         {"hev1", "hev1", "hvc1"},
+         "hvc1",
+         13},
         {"an encrypted entry", with([](Mp4Options& o) { o.Entries = {EncryptedEntry("hev1")}; }), {"hev1"}, "hvc1", 5},
-        {"a QuickTime terminator in the entry", with([&](Mp4Options& o) { o.Entries = {qtEntry}; }), {"hev1"}, "hvc1", 5},
+        {"a QuickTime terminator in the entry",
+         with([&](Mp4Options& o) { o.Entries = {qtEntry}; }),
+         {"hev1"},
+         "hvc1",
+         5},
         {"in-band copies identical to hvcC's",
-         with([](Mp4Options& o) { o.Sample = SampleOf({HevcNal(35, {0x50}), Vps(), Sps(), Pps(), IdrSlice()}); }),
-         {"hev1"}, "hvc1", 5},
+         with([](Mp4Options& o) {
+             o.Sample = SampleOf({HevcNal(35, {0x50}), Vps(), Sps(), Pps(), IdrSlice()});
+         }),
+         {"hev1"},
+         "hvc1",
+         5},
         {"an in-band SPS that differs, to hev1",
          with([](Mp4Options& o) {
              o.Entries = {HevcEntry("hvc1", Hvcc({Vps(), Sps(), Pps()}, true))};
              o.Sample = SampleOf({Sps(1), IdrSlice()});
          }),
-         {"hvc1"}, "hev1", 2},
+         {"hvc1"},
+         "hev1",
+         2},
         {"an hvcC without a VPS, to hev1",
-         with([](Mp4Options& o) { o.Entries = {HevcEntry("hvc1", Hvcc({Sps(), Pps()}, true))}; }), {"hvc1"}, "hev1", 2},
-        {"avc3 to avc1", with([](Mp4Options& o) {
+         with([](Mp4Options& o) {
+             o.Entries = {HevcEntry("hvc1", Hvcc({Sps(), Pps()}, true))};
+         }),
+         {"hvc1"},
+         "hev1",
+         2},
+        {"avc3 to avc1",
+         with([](Mp4Options& o) {
              o.Entries = {AvcEntry("avc3")};
              o.Sample = SampleOf({AvcSps(), AvcPps(), AvcIdr()});
          }),
-         {"avc3"}, "avc1", 1},
+         {"avc3"},
+         "avc1",
+         1},
         {"avc1 to avc3", with([](Mp4Options& o) { o.Entries = {AvcEntry("avc1")}; }), {"avc1"}, "avc3", 1},
-        {"dvhe to dvh1", with([](Mp4Options& o) {
+        {"dvhe to dvh1",
+         with([](Mp4Options& o) {
              o.Entries = {VisualEntry("dvhe", {Box("hvcC", Hvcc({Vps(), Sps(), Pps()})), Box("dvcC", Bytes(24, 1))})};
          }),
-         {"dvhe"}, "dvh1", 4},
-        {"a fragmented file", with([](Mp4Options& o) {
+         {"dvhe"},
+         "dvh1",
+         4},
+        {"a fragmented file",
+         with([](Mp4Options& o) {
              o.Fragmented = true;
              o.Sample = SampleOf({Vps(), Sps(), Pps(), IdrSlice()});
          }),
-         {"hev1"}, "hvc1", 5},
+         {"hev1"},
+         "hvc1",
+         5},
     };
 }
 
@@ -191,8 +239,7 @@ std::vector<Refused> RefusedCases()
     return {
         {"no moov", Cat({Ftyp(), Box("mdat", Bytes(40))}), K::Damaged, "no movie box (moov)"},
         {"two moovs", Cat({file, moov}), K::Damaged, "two movie boxes (moov)"},
-        {"a compressed moov", Cat({Ftyp(), Box("moov", {Box("cmov", Bytes(30))})}), K::UnsupportedTrack,
-         "compressed"},
+        {"a compressed moov", Cat({Ftyp(), Box("moov", {Box("cmov", Bytes(30))})}), K::UnsupportedTrack, "compressed"},
         {"a child past its parent", childPast, K::Damaged, "runs past the end of its parent"},
         {"a box past the file", pastFile, K::Damaged, "runs past the end of the file"},
         {"a file cut inside a box header", Cat({file, Bytes{0, 0, 0}}), K::Damaged, "cut short by the end of the file"},
@@ -247,12 +294,17 @@ std::vector<RefusedChange> RefusedChanges()
         {"the wrong letter case", MakeMp4(), "HVC1", K::BadCode, "\"hev1\" can become \"hvc1\""},
         {"an entry of no family", with([](Mp4Options& o) { o.Entries = {VisualEntry("mp4v", {})}; }), "hvc1",
          K::UnsupportedTrack, "coded as \"mp4v\""},
-        {"entries of two families", with([](Mp4Options& o) { o.Entries = {HevcEntry("hev1"), AvcEntry("avc3")}; }),
+        {"entries of two families", with([](Mp4Options& o) {
+             o.Entries = {HevcEntry("hev1"), AvcEntry("avc3")};
+         }),
          "hvc1", K::BadCode, "\"hev1\" can become \"hvc1\"; \"avc3\" can become \"avc1\""},
-        {"an in-band SPS that differs", with([](Mp4Options& o) { o.Sample = SampleOf({Vps(), Sps(1), Pps(), IdrSlice()}); }),
+        {"an in-band SPS that differs", with([](Mp4Options& o) {
+             o.Sample = SampleOf({Vps(), Sps(1), Pps(), IdrSlice()});
+         }),
          "hvc1", K::BadCode, inBand},
-        {"an in-band PPS that differs after an SEI",
-         with([](Mp4Options& o) { o.Sample = SampleOf({HevcNal(39, Bytes(30, 1)), HevcNal(34, {0x01}), IdrSlice()}); }),
+        {"an in-band PPS that differs after an SEI", with([](Mp4Options& o) {
+             o.Sample = SampleOf({HevcNal(39, Bytes(30, 1)), HevcNal(34, {0x01}), IdrSlice()});
+         }),
          "hvc1", K::BadCode, inBand},
         {"an in-band H.264 SPS that differs", with([](Mp4Options& o) {
              o.Entries = {AvcEntry("avc3")};
@@ -264,16 +316,19 @@ std::vector<RefusedChange> RefusedChanges()
              o.Sample = SampleOf({Sps(2), IdrSlice()});
          }),
          "hvc1", K::BadCode, inBand},
-        {"an hvcC without a VPS", with([](Mp4Options& o) { o.Entries = {HevcEntry("hev1", Hvcc({Sps(), Pps()}))}; }),
+        {"an hvcC without a VPS", with([](Mp4Options& o) {
+             o.Entries = {HevcEntry("hev1", Hvcc({Sps(), Pps()}))};
+         }),
          "hvc1", K::BadCode, "its hvcC box holds no VPS"},
-        {"an hvcC of version 0", with([](Mp4Options& o) { o.Entries = {HevcEntry("hev1", Hvcc({Vps(), Sps(), Pps()}, false, 0))}; }),
+        {"an hvcC of version 0", with([](Mp4Options& o) {
+             o.Entries = {HevcEntry("hev1", Hvcc({Vps(), Sps(), Pps()}, false, 0))};
+         }),
          "hvc1", K::BadCode, "version 0, not 1"},
         {"no hvcC", with([](Mp4Options& o) { o.Entries = {VisualEntry("hev1", {})}; }), "hvc1", K::BadCode,
          "it has no hvcC box"},
-        {"an avcC without a PPS", with([](Mp4Options& o) {
-             o.Entries = {VisualEntry("avc3", {Box("avcC", Avcc({AvcSps()}, {}))})};
-         }),
-         "avc1", K::BadCode, "its avcC box holds no PPS"},
+        {"an avcC without a PPS",
+         with([](Mp4Options& o) { o.Entries = {VisualEntry("avc3", {Box("avcC", Avcc({AvcSps()}, {}))})}; }), "avc1",
+         K::BadCode, "its avcC box holds no PPS"},
         {"dvhe without dvcC", with([](Mp4Options& o) { o.Entries = {HevcEntry("dvhe")}; }), "dvh1", K::BadCode,
          "Dolby Vision configuration box"},
     };

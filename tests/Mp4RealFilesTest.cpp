@@ -32,13 +32,15 @@ bool HaveEncoder(const std::string& name)
 std::string ProbeTag(const std::string& path)
 {
     return Output("ffprobe -v error -select_streams v:0 -show_entries stream=codec_tag_string -of "
-                  "default=nw=1:nk=1 '" + path + "'");
+                  "default=nw=1:nk=1 '" +
+                  path + "'");
 }
 
 // The decoded frames' checksums, with any error ffmpeg reports among them.
 std::string Frames(const std::string& path, const std::string& input = "")
 {
-    return Output("ffmpeg -nostdin -v error " + input + " -i '" + path + "' -map 0:v -f framemd5 - 2>&1 | grep -v '^#'");
+    return Output("ffmpeg -nostdin -v error " + input + " -i '" + path +
+                  "' -map 0:v -f framemd5 - 2>&1 | grep -v '^#'");
 }
 
 // The offsets, from 0, at which `cmp -l` finds two files differ.
@@ -56,9 +58,9 @@ std::vector<std::size_t> CmpOffsets(const std::string& a, const std::string& b)
 // qtdemux names the stream format by the sample entry: hev1, hvc1, avc3, or avc for avc1.
 std::string GstStreamFormat(const std::string& path)
 {
-    const std::string out =
-        Output("gst-launch-1.0 -v filesrc location='" + path + "' ! qtdemux ! fakesink 2>&1 | grep -o "
-               "'stream-format=(string)[a-z0-9]*' | head -1");
+    const std::string out = Output("gst-launch-1.0 -v filesrc location='" + path +
+                                   "' ! qtdemux ! fakesink 2>&1 | grep -o "
+                                   "'stream-format=(string)[a-z0-9]*' | head -1");
     return out.substr(out.find(')') + 1);
 }
 
@@ -104,8 +106,9 @@ protected:
     {
         for (const char* tool : {"ffmpeg", "ffprobe", "cmp", "mediainfo", "gst-launch-1.0"})
             if (!HaveTool(tool))
-                GTEST_SKIP() << tool << " is not installed (Debian packages ffmpeg, diffutils, mediainfo, "
-                                        "gstreamer1.0-tools, gstreamer1.0-plugins-good)";
+                GTEST_SKIP() << tool
+                             << " is not installed (Debian packages ffmpeg, diffutils, mediainfo, "
+                                "gstreamer1.0-tools, gstreamer1.0-plugins-good)";
         if (!HaveEncoder(GetParam().encoder))
             GTEST_SKIP() << "this ffmpeg has no " << GetParam().encoder << " encoder";
     }
@@ -116,8 +119,8 @@ TEST_P(Mp4RealFilesTest, ChangesOnlyTheCodeAndTheToolsReadIt)
 {
     const Made& c = GetParam();
     const std::string path = dir.File(std::string("clip.") + c.ext);
-    ASSERT_EQ(RunQuiet("ffmpeg -nostdin -y -f lavfi -i testsrc=size=64x48:rate=10 -t 1 -c:v " +
-                       std::string(c.encoder) + " " + c.options + " '" + path + "'"),
+    ASSERT_EQ(RunQuiet("ffmpeg -nostdin -y -f lavfi -i testsrc=size=64x48:rate=10 -t 1 -c:v " + std::string(c.encoder) +
+                       " " + c.options + " '" + path + "'"),
               0);
     ASSERT_EQ(ProbeTag(path), c.from);
     const std::string key = c.encrypted ? "-decryption_key " + kKey : "";
