@@ -141,6 +141,7 @@ private:
 
     Result<std::vector<EntryRead>> VideoEntries(const TopLevel& top)
     {
+        moov_ = *top.Moov;
         const auto children = ChildrenOf(reader_, *top.Moov);
         if (!children)
             return children.Error();
@@ -392,6 +393,9 @@ private:
     // Marks the entry the sample names when a parameter set in it is not its configuration box's.
     Status CheckInBand(const mp4::Sample& sample, std::vector<EntryRead>& entries)
     {
+        if (sample.Offset < moov_.End && sample.Offset + sample.Size > moov_.Offset)
+            return Damaged("its first sync sample, at offset " + std::to_string(sample.Offset) + ", lies inside " +
+                           Describe(moov_));
         if (sample.Description == 0 || sample.Description > entries.size())
             return Damaged("its first sync sample names sample description " + std::to_string(sample.Description) +
                            ", of " + std::to_string(entries.size()));
@@ -409,6 +413,7 @@ private:
     }
 
     mp4::Reader reader_;
+    Box moov_;
     std::optional<Box> unused_;
 };
 

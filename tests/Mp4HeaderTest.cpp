@@ -234,6 +234,9 @@ std::vector<Refused> RefusedCases()
     noVideo[fixtures::Find(noVideo, "vide")] = 's';
     Mp4Options noFrma;
     noFrma.Entries = {VisualEntry("encv", {Box("sinf", {Box("schm", Bytes(8))})})};
+    Bytes sampleInMoov = file;
+    const Bytes inMoov = Be32(std::uint32_t(fixtures::Find(file, "moov") + 4)); // its chunk's offset
+    std::copy(inMoov.begin(), inMoov.end(), sampleInMoov.begin() + std::ptrdiff_t(fixtures::Find(file, "stco") + 12));
     Bytes samplePast = file;
     samplePast[fixtures::Find(file, "stco") + 12] = 0x7F; // its chunk's offset
     return {
@@ -252,6 +255,7 @@ std::vector<Refused> RefusedCases()
         {"an entry shorter than its fields", Cat({Ftyp(), Box("moov", {Trak("vide", {Box("hev1", Bytes(20))}, 0, 0)})}),
          K::Damaged, "shorter than a video sample entry"},
         {"a first sync sample past the file", samplePast, K::Damaged, "lies past the end of the file"},
+        {"a first sync sample inside the moov", sampleInMoov, K::Damaged, "lies inside the \"moov\" box"},
     };
 }
 
@@ -488,8 +492,9 @@ TEST(Mp4Bound, ReadsLittleOfASparseFileOf1GiB)
 TEST(Mp4Bound, RefusesMoreTopLevelBoxesThanAreWalked)
 {
     Bytes file = MakeMp4();
+    const Bytes free = Box("free", Bytes{});
     for (std::size_t i = 0; i < Mp4MaxTopLevelBoxes; ++i)
-        file = Cat({file, Box("free", Bytes{})});
+        file.insert(file.end(), free.begin(), free.end());
     const auto layout = Load(file);
     ASSERT_FALSE(layout);
     EXPECT_EQ(layout.Error().Kind, FailureKind::UnsupportedTrack);
