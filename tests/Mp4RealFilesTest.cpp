@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 using namespace velmora;
@@ -159,10 +162,7 @@ TEST_P(Mp4RealFilesTest, ChangesOnlyTheCodeAndTheToolsReadIt)
     ASSERT_TRUE(again) << again.Error().Reason;
     EXPECT_EQ(CodeToText(again->Entries.at(0).Code), c.to);
     EXPECT_NE(Output("mediainfo --Inform='Video;%CodecID%' '" + changed + "'").find(c.to), std::string::npos);
-    if (!c.encrypted) {
-        const std::string format = std::string_view(c.to) == "avc1" ? "avc" : c.to;
-        EXPECT_EQ(GstStreamFormat(changed), format);
-    }
+    EXPECT_EQ(GstStreamFormat(changed), std::string_view(c.to) == "avc1" ? "avc" : c.to);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, Mp4RealFilesTest, ::testing::ValuesIn(kMade),
@@ -201,6 +201,43 @@ TEST(Mp4RealFilesInBand, ASampleSpsThatDiffersRefusesHvc1)
         ASSERT_FALSE(edits);
         EXPECT_NE(edits.Error().Reason.find("in band; a remux is needed"), std::string::npos) << edits.Error().Reason;
     }
+}
+
+// ffmpeg's file with its mdat grown by a hole of 1 GiB, which moves the moov
+// to the end of a large file: the walk reads the same bytes of it.
+TEST(Mp4RealFilesLarge, AGrownMdatCostsNoMoreReads)
+{
+    if (!HaveTool("ffmpeg") || !HaveTool("ffprobe") || !HaveEncoder("libx265"))
+        GTEST_SKIP() << "no ffmpeg with libx265";
+    fixtures::TempDir dir;
+    const std::string path = dir.File("clip.mp4"), large = dir.File("large.mp4");
+    ASSERT_EQ(RunQuiet("ffmpeg -nostdin -y -f lavfi -i testsrc=size=64x48:rate=10 -t 1 -c:v libx265 " + kX265 + " '" +
+                       path + "'"),
+              0);
+    const Bytes file = fixtures::ReadFile(path);
+    const std::size_t mdat = fixtures::Find(file, "mdat") - 4, moov = fixtures::Find(file, "moov") - 4;
+    ASSERT_LT(mdat, moov) << "ffmpeg put the moov first";
+    const std::uint64_t hole = std::uint64_t(1) << 30;
+    const std::uint32_t grown = std::uint32_t(
+        (std::uint64_t(file[mdat]) << 24 | file[mdat + 1] << 16 | file[mdat + 2] << 8 | file[mdat + 3]) + hole);
+    Bytes head(file.begin(), file.begin() + std::ptrdiff_t(moov));
+    for (std::size_t i = 0; i < 4; ++i)
+        head[mdat + i] = std::uint8_t(grown >> (24 - 8 * i));
+    fixtures::WriteFile(large, head);
+    std::filesystem::resize_file(large, moov + hole);
+    {
+        std::ofstream out(large, std::ios::binary | std::ios::app);
+        out.write(reinterpret_cast<const char*>(file.data() + moov), std::streamsize(file.size() - moov));
+    }
+    ASSERT_EQ(ProbeTag(large), "hev1");
+
+    const auto small = LoadFile(path), big = LoadFile(large);
+    ASSERT_TRUE(small) << small.Error().Reason;
+    ASSERT_TRUE(big) << big.Error().Reason;
+    EXPECT_EQ(big->BytesRead, small->BytesRead);
+    EXPECT_EQ(big->Entries.at(0).CodeOffset, small->Entries.at(0).CodeOffset + hole);
+    std::printf("Bytes read of ffmpeg's file grown to 1 GiB, moov at the end: %llu\n",
+                static_cast<unsigned long long>(big->BytesRead));
 }
 
 // Files whose video carries no code of a family, or that have no video, are refused.
