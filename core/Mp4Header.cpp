@@ -112,19 +112,24 @@ private:
             const auto box = reader_.BoxAt(at, size, true);
             if (!box)
                 return box.Error();
-            if (box->Is("moov") && top.Moov)
-                return Damaged("it has two movie boxes (moov), " + Describe(*top.Moov) + " and " + Describe(*box) +
-                               ", so which one a player reads is in doubt");
-            auto& slot = box->Is("ftyp")   ? top.Ftyp
-                         : box->Is("moov") ? top.Moov
-                         : box->Is("moof") ? top.FirstMoof
-                                           : unused_;
-            if (!slot)
-                slot = *box;
-            top.C2pa = top.C2pa || (box->Is("uuid") && box->Extended == kC2pa);
+            if (auto kept = Keep(top, *box); !kept)
+                return kept.Error();
             at = box->End;
         }
         return top;
+    }
+
+    // The first ftyp and moof count; a second moov leaves in doubt which one players read.
+    static Status Keep(TopLevel& top, const Box& box)
+    {
+        if (box.Is("moov") && top.Moov)
+            return Damaged("it has two movie boxes (moov), " + Describe(*top.Moov) + " and " + Describe(box) +
+                           ", so which one a player reads is in doubt");
+        for (auto [type, slot] : {std::pair{"ftyp", &top.Ftyp}, {"moov", &top.Moov}, {"moof", &top.FirstMoof}})
+            if (box.Is(type) && !*slot)
+                *slot = box;
+        top.C2pa = top.C2pa || (box.Is("uuid") && box.Extended == kC2pa);
+        return Done{};
     }
 
     Status QuickTime(const TopLevel& top, bool& quickTime)
@@ -414,7 +419,6 @@ private:
 
     mp4::Reader reader_;
     Box moov_;
-    std::optional<Box> unused_;
 };
 
 } // namespace

@@ -178,9 +178,16 @@ TEST_P(AcceptedMp4Test, FindsEachEntryAndPlansOnlyItsBytes)
             EXPECT_EQ(fixtures::TagAt(c.file, e.CodeOffset - 4), "frma");
         }
     }
-    // Every region holds the file's bytes at its offset.
+    // Every region holds the file's bytes at its offset, and one the stsd whole.
     for (const Mp4Region& r : layout->Regions)
         EXPECT_TRUE(std::equal(r.Bytes.begin(), r.Bytes.end(), c.file.begin() + std::ptrdiff_t(r.Offset)));
+    std::size_t stsd = 0; // the last before the first entry's code
+    for (std::size_t at = 0; at + 4 < layout->Entries[0].CodeOffset; ++at)
+        if (fixtures::TagAt(c.file, at + 4) == "stsd")
+            stsd = at;
+    const std::size_t stsdEnd = stsd + (std::size_t(c.file[stsd + 2]) << 8 | c.file[stsd + 3]);
+    EXPECT_TRUE(std::any_of(layout->Regions.begin(), layout->Regions.end(),
+                            [&](const Mp4Region& r) { return r.Offset <= stsd && r.End() >= stsdEnd; }));
 
     const auto edits = PlanMp4Change(*layout, Code(c.to));
     ASSERT_TRUE(edits) << edits.Error().Reason;
@@ -488,6 +495,30 @@ TEST(Mp4Bound, ReadsLittleOfASparseFileOf1GiB)
     ::testing::Test::RecordProperty("BytesRead", std::to_string(layout->BytesRead));
     std::printf("Bytes read of a 1 GiB file with its moov at the end: %llu\n",
                 static_cast<unsigned long long>(layout->BytesRead));
+}
+
+// A moov of many sound tracks before its video track: the walk stops at its bound.
+TEST(Mp4Bound, RefusesToReadMoreThanItsBound)
+{
+    const Bytes soundTrak =
+        Box("trak", {Box("mdia", {FullBox("hdlr", 0, 0, Cat({Bytes(4), Bytes{'s', 'o', 'u', 'n'}, Bytes(12)}))})});
+    std::vector<Bytes> traks(Mp4MaxRead / 100, soundTrak);
+    traks.push_back(Trak("vide", {HevcEntry("hev1")}, 0, 0));
+    const auto layout = Load(Cat({Ftyp(), Box("moov", traks)}));
+    ASSERT_FALSE(layout);
+    EXPECT_EQ(layout.Error().Kind, FailureKind::UnsupportedTrack) << layout.Error().Reason;
+    EXPECT_NE(layout.Error().Reason.find("more than the 2097152 bytes"), std::string::npos) << layout.Error().Reason;
+}
+
+TEST(Mp4Bound, RefusesAnStsdLargerThanItReads)
+{
+    Mp4Options o;
+    o.Entries = {VisualEntry("hev1", {Box("hvcC", Hvcc({Vps(), Sps(), Pps()})), Box("free", Bytes(Mp4MaxStsd))})};
+    const auto layout = Load(MakeMp4(o));
+    ASSERT_FALSE(layout);
+    EXPECT_EQ(layout.Error().Kind, FailureKind::UnsupportedTrack);
+    EXPECT_NE(layout.Error().Reason.find("more than the 262144 that are read"), std::string::npos)
+        << layout.Error().Reason;
 }
 
 TEST(Mp4Bound, RefusesMoreTopLevelBoxesThanAreWalked)
