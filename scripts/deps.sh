@@ -7,7 +7,7 @@ build=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev fonts
 fuzzing=(clang libclang-rt-dev)
 testing=(libgtest-dev python3 ffmpeg mkvtoolnix ogmtools oggz-tools xvfb xauth xdotool x11-utils openbox imagemagick
          valgrind desktop-file-utils appstream dpkg-dev file weston dvgrab e2fsprogs xclip xdg-utils libglib2.0-bin
-         qt6-translations-l10n lintian)
+         qt6-translations-l10n lintian mediainfo gstreamer1.0-tools gstreamer1.0-plugins-good)
 
 case "${1:-}" in
   run) wanted=("${build[@]}") ;;

@@ -11,7 +11,7 @@ cmake --preset fuzz
 cmake --build --preset fuzz
 
 out=build/fuzz/corpus
-mkdir -p "$out/seeds" "$out/FuzzHeader" "$out/FuzzCodeText"
+mkdir -p "$out/seeds" "$out/FuzzHeader" "$out/FuzzCodeText" "$out/FuzzMp4"
 build/fuzz/tests/fuzz/WriteSeeds "$out/seeds"
 if command -v ffmpeg >/dev/null; then
   tmp=$(mktemp -d)
@@ -24,10 +24,17 @@ if command -v ffmpeg >/dev/null; then
     head -c 8192 "$tmp/clip.mkv" > "$out/seeds/mkvmerge.mkv"
   fi
   ffmpeg -nostdin -v error -y -i "$tmp/clip.avi" -c:v huffyuv "$tmp/huffyuv.mkv" && head -c 4096 "$tmp/huffyuv.mkv" > "$out/seeds/ffmpeg.mkv"
+  # Small MP4 files whole: their moov may lie at the end.
+  for args in "-c:v libx264" "-c:v libx264 -tag:v avc3 -movflags frag_keyframe+empty_moov" \
+              "-c:v libx265 -x265-params log-level=none:repeat-headers=1" "-c:v libx265 -x265-params log-level=none -f mov"; do
+    n=$((${n:-0} + 1))
+    ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=64x48:rate=5 -t 0.4 $args "$tmp/clip$n.mp4" 2>/dev/null &&
+      cp "$tmp/clip$n.mp4" "$out/seeds/ffmpeg$n.mp4" || true
+  done
   rm -rf "$tmp"
 fi
 
-for target in FuzzHeader FuzzCodeText; do
+for target in FuzzHeader FuzzCodeText FuzzMp4; do
   echo "== $target for ${seconds}s"
   log=build/fuzz/$target.log
   rc=0

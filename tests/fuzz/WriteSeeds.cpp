@@ -2,6 +2,7 @@
 
 #include "Fixtures.h"
 #include "MkvFixtures.h"
+#include "Mp4Fixtures.h"
 
 #include <string>
 
@@ -27,6 +28,29 @@ int main(int argc, char* argv[])
     WriteFile(dir + "/mkv", mkv::MakeMkv(mkv::Master(mkv::TracksId, {mkv::VfwTrack("XVID")})));
     WriteFile(dir + "/mkv-crc",
               mkv::MakeMkv(mkv::MasterWithCrc(mkv::TracksId, {mkv::Track(1, 2, "A_PCM/INT/LIT", {}), mkv::VfwTrack("DIVX")}, 2)));
+    namespace mp4 = fixtures::mp4;
+    const auto mp4File = [&](const std::string& name, auto set) {
+        mp4::Mp4Options o;
+        set(o);
+        WriteFile(dir + "/mp4-" + name, mp4::MakeMp4(o));
+    };
+    mp4File("moov-last", [](mp4::Mp4Options&) {});
+    mp4File("moov-first-large-mdat", [](mp4::Mp4Options& o) { o.MoovFirst = o.LargeMdat = true; });
+    mp4File("quicktime-mdat-to-end", [](mp4::Mp4Options& o) { o.Brand = "", o.MdatToEnd = true; });
+    mp4File("entries-in-band", [](mp4::Mp4Options& o) {
+        o.Entries = {mp4::HevcEntry("hev1"), mp4::EncryptedEntry("hvc1"), mp4::AvcEntry("avc3")};
+        o.Sample = mp4::SampleOf({mp4::Vps(), mp4::Sps(1), mp4::Pps(), mp4::IdrSlice()});
+    });
+    mp4File("fragmented-avc", [](mp4::Mp4Options& o) {
+        o.Fragmented = o.AudioFirst = true;
+        o.Entries = {mp4::AvcEntry("avc1")};
+        o.Sample = mp4::SampleOf({mp4::AvcSps(), mp4::AvcIdr()});
+    });
+    mp4File("dolby-c2pa", [](mp4::Mp4Options& o) {
+        o.Entries = {mp4::VisualEntry("dvh1", {mp4::Box("hvcC", mp4::Hvcc({mp4::Vps(), mp4::Sps(), mp4::Pps()}, true)),
+                                               mp4::Box("dvvC", fixtures::Bytes(24, 1))})};
+        o.After = {mp4::UuidBox(mp4::C2paType(), fixtures::Bytes(8, 2))};
+    });
     fixtures::WriteFile(dir + "/codes", {'X', 'V', 'I', 'D'});
     fixtures::WriteFile(dir + "/codes-latin1", {0xC3, 0xA9, 'a', 0xC2, 0xA0});
     return 0;

@@ -1,0 +1,80 @@
+// Any bytes as an MP4 file: the walk never misbehaves and never reads more
+// than its bound; when it accepts, its regions are the file's bytes, and a
+// planned change writes only code and completeness bytes, after which the
+// file loads again with the new code at the same offsets.
+
+#include "FourCC.h"
+#include "HeaderSource.h"
+#include "Mp4Header.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+using namespace velmora;
+
+namespace {
+
+void Require(bool ok)
+{
+    if (!ok)
+        std::abort();
+}
+
+bool MayChange(const Mp4Layout& layout, std::uint64_t at)
+{
+    return std::any_of(layout.Entries.begin(), layout.Entries.end(), [&](const Mp4Entry& e) {
+        return (at >= e.CodeOffset && at < e.CodeOffset + 4) ||
+               std::find(e.CompletenessBytes.begin(), e.CompletenessBytes.end(), at) != e.CompletenessBytes.end();
+    });
+}
+
+void CheckChange(std::span<const std::uint8_t> input, const Mp4Layout& layout, const FourCC& to)
+{
+    const auto edits = PlanMp4Change(layout, to);
+    if (!edits) {
+        Require(!edits.Error().Reason.empty());
+        return;
+    }
+    std::vector<std::uint8_t> changed(input.begin(), input.end());
+    for (const ByteEdit& e : *edits) {
+        Require(e.Offset < input.size() && e.Old == input[e.Offset] && e.Old != e.New && MayChange(layout, e.Offset));
+        changed[e.Offset] = e.New;
+    }
+    MemorySource source(changed);
+    const auto again = LoadMp4(source);
+    Require(again.Ok() && again->Entries.size() == layout.Entries.size());
+    for (std::size_t i = 0; i < layout.Entries.size(); ++i) {
+        Require(again->Entries[i].CodeOffset == layout.Entries[i].CodeOffset && again->Entries[i].Code == to);
+        Require(again->Entries[i].CompletenessBytes == layout.Entries[i].CompletenessBytes);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::span<const std::uint8_t> input(data, size);
+    MemorySource source(input);
+    const auto layout = LoadMp4(source);
+    if (!layout) {
+        Require(!layout.Error().Reason.empty() && !layout.Error().Changed);
+        return 0;
+    }
+    Require(layout->BytesRead <= Mp4MaxRead && !layout->Entries.empty());
+    for (const Mp4Region& r : layout->Regions)
+        Require(r.End() <= size && std::equal(r.Bytes.begin(), r.Bytes.end(), data + r.Offset));
+    for (const Mp4Entry& e : layout->Entries) {
+        Require(e.CodeOffset + 4 <= size && CodeAt(input, std::size_t(e.CodeOffset)) == e.Code);
+        Require(e.ConfigSound == e.ConfigProblem.empty());
+        for (std::uint64_t at : e.CompletenessBytes)
+            Require(at < size);
+    }
+    // The code each entry can become, and one taken from the input itself.
+    for (const Mp4Entry& e : layout->Entries)
+        for (const FourCC& to : Mp4CodesFor(e.Code))
+            CheckChange(input, *layout, to);
+    if (size >= 4)
+        CheckChange(input, *layout, CodeAt(input, size - 4));
+    return 0;
+}
