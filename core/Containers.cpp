@@ -5,6 +5,8 @@
 #include "Checksums.h"
 #include "FirstFrame.h"
 #include "MkvHeader.h"
+#include "Mp4Header.h"
+#include "Mp4Image.h"
 #include "OgmPage.h"
 
 #include <algorithm>
@@ -21,8 +23,11 @@ constexpr std::string_view kOgmExtensions[] = {"ogm"};
 constexpr std::string_view kOgmTypes[] = {"video/x-ogm+ogg"};
 constexpr std::string_view kMkvExtensions[] = {"mkv"};
 constexpr std::string_view kMkvTypes[] = {"video/x-matroska"};
+constexpr std::string_view kMp4Extensions[] = {"mp4", "m4v", "mov", "3gp", "3g2"};
+constexpr std::string_view kMp4Types[] = {"video/mp4", "video/quicktime", "video/3gpp", "video/3gpp2", "video/x-m4v"};
 
-template <Result<std::vector<std::uint8_t>> (*Find)(HeaderSource&)> StreamInfo FromFirstFrame(HeaderSource& source)
+template <Result<std::vector<std::uint8_t>> (*Find)(HeaderSource&)>
+StreamInfo FromFirstFrame(HeaderSource& source, const HeaderLayout&)
 {
     const auto frame = Find(source);
     return frame ? ReadStream(*frame) : StreamInfo{};
@@ -33,13 +38,18 @@ template <Result<std::vector<std::uint8_t>> (*Find)(HeaderSource&)> StreamInfo F
 const std::array kContainers{
     Container{HeaderFormat::Avi, "AVI", kAviExtensions, kAviTypes, nullptr, LoadAviHeader, StoreInPlace, true, true,
               "it has no used code (a type-1 DV stream names only its handler, the description code)", "",
-              FromFirstFrame<AviFirstFrame>, nullptr},
+              FromFirstFrame<AviFirstFrame>, nullptr, nullptr},
     Container{HeaderFormat::Ogm, "OGM", kOgmExtensions, kOgmTypes, IsOggCapture, LoadOgmHeader, StoreInPlace, true,
               false, "an OGM file has one code, the used code, and no description code", "the Ogg page checksum",
-              FromFirstFrame<OgmFirstFrame>, LoadOgmHeaderForRepair},
+              FromFirstFrame<OgmFirstFrame>, nullptr, LoadOgmHeaderForRepair},
     Container{HeaderFormat::Mkv, "Matroska", kMkvExtensions, kMkvTypes, IsEbmlMagic, LoadMkvHeader, StoreInPlace, true,
               false, "a Matroska file has one code, the used code, and no description code",
-              "the CRC-32 elements around the code", FromFirstFrame<MkvFirstFrame>, LoadMkvHeaderForRepair},
+              "the CRC-32 elements around the code", FromFirstFrame<MkvFirstFrame>, nullptr, LoadMkvHeaderForRepair},
+    Container{HeaderFormat::Mp4, "MP4", kMp4Extensions, kMp4Types, IsMp4Start, LoadMp4Header, StoreMp4Codes, true,
+              false,
+              "an MP4 or QuickTime file has one code, the used code (the type of its video sample entries), and no "
+              "description code",
+              "", Mp4Stream, Mp4Targets, nullptr},
 };
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
@@ -117,10 +127,16 @@ HeaderCodes CodesIn(const Regions& regions, const HeaderLayout& layout)
     return codes;
 }
 
-StreamInfo StreamIn(HeaderSource& source, HeaderFormat format)
+StreamInfo StreamIn(HeaderSource& source, const HeaderLayout& layout)
 {
-    const Container& row = ContainerOf(format);
-    return row.StreamOf ? row.StreamOf(source) : StreamInfo{};
+    const Container& row = ContainerOf(layout.Format);
+    return row.StreamOf ? row.StreamOf(source, layout) : StreamInfo{};
+}
+
+std::vector<FourCC> TargetsOf(const HeaderCodes& codes)
+{
+    const Container& row = ContainerOf(codes.Format);
+    return row.Targets ? row.Targets(codes) : std::vector<FourCC>{};
 }
 
 Status CheckFits(const HeaderCodes& before, const NewCodes& codes, bool force)

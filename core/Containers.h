@@ -38,7 +38,9 @@ struct Container {
     std::string_view ChecksumWords; // what it keeps valid beside the codes; empty for none
     // What the first frame of the video stream shows it to be; none where the
     // container cannot find it. Reading it never fails: it may only tell nothing.
-    StreamInfo (*StreamOf)(HeaderSource& source);
+    StreamInfo (*StreamOf)(HeaderSource& source, const HeaderLayout& layout);
+    // The codes a file's used field can become; none: any code.
+    std::vector<FourCC> (*Targets)(const HeaderCodes& codes);
     // For `velmora-cli repair`: the loader that lets the checksums around the
     // code fail, so a torn write of the code can be mended; none where a
     // torn write leaves nothing that fails (no checksum).
@@ -63,7 +65,10 @@ bool HasContainerExtension(std::string_view name);
 HeaderCodes CodesIn(const Regions& regions, const HeaderLayout& layout);
 
 // The stream of the file's video track, as its container finds the first frame.
-StreamInfo StreamIn(HeaderSource& source, HeaderFormat format);
+StreamInfo StreamIn(HeaderSource& source, const HeaderLayout& layout);
+
+// The codes the file's used field can become; empty where any code goes.
+std::vector<FourCC> TargetsOf(const HeaderCodes& codes);
 
 // Refuses, unless `force`, a code that names a known family of bitstreams
 // other than the recognised stream's.

@@ -18,7 +18,7 @@
 namespace velmora {
 
 // The containers, one row each in the table of Containers.h.
-enum class HeaderFormat { Avi, Ogm, Mkv };
+enum class HeaderFormat { Avi, Ogm, Mkv, Mp4 };
 
 // Bytes of the file as read, from `Offset` on.
 struct Region {

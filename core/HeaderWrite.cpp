@@ -117,6 +117,17 @@ Result<Written> WriteChanges(PosixFile& file, const Regions& onDisk, const Regio
 
 namespace {
 
+Regions Touched(const Regions& wanted, const std::vector<ByteRun>& runs, const HeaderLayout& layout)
+{
+    Regions touched;
+    for (const Region& region : wanted) {
+        const bool run = std::any_of(runs.begin(), runs.end(), [&](const ByteRun& r) { return region.Holds(r.From, r.To); });
+        if (run || HoldsChecksum(region, layout))
+            touched.push_back(region);
+    }
+    return touched;
+}
+
 bool RunsReadBack(const Regions& wanted, const Regions& back, const std::vector<ByteRun>& runs)
 {
     return std::all_of(runs.begin(), runs.end(), [&](const ByteRun& run) {
@@ -139,10 +150,12 @@ Status FinishWrite(PosixFile& file, const Regions& wanted, const Written& writte
                                true);
         return During(failure, FailureStep::Write, path);
     }
-    // Read from the storage, not from the copy in the cache that the write left.
-    for (const Region& region : wanted)
+    // Read from the storage, not from the copy in the cache that the write
+    // left: every region a run or a checksum lies in.
+    const Regions touched = Touched(wanted, written.Runs, layout);
+    for (const Region& region : touched)
         file.DropCached(region.Offset, region.Bytes.size());
-    auto back = ReadRegionsLike(file, wanted);
+    auto back = ReadRegionsLike(file, touched);
     if (!back) {
         Failure failure = back.Error();
         failure.Changed = true;

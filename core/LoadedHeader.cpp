@@ -49,7 +49,7 @@ Result<HeaderCodes> LoadedHeader::Open(const std::string& path)
     auto image = LoadHeader(source);
     if (!image)
         return During(image.Error(), FailureStep::Open, path);
-    const StreamInfo stream = StreamIn(source, image->Layout.Format);
+    const StreamInfo stream = StreamIn(source, image->Layout);
     const FileIdentity identity = file->Identity();
     if (auto closed = file->Close(); !closed)
         return During(closed.Error(), FailureStep::Open, path);

@@ -94,6 +94,7 @@ public:
             return entries.Error();
         for (EntryRead& e : *entries)
             layout.Entries.push_back(std::move(e.Entry));
+        layout.FirstSample = firstSample_;
         layout.Regions = reader_.Regions();
         layout.BytesRead = reader_.BytesRead();
         return layout;
@@ -225,9 +226,11 @@ private:
         auto sample = FirstSample(*tables, stbl, parts, trak, mvex, moof);
         if (!sample)
             return sample.Error();
-        if (*sample)
+        if (*sample) {
             if (auto checked = CheckInBand(**sample, *entries); !checked)
                 return checked.Error();
+            firstSample_ = Mp4Sample{(*sample)->Offset, (*sample)->Size, (*sample)->Description - 1};
+        }
         return entries;
     }
 
@@ -335,6 +338,7 @@ private:
             }
         }
         read.Entry.ConfigSound = read.Config.Sound;
+        read.Entry.NalLengthSize = read.Config.Sound ? read.Config.LengthSize : 0;
         read.Entry.ConfigProblem = read.Config.Problem;
         return Done{};
     }
@@ -419,6 +423,7 @@ private:
 
     mp4::Reader reader_;
     Box moov_;
+    std::optional<Mp4Sample> firstSample_;
 };
 
 } // namespace

@@ -28,7 +28,14 @@ struct Mp4Entry {
     // The first sync sample, described by this entry, carries a parameter set that its configuration box lacks.
     bool InBandDiffers = false;
     bool ConfigSound = false;  // the configuration box its family needs is there and well-formed
+    std::size_t NalLengthSize = 0; // of the NAL unit lengths in its samples; 0 where no sound avcC or hvcC tells
     std::string ConfigProblem; // why not, in words for the user
+};
+
+// The first sync sample, where the sample tables or the first fragment say.
+struct Mp4Sample {
+    std::uint64_t Offset = 0, Size = 0;
+    std::size_t Entry = 0; // the index of the entry that describes it
 };
 
 struct Mp4Layout {
@@ -36,6 +43,7 @@ struct Mp4Layout {
     std::vector<Mp4Entry> Entries;  // of the first video track's stsd, in order
     std::vector<Mp4Region> Regions; // every region read, in file order: a write must find them unchanged
     bool HasC2pa = false;           // a uuid box of the C2PA manifest type
+    std::optional<Mp4Sample> FirstSample;
     std::uint64_t BytesRead = 0;    // what the walk read in all
 };
 

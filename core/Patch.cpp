@@ -77,7 +77,7 @@ Result<PatchOutcome> Patch(const FilePlace& place, const CodeChange& change)
                          change.Descr && layout.Descr ? change.Descr : Loaded(layout.Descr)};
     if (change.JustLook || (!change.Force && (MayNotFit(codes.Used, outcome.Before.Used) ||
                                               MayNotFit(codes.Descr, outcome.Before.Descr))))
-        outcome.Before.Stream = StreamIn(source, layout.Format);
+        outcome.Before.Stream = StreamIn(source, layout);
     if (auto fits = CheckFits(outcome.Before, codes, change.Force); !fits)
         return During(fits.Error(), FailureStep::Store, path);
     const auto wanted = StoreCodes(*image, codes);

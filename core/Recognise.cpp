@@ -20,24 +20,6 @@ bool StartsWith(Bytes b, std::size_t at, std::string_view magic)
                                                        [](char m, std::uint8_t c) { return std::uint8_t(m) == c; });
 }
 
-std::uint32_t Be32(Bytes b, std::size_t at)
-{
-    return std::uint32_t(b[at]) << 24 | std::uint32_t(b[at + 1]) << 16 | std::uint32_t(b[at + 2]) << 8 |
-           std::uint32_t(b[at + 3]);
-}
-
-// ISO base media: an "ftyp" box first, or one of QuickTime's first atoms.
-bool IsoMedia(Bytes b)
-{
-    // A box size of 1 says a 64-bit size follows.
-    if (b.size() < 8 || (Be32(b, 0) < 8 && Be32(b, 0) != 1))
-        return false;
-    for (std::string_view type : {"ftyp", "moov", "mdat", "wide"})
-        if (StartsWith(b, 4, type))
-            return true;
-    return false;
-}
-
 // A transport stream packet that starts a table (PID 0 to 31: PAT, SDT, ...)
 // with a section header, or error-free packets one packet apart.
 bool TransportStreamAt(Bytes b, std::size_t at, std::size_t packet)
@@ -163,7 +145,6 @@ const Kind kKinds[] = {
     {[](Bytes b) { return StartsWith(b, 0, "\x89PNG\r\n\x1A\n"); }, "a PNG image"},
     {[](Bytes b) { return StartsWith(b, 0, "\xFF\xD8\xFF"); }, "a JPEG image"},
     {[](Bytes b) { return StartsWith(b, 0, "GIF87a") || StartsWith(b, 0, "GIF89a"); }, "a GIF image"},
-    {IsoMedia, "an MP4 or QuickTime file"},
     {[](Bytes b) { return StartsWith(b, 0, std::string_view("\0\0\1\xBA", 4)); }, "an MPEG program stream"},
     {TransportStream, "an MPEG transport stream"},
     {RawH264, "a raw H.264 video stream"},

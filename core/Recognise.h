@@ -1,7 +1,8 @@
 #pragma once
 // What a file that no container of ours takes is, told by its first bytes,
 // in words that fit "It is ...; Velmora changes the codes of AVI, ... files only."
-// EBML files never ask: the Matroska loader says itself what it refuses.
+// EBML and ISO media files never ask: the Matroska and MP4 loaders say
+// themselves what they refuse.
 
 #include <cstddef>
 #include <cstdint>

@@ -72,7 +72,7 @@ TEST(Containers, EveryFileGoesToExactlyOneRowAndAviTakesTheRest)
     EXPECT_EQ(ContainerFor(std::vector<std::uint8_t>(27, 0)).Format, HeaderFormat::Avi);
     const std::vector<std::uint8_t> ogg{'O', 'g', 'g', 'S', 0, 2};
     EXPECT_EQ(ContainerFor(ogg).Format, HeaderFormat::Ogm);
-    EXPECT_EQ(ContainerNames(), "AVI, OGM and Matroska");
+    EXPECT_EQ(ContainerNames(), "AVI, OGM, Matroska and MP4");
     EXPECT_TRUE(HasContainerExtension("a.MKV"));
     EXPECT_FALSE(HasContainerExtension("mkv"));
     EXPECT_FALSE(HasContainerExtension("a.mkv.part"));

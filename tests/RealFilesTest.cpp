@@ -3,6 +3,7 @@
 
 #include "BoxText.h"
 #include "Fixtures.h"
+#include "Containers.h"
 #include "LoadedHeader.h"
 
 #include <gtest/gtest.h>
@@ -192,8 +193,8 @@ struct MadeByFfmpeg {
 const MadeByFfmpeg kNotPatchable[] = {
     {"vorbis.ogg", "-f lavfi -i sine=duration=0.5 -c:a libvorbis", FailureKind::NoVideoStream, "an Ogg Vorbis audio file"},
     {"still.png", "-f lavfi -i testsrc=size=32x32 -frames:v 1", FailureKind::UnknownFormat, "a PNG image"},
-    {"clip.mp4", "-f lavfi -i testsrc=size=32x32:rate=5 -t 0.4 -c:v mpeg4", FailureKind::UnknownFormat,
-     "an MP4 or QuickTime file"},
+    {"clip.ts", "-f lavfi -i testsrc=size=32x32:rate=5 -t 0.4 -c:v mpeg4 -f mpegts", FailureKind::UnknownFormat,
+     "an MPEG transport stream"},
     {"tone.wav", "-f lavfi -i sine=duration=0.5", FailureKind::UnknownFormat, "a WAV audio file"},
 };
 
@@ -219,7 +220,7 @@ TEST_P(NotPatchableTest, IsRefusedAndLeftAlone)
     ASSERT_FALSE(result.Ok());
     EXPECT_EQ(result.Error().Kind, GetParam().expected) << Message(result.Error());
     EXPECT_EQ(result.Error().Reason,
-              std::string("It is ") + GetParam().what + "; Velmora changes the codes of AVI, OGM and Matroska files only.");
+              std::string("It is ") + GetParam().what + "; Velmora changes the codes of " + ContainerNames() + " files only.");
     EXPECT_EQ(header.FilePath, good);
     ASSERT_TRUE(header.Apply("XVID", "XVID").Ok());
     EXPECT_EQ(fixtures::ReadFile(path), before);

@@ -49,12 +49,6 @@ const Case kCases[] = {
     {"PNG", Of("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR"), "a PNG image"},
     {"JPEG", Of("\xFF\xD8\xFF\xE0\0\x10JFIF"), "a JPEG image"},
     {"GIF", Of("GIF89a\x40\0\x30\0"), "a GIF image"},
-    {"MP4",
-     Of(std::string_view("\0\0\0\x1C"
-                         "ftypisom\0\0\x02\0",
-                         16)),
-     "an MP4 or QuickTime file"},
-    {"QuickTime", Of(std::string_view("\0\0\0\x08wide\0\0\x0A\x1Emdat", 16)), "an MP4 or QuickTime file"},
     {"MPEG program stream", Of(std::string_view("\0\0\1\xBA\x44\0\4\0\4\1", 10)), "an MPEG program stream"},
     {"MPEG transport stream", Of(std::string_view("\x47\x40\x11\x10\0\x42\xF0\x25\0\1", 10)),
      "an MPEG transport stream"},

@@ -129,7 +129,7 @@ private:
     }
     static void CheckFilters(const QString& filters)
     {
-        QCOMPARE_NE(filters.indexOf("Media files (*.avi, *.ogm, *.mkv) (*.avi *.ogm *.mkv)"), -1);
+        QCOMPARE_NE(filters.indexOf("Media files (*.avi, *.ogm, *.mkv, *.mp4, *.m4v, *.mov, *.3gp, *.3g2) (*.avi *.ogm *.mkv *.mp4 *.m4v *.mov *.3gp *.3g2)"), -1);
     }
     QString Put(const char* name, const fixtures::Bytes& bytes)
     {
@@ -511,7 +511,7 @@ private slots:
         QCOMPARE(static_cast<QPushButton*>(german.Button2->Widget())->text(), QString("Anwenden"));
         const QString avi = Put("a.avi", fixtures::MakeAvi("DIVX", "DX50"));
         TOpenDialog::Runner = [avi](const QString& filters) {
-            [&] { QVERIFY(filters.startsWith("Mediendateien (*.avi, *.ogm, *.mkv)")); }();
+            [&] { QVERIFY(filters.startsWith("Mediendateien (*.avi, *.ogm, *.mkv, *.mp4,")); }();
             return std::optional(avi);
         };
         german.Button1->Click();

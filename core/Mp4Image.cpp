@@ -1,0 +1,99 @@
+#include "Mp4Image.h"
+
+#include "Mp4Header.h"
+
+#include <algorithm>
+
+namespace velmora {
+
+namespace {
+
+constexpr std::string_view kC2pa =
+    "It carries a C2PA manifest, whose signature covers the bytes changed: the manifest no longer verifies.";
+
+const Mp4Layout& Detail(const HeaderLayout& layout) { return std::any_cast<const Mp4Layout&>(layout.Detail); }
+
+} // namespace
+
+Regions Joined(std::vector<Region> regions)
+{
+    std::sort(regions.begin(), regions.end(), [](const Region& a, const Region& b) { return a.Offset < b.Offset; });
+    Regions joined;
+    for (Region& region : regions) {
+        if (joined.empty() || region.Offset > joined.back().End()) {
+            joined.push_back(std::move(region));
+            continue;
+        }
+        Region& last = joined.back();
+        if (region.End() > last.End()) // the same file's bytes: only what lies beyond is new
+            last.Bytes.insert(last.Bytes.end(), region.Bytes.end() - std::ptrdiff_t(region.End() - last.End()),
+                              region.Bytes.end());
+    }
+    return joined;
+}
+
+Result<HeaderImage> LoadMp4Header(HeaderSource& source, std::vector<std::uint8_t>)
+{
+    auto mp4 = LoadMp4(source);
+    if (!mp4)
+        return mp4.Error();
+    std::vector<Region> read;
+    for (Mp4Region& region : mp4->Regions)
+        read.push_back({region.Offset, std::move(region.Bytes)});
+    HeaderImage image;
+    image.Read = Joined(std::move(read));
+    HeaderLayout& layout = image.Layout;
+    layout.Format = HeaderFormat::Mp4;
+    const auto& entries = mp4->Entries;
+    layout.Used = CodeField{entries.front().CodeOffset, entries.front().Code};
+    for (std::size_t i = 1; i < entries.size(); ++i)
+        layout.UsedAlso.push_back({entries[i].CodeOffset, entries[i].Code});
+    layout.Name = mp4->QuickTime ? "QuickTime" : "MP4";
+    if (mp4->HasC2pa)
+        layout.AfterChange = kC2pa;
+    mp4->Regions.clear(); // held once, in the image
+    layout.Detail = std::move(*mp4);
+    return image;
+}
+
+Result<Regions> StoreMp4Codes(const HeaderImage& loaded, const NewCodes& codes)
+{
+    if (!codes.Used)
+        return loaded.Read;
+    const auto edits = PlanMp4Change(Detail(loaded.Layout), *codes.Used);
+    if (!edits)
+        return edits.Error();
+    Regions edited = loaded.Read;
+    for (const ByteEdit& edit : *edits) {
+        const auto byte = BytesAt(edited, edit.Offset, 1);
+        if (byte.size() != 1 || byte[0] != edit.Old)
+            return Fail(FailureKind::Damaged, "Its MP4 header is not as it was read at offset " +
+                                                  std::to_string(edit.Offset) + ".");
+        byte[0] = edit.New;
+    }
+    return edited;
+}
+
+StreamInfo Mp4Stream(HeaderSource& source, const HeaderLayout& layout)
+{
+    const Mp4Layout& mp4 = Detail(layout);
+    if (!mp4.FirstSample || mp4.FirstSample->Entry >= mp4.Entries.size())
+        return {};
+    const Mp4Sample& sample = *mp4.FirstSample;
+    std::vector<std::uint8_t> frame(std::size_t(std::min<std::uint64_t>(sample.Size, FirstFrameMaxLen)));
+    const auto got = source.ReadAt(sample.Offset, frame);
+    if (!got)
+        return {};
+    frame.resize(*got);
+    FrameLayout units;
+    if (const std::size_t len = mp4.Entries[sample.Entry].NalLengthSize; len > 0)
+        units.NalLengthSize = len;
+    return ReadStream(frame, units);
+}
+
+std::vector<FourCC> Mp4Targets(const HeaderCodes& codes)
+{
+    return codes.Used ? Mp4CodesFor(*codes.Used) : std::vector<FourCC>{};
+}
+
+} // namespace velmora
