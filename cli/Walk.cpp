@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <memory>
 
 namespace velmora::cli {
@@ -22,10 +21,10 @@ std::string Join(const std::string& folder, const std::string& name)
 }
 
 // A folder that could not be read, by the errno of the call that failed.
-Failure FolderFailure(const std::string& what)
+Failure FolderFailure(WordsId what)
 {
     const int err = errno;
-    return SystemFail(KindOfErrno(err), what + std::strerror(err));
+    return SystemFail(KindOfErrno(err), Say(what, {ErrnoWords(err)}));
 }
 
 struct DirCloser {
@@ -41,7 +40,7 @@ public:
     {
         std::unique_ptr<DIR, DirCloser> dir(opendir(path.c_str()));
         if (!dir) {
-            out_.push_back({path, FolderFailure("the folder could not be read: ")});
+            out_.push_back({path, FolderFailure(WordsId::FolderUnreadable)});
             return;
         }
         std::vector<std::string> names;
@@ -52,7 +51,7 @@ public:
                 names.emplace_back(name);
         }
         if (errno != 0)
-            out_.push_back({path, FolderFailure("the folder could not be read to its end: ")});
+            out_.push_back({path, FolderFailure(WordsId::FolderUnreadableToEnd)});
         std::sort(names.begin(), names.end());
         for (const std::string& name : names) {
             if (interrupt_.Asked())
@@ -105,7 +104,7 @@ std::vector<Target> CollectTargets(const std::vector<std::string>& paths, bool r
         else if (recursive)
             walker.Folder(path);
         else
-            targets.push_back({path, SystemFail(FailureKind::NotRegularFile, "it is a folder; give -r to work on the files in it")});
+            targets.push_back({path, SystemFail(FailureKind::NotRegularFile, Say(WordsId::FolderNeedsRecursion))});
     }
     return targets;
 }

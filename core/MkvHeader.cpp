@@ -107,7 +107,7 @@ private:
             return Fail(FailureKind::UnknownFormat, "It is an EBML file of read version " + std::to_string(readVersion) +
                                                       "; only version 1 exists.");
         if (docType == kWebm)
-            return Unsupported("It is a WebM file: its video tracks carry no FourCC.");
+            return Fail(FailureKind::UnsupportedTrack, Say(WordsId::WebmFile));
         if (docType != kMatroska)
             return Fail(FailureKind::UnknownFormat, "It is an EBML file of the document type \"" +
                                                       Shown(docType.value_or("")) + "\", not a Matroska file.");
@@ -150,7 +150,7 @@ private:
     Status SegmentGoesOn(const Element& segment, std::size_t at)
     {
         if (!segment.SizeUnknown && at >= segment.End)
-            return Fail(FailureKind::NoVideoStream, "Its Segment holds no Tracks element.");
+            return Fail(FailureKind::NoVideoStream, Say(WordsId::MkvNoTracks));
         if (at >= HeaderBufSize)
             return NotPatchable("no Tracks element begins within its first 65536 bytes");
         if (!segment.SizeUnknown)
@@ -159,7 +159,7 @@ private:
         if (!ends)
             return ends.Error();
         if (*ends)
-            return Fail(FailureKind::NoVideoStream, "Its Segment ends without a Tracks element.");
+            return Fail(FailureKind::NoVideoStream, Say(WordsId::MkvEndsWithoutTracks));
         return Done{};
     }
 
@@ -195,7 +195,7 @@ private:
             }
             at = child->End;
         }
-        return Fail(FailureKind::NoVideoStream, "Its Tracks element holds no video track.");
+        return Fail(FailureKind::NoVideoStream, Say(WordsId::MkvNoVideoTrack));
     }
 
     Result<TrackFields> ReadTrackEntry(const Element& entry)
@@ -226,7 +226,7 @@ private:
         if (!track.Codec)
             return Unsupported("Its video track has no codec ID, so it carries no FourCC.");
         if (*track.Codec != kVfwCodec)
-            return Unsupported("Its video track is " + Shown(*track.Codec) + ", which carries no FourCC.");
+            return Fail(FailureKind::UnsupportedTrack, Say(WordsId::MkvCodecWithoutCode, {Literal(Shown(*track.Codec))}));
         if (auto bitmap = CheckBitmap(track.Private); !bitmap)
             return bitmap.Error();
         if (track.Encodings)
@@ -283,8 +283,7 @@ private:
     Status CheckCrc(const ChecksumField& crc)
     {
         if (!CrcMatches(bytes_, crc))
-            return ebml::Damaged("the CRC-32 stored at offset " + std::to_string(crc.Offset) +
-                                 " does not match the data it covers");
+            return Fail(FailureKind::Damaged, Say(WordsId::MkvCrc, {Literal(std::to_string(crc.Offset))}));
         return Done{};
     }
 

@@ -11,7 +11,7 @@ namespace velmora {
 
 namespace {
 
-constexpr const char* kWhat = "Ogg stream headers";
+constexpr WordsId kWhat = WordsId::PartOgg;
 
 bool IsOgmVideoHeader(std::span<const std::uint8_t> packet)
 {
@@ -51,8 +51,7 @@ bool ChecksumMatches(const std::vector<std::uint8_t>& bytes, const Page& page)
 // short leaves exactly this, and repair mends it.
 Failure ChecksumRefused(std::size_t at)
 {
-    return PageRefused(at, "is damaged: the page checksum does not match. If an apply of Velmora was cut short, "
-                           "`velmora-cli repair` can make the page valid again.");
+    return Fail(FailureKind::Damaged, Say(WordsId::OggPageChecksum, {Literal(std::to_string(at))}));
 }
 
 // Reads and checks the whole page at `at`, in the order a page is trusted:
@@ -60,7 +59,7 @@ Failure ChecksumRefused(std::size_t at)
 // with `checksum` off and then decides about the checksum itself.
 Result<Page> ReadPage(HeaderSource& source, std::vector<std::uint8_t>& bytes, std::size_t at, bool checksum)
 {
-    if (auto read = NeedBytes(source, bytes, at + ogg::HeaderLen, kWhat); !read)
+    if (auto read = NeedBytes(source, bytes, at + ogg::HeaderLen, Say(kWhat)); !read)
         return read.Error();
     const auto page = std::span<const std::uint8_t>(bytes).subspan(at);
     if (!HasTag(page, 0, "OggS"))
@@ -72,12 +71,12 @@ Result<Page> ReadPage(HeaderSource& source, std::vector<std::uint8_t>& bytes, st
     if (segments == 0)
         return PageRefused(at, "has no segments.");
     Page found{at, at + ogg::HeaderLen + segments};
-    if (auto read = NeedBytes(source, bytes, found.BodyOffset, kWhat); !read)
+    if (auto read = NeedBytes(source, bytes, found.BodyOffset, Say(kWhat)); !read)
         return read.Error();
     const auto lacing = ogg::Lacing(std::span<const std::uint8_t>(bytes).subspan(at));
     found.End = found.BodyOffset + std::accumulate(lacing.begin(), lacing.end(), std::size_t(0));
     found.FirstPacketLen = FirstPacketLen(lacing);
-    if (auto read = NeedBytes(source, bytes, found.End, kWhat); !read)
+    if (auto read = NeedBytes(source, bytes, found.End, Say(kWhat)); !read)
         return read.Error();
     if (checksum && !ChecksumMatches(bytes, found))
         return ChecksumRefused(at);
@@ -115,7 +114,7 @@ Result<bool> AnotherStreamFollows(HeaderSource& source, std::vector<std::uint8_t
 // `forRepair` lets that one page, and no other, fail its checksum.
 Result<HeaderImage> FindVideoPage(HeaderSource& source, std::vector<std::uint8_t> bytes, bool forRepair)
 {
-    const Failure noVideo = Fail(FailureKind::NoVideoStream, "No OGM video stream header is among its first Ogg pages.");
+    const Failure noVideo = Fail(FailureKind::NoVideoStream, Say(WordsId::OgmNoVideo));
     for (std::size_t at = 0;;) {
         const auto page = ReadPage(source, bytes, at, !forRepair);
         if (!page)

@@ -9,7 +9,6 @@
 
 #include <cerrno>
 #include <optional>
-#include <system_error>
 #include <utility>
 
 namespace velmora {
@@ -45,7 +44,7 @@ FileIdentity IdentityOf(int fd, const struct stat& st)
 
 // Why a file cannot be opened for writing although its permissions allow it:
 // the append-only or immutable attribute, which only `chattr` lifts.
-std::optional<std::string> AttributeThatForbids(const std::string& path)
+std::optional<Words> AttributeThatForbids(const std::string& path)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
@@ -54,21 +53,21 @@ std::optional<std::string> AttributeThatForbids(const std::string& path)
     const bool got = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
     ::close(fd);
     if (got && (flags & FS_IMMUTABLE_FL))
-        return "it is marked immutable (as root, `chattr -i` lifts that)";
+        return Say(WordsId::Immutable);
     if (got && (flags & FS_APPEND_FL))
-        return "it is marked append-only (as root, `chattr -a` lifts that)";
+        return Say(WordsId::AppendOnly);
     return std::nullopt;
 }
 
 Failure ErrnoFailure(int err, bool changed = false)
 {
-    return SystemFail(KindOfErrno(err), std::generic_category().message(err), changed);
+    return SystemFail(KindOfErrno(err), ErrnoWords(err), changed);
 }
 
 Failure OpenFailure(int err, const std::string& path)
 {
     if (err == EWOULDBLOCK) // a lease held by another process
-        return SystemFail(FailureKind::Locked, "another program is using the file");
+        return SystemFail(FailureKind::Locked, Say(WordsId::LeasedByOther));
     if (err == EPERM)
         if (auto attribute = AttributeThatForbids(path))
             return SystemFail(FailureKind::NoAccess, *attribute);
@@ -79,7 +78,7 @@ Failure OpenFailure(int err, const std::string& path)
 // locks, which an open-file-description lock conflicts with.
 Status LockExclusively(int fd)
 {
-    const Failure locked = SystemFail(FailureKind::Locked, "another program has it locked");
+    const Failure locked = SystemFail(FailureKind::Locked, Say(WordsId::LockedByOther));
     if (Sys().Flock(fd, LOCK_EX | LOCK_NB) != 0)
         return errno == EWOULDBLOCK ? locked : ErrnoFailure(errno);
     struct flock range {};
@@ -95,8 +94,8 @@ Status NotRegular(const struct stat& st)
     if (S_ISREG(st.st_mode))
         return Done{};
     if (S_ISDIR(st.st_mode))
-        return SystemFail(FailureKind::NotRegularFile, "it is a folder, not a file");
-    return SystemFail(FailureKind::NotRegularFile, "it is not a regular file");
+        return SystemFail(FailureKind::NotRegularFile, Say(WordsId::IsFolder));
+    return SystemFail(FailureKind::NotRegularFile, Say(WordsId::NotRegular));
 }
 
 // O_NONBLOCK keeps a FIFO swapped in after the check from hanging the open;
@@ -175,7 +174,7 @@ Status PosixFile::OpenChecked(const std::string& path, bool forWriting)
 {
     // The system would take the name only up to the zero byte: another file.
     if (path.find('\0') != std::string::npos)
-        return SystemFail(FailureKind::Missing, "the name holds a zero byte, which no file name can");
+        return SystemFail(FailureKind::Missing, Say(WordsId::ZeroByteName));
     struct stat st {};
     // Refuse folders, FIFOs and devices before opening them at all.
     if (Sys().Stat(path.c_str(), &st) != 0)
@@ -184,8 +183,7 @@ Status PosixFile::OpenChecked(const std::string& path, bool forWriting)
         return regular;
     // The read-only mark is honoured even where permissions would let us write.
     if (forWriting && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-        return SystemFail(FailureKind::NoAccess, "it is read-only (`chmod u+w` on it, or its Permissions in a "
-                                                 "file manager, make it writable)");
+        return SystemFail(FailureKind::NoAccess, Say(WordsId::ReadOnly));
     fd_ = OpenQuietly(path, forWriting ? O_RDWR : O_RDONLY);
     if (fd_ < 0)
         return OpenFailure(errno, path);
@@ -237,7 +235,7 @@ Status PosixFile::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bu
         if (n < 0)
             return ErrnoFailure(errno, written > 0);
         if (n == 0)
-            return SystemFail(FailureKind::IoError, "nothing more could be written", written > 0);
+            return SystemFail(FailureKind::IoError, Say(WordsId::NothingWritten), written > 0);
         written += std::size_t(n);
     }
     return Done{};

@@ -69,7 +69,7 @@ bool SameRegions(const Regions& a, const Regions& b)
 
 Failure NotAsPlanned(const std::string& path)
 {
-    return During(Fail(FailureKind::Changed, "Its header changed since it was looked at, so it was not repaired."),
+    return During(Fail(FailureKind::Changed, Say(WordsId::ChangedSinceLookedAt)),
                   FailureStep::RepairCheck, path);
 }
 

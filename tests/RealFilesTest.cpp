@@ -1,6 +1,7 @@
 // Files made by real tools at test time: after apply, only the code bytes
 // differ, the tools read the new code, and the Ogg stream is still valid.
 
+#include "FailureWords.h"
 #include "BoxText.h"
 #include "Fixtures.h"
 #include "LoadedHeader.h"
@@ -43,10 +44,10 @@ protected:
     {
         const Bytes before = fixtures::ReadFile(path);
         const auto opened = header.Open(path);
-        EXPECT_TRUE(opened.Ok()) << Message(opened.Error());
+        EXPECT_TRUE(opened.Ok()) << FailureMessage(opened.Error());
         EXPECT_EQ(opened ? fixtures::BoxText(opened->Used) : "", "DIVX");
         const auto applied = header.Apply(used, descr);
-        EXPECT_TRUE(applied.Ok()) << Message(applied.Error());
+        EXPECT_TRUE(applied.Ok()) << FailureMessage(applied.Error());
         return fixtures::DiffOffsets(before, fixtures::ReadFile(path));
     }
 
@@ -164,7 +165,7 @@ TEST_F(RealFilesTest, TypeOneDvFromDvgrabTakesANewHandlerOnly)
     ASSERT_FALSE(path.empty()) << "dvgrab made no type-1 DV AVI";
     const Bytes before = fixtures::ReadFile(path);
     const auto opened = header.Open(path);
-    ASSERT_TRUE(opened.Ok()) << Message(opened.Error());
+    ASSERT_TRUE(opened.Ok()) << FailureMessage(opened.Error());
     EXPECT_EQ(fixtures::BoxText(opened->Descr), "dvsd");
     EXPECT_FALSE(opened->Used.has_value());
     ASSERT_TRUE(header.Apply("", "CDVC").Ok());
@@ -217,8 +218,8 @@ TEST_P(NotPatchableTest, IsRefusedAndLeftAlone)
 
     const auto result = header.Open(path);
     ASSERT_FALSE(result.Ok());
-    EXPECT_EQ(result.Error().Kind, GetParam().expected) << Message(result.Error());
-    EXPECT_EQ(result.Error().Reason,
+    EXPECT_EQ(result.Error().Kind, GetParam().expected) << FailureMessage(result.Error());
+    EXPECT_EQ(ReasonOf(result.Error()),
               std::string("It is ") + GetParam().what + "; Velmora changes the codes of AVI, OGM and Matroska files only.");
     EXPECT_EQ(header.FilePath, good);
     ASSERT_TRUE(header.Apply("XVID", "XVID").Ok());

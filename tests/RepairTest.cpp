@@ -2,6 +2,7 @@
 // writes only the four checksum bytes, and that it writes nothing when the
 // file is not what was planned or a system call fails.
 
+#include "FailureWords.h"
 #include "Fixtures.h"
 #include "PosixFile.h"
 #include "Repair.h"
@@ -34,7 +35,7 @@ protected:
 TEST_F(RepairTest, PlansAndWritesOnlyTheChecksum)
 {
     const auto plan = PlanRepair(path);
-    ASSERT_TRUE(plan.Ok()) << Message(plan.Error());
+    ASSERT_TRUE(plan.Ok()) << FailureMessage(plan.Error());
     EXPECT_TRUE(plan->Needed);
     EXPECT_EQ(plan->ChecksumOffset, 22u);
     EXPECT_EQ(plan->Computed, std::uint32_t(good[22] | good[23] << 8 | good[24] << 16 | std::uint32_t(good[25]) << 24));

@@ -518,21 +518,25 @@ private slots:
         for (int step = int(FailureStep::None); step <= int(FailureStep::RepairCheck); ++step)
             for (bool system : {false, true})
                 for (bool changed : {false, true}) {
-                    velmora::Failure failure{velmora::FailureKind::IoError, system ? "Input/output error" : "It is odd.",
-                                             changed, system, FailureStep(step), "/a/Trailer \"final\".avi"};
-                    QCOMPARE(FailureText::Of(failure), QString::fromStdString(velmora::Message(failure)));
+                    velmora::Failure failure{velmora::FailureKind::IoError,
+                                             system ? velmora::ErrnoWords(EIO) : velmora::Literal("It is odd."),
+                                             changed,
+                                             system,
+                                             FailureStep(step),
+                                             "/a/Trailer \"final\".avi"};
+                    QCOMPARE(FailureText::Of(failure), QString::fromStdString(velmora::FailureMessage(failure)));
                 }
     }
 
     void coreFailuresInGerman()
     {
         InstallTranslations(QLocale(QLocale::German, QLocale::Germany));
-        const velmora::Failure locked{velmora::FailureKind::Locked, "another program has it locked", false, true,
-                                      velmora::FailureStep::Open, "/a/b.avi"};
+        const velmora::Failure locked{velmora::FailureKind::Locked, velmora::Say(velmora::WordsId::LockedByOther),
+                                      false, true, velmora::FailureStep::Open, "/a/b.avi"};
         const QString text = FailureText::Of(locked);
         InstallTranslations(QLocale(QLocale::English));
-        QCOMPARE(text, QString("\"/a/b.avi\" konnte nicht geöffnet werden.\n\nDer Grund: another program has it "
-                               "locked.\n\nDie Datei wurde nicht verändert."));
+        QCOMPARE(text, QString("„/a/b.avi“ konnte nicht geöffnet werden.\n\nDer Grund: Ein anderes Programm hat "
+                               "sie gesperrt.\n\nDie Datei wurde nicht verändert."));
     }
 
     void captionsFitTheirControlsInEveryLanguage()

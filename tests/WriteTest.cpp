@@ -2,6 +2,7 @@
 // short after any byte, a change by another program at the last moment, and
 // the read-back that comes from the storage rather than the cache.
 
+#include "FailureWords.h"
 #include "Fixtures.h"
 #include "LoadedHeader.h"
 #include "OggPage.h"
@@ -156,16 +157,16 @@ TEST_F(WriteTest, AWriteCutShortAfterAnyByte)
             if (budget > 0) {
                 const auto again = header.Apply("XVID", "XVID");
                 ASSERT_FALSE(again.Ok());
-                EXPECT_NE(again.Error().Reason.find("earlier apply of Velmora stopped part-way"), std::string::npos)
-                    << again.Error().Reason;
+                EXPECT_NE(ReasonOf(again.Error()).find("earlier apply of Velmora stopped part-way"), std::string::npos)
+                    << ReasonOf(again.Error());
             }
             const auto reopened = header.Open(path);
             if (!reopened.Ok()) {
                 EXPECT_EQ(std::string(c.name), "OGM");
-                EXPECT_NE(reopened.Error().Reason.find("checksum does not match. If an apply of Velmora was cut short, "
+                EXPECT_NE(ReasonOf(reopened.Error()).find("checksum does not match. If an apply of Velmora was cut short, "
                                                        "`velmora-cli repair`"),
                           std::string::npos)
-                    << reopened.Error().Reason;
+                    << ReasonOf(reopened.Error());
             }
         }
     }

@@ -3,6 +3,7 @@
 // and the checksum fields (an OGM page's, Matroska's CRC-32 elements), and
 // every checksum matches afterwards.
 
+#include "FailureWords.h"
 #include "Checksums.h"
 #include "HeaderWrite.h"
 #include "LoadHeader.h"
@@ -61,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MemorySource source(input);
     const auto result = LoadHeader(source);
     if (!result) {
-        Require(!result.Error().Reason.empty());
+        Require(!ReasonOf(result.Error()).empty());
         return 0;
     }
     const HeaderImage& image = *result;
