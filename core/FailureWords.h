@@ -17,7 +17,7 @@ std::optional<Words> HeadlineWords(const Failure& failure);
 // The reason as a sentence: "The reason: Permission denied." or the loader's own.
 Words ReasonSentence(const Failure& failure);
 
-// "The file has not been modified." or "The file may be damaged: ...".
+// Whether the file changed: the Unchanged or the MaybeDamaged sentence.
 Words ChangeSentence(const Failure& failure);
 
 // The reason as it was given, without "The reason:": "Permission denied".

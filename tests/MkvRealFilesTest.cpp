@@ -21,13 +21,8 @@ namespace {
 
 using fixtures::HaveTool;
 using fixtures::Output;
+using fixtures::ProbeTag;
 using fixtures::RunQuiet;
-
-std::string ProbeTag(const std::string& path)
-{
-    return Output("ffprobe -v error -select_streams v:0 -show_entries stream=codec_tag_string -of "
-                  "default=nw=1:nk=1 '" + path + "'");
-}
 
 // The decoded frames' checksums, with any error ffmpeg reports among them.
 std::string Frames(const std::string& path)

@@ -16,14 +16,8 @@ namespace {
 
 using fixtures::HaveTool;
 using fixtures::Output;
+using fixtures::ProbeTag;
 using fixtures::RunQuiet;
-
-std::string ProbeTag(const std::string& path)
-{
-    return Output("ffprobe -v error -select_streams v:0 -show_entries stream=codec_tag_string -of "
-                  "default=nw=1:nk=1 '" +
-                  path + "'");
-}
 
 class RealFilesTest : public ::testing::Test {
 protected:
