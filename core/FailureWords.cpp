@@ -44,7 +44,10 @@ Words ReasonSentence(const Failure& failure)
     return failure.FromSystem ? Say(WordsId::ReasonIs, {failure.Reason}) : failure.Reason;
 }
 
-Words ChangeSentence(const Failure& failure) { return Say(failure.Changed ? WordsId::MaybeDamaged : WordsId::Unchanged); }
+Words ChangeSentence(const Failure& failure)
+{
+    return Say(failure.Changed ? WordsId::MaybeDamaged : WordsId::Unchanged);
+}
 
 std::string ReasonOf(const Failure& failure, const Wording& wording) { return Render(failure.Reason, wording); }
 

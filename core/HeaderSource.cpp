@@ -77,8 +77,8 @@ Result<std::vector<std::uint8_t>> ReadRegion(PosixFile& file)
 
 Failure TooShort(std::size_t have, std::size_t need, const Words& part)
 {
-    return Fail(FailureKind::TooShort, Say(WordsId::TooShortForPart, {part, Literal(std::to_string(have)),
-                                                                      Literal(std::to_string(need))}));
+    return Fail(FailureKind::TooShort,
+                Say(WordsId::TooShortForPart, {part, Literal(std::to_string(have)), Literal(std::to_string(need))}));
 }
 
 Status ReadCapped(HeaderSource& source, std::vector<std::uint8_t>& bytes, std::size_t end)

@@ -148,8 +148,7 @@ Status FinishWrite(PosixFile& file, const Regions& wanted, const Written& writte
         return During(failure, FailureStep::ReadBack, path);
     }
     if (!RunsReadBack(wanted, *back, written.Runs) || !ChecksumsMatch(*back, layout.Checksums))
-        return During(Fail(FailureKind::IoError, Say(WordsId::ReadBackDiffers), true),
-                      FailureStep::Write, path);
+        return During(Fail(FailureKind::IoError, Say(WordsId::ReadBackDiffers), true), FailureStep::Write, path);
     if (auto closed = file.Close(); !closed) {
         Failure failure = closed.Error();
         failure.Changed = true;

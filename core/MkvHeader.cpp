@@ -226,7 +226,8 @@ private:
         if (!track.Codec)
             return Unsupported("Its video track has no codec ID, so it carries no FourCC.");
         if (*track.Codec != kVfwCodec)
-            return Fail(FailureKind::UnsupportedTrack, Say(WordsId::MkvCodecWithoutCode, {Literal(Shown(*track.Codec))}));
+            return Fail(FailureKind::UnsupportedTrack,
+                        Say(WordsId::MkvCodecWithoutCode, {Literal(Shown(*track.Codec))}));
         if (auto bitmap = CheckBitmap(track.Private); !bitmap)
             return bitmap.Error();
         if (track.Encodings)

@@ -59,10 +59,7 @@ std::optional<Words> AttributeThatForbids(const std::string& path)
     return std::nullopt;
 }
 
-Failure ErrnoFailure(int err, bool changed = false)
-{
-    return SystemFail(KindOfErrno(err), ErrnoWords(err), changed);
-}
+Failure ErrnoFailure(int err, bool changed = false) { return SystemFail(KindOfErrno(err), ErrnoWords(err), changed); }
 
 Failure OpenFailure(int err, const std::string& path)
 {

@@ -69,8 +69,7 @@ bool SameRegions(const Regions& a, const Regions& b)
 
 Failure NotAsPlanned(const std::string& path)
 {
-    return During(Fail(FailureKind::Changed, Say(WordsId::ChangedSinceLookedAt)),
-                  FailureStep::RepairCheck, path);
+    return During(Fail(FailureKind::Changed, Say(WordsId::ChangedSinceLookedAt)), FailureStep::RepairCheck, path);
 }
 
 } // namespace

@@ -226,7 +226,8 @@ TEST_P(LockedTest, IsRefusedWhileAnotherProgramHoldsIt)
     const auto result = header.Open(path);
     ASSERT_FALSE(result.Ok());
     EXPECT_EQ(result.Error().Kind, FailureKind::Locked) << FailureMessage(result.Error());
-    EXPECT_NE(FailureMessage(result.Error()).find("another program"), std::string::npos) << FailureMessage(result.Error());
+    EXPECT_NE(FailureMessage(result.Error()).find("another program"), std::string::npos)
+        << FailureMessage(result.Error());
     EXPECT_EQ(fixtures::ReadFile(path), kAvi);
     ::kill(holder, SIGKILL);
     ::waitpid(holder, nullptr, 0);

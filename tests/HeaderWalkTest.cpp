@@ -1,8 +1,8 @@
 // Headers of other layouts: the video stream found wherever the header puts
 // it, only its two code fields (or its page's code and checksum) written.
 
-#include "FailureWords.h"
 #include "BoxText.h"
+#include "FailureWords.h"
 #include "Fixtures.h"
 #include "HeaderSource.h"
 #include "LoadHeader.h"

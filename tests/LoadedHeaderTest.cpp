@@ -1,8 +1,8 @@
 // Open and apply on files built in code: what is shown, and which bytes change.
 
-#include "FailureWords.h"
 #include "LoadedHeader.h"
 #include "BoxText.h"
+#include "FailureWords.h"
 #include "Fixtures.h"
 #include "OggCrc.h"
 

@@ -2,16 +2,16 @@
 // edges of the format, the CRC-32 elements around the code, and the bytes an
 // apply writes.
 
-#include "FailureWords.h"
+#include "MkvHeader.h"
+#include "BoxText.h"
 #include "Bytes.h"
 #include "Checksums.h"
 #include "Crc32.h"
+#include "FailureWords.h"
 #include "HeaderWrite.h"
 #include "LoadHeader.h"
 #include "LoadedHeader.h"
-#include "BoxText.h"
 #include "MkvFixtures.h"
-#include "MkvHeader.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // only the code bytes (and the CRC-32 bytes around them) differ, the tools
 // read the new code, and the video decodes to the same frames.
 
-#include "FailureWords.h"
+#include "BoxText.h"
 #include "Bytes.h"
+#include "FailureWords.h"
 #include "LoadHeader.h"
 #include "LoadedHeader.h"
-#include "BoxText.h"
 #include "MkvFixtures.h"
 #include "Patch.h"
 

@@ -1,8 +1,8 @@
 // Files made by real tools at test time: after apply, only the code bytes
 // differ, the tools read the new code, and the Ogg stream is still valid.
 
-#include "FailureWords.h"
 #include "BoxText.h"
+#include "FailureWords.h"
 #include "Fixtures.h"
 #include "LoadedHeader.h"
 
@@ -213,8 +213,8 @@ TEST_P(NotPatchableTest, IsRefusedAndLeftAlone)
     const auto result = header.Open(path);
     ASSERT_FALSE(result.Ok());
     EXPECT_EQ(result.Error().Kind, GetParam().expected) << FailureMessage(result.Error());
-    EXPECT_EQ(ReasonOf(result.Error()),
-              std::string("It is ") + GetParam().what + "; Velmora changes the codes of AVI, OGM and Matroska files only.");
+    EXPECT_EQ(ReasonOf(result.Error()), std::string("It is ") + GetParam().what +
+                                            "; Velmora changes the codes of AVI, OGM and Matroska files only.");
     EXPECT_EQ(header.FilePath, good);
     ASSERT_TRUE(header.Apply("XVID", "XVID").Ok());
     EXPECT_EQ(fixtures::ReadFile(path), before);

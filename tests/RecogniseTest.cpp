@@ -107,10 +107,7 @@ const Case kCases[] = {
 
 class RecogniseTest : public ::testing::TestWithParam<Case> {};
 
-TEST_P(RecogniseTest, TellsTheKindFromTheFirstBytes)
-{
-    EXPECT_EQ(Kind(GetParam().bytes), GetParam().words);
-}
+TEST_P(RecogniseTest, TellsTheKindFromTheFirstBytes) { EXPECT_EQ(Kind(GetParam().bytes), GetParam().words); }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RecogniseTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return fixtures::TestName(info.param.name); });

@@ -2,10 +2,10 @@
 // writes only the four checksum bytes, and that it writes nothing when the
 // file is not what was planned or a system call fails.
 
+#include "Repair.h"
 #include "FailureWords.h"
 #include "Fixtures.h"
 #include "PosixFile.h"
-#include "Repair.h"
 
 #include <gtest/gtest.h>
 

@@ -580,8 +580,12 @@ private slots:
     void coreFailuresInGerman()
     {
         InstallTranslations(QLocale(QLocale::German, QLocale::Germany));
-        const velmora::Failure locked{velmora::FailureKind::Locked, velmora::Say(velmora::WordsId::LockedByOther),
-                                      false, true, velmora::FailureStep::Open, "/a/b.avi"};
+        const velmora::Failure locked{velmora::FailureKind::Locked,
+                                      velmora::Say(velmora::WordsId::LockedByOther),
+                                      false,
+                                      true,
+                                      velmora::FailureStep::Open,
+                                      "/a/b.avi"};
         const QString text = FailureText::Of(locked);
         InstallTranslations(QLocale(QLocale::English));
         QCOMPARE(text, QString("„/a/b.avi“ konnte nicht geöffnet werden.\n\nDer Grund: Ein anderes Programm hat "
@@ -616,7 +620,8 @@ private slots:
         for (const auto& c : cases) {
             const auto seen = AnswerNextBox();
             form->OpenFile(c.path.toStdString());
-            QVERIFY2(seen->text.startsWith("„" + c.path + "“ konnte nicht geöffnet werden.\n\n"), qPrintable(seen->text));
+            QVERIFY2(seen->text.startsWith("„" + c.path + "“ konnte nicht geöffnet werden.\n\n"),
+                     qPrintable(seen->text));
             QVERIFY2(seen->text.contains(c.reason), qPrintable(seen->text));
             QVERIFY2(seen->text.endsWith("\n\nDie Datei wurde nicht verändert."), qPrintable(seen->text));
             QVERIFY2(EnglishLeftIn(seen->text).isEmpty(), qPrintable(EnglishLeftIn(seen->text)));

@@ -163,8 +163,9 @@ TEST_F(WriteTest, AWriteCutShortAfterAnyByte)
             const auto reopened = header.Open(path);
             if (!reopened.Ok()) {
                 EXPECT_EQ(std::string(c.name), "OGM");
-                EXPECT_NE(ReasonOf(reopened.Error()).find("checksum does not match. If an apply of Velmora was cut short, "
-                                                       "`velmora-cli repair`"),
+                EXPECT_NE(ReasonOf(reopened.Error())
+                              .find("checksum does not match. If an apply of Velmora was cut short, "
+                                    "`velmora-cli repair`"),
                           std::string::npos)
                     << ReasonOf(reopened.Error());
             }

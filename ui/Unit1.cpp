@@ -178,8 +178,8 @@ bool TForm1::CodeBoxesHoldCodes()
         const QString why = tr("The box \"%1\" is empty, and an empty box is not a code. A code of four zero bytes "
                                "is written only by velmora-cli set --%2 ''.")
                                 .arg(b.name, b.option);
-        ShowErrorMessage(FailureText::Of(Say(WordsId::HeadStore, {velmora::FileName(Header.FilePath)})) + "\n\n" +
-                         why + "\n\n" + FailureText::Of(Say(WordsId::Unchanged)));
+        ShowErrorMessage(FailureText::Of(Say(WordsId::HeadStore, {velmora::FileName(Header.FilePath)})) + "\n\n" + why +
+                         "\n\n" + FailureText::Of(Say(WordsId::Unchanged)));
         return false;
     }
     return true;

@@ -3,8 +3,8 @@
 // and the checksum fields (an OGM page's, Matroska's CRC-32 elements), and
 // every checksum matches afterwards.
 
-#include "FailureWords.h"
 #include "Checksums.h"
+#include "FailureWords.h"
 #include "HeaderWrite.h"
 #include "LoadHeader.h"
 
