@@ -3,10 +3,10 @@
 // files given at start and dropped, names as bytes, and the window's languages.
 
 #include "CommandLine.h"
+#include "FailureText.h"
 #include "FileNames.h"
 #include "Fixtures.h"
 #include "LoadedHeader.h"
-#include "FailureText.h"
 #include "Translations.h"
 #include "Unit1.h"
 
@@ -610,12 +610,17 @@ private slots:
     {
         const QString readOnly = Put("read-only.avi", fixtures::MakeAvi("DIVX", "DX50"));
         QVERIFY(QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        fixtures::Bytes png(400, 0);
+        const std::string_view signature("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16);
+        std::copy(signature.begin(), signature.end(), png.begin());
         const struct {
             QString path;
             const char* reason;
         } cases[] = {{readOnly, "Der Grund: Sie ist schreibgeschützt (`chmod u+w` darauf"},
                      {Put("short.avi", fixtures::Bytes(5, 'R')), "Die Datei ist zu kurz für eine Videodatei: Sie hat 5 "
-                                                                 "Bytes"}};
+                                                                 "Bytes"},
+                     {Put("image.avi", png), "Es ist ein PNG-Bild; Velmora ändert nur die Codes von Dateien der "
+                                             "Formate AVI, OGM und Matroska."}};
         const InLanguage german(QLocale(QLocale::German, QLocale::Germany));
         for (const auto& c : cases) {
             const auto seen = AnswerNextBox();
