@@ -20,7 +20,7 @@ bool SameFolder(const struct stat& st, dev_t device, ino_t inode)
 
 Failure Unreadable(int err)
 {
-    return SystemFail(KindOfErrno(err), std::string("the folder could not be read: ") + std::strerror(err));
+    return SystemFail(KindOfErrno(err), Say(WordsId::FolderUnreadable, {ErrnoWords(err)}));
 }
 
 // The folder as opened: its identity read from the descriptor itself.

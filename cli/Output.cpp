@@ -1,5 +1,6 @@
 #include "Output.h"
 
+#include "FailureWords.h"
 #include "Json.h"
 #include "Text.h"
 
@@ -26,10 +27,8 @@ void Output::Failed(const std::string& path, const Failure& failure, bool writin
         return;
     }
     std::string line = ShowName(path) + (failure.Changed ? ": FAILED: " : ": refused: ") + ShownReason(failure) + ".";
-    if (failure.Changed)
-        line += " The file may be damaged: it may hold only part of the new header.";
-    else if (writing)
-        line += " Not modified.";
+    if (failure.Changed || writing)
+        line += " " + Render(failure.Changed ? ChangeSentence(failure) : Say(WordsId::NotModified));
     ToErr(line);
 }
 

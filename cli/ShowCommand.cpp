@@ -53,25 +53,4 @@ void ShowFile(const FilePlace& place, Context& context)
     context.Counts.Add("shown");
 }
 
-void RefuseFile(const std::string& path, const Failure& failure, Context& context)
-{
-    context.Out.Failed(path, failure, context.Opts.Cmd != Command::Show && !context.Opts.DryRun);
-    context.Counts.Add(failure.Changed ? "failed" : "refused");
-}
-
-Summary SummaryFor(const Options& options)
-{
-    switch (options.Cmd) {
-    case Command::Show:
-        return {"shown", "refused"};
-    case Command::Set:
-        return options.DryRun ? Summary{"would change", "unchanged", "skipped", "refused"}
-                              : Summary{"changed", "unchanged", "skipped", "refused", "failed"};
-    case Command::Repair:
-        return options.DryRun ? Summary{"would repair", "nothing to repair", "refused"}
-                              : Summary{"repaired", "nothing to repair", "refused", "failed"};
-    }
-    return {"done"};
-}
-
 } // namespace velmora::cli

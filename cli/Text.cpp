@@ -1,6 +1,7 @@
 #include "Text.h"
 
 #include "Containers.h"
+#include "FailureWords.h"
 
 #include <cstdio>
 
@@ -176,7 +177,7 @@ const char* KindName(FailureKind kind)
 
 std::string ReasonText(const Failure& failure)
 {
-    std::string text = failure.Reason;
+    std::string text = ReasonOf(failure);
     while (!text.empty() && (text.back() == '.' || text.back() == ' '))
         text.pop_back();
     return text;

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <memory>
 
 namespace velmora::cli {
@@ -24,10 +23,10 @@ std::string Join(const std::string& folder, const std::string& name)
 }
 
 // A folder that could not be read, by the errno of the call that failed.
-Failure FolderFailure(const std::string& what)
+Failure FolderFailure(WordsId what)
 {
     const int err = errno;
-    return SystemFail(KindOfErrno(err), what + std::strerror(err));
+    return SystemFail(KindOfErrno(err), Say(what, {ErrnoWords(err)}));
 }
 
 struct DirCloser {
@@ -58,7 +57,7 @@ std::vector<std::string> NamesIn(const Folder::Opened& folder, std::vector<Targe
         if (copy >= 0)
             close(copy);
         errno = err;
-        out.push_back({folder.Node->Path(), FolderFailure("the folder could not be read: ")});
+        out.push_back({folder.Node->Path(), FolderFailure(WordsId::FolderUnreadable)});
         return names;
     }
     errno = 0;
@@ -68,7 +67,7 @@ std::vector<std::string> NamesIn(const Folder::Opened& folder, std::vector<Targe
             names.emplace_back(name);
     }
     if (errno != 0)
-        out.push_back({folder.Node->Path(), FolderFailure("the folder could not be read to its end: ")});
+        out.push_back({folder.Node->Path(), FolderFailure(WordsId::FolderUnreadableToEnd)});
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -149,7 +148,7 @@ std::vector<Target> CollectTargets(const std::vector<std::string>& paths, bool r
         else if (recursive)
             walker.Top(path);
         else
-            targets.push_back({path, SystemFail(FailureKind::NotRegularFile, "it is a folder; give -r to work on the files in it")});
+            targets.push_back({path, SystemFail(FailureKind::NotRegularFile, Say(WordsId::FolderNeedsRecursion))});
     }
     return targets;
 }

@@ -9,7 +9,7 @@ namespace velmora {
 
 namespace {
 
-constexpr const char* kWhat = "AVI header";
+constexpr WordsId kWhat = WordsId::PartAvi;
 
 struct ExpectedTag {
     std::size_t Offset;
@@ -96,7 +96,7 @@ public:
     }
 
 private:
-    Status Need(std::size_t end) { return NeedBytes(source_, bytes_, end, kWhat); }
+    Status Need(std::size_t end) { return NeedBytes(source_, bytes_, end, Say(kWhat)); }
 
     static bool HasRoomForChunk(std::size_t at, std::size_t listEnd) { return at <= listEnd && listEnd - at >= 8; }
 
@@ -106,9 +106,9 @@ private:
             return read;
         for (const auto& [offset, tag] : kRiffStart)
             if (!HasTag(bytes_, offset, tag))
-                return Fail(FailureKind::UnknownFormat, "It is not an AVI file that can be patched: \"" +
-                                                          std::string(tag) + "\" was expected where the file has " +
-                                                          Found(bytes_, offset) + ".");
+                return Fail(FailureKind::UnknownFormat,
+                            Say(WordsId::NotAvi, {Literal(std::string(tag)), Literal(DescribeTag(bytes_, offset)),
+                                                  Literal(std::to_string(offset))}));
         return Done{};
     }
 
@@ -184,10 +184,12 @@ private:
 
     static Failure NoVideo(const std::vector<std::string>& seen)
     {
-        std::string words = "Its header holds no video stream";
-        for (std::size_t i = 0; i < seen.size(); ++i)
-            words += (i == 0 ? ": it has the streams " : ", ") + seen[i];
-        return Fail(FailureKind::NoVideoStream, words + ".");
+        if (seen.empty())
+            return Fail(FailureKind::NoVideoStream, Say(WordsId::AviNoVideo));
+        std::string streams;
+        for (const std::string& type : seen)
+            streams += (streams.empty() ? "" : ", ") + type;
+        return Fail(FailureKind::NoVideoStream, Say(WordsId::AviNoVideoHas, {Literal(streams)}));
     }
 
     HeaderSource& source_;
@@ -206,7 +208,7 @@ std::optional<CodeField> FieldAt(const std::vector<std::uint8_t>& bytes, std::op
 Result<HeaderImage> LoadAviHeader(HeaderSource& source, std::vector<std::uint8_t> bytes)
 {
     // The usual layout's bytes are read at once; shorter files are refused.
-    if (auto read = NeedBytes(source, bytes, AviReadLen, kWhat); !read)
+    if (auto read = NeedBytes(source, bytes, AviReadLen, Say(kWhat)); !read)
         return read.Error();
     AviWalk walk(source, bytes);
     const auto stream = walk.FindVideoStream();

@@ -93,13 +93,14 @@ const Container& ContainerFor(std::span<const std::uint8_t> first)
     return *fallback;
 }
 
-std::string ContainerNames()
+std::string ContainerNames() { return Render(ContainerNamesWords()); }
+
+Words ContainerNamesWords()
 {
-    std::string words;
-    for (std::size_t i = 0; i < kContainers.size(); ++i)
-        words += std::string(i == 0 ? "" : i + 1 == kContainers.size() ? " and " : ", ") +
-                 std::string(kContainers[i].Name);
-    return words;
+    std::string first;
+    for (std::size_t i = 0; i + 1 < kContainers.size(); ++i)
+        first += std::string(i == 0 ? "" : ", ") + std::string(kContainers[i].Name);
+    return Say(WordsId::AndList, {Literal(first), Literal(std::string(kContainers.back().Name))});
 }
 
 bool HasContainerExtension(std::string_view name)

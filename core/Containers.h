@@ -57,6 +57,7 @@ const Container& ContainerFor(std::span<const std::uint8_t> first);
 
 // "AVI, OGM and Matroska"
 std::string ContainerNames();
+Words ContainerNamesWords();
 
 // True when `name` ends in ".ext" for an extension of any row, in any case.
 bool HasContainerExtension(std::string_view name);

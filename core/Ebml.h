@@ -110,7 +110,7 @@ public:
     // unknown size may.
     Result<bool> EndsAt(std::size_t at);
 
-    Status Need(std::size_t end) { return NeedBytes(source_, bytes_, end, What); }
+    Status Need(std::size_t end) { return NeedBytes(source_, bytes_, end, Say(WordsId::PartMkv)); }
     const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
 
 private:

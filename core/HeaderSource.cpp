@@ -53,7 +53,7 @@ Result<std::size_t> PrefixedSource::ReadAt(std::uint64_t offset, std::span<std::
 }
 
 Result<std::vector<std::uint8_t>> ReadExactly(HeaderSource& source, std::uint64_t offset, std::size_t len,
-                                              const std::string& what)
+                                              const Words& part)
 {
     std::vector<std::uint8_t> bytes(len);
     const auto got = source.ReadAt(offset, bytes);
@@ -61,7 +61,7 @@ Result<std::vector<std::uint8_t>> ReadExactly(HeaderSource& source, std::uint64_
         return got.Error();
     if (*got < len)
         return TooShort(std::size_t(std::min<std::uint64_t>(source.Size(), SIZE_MAX)),
-                        std::size_t(std::min<std::uint64_t>(offset + len, SIZE_MAX)), what);
+                        std::size_t(std::min<std::uint64_t>(offset + len, SIZE_MAX)), part);
     return bytes;
 }
 
@@ -75,10 +75,10 @@ Result<std::vector<std::uint8_t>> ReadRegion(PosixFile& file)
     return head;
 }
 
-Failure TooShort(std::size_t have, std::size_t need, const std::string& what)
+Failure TooShort(std::size_t have, std::size_t need, const Words& part)
 {
-    return Fail(FailureKind::TooShort, "The file is too short for " + what + ": it has " + std::to_string(have) +
-                                           " bytes where " + std::to_string(need) + " are needed.");
+    return Fail(FailureKind::TooShort,
+                Say(WordsId::TooShortForPart, {part, Literal(std::to_string(have)), Literal(std::to_string(need))}));
 }
 
 Status ReadCapped(HeaderSource& source, std::vector<std::uint8_t>& bytes, std::size_t end)
@@ -86,14 +86,14 @@ Status ReadCapped(HeaderSource& source, std::vector<std::uint8_t>& bytes, std::s
     return source.ReadUpTo(bytes, std::min(end, HeaderBufSize));
 }
 
-Status NeedBytes(HeaderSource& source, std::vector<std::uint8_t>& bytes, std::size_t end, const std::string& what)
+Status NeedBytes(HeaderSource& source, std::vector<std::uint8_t>& bytes, std::size_t end, const Words& part)
 {
     if (end > HeaderBufSize)
-        return Fail(FailureKind::Damaged, "The end of its " + what + " lies beyond the first 65536 bytes of the file.");
+        return Fail(FailureKind::Damaged, Say(WordsId::BeyondFirstBytes, {part}));
     if (auto read = source.ReadUpTo(bytes, end); !read)
         return read;
     if (bytes.size() < end)
-        return TooShort(bytes.size(), end, "its " + what);
+        return TooShort(bytes.size(), end, part);
     return Done{};
 }
 

@@ -67,21 +67,29 @@ private:
 };
 
 // Makes `bytes` hold the file's first `end` bytes, never more than
-// HeaderBufSize. `what` names the part of the header being read ("AVI header").
-Status NeedBytes(HeaderSource& source, std::vector<std::uint8_t>& bytes, std::size_t end, const std::string& what);
+// HeaderBufSize. `part` names the part of the header being read
+// (WordsId::PartAvi: "AVI header").
+Status NeedBytes(HeaderSource& source, std::vector<std::uint8_t>& bytes, std::size_t end, const Words& part);
 
 // As NeedBytes, but a file that ends first is no failure: `bytes` then holds
 // what there is. Still never reads past HeaderBufSize.
 Status ReadCapped(HeaderSource& source, std::vector<std::uint8_t>& bytes, std::size_t end);
 
 // Exactly `len` bytes at `offset`, or a failure that says the file is too
-// short for `what`.
+// short for its `part`.
 Result<std::vector<std::uint8_t>> ReadExactly(HeaderSource& source, std::uint64_t offset, std::size_t len,
-                                              const std::string& what);
+                                              const Words& part);
+// The same, with `what` in the reason as it is (a box or element's name).
+inline Result<std::vector<std::uint8_t>> ReadExactly(HeaderSource& source, std::uint64_t offset, std::size_t len,
+                                                     const std::string& what)
+{
+    return ReadExactly(source, offset, len, Literal(what));
+}
 
 // The whole header region of an open file, in one read.
 Result<std::vector<std::uint8_t>> ReadRegion(PosixFile& file);
 
-Failure TooShort(std::size_t have, std::size_t need, const std::string& what);
+// "The file is too short for its AVI header: ..."
+Failure TooShort(std::size_t have, std::size_t need, const Words& part);
 
 } // namespace velmora

@@ -2,6 +2,7 @@
 
 #include "Bytes.h"
 #include "Checksums.h"
+#include "FailureWords.h"
 
 #include <algorithm>
 
@@ -52,13 +53,13 @@ bool HoldsChecksum(const Region& region, const HeaderLayout& layout)
 
 Result<Regions> CheckStillLoaded(PosixFile& file, const Expected& expected, const std::string& path)
 {
-    const auto changed = [&](const std::string& why) {
-        return During(Fail(FailureKind::Changed, why), FailureStep::Check, path);
+    const auto changed = [&](WordsId why) {
+        return During(Fail(FailureKind::Changed, Say(why)), FailureStep::Check, path);
     };
     if (!file.Identity().SameFileAs(expected.Identity))
-        return changed("Another file now has its name.");
+        return changed(WordsId::OtherFileNow);
     if (file.Identity().Size != expected.Identity.Size)
-        return changed("Its length is not what it was.");
+        return changed(WordsId::LengthChanged);
     auto now = ReadRegionsLike(file, expected.Loaded);
     if (!now)
         return During(now.Error(), FailureStep::ReadAgain, path);
@@ -66,10 +67,10 @@ Result<Regions> CheckStillLoaded(PosixFile& file, const Expected& expected, cons
     if (sameHeader && file.Identity().SameTimes(expected.Identity))
         return now;
     if (expected.EarlierWriteTorn)
-        return changed("An earlier apply of Velmora stopped part-way, so its header may be only partly written.");
+        return changed(WordsId::EarlierApplyTorn);
     if (!sameHeader)
-        return changed("Another program changed its header.");
-    return changed("Another program wrote to it.");
+        return changed(WordsId::HeaderChangedByOther);
+    return changed(WordsId::WrittenByOther);
 }
 
 std::vector<ByteRun> ChangedRuns(const Regions& onDisk, const Regions& wanted, const HeaderLayout& layout)
@@ -144,10 +145,8 @@ Status FinishWrite(PosixFile& file, const Regions& wanted, const Written& writte
                    const std::string& path)
 {
     if (auto synced = file.Sync(); !synced) {
-        Failure failure = Fail(FailureKind::IoError,
-                               "The system could not confirm that the new header reached the disk. " +
-                                   ReasonSentence(synced.Error()),
-                               true);
+        Failure failure =
+            Fail(FailureKind::IoError, Say(WordsId::NotConfirmed, {ReasonSentence(synced.Error())}), true);
         return During(failure, FailureStep::Write, path);
     }
     // Read from the storage, not from the copy in the cache that the write
@@ -162,8 +161,7 @@ Status FinishWrite(PosixFile& file, const Regions& wanted, const Written& writte
         return During(failure, FailureStep::ReadBack, path);
     }
     if (!RunsReadBack(wanted, *back, written.Runs) || !ChecksumsMatch(*back, layout.Checksums))
-        return During(Fail(FailureKind::IoError, "The header read back is not the header that was written.", true),
-                      FailureStep::Write, path);
+        return During(Fail(FailureKind::IoError, Say(WordsId::ReadBackDiffers), true), FailureStep::Write, path);
     if (auto closed = file.Close(); !closed) {
         Failure failure = closed.Error();
         failure.Changed = true;

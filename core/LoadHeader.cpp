@@ -24,7 +24,7 @@ Result<HeaderImage> NamedIfKnown(Result<HeaderImage> loaded, HeaderSource& sourc
     if (!ReadCapped(source, head, HeaderBufSize))
         return loaded;
     if (auto what = RecogniseContent(head))
-        loaded.Error().Reason = "It is " + *what + "; Velmora changes the codes of " + ContainerNames() + " files only.";
+        loaded.Error().Reason = Say(WordsId::ItIsOther, {Say(*what), ContainerNamesWords()});
     return loaded;
 }
 
@@ -36,7 +36,8 @@ Result<HeaderImage> LoadHeader(HeaderSource& source)
     if (auto read = source.ReadUpTo(bytes, FormatTestLen); !read)
         return read.Error();
     if (bytes.size() < FormatTestLen)
-        return TooShort(bytes.size(), FormatTestLen, "a video file");
+        return Fail(FailureKind::TooShort, Say(WordsId::TooShortForVideo, {Literal(std::to_string(bytes.size())),
+                                                                           Literal(std::to_string(FormatTestLen))}));
     const Container& container = ContainerFor(bytes);
     return NamedIfKnown(container.Load(source, std::move(bytes)), source);
 }

@@ -41,7 +41,7 @@ void LoadedHeader::ReleaseHeaderBuf() { HeaderBuf.reset(); }
 Result<HeaderCodes> LoadedHeader::Open(const std::string& path)
 {
     if (!HeaderBuf)
-        return During(Fail(FailureKind::NotLoaded, "No header buffer is allocated."), FailureStep::Open, path);
+        return During(Fail(FailureKind::NotLoaded, Say(WordsId::NoHeaderBuf)), FailureStep::Open, path);
     auto file = PosixFile::OpenExisting(path);
     if (!file)
         return During(file.Error(), FailureStep::Open, path);
@@ -75,7 +75,7 @@ Result<HeaderCodes> LoadedHeader::Open(const std::string& path)
 Status LoadedHeader::Apply(const std::string& usedText, const std::string& descrText)
 {
     if (!IsLoaded() || !HeaderBuf)
-        return Fail(FailureKind::NotLoaded, "No file is open.");
+        return Fail(FailureKind::NotLoaded, Say(WordsId::NoFileOpen));
     auto edited = StoreBoxes(usedText, descrText);
     if (!edited)
         return edited.Error();
@@ -104,9 +104,7 @@ Result<Regions> LoadedHeader::StoreBoxes(const std::string& usedText, const std:
     const auto descr = EncodeBox(descrText, layout.Descr);
     const bool usedBad = layout.Used && !used;
     if (usedBad || (layout.Descr && !descr))
-        return During(Fail(FailureKind::BadCode, "The code \"" + (usedBad ? usedText : descrText) +
-                                                     "\" has a character that a code cannot hold: only "
-                                                     "ISO-8859-1 (Latin-1) characters can be stored."),
+        return During(Fail(FailureKind::BadCode, Say(WordsId::NotLatin1, {Literal(usedBad ? usedText : descrText)})),
                       FailureStep::Store, FilePath);
     auto stored = StoreCodes(*image_, {used, descr});
     if (!stored)

@@ -145,7 +145,7 @@ private:
             return Fail(FailureKind::UnknownFormat, "It is an EBML file of read version " + std::to_string(readVersion) +
                                                       "; only version 1 exists.");
         if (docType == kWebm)
-            return Unsupported("It is a WebM file: its video tracks carry no FourCC.");
+            return Fail(FailureKind::UnsupportedTrack, Say(WordsId::WebmFile));
         if (docType != kMatroska)
             return Fail(FailureKind::UnknownFormat, "It is an EBML file of the document type \"" +
                                                       Shown(docType.value_or("")) + "\", not a Matroska file.");
@@ -188,7 +188,7 @@ private:
     Status SegmentGoesOn(const Element& segment, std::size_t at)
     {
         if (!segment.SizeUnknown && at >= segment.End)
-            return Fail(FailureKind::NoVideoStream, "Its Segment holds no Tracks element.");
+            return Fail(FailureKind::NoVideoStream, Say(WordsId::MkvNoTracks));
         if (at >= HeaderBufSize)
             return NotPatchable("no Tracks element begins within its first 65536 bytes");
         if (!segment.SizeUnknown)
@@ -197,7 +197,7 @@ private:
         if (!ends)
             return ends.Error();
         if (*ends)
-            return Fail(FailureKind::NoVideoStream, "Its Segment ends without a Tracks element.");
+            return Fail(FailureKind::NoVideoStream, Say(WordsId::MkvEndsWithoutTracks));
         return Done{};
     }
 
@@ -233,7 +233,7 @@ private:
             }
             at = child->End;
         }
-        return Fail(FailureKind::NoVideoStream, "Its Tracks element holds no video track.");
+        return Fail(FailureKind::NoVideoStream, Say(WordsId::MkvNoVideoTrack));
     }
 
     Result<TrackFields> ReadTrackEntry(const Element& entry)
@@ -278,7 +278,8 @@ private:
         if (!track.Codec)
             return Unsupported("Its video track has no codec ID, so it carries no FourCC.");
         if (*track.Codec != kVfwCodec)
-            return Unsupported("Its video track is " + Shown(*track.Codec) + ", which carries no FourCC.");
+            return Fail(FailureKind::UnsupportedTrack,
+                        Say(WordsId::MkvCodecWithoutCode, {Literal(Shown(*track.Codec))}));
         // Compressed data first: its length says nothing of a bitmap header's.
         if (track.Private && track.Encodings)
             if (auto plain = CheckPrivatePlain(*track.Encodings); !plain)
@@ -351,9 +352,7 @@ private:
     Status CheckCrc(const ChecksumField& crc)
     {
         if (!CrcMatches(bytes_, crc))
-            return ebml::Damaged("the CRC-32 stored at offset " + std::to_string(crc.Offset) +
-                                 " does not match the data it covers. If an apply of Velmora was cut short, "
-                                 "`velmora-cli repair` can make it valid again");
+            return Fail(FailureKind::Damaged, Say(WordsId::MkvCrc, {Literal(std::to_string(crc.Offset))}));
         return Done{};
     }
 

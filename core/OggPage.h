@@ -12,9 +12,7 @@ namespace velmora::ogg {
 
 inline constexpr std::size_t VersionAt = 4;
 inline constexpr std::size_t HeaderTypeAt = 5;
-inline constexpr std::size_t GranuleAt = 6;
 inline constexpr std::size_t SerialAt = 14;
-inline constexpr std::size_t SequenceAt = 18;
 inline constexpr std::size_t ChecksumAt = 22; // least significant byte first
 inline constexpr std::size_t SegmentCountAt = 26;
 inline constexpr std::size_t LacingAt = 27; // the segment table
@@ -22,14 +20,12 @@ inline constexpr std::size_t HeaderLen = 27;
 
 inline constexpr std::uint8_t Continued = 0x01;
 inline constexpr std::uint8_t BeginningOfStream = 0x02;
-inline constexpr std::uint8_t EndOfStream = 0x04;
 
 // Each takes the page from its capture pattern on, at least HeaderLen bytes.
 inline std::uint8_t Version(std::span<const std::uint8_t> page) { return page[VersionAt]; }
 inline std::uint8_t HeaderType(std::span<const std::uint8_t> page) { return page[HeaderTypeAt]; }
 inline bool IsBeginningOfStream(std::span<const std::uint8_t> page) { return HeaderType(page) & BeginningOfStream; }
 inline std::uint32_t Serial(std::span<const std::uint8_t> page) { return ReadLe32(page, SerialAt); }
-inline std::uint32_t Sequence(std::span<const std::uint8_t> page) { return ReadLe32(page, SequenceAt); }
 inline std::uint32_t Checksum(std::span<const std::uint8_t> page) { return ReadLe32(page, ChecksumAt); }
 inline std::size_t SegmentCount(std::span<const std::uint8_t> page) { return page[SegmentCountAt]; }
 // Needs the segment table too: HeaderLen + SegmentCount bytes.

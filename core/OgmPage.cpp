@@ -11,7 +11,7 @@ namespace velmora {
 
 namespace {
 
-constexpr const char* kWhat = "Ogg stream headers";
+constexpr WordsId kWhat = WordsId::PartOgg;
 
 bool IsOgmVideoHeader(std::span<const std::uint8_t> packet)
 {
@@ -53,9 +53,8 @@ bool ChecksumMatches(const std::vector<std::uint8_t>& bytes, const Page& page)
 Failure ChecksumRefused(std::size_t at, bool holdsCode)
 {
     if (!holdsCode)
-        return PageRefused(at, "is damaged: the page checksum does not match.");
-    return PageRefused(at, "is damaged: the page checksum does not match. If an apply of Velmora was cut short, "
-                           "`velmora-cli repair` can make the page valid again.");
+        return Fail(FailureKind::Damaged, Say(WordsId::OggPageChecksumOther, {Literal(std::to_string(at))}));
+    return Fail(FailureKind::Damaged, Say(WordsId::OggPageChecksum, {Literal(std::to_string(at))}));
 }
 
 // Reads and checks the whole page at `at`, in the order a page is trusted:
@@ -63,7 +62,7 @@ Failure ChecksumRefused(std::size_t at, bool holdsCode)
 // the caller, who knows whether the page holds the code.
 Result<Page> ReadPage(HeaderSource& source, std::vector<std::uint8_t>& bytes, std::size_t at)
 {
-    if (auto read = NeedBytes(source, bytes, at + ogg::HeaderLen, kWhat); !read)
+    if (auto read = NeedBytes(source, bytes, at + ogg::HeaderLen, Say(kWhat)); !read)
         return read.Error();
     const auto page = std::span<const std::uint8_t>(bytes).subspan(at);
     if (!HasTag(page, 0, "OggS"))
@@ -75,12 +74,12 @@ Result<Page> ReadPage(HeaderSource& source, std::vector<std::uint8_t>& bytes, st
     if (segments == 0)
         return PageRefused(at, "has no segments.");
     Page found{at, at + ogg::HeaderLen + segments};
-    if (auto read = NeedBytes(source, bytes, found.BodyOffset, kWhat); !read)
+    if (auto read = NeedBytes(source, bytes, found.BodyOffset, Say(kWhat)); !read)
         return read.Error();
     const auto lacing = ogg::Lacing(std::span<const std::uint8_t>(bytes).subspan(at));
     found.End = found.BodyOffset + std::accumulate(lacing.begin(), lacing.end(), std::size_t(0));
     found.FirstPacketLen = FirstPacketLen(lacing);
-    if (auto read = NeedBytes(source, bytes, found.End, kWhat); !read)
+    if (auto read = NeedBytes(source, bytes, found.End, Say(kWhat)); !read)
         return read.Error();
     return found;
 }
@@ -119,7 +118,7 @@ Result<bool> AnotherStreamFollows(HeaderSource& source, std::vector<std::uint8_t
 // `forRepair` lets that one page, and no other, fail its checksum.
 Result<HeaderImage> FindVideoPage(HeaderSource& source, std::vector<std::uint8_t> bytes, bool forRepair)
 {
-    const Failure noVideo = Fail(FailureKind::NoVideoStream, "No OGM video stream header is among its first Ogg pages.");
+    const Failure noVideo = Fail(FailureKind::NoVideoStream, Say(WordsId::OgmNoVideo));
     for (std::size_t at = 0;;) {
         const auto page = ReadPage(source, bytes, at);
         if (!page)

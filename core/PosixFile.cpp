@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <csignal>
 #include <optional>
-#include <system_error>
 #include <utility>
 
 namespace velmora {
@@ -59,18 +58,18 @@ int OpenToLook(const FilePlace& place)
 
 // Why a file cannot be opened for writing although its permissions allow it:
 // the append-only or immutable attribute, which only `chattr` lifts.
-std::optional<std::string> AttributeThatForbids(int fd)
+std::optional<Words> AttributeThatForbids(int fd)
 {
     int flags = 0;
     const bool got = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
     if (got && (flags & FS_IMMUTABLE_FL))
-        return "it is marked immutable (as root, `chattr -i` lifts that)";
+        return Say(WordsId::Immutable);
     if (got && (flags & FS_APPEND_FL))
-        return "it is marked append-only (as root, `chattr -a` lifts that)";
+        return Say(WordsId::AppendOnly);
     return std::nullopt;
 }
 
-std::optional<std::string> AttributeThatForbids(const FilePlace& place)
+std::optional<Words> AttributeThatForbids(const FilePlace& place)
 {
     const int fd = OpenToLook(place);
     if (fd < 0)
@@ -80,23 +79,20 @@ std::optional<std::string> AttributeThatForbids(const FilePlace& place)
     return attribute;
 }
 
-Failure ErrnoFailure(int err, bool changed = false)
-{
-    return SystemFail(KindOfErrno(err), std::generic_category().message(err), changed);
-}
+Failure ErrnoFailure(int err, bool changed = false) { return SystemFail(KindOfErrno(err), ErrnoWords(err), changed); }
 
 // Only a walk's file is opened without following a link: it was a file when
 // its folder was read, and a link put in its place could lead anywhere.
 Failure SymbolicLinkFailure()
 {
-    return SystemFail(FailureKind::Changed,
-                      "it was replaced by a symbolic link since its folder was read; the link is not followed");
+    return SystemFail(FailureKind::Changed, Literal("it was replaced by a symbolic link since its folder was read; "
+                                                    "the link is not followed"));
 }
 
 Failure OpenFailure(int err, const FilePlace& place)
 {
     if (err == EWOULDBLOCK) // a lease held by another process
-        return SystemFail(FailureKind::Locked, "another program is using the file");
+        return SystemFail(FailureKind::Locked, Say(WordsId::LeasedByOther));
     if (err == EPERM)
         if (auto attribute = AttributeThatForbids(place))
             return SystemFail(FailureKind::NoAccess, *attribute);
@@ -132,7 +128,7 @@ Status NoOtherWriter(const FilePlace& place)
     switch (err) {
     case EAGAIN:
     case EBUSY:
-        return SystemFail(FailureKind::Locked, "another program is writing to this file");
+        return SystemFail(FailureKind::Locked, Say(WordsId::WrittenByOtherNow));
     case EINVAL:
     case EACCES:
     case EPERM:
@@ -167,7 +163,7 @@ Status WritableAsFar(int fd, const FilePlace& place)
 // locks, which an open-file-description lock conflicts with.
 Status LockExclusively(int fd)
 {
-    const Failure locked = SystemFail(FailureKind::Locked, "another program has it locked");
+    const Failure locked = SystemFail(FailureKind::Locked, Say(WordsId::LockedByOther));
     if (Sys().Flock(fd, LOCK_EX | LOCK_NB) != 0)
         return errno == EWOULDBLOCK ? locked : ErrnoFailure(errno);
     struct flock range {};
@@ -185,8 +181,8 @@ Status NotRegular(const struct stat& st)
     if (S_ISLNK(st.st_mode))
         return SymbolicLinkFailure();
     if (S_ISDIR(st.st_mode))
-        return SystemFail(FailureKind::NotRegularFile, "it is a folder, not a file");
-    return SystemFail(FailureKind::NotRegularFile, "it is not a regular file");
+        return SystemFail(FailureKind::NotRegularFile, Say(WordsId::IsFolder));
+    return SystemFail(FailureKind::NotRegularFile, Say(WordsId::NotRegular));
 }
 
 // O_NONBLOCK keeps a FIFO swapped in after the check from hanging the open;
@@ -269,7 +265,7 @@ Status PosixFile::OpenChecked(const FilePlace& place, Access access)
 {
     // The system would take the name only up to the zero byte: another file.
     if (place.Name.find('\0') != std::string::npos)
-        return SystemFail(FailureKind::Missing, "the name holds a zero byte, which no file name can");
+        return SystemFail(FailureKind::Missing, Say(WordsId::ZeroByteName));
     struct stat st {};
     // Refuse folders, FIFOs and devices before opening them at all.
     if (Sys().Stat(place.FolderFd(), place.Name.c_str(), &st, place.FollowLink ? 0 : AT_SYMLINK_NOFOLLOW) != 0)
@@ -279,8 +275,7 @@ Status PosixFile::OpenChecked(const FilePlace& place, Access access)
     const bool writes = access != Access::Read;
     // The read-only mark is honoured even where permissions would let us write.
     if (writes && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-        return SystemFail(FailureKind::NoAccess, "it is read-only (`chmod u+w` on it, or its Permissions in a "
-                                                 "file manager, make it writable)");
+        return SystemFail(FailureKind::NoAccess, Say(WordsId::ReadOnly));
     if (writes)
         if (auto alone = NoOtherWriter(place); !alone)
             return alone;
@@ -338,7 +333,7 @@ Status PosixFile::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bu
         if (n < 0)
             return ErrnoFailure(errno, written > 0);
         if (n == 0)
-            return SystemFail(FailureKind::IoError, "nothing more could be written", written > 0);
+            return SystemFail(FailureKind::IoError, Say(WordsId::NothingWritten), written > 0);
         written += std::size_t(n);
     }
     return Done{};

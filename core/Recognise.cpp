@@ -111,7 +111,7 @@ OggStreams ReadOggStreams(Bytes b)
     return streams;
 }
 
-std::optional<std::string> Ogg(Bytes b)
+std::optional<WordsId> Ogg(Bytes b)
 {
     const OggStreams streams = ReadOggStreams(b);
     std::vector<OggStream> kinds;
@@ -121,41 +121,41 @@ std::optional<std::string> Ogg(Bytes b)
     if (!streams.Complete || has(OggStream::OgmVideo))
         return std::nullopt;
     if (kinds.empty() || has(OggStream::Other))
-        return "an Ogg file without an OGM video stream";
+        return WordsId::IsOggWithoutOgm;
     if (has(OggStream::Theora))
-        return "an Ogg Theora video";
+        return WordsId::IsOggTheora;
     if (std::count(kinds.begin(), kinds.end(), kinds.front()) != std::ptrdiff_t(kinds.size()))
-        return "an Ogg audio file";
+        return WordsId::IsOggAudio;
     switch (kinds.front()) {
     case OggStream::Vorbis:
-        return "an Ogg Vorbis audio file";
+        return WordsId::IsOggVorbis;
     case OggStream::Opus:
-        return "an Ogg Opus audio file";
+        return WordsId::IsOggOpus;
     default:
-        return "an Ogg FLAC audio file";
+        return WordsId::IsOggFlac;
     }
 }
 
 struct Kind {
     bool (*Test)(Bytes);
-    const char* Words;
+    WordsId Words;
 };
 
 const Kind kKinds[] = {
-    {[](Bytes b) { return StartsWith(b, 0, "\x89PNG\r\n\x1A\n"); }, "a PNG image"},
-    {[](Bytes b) { return StartsWith(b, 0, "\xFF\xD8\xFF"); }, "a JPEG image"},
-    {[](Bytes b) { return StartsWith(b, 0, "GIF87a") || StartsWith(b, 0, "GIF89a"); }, "a GIF image"},
-    {[](Bytes b) { return StartsWith(b, 0, std::string_view("\0\0\1\xBA", 4)); }, "an MPEG program stream"},
-    {TransportStream, "an MPEG transport stream"},
-    {RawH264, "a raw H.264 video stream"},
-    {[](Bytes b) { return StartsWith(b, 0, "RIFF") && StartsWith(b, 8, "WAVE"); }, "a WAV audio file"},
-    {[](Bytes b) { return StartsWith(b, 0, "fLaC"); }, "a FLAC audio file"},
-    {Mp3, "an MP3 audio file"},
+    {[](Bytes b) { return StartsWith(b, 0, "\x89PNG\r\n\x1A\n"); }, WordsId::IsPng},
+    {[](Bytes b) { return StartsWith(b, 0, "\xFF\xD8\xFF"); }, WordsId::IsJpeg},
+    {[](Bytes b) { return StartsWith(b, 0, "GIF87a") || StartsWith(b, 0, "GIF89a"); }, WordsId::IsGif},
+    {[](Bytes b) { return StartsWith(b, 0, std::string_view("\0\0\1\xBA", 4)); }, WordsId::IsMpegProgram},
+    {TransportStream, WordsId::IsMpegTransport},
+    {RawH264, WordsId::IsRawH264},
+    {[](Bytes b) { return StartsWith(b, 0, "RIFF") && StartsWith(b, 8, "WAVE"); }, WordsId::IsWav},
+    {[](Bytes b) { return StartsWith(b, 0, "fLaC"); }, WordsId::IsFlac},
+    {Mp3, WordsId::IsMp3},
 };
 
 } // namespace
 
-std::optional<std::string> RecogniseContent(std::span<const std::uint8_t> firstBytes)
+std::optional<WordsId> RecogniseContent(std::span<const std::uint8_t> firstBytes)
 {
     if (StartsWith(firstBytes, 0, "OggS"))
         return Ogg(firstBytes);

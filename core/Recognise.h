@@ -4,6 +4,8 @@
 // EBML and ISO media files never ask: the Matroska and MP4 loaders say
 // themselves what they refuse.
 
+#include "Words.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -20,8 +22,9 @@ namespace velmora {
 //   sync byte at offset 188 (or 196 for 192-byte packets) when present.
 inline constexpr std::size_t RecogniseMinLen = 27;
 
-// "a PNG image", "an Ogg Vorbis audio file", ...; empty when the bytes tell
-// nothing sure, and for an OGM video or an AVI, which are no refusal's cause.
-std::optional<std::string> RecogniseContent(std::span<const std::uint8_t> firstBytes);
+// "a PNG image", "an Ogg Vorbis audio file", ... as a template; empty when
+// the bytes tell nothing sure, and for an OGM video or an AVI, which are no
+// refusal's cause.
+std::optional<WordsId> RecogniseContent(std::span<const std::uint8_t> firstBytes);
 
 } // namespace velmora

@@ -85,8 +85,7 @@ Result<RepairPlan> Plan(PosixFile& file)
 
 Failure NotAsPlanned(const std::string& path)
 {
-    return During(Fail(FailureKind::Changed, "Its header changed since it was looked at, so it was not repaired."),
-                  FailureStep::RepairCheck, path);
+    return During(Fail(FailureKind::Changed, Say(WordsId::ChangedSinceLookedAt)), FailureStep::RepairCheck, path);
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #pragma once
 // One shape for every outcome in the core: a value or a Failure, never both.
-// A failure is made where it is found, with its kind; its words are made once
-// per layer, and the front ends show them.
+// A failure is made where it is found, with its kind and the words of its
+// reason; FailureWords.h makes the sentences the front ends show.
+
+#include "Words.h"
 
 #include <cassert>
 #include <string>
@@ -28,8 +30,7 @@ enum class FailureKind {
     IoError,          // the system said no while reading, writing or syncing
 };
 
-// What was being done to which file when a failure was met: each front end
-// words it in its own language ("Could not open ...").
+// What was being done to which file when a failure was met ("Could not open ...").
 enum class FailureStep {
     None,
     Open,        // reading the header at open
@@ -45,21 +46,12 @@ enum class FailureStep {
 
 struct Failure {
     FailureKind Kind = FailureKind::IoError;
-    std::string Reason;      // the words of the layer that found it: "Permission denied"
+    Words Reason;            // a template of Words.h, or a free text for a rare, specific reason
     bool Changed = false;    // the file may have been changed before the failure
-    bool FromSystem = false; // Reason is the system's phrase, not a sentence of ours
+    bool FromSystem = false; // Reason is a phrase of the system's kind ("Permission denied"), not a sentence
     FailureStep Step = FailureStep::None;
     std::string Path; // the file the step was done to
 };
-
-// The reason as a sentence: "The reason: Permission denied." or the parser's own.
-std::string ReasonSentence(const Failure& failure);
-
-// "Could not open "/a/b.avi"."; empty for a failure of no step.
-std::string Headline(const Failure& failure);
-
-// The full text for a message box: headline, reason, and whether the file changed.
-std::string Message(const Failure& failure);
 
 template <class T> class [[nodiscard]] Result {
 public:
@@ -103,12 +95,18 @@ private:
 struct Done {};
 using Status = Result<Done>;
 
-inline Failure Fail(FailureKind kind, std::string reason, bool changed = false)
+inline Failure Fail(FailureKind kind, Words reason, bool changed = false)
 {
     return Failure{kind, std::move(reason), changed, false, FailureStep::None, {}};
 }
 
-inline Failure SystemFail(FailureKind kind, std::string phrase, bool changed = false)
+// A reason no template holds, in English only.
+inline Failure Fail(FailureKind kind, std::string reason, bool changed = false)
+{
+    return Fail(kind, Literal(std::move(reason)), changed);
+}
+
+inline Failure SystemFail(FailureKind kind, Words phrase, bool changed = false)
 {
     return Failure{kind, std::move(phrase), changed, true, FailureStep::None, {}};
 }

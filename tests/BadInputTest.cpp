@@ -1,6 +1,7 @@
 // Files that must be refused, and files that changed between open and apply:
 // each is reported, its bytes stay as they were, and the loaded file stays loaded.
 
+#include "FailureWords.h"
 #include "Fixtures.h"
 #include "LoadedHeader.h"
 #include "PosixFile.h"
@@ -159,7 +160,7 @@ TEST_P(BadInputTest, IsRefusedAndChangesNothing)
     const Bytes before = isFile ? fixtures::ReadFile(bad) : Bytes();
     const auto result = header.Open(bad);
     ASSERT_FALSE(result.Ok());
-    const std::string message = Message(result.Error());
+    const std::string message = FailureMessage(result.Error());
     EXPECT_EQ(result.Error().Kind, GetParam().expected) << message;
     EXPECT_NE(message.find(bad), std::string::npos) << "names the file";
     EXPECT_NE(message.find("has not been modified"), std::string::npos);
@@ -229,8 +230,9 @@ TEST_P(LockedTest, IsRefusedWhileAnotherProgramHoldsIt)
     ::kill(holder, SIGKILL); // before any assertion can end the test
     ::waitpid(holder, nullptr, 0);
     ASSERT_FALSE(result.Ok());
-    EXPECT_EQ(result.Error().Kind, FailureKind::Locked) << Message(result.Error());
-    EXPECT_NE(Message(result.Error()).find("another program"), std::string::npos) << Message(result.Error());
+    EXPECT_EQ(result.Error().Kind, FailureKind::Locked) << FailureMessage(result.Error());
+    EXPECT_NE(FailureMessage(result.Error()).find("another program"), std::string::npos)
+        << FailureMessage(result.Error());
     EXPECT_EQ(fixtures::ReadFile(path), kAvi);
     EXPECT_TRUE(header.Open(path).Ok());
 }
@@ -257,7 +259,7 @@ TEST_F(HeaderInDir, AWriterOpeningWhileTheCheckHoldsItsLeaseEndsNothing)
     };
     const auto result = header.Open(raced);
     Sys() = RealSysCalls();
-    EXPECT_TRUE(result.Ok()) << Message(result.Error());
+    EXPECT_TRUE(result.Ok()) << FailureMessage(result.Error());
 }
 
 TEST_F(HeaderInDir, AnAppendOnlyOrImmutableFileSaysWhichAttributeAndHowToLiftIt)
@@ -271,8 +273,8 @@ TEST_F(HeaderInDir, AnAppendOnlyOrImmutableFileSaysWhichAttributeAndHowToLiftIt)
         fixtures::RunQuiet(std::string("chattr -") + attribute + " '" + path + "'");
         ASSERT_FALSE(result.Ok());
         EXPECT_EQ(result.Error().Kind, FailureKind::NoAccess);
-        EXPECT_NE(Message(result.Error()).find(std::string("chattr -") + attribute), std::string::npos)
-            << Message(result.Error());
+        EXPECT_NE(FailureMessage(result.Error()).find(std::string("chattr -") + attribute), std::string::npos)
+            << FailureMessage(result.Error());
     }
 }
 
@@ -311,7 +313,7 @@ TEST_F(HeaderInDir, ANonAsciiNameWorks)
 {
     const std::string path = Put(dir, "Caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC.avi", kAvi);
     const auto result = header.Open(path);
-    ASSERT_TRUE(result.Ok()) << Message(result.Error());
+    ASSERT_TRUE(result.Ok()) << FailureMessage(result.Error());
     EXPECT_EQ(FileNamePart(header.FilePath), "Caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC.avi");
     ASSERT_TRUE(header.Apply("XVID", "XVID").Ok());
     EXPECT_EQ(fixtures::ReadFile(path)[112], 'X');
@@ -372,7 +374,7 @@ TEST_P(ChangedSinceOpenTest, IsRefusedAndNoFileIsWritten)
 
     const auto applied = header.Apply("XVID", "XVID");
     ASSERT_FALSE(applied.Ok());
-    const std::string message = Message(applied.Error());
+    const std::string message = FailureMessage(applied.Error());
     EXPECT_EQ(applied.Error().Kind, FailureKind::Changed) << message;
     EXPECT_NE(message.find(GetParam().expected), std::string::npos) << message;
     EXPECT_NE(message.find("has not been modified"), std::string::npos);

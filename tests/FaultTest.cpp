@@ -2,6 +2,7 @@
 // file layer's system calls: the right error, never success, and the file
 // either untouched or, once the write began, reported as possibly damaged.
 
+#include "FailureWords.h"
 #include "Fixtures.h"
 #include "LoadedHeader.h"
 #include "Patch.h"
@@ -113,7 +114,7 @@ std::string Describe(Call c, int nth, int err)
 // when a byte was written.
 void ExpectReported(const Failure& failure, int err, bool wrote, const std::string& what)
 {
-    const std::string message = Message(failure);
+    const std::string message = FailureMessage(failure);
     if (plan.call == Call::OfdLock && err == EACCES) {
         // POSIX lets a record lock's conflict be EACCES as well as EAGAIN.
         EXPECT_EQ(failure.Kind, FailureKind::Locked) << what;

@@ -9,6 +9,8 @@
 #include "MkvFixtures.h"
 #include "Stream.h"
 
+#include "FailureWords.h"
+
 #include <gtest/gtest.h>
 
 using namespace velmora;
@@ -110,7 +112,7 @@ protected:
         const Bytes bytes = fixtures::ReadFile(path);
         CountingSource source(bytes);
         const auto frame = locate(source);
-        EXPECT_TRUE(frame.Ok()) << path << ": " << (frame ? "" : frame.Error().Reason);
+        EXPECT_TRUE(frame.Ok()) << path << ": " << (frame ? "" : ReasonOf(frame.Error()));
         EXPECT_LE(frame ? frame->size() : 0, FirstFrameMaxLen) << path;
         EXPECT_LE(source.Read, FirstFrameWalkMaxLen + FirstFrameMaxLen) << path;
         const StreamInfo info = frame ? ReadStream(*frame, layout) : StreamInfo{};
@@ -189,7 +191,7 @@ TEST(AviFirstFrame, TypeOneDvFromDvgrab)
         GTEST_SKIP() << "dvgrab wrote no type-1 DV file this time";
     MemorySource source(file);
     const auto frame = AviFirstFrame(source);
-    ASSERT_TRUE(frame.Ok()) << frame.Error().Reason;
+    ASSERT_TRUE(frame.Ok()) << ReasonOf(frame.Error());
     EXPECT_EQ(DescribeStream(ReadStream(*frame)), "DV, 625/50");
 }
 
@@ -218,7 +220,7 @@ TEST(AviFirstFrame, SkipsOtherStreamsIndexesAndDroppedFrames)
         AviWithMovi({Chunk("JUNK", Bytes(9)), Chunk("ix01", Bytes(24)), Chunk("00wb", Bytes(7)), Chunk("01dc", {}),
                      Chunk("00dc", Bytes(5, 0xAA)), List("rec ", {Chunk("01pc", Bytes(4)), Chunk("01dc", frame)})});
     const auto found = AviFrame(file);
-    ASSERT_TRUE(found.Ok()) << found.Error().Reason;
+    ASSERT_TRUE(found.Ok()) << ReasonOf(found.Error());
     EXPECT_EQ(*found, frame);
 }
 
@@ -286,7 +288,7 @@ TEST(MkvFirstFrame, TakesTheFirstBlockOfTheVideoTrack)
           MkvWith({mkv::OpenMaster(mkv::ClusterId, {timestamp, SimpleBlock(1, {1})}),
                    mkv::OpenMaster(mkv::ClusterId, {timestamp, SimpleBlock(2, frame)})})}) {
         const auto found = MkvFrame(file);
-        ASSERT_TRUE(found.Ok()) << found.Error().Reason;
+        ASSERT_TRUE(found.Ok()) << ReasonOf(found.Error());
         EXPECT_EQ(*found, frame);
     }
 }
@@ -325,7 +327,7 @@ TEST(OgmFirstFrame, GathersTheFirstDataPacketAcrossPages)
          OggPage({3, 'c', 'o', 'm', 'm', 'e', 'n', 't'}, 7, 0), OggPage({0x08, 1, 2}, 9, 0), first,
          OggPage(Bytes(packet.begin() + 510, packet.end()), 7, kContinued), OggPage({0x48, 1, 9, 9}, 7, 0)});
     const auto found = OgmFrame(file);
-    ASSERT_TRUE(found.Ok()) << found.Error().Reason;
+    ASSERT_TRUE(found.Ok()) << ReasonOf(found.Error());
     EXPECT_EQ(*found, Bytes(packet.begin() + 2, packet.end()));
 
     const Bytes noVideo = mkv::Cat({OggPage({1, 'a', 'u', 'd', 'i', 'o', 0, 0, 0}, 9, kBos), OggPage({0x08}, 9, 0)});

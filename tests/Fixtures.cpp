@@ -47,15 +47,9 @@ Bytes MakeAvi(std::string_view handler, std::string_view compression)
     PutLe32(b, 104, 56);
     PutTag(b, 108, "vids");
     PutTag(b, 112, handler);
-    PutTag(b, 164, "strf");
-    PutLe32(b, 168, 40);
-    PutLe32(b, 172, 40);  // biSize
-    PutLe32(b, 176, 320); // biWidth
-    PutLe32(b, 180, 240); // biHeight
-    b[184] = 1;           // biPlanes
-    b[186] = 24;          // biBitCount
-    PutTag(b, 188, compression);
-    for (std::size_t i = 192; i < b.size(); ++i)
+    const Bytes strf = Chunk("strf", BitmapInfo(compression));
+    std::copy(strf.begin(), strf.end(), b.begin() + 164);
+    for (std::size_t i = 212; i < b.size(); ++i)
         b[i] = std::uint8_t(0xA0 + i % 16);
     return b;
 }
@@ -124,12 +118,22 @@ Bytes Strh(std::string_view type, std::string_view handler, std::size_t size)
 
 Bytes Strf(std::string_view compression, std::size_t size)
 {
-    // A strf shorter than 20 bytes holds only part of the code, or none of it.
-    Bytes data(std::max<std::size_t>(size, 20), 0x22);
-    PutLe32(data, 0, std::uint32_t(size));
-    PutTag(data, 16, compression);
-    data.resize(size);
-    return Chunk("strf", data);
+    return Chunk("strf", BitmapInfo(compression, std::uint32_t(size), size));
+}
+
+Bytes BitmapInfo(std::string_view compression, std::uint32_t biSize, std::size_t len)
+{
+    Bytes b(std::max<std::size_t>(len, 20), 0);
+    PutLe32(b, 0, biSize);
+    PutLe32(b, 4, 64); // biWidth
+    PutLe32(b, 8, 48); // biHeight
+    b[12] = 1;         // biPlanes
+    b[14] = 24;        // biBitCount
+    PutTag(b, 16, compression);
+    for (std::size_t i = 20; i < b.size(); ++i)
+        b[i] = std::uint8_t(0x40 + i);
+    b.resize(len);
+    return b;
 }
 
 std::size_t Find(const Bytes& b, std::string_view what) { return Find(b, Bytes(what.begin(), what.end())); }
@@ -263,6 +267,13 @@ std::string Output(const std::string& command)
     while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
         out.pop_back();
     return out;
+}
+
+std::string ProbeTag(const std::string& path)
+{
+    return Output("ffprobe -v error -select_streams v:0 -show_entries stream=codec_tag_string -of "
+                  "default=nw=1:nk=1 '" +
+                  path + "'");
 }
 
 } // namespace fixtures

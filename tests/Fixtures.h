@@ -22,7 +22,10 @@ Bytes List(std::string_view type, const std::vector<Bytes>& children);
 Bytes RiffAvi(const std::vector<Bytes>& children); // "RIFF" ... "AVI " with these chunks
 Bytes Avih();
 Bytes Strh(std::string_view type, std::string_view handler, std::size_t size = 56);
-Bytes Strf(std::string_view compression, std::size_t size = 40);
+Bytes Strf(std::string_view compression, std::size_t size = 40); // BitmapInfo(compression, size, size)
+// A BITMAPINFOHEADER of `len` bytes whose biSize is `biSize`; shorter than
+// 20 bytes, it holds only part of the code, or none of it.
+Bytes BitmapInfo(std::string_view compression, std::uint32_t biSize = 40, std::size_t len = 40);
 std::size_t Find(const Bytes& b, std::string_view what); // first offset, or npos
 std::size_t Find(const Bytes& b, const Bytes& what);
 
@@ -68,6 +71,8 @@ std::vector<std::size_t> Ranges(std::initializer_list<std::pair<std::size_t, std
 bool HaveTool(const std::string& tool);
 int RunQuiet(const std::string& command);
 std::string Output(const std::string& command);
+// The code of a file's first video stream as ffprobe reads it: "XVID".
+std::string ProbeTag(const std::string& path);
 
 // A readable test name from a case's description.
 std::string TestName(std::string description);

@@ -2,6 +2,7 @@
 // it, only its two code fields (or its page's code and checksum) written.
 
 #include "BoxText.h"
+#include "FailureWords.h"
 #include "Fixtures.h"
 #include "HeaderSource.h"
 #include "LoadHeader.h"
@@ -80,7 +81,7 @@ TEST_P(AcceptedLayoutTest, ShowsAndPatchesTheVideoStreamsCodes)
     const Bytes& original = GetParam().file;
     const std::string path = Put(original);
     const auto opened = header.Open(path);
-    ASSERT_TRUE(opened.Ok()) << Message(opened.Error());
+    ASSERT_TRUE(opened.Ok()) << FailureMessage(opened.Error());
     EXPECT_EQ(fixtures::BoxText(opened->Used), "CMP1");
     EXPECT_EQ(fixtures::BoxText(opened->Descr), "HND1");
     const std::size_t descr = fixtures::Find(original, "HND1"), used = fixtures::Find(original, "CMP1");
@@ -145,7 +146,7 @@ TEST_P(RefusedLayoutTest, IsRefusedAndLeftAlone)
     const std::string path = Put(GetParam().file);
     const auto opened = header.Open(path);
     ASSERT_FALSE(opened.Ok());
-    EXPECT_EQ(opened.Error().Kind, GetParam().expected) << Message(opened.Error());
+    EXPECT_EQ(opened.Error().Kind, GetParam().expected) << FailureMessage(opened.Error());
     EXPECT_EQ(fixtures::ReadFile(path), GetParam().file);
 }
 
@@ -157,7 +158,7 @@ TEST_F(WalkTest, TheRefusalOfAnAviWithoutVideoNamesItsStreams)
     Bytes text = List("strl", {Strh("txts", "\0\0\0\0"), Strf("", 20)});
     const auto opened = header.Open(Put(RiffAvi({Hdrl({Audio(), text}), Movie()})));
     ASSERT_FALSE(opened.Ok());
-    EXPECT_EQ(opened.Error().Reason, "Its header holds no video stream: it has the streams auds, txts.");
+    EXPECT_EQ(ReasonOf(opened.Error()), "Its header holds no video stream: it has the streams auds, txts.");
 }
 
 TEST_F(WalkTest, TypeOneDvHasAHandlerButNoCompressionCode)
@@ -167,7 +168,7 @@ TEST_F(WalkTest, TypeOneDvHasAHandlerButNoCompressionCode)
     const Bytes original = RiffAvi({Hdrl({List("strl", {Strh("iavs", "dvsd"), Chunk("strf", dvinfo)})}), Movie()});
     const std::string path = Put(original);
     const auto opened = header.Open(path);
-    ASSERT_TRUE(opened.Ok()) << Message(opened.Error());
+    ASSERT_TRUE(opened.Ok()) << FailureMessage(opened.Error());
     EXPECT_EQ(fixtures::BoxText(opened->Descr), "dvsd");
     EXPECT_TRUE(opened->Descr.has_value());
     EXPECT_EQ(fixtures::BoxText(opened->Used), "");
@@ -195,7 +196,7 @@ TEST_F(WalkTest, OgmVideoHeaderOnALaterBeginningOfStreamPage)
     const std::string path = Put(file);
 
     const auto opened = header.Open(path);
-    ASSERT_TRUE(opened.Ok()) << Message(opened.Error());
+    ASSERT_TRUE(opened.Ok()) << FailureMessage(opened.Error());
     EXPECT_EQ(fixtures::BoxText(opened->Used), "DIVX");
     EXPECT_FALSE(opened->Descr.has_value());
     EXPECT_EQ(header.WriteLen, std::int32_t(first.size() + second.size()));
@@ -217,7 +218,7 @@ TEST_F(WalkTest, OgmVideoHeaderAfterTheStreamHeadersIsNotLookedFor)
     file.insert(file.end(), video.begin(), video.end());
     const auto opened = header.Open(Put(file));
     ASSERT_FALSE(opened.Ok());
-    EXPECT_EQ(opened.Error().Kind, FailureKind::NoVideoStream) << Message(opened.Error());
+    EXPECT_EQ(opened.Error().Kind, FailureKind::NoVideoStream) << FailureMessage(opened.Error());
 }
 
 // Remembers the furthest byte any read asked for.

@@ -2,6 +2,7 @@
 
 #include "LoadedHeader.h"
 #include "BoxText.h"
+#include "FailureWords.h"
 #include "Fixtures.h"
 #include "OggCrc.h"
 
@@ -27,14 +28,14 @@ protected:
     HeaderCodes OpenOk(const std::string& path)
     {
         auto result = header.Open(path);
-        EXPECT_TRUE(result.Ok()) << Message(result.Error());
+        EXPECT_TRUE(result.Ok()) << FailureMessage(result.Error());
         return result ? *result : HeaderCodes{};
     }
 
     void ApplyOk(const std::string& used, const std::string& descr)
     {
         const auto applied = header.Apply(used, descr);
-        ASSERT_TRUE(applied.Ok()) << Message(applied.Error());
+        ASSERT_TRUE(applied.Ok()) << FailureMessage(applied.Error());
     }
 
     fixtures::TempDir dir;
@@ -96,7 +97,7 @@ TEST_F(LoadedHeaderTest, ACharacterOutsideLatin1IsRefused)
     const auto applied = header.Apply("X\xE2\x82\xAC", "XVID");
     ASSERT_FALSE(applied.Ok());
     EXPECT_EQ(applied.Error().Kind, FailureKind::BadCode);
-    EXPECT_NE(Message(applied.Error()).find("ISO-8859-1"), std::string::npos);
+    EXPECT_NE(FailureMessage(applied.Error()).find("ISO-8859-1"), std::string::npos);
     EXPECT_FALSE(applied.Error().Changed);
     EXPECT_EQ(fixtures::ReadFile(path), original);
 }
@@ -158,7 +159,7 @@ TEST_F(LoadedHeaderTest, TheFormatTestLooksAtTheBytesOnly)
     fixtures::PutTag(lower, 0, "oggs");
     const auto result = header.Open(Put("lower.ogm", lower));
     ASSERT_FALSE(result.Ok());
-    EXPECT_EQ(result.Error().Kind, FailureKind::UnknownFormat) << Message(result.Error());
+    EXPECT_EQ(result.Error().Kind, FailureKind::UnknownFormat) << FailureMessage(result.Error());
 }
 
 TEST_F(LoadedHeaderTest, SwitchingFormatsReplacesTheStateButNotTheRestOfTheBuffer)

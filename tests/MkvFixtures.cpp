@@ -92,21 +92,6 @@ Bytes Cluster()
 
 Bytes Void(std::size_t dataLen) { return Element(VoidId, Bytes(dataLen, 0)); }
 
-Bytes BitmapInfo(std::string_view compression, std::uint32_t biSize, std::size_t len)
-{
-    Bytes b(std::max<std::size_t>(len, 20), 0);
-    PutLe32(b, 0, biSize);
-    PutLe32(b, 4, 64); // biWidth
-    PutLe32(b, 8, 48); // biHeight
-    b[12] = 1;         // biPlanes
-    b[14] = 24;        // biBitCount
-    PutTag(b, 16, compression);
-    for (std::size_t i = 20; i < b.size(); ++i)
-        b[i] = std::uint8_t(0x40 + i);
-    b.resize(len);
-    return b;
-}
-
 Bytes Track(std::uint64_t number, std::uint64_t type, std::string_view codec, const Bytes& codecPrivate,
             const std::vector<Bytes>& extra)
 {

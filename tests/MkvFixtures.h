@@ -64,8 +64,7 @@ Bytes EbmlHeader(std::string_view docType = "matroska");
 Bytes Info();
 Bytes Cluster();
 Bytes Void(std::size_t dataLen);
-// A BITMAPINFOHEADER of `len` bytes whose biSize is `biSize`.
-Bytes BitmapInfo(std::string_view compression, std::uint32_t biSize = 40, std::size_t len = 40);
+using fixtures::BitmapInfo;
 // A TrackEntry; `extra` children go after the codec's.
 Bytes Track(std::uint64_t number, std::uint64_t type, std::string_view codec, const Bytes& codecPrivate,
             const std::vector<Bytes>& extra = {});

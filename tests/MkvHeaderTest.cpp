@@ -2,15 +2,16 @@
 // edges of the format, the CRC-32 elements around the code, and the bytes an
 // apply writes.
 
+#include "MkvHeader.h"
+#include "BoxText.h"
 #include "Bytes.h"
 #include "Checksums.h"
 #include "Crc32.h"
+#include "FailureWords.h"
 #include "HeaderWrite.h"
 #include "LoadHeader.h"
 #include "LoadedHeader.h"
-#include "BoxText.h"
 #include "MkvFixtures.h"
-#include "MkvHeader.h"
 
 #include <gtest/gtest.h>
 
@@ -132,7 +133,7 @@ TEST_P(AcceptedMkvTest, LoadsTheCodeAndItsCrcs)
 {
     const Accepted& c = GetParam();
     const auto image = Load(c.file);
-    ASSERT_TRUE(image) << image.Error().Reason;
+    ASSERT_TRUE(image) << ReasonOf(image.Error());
     const HeaderLayout& layout = image->Layout;
     EXPECT_EQ(layout.Format, HeaderFormat::Mkv);
     ASSERT_TRUE(layout.Used);
@@ -160,19 +161,19 @@ TEST_P(AcceptedMkvTest, ApplyWritesOnlyTheCodeAndTheCrcs)
     LoadedHeader header;
     header.AllocateHeaderBuf();
     const auto view = header.Open(path);
-    ASSERT_TRUE(view) << Message(view.Error());
+    ASSERT_TRUE(view) << FailureMessage(view.Error());
     EXPECT_EQ(fixtures::BoxText(view->Used), "XVID");
     EXPECT_TRUE(view->Used.has_value());
     EXPECT_EQ(fixtures::BoxText(view->Descr), "");
     EXPECT_FALSE(view->Descr.has_value());
     const auto applied = header.Apply("DX50", "");
-    ASSERT_TRUE(applied) << Message(applied.Error());
+    ASSERT_TRUE(applied) << FailureMessage(applied.Error());
     const Bytes after = fixtures::ReadFile(path);
     const std::size_t code = fixtures::Find(c.file, "XVID");
     EXPECT_EQ(fixtures::Find(after, "DX50"), code);
 
     const auto reloaded = Load(after);
-    ASSERT_TRUE(reloaded) << reloaded.Error().Reason;
+    ASSERT_TRUE(reloaded) << ReasonOf(reloaded.Error());
     std::vector<std::size_t> mayDiffer;
     for (const ChecksumField& crc : reloaded->Layout.Checksums) {
         const Bytes covered(after.begin() + std::ptrdiff_t(crc.From), after.begin() + std::ptrdiff_t(crc.To));
@@ -326,8 +327,8 @@ TEST_P(RefusedMkvTest, IsRefusedWithItsReason)
 {
     const auto image = Load(GetParam().file);
     ASSERT_FALSE(image);
-    EXPECT_EQ(image.Error().Kind, GetParam().kind) << image.Error().Reason;
-    EXPECT_NE(image.Error().Reason.find(GetParam().words), std::string::npos) << image.Error().Reason;
+    EXPECT_EQ(image.Error().Kind, GetParam().kind) << ReasonOf(image.Error());
+    EXPECT_NE(ReasonOf(image.Error()).find(GetParam().words), std::string::npos) << ReasonOf(image.Error());
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, RefusedMkvTest, ::testing::ValuesIn(RefusedCases()),
@@ -337,7 +338,7 @@ TEST(MkvStore, KeepsEveryOtherByteAndMakesTheCrcsMatch)
 {
     const Bytes file = MakeMkv(MasterWithCrc(TracksId, {Pcm(1), VfwEntryWithCrc("XVID")}, 2));
     const auto image = Load(file);
-    ASSERT_TRUE(image) << image.Error().Reason;
+    ASSERT_TRUE(image) << ReasonOf(image.Error());
     Bytes buf(HeaderBufSize, 0xA5);
     std::copy(file.begin(), file.end(), buf.begin());
     PrepareLoaded(buf, image->Layout);

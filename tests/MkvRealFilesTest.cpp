@@ -2,10 +2,11 @@
 // only the code bytes (and the CRC-32 bytes around them) differ, the tools
 // read the new code, and the video decodes to the same frames.
 
+#include "BoxText.h"
 #include "Bytes.h"
+#include "FailureWords.h"
 #include "LoadHeader.h"
 #include "LoadedHeader.h"
-#include "BoxText.h"
 #include "MkvFixtures.h"
 #include "Patch.h"
 
@@ -20,13 +21,8 @@ namespace {
 
 using fixtures::HaveTool;
 using fixtures::Output;
+using fixtures::ProbeTag;
 using fixtures::RunQuiet;
-
-std::string ProbeTag(const std::string& path)
-{
-    return Output("ffprobe -v error -select_streams v:0 -show_entries stream=codec_tag_string -of "
-                  "default=nw=1:nk=1 '" + path + "'");
-}
 
 // The decoded frames' checksums, with any error ffmpeg reports among them.
 std::string Frames(const std::string& path)
@@ -122,11 +118,11 @@ TEST_F(MkvRealFilesTest, MkvmergeFilesTakeTheNewCode)
         LoadedHeader header;
         header.AllocateHeaderBuf();
         const auto view = header.Open(path);
-        ASSERT_TRUE(view) << Message(view.Error());
+        ASSERT_TRUE(view) << FailureMessage(view.Error());
         EXPECT_EQ(fixtures::BoxText(view->Used), "XVID");
         EXPECT_FALSE(view->Descr.has_value());
         const auto applied = header.Apply("DX50", "");
-        ASSERT_TRUE(applied) << Message(applied.Error());
+        ASSERT_TRUE(applied) << FailureMessage(applied.Error());
 
         const Bytes after = fixtures::ReadFile(path);
         const auto changed = fixtures::DiffOffsets(before, after);
@@ -148,7 +144,7 @@ TEST_F(MkvRealFilesTest, FfmpegHuffyuvFileKeepsItsCrcValid)
     const std::string frames = Frames(path);
 
     const auto inspected = Inspect(path);
-    ASSERT_TRUE(inspected) << Message(inspected.Error());
+    ASSERT_TRUE(inspected) << FailureMessage(inspected.Error());
     EXPECT_EQ(inspected->Format, HeaderFormat::Mkv);
     EXPECT_EQ(CodeToText(inspected->Used.value()), "HFYU");
     EXPECT_FALSE(inspected->Descr);
@@ -156,7 +152,7 @@ TEST_F(MkvRealFilesTest, FfmpegHuffyuvFileKeepsItsCrcValid)
     CodeChange change;
     change.Used = FourCC{'F', 'F', 'V', 'H'};
     const auto patched = Patch(path, change);
-    ASSERT_TRUE(patched) << Message(patched.Error());
+    ASSERT_TRUE(patched) << FailureMessage(patched.Error());
     EXPECT_EQ(patched->Action, PatchAction::Changed);
 
     const Bytes after = fixtures::ReadFile(path);
@@ -188,8 +184,8 @@ TEST_F(MkvRealFilesTest, FfmpegMpeg4TrackIsRefused)
     const auto view = header.Open(path);
     ASSERT_FALSE(view);
     EXPECT_EQ(view.Error().Kind, FailureKind::UnsupportedTrack);
-    EXPECT_NE(view.Error().Reason.find("V_MPEG4/ISO/ASP, which carries no FourCC"), std::string::npos)
-        << view.Error().Reason;
+    EXPECT_NE(ReasonOf(view.Error()).find("V_MPEG4/ISO/ASP, which carries no FourCC"), std::string::npos)
+        << ReasonOf(view.Error());
     EXPECT_EQ(fixtures::ReadFile(path), original);
 }
 

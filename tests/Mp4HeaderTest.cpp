@@ -6,6 +6,8 @@
 #include "Mp4Fixtures.h"
 #include "PosixFile.h"
 
+#include "FailureWords.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -166,7 +168,7 @@ TEST_P(AcceptedMp4Test, FindsEachEntryAndPlansOnlyItsBytes)
 {
     const Accepted& c = GetParam();
     const auto layout = Load(c.file);
-    ASSERT_TRUE(layout) << layout.Error().Reason;
+    ASSERT_TRUE(layout) << ReasonOf(layout.Error());
     EXPECT_EQ(layout->QuickTime, c.quickTime);
     EXPECT_EQ(layout->HasC2pa, c.c2pa);
     ASSERT_EQ(layout->Entries.size(), c.codes.size());
@@ -190,7 +192,7 @@ TEST_P(AcceptedMp4Test, FindsEachEntryAndPlansOnlyItsBytes)
                             [&](const Mp4Region& r) { return r.Offset <= stsd && r.End() >= stsdEnd; }));
 
     const auto edits = PlanMp4Change(*layout, Code(c.to));
-    ASSERT_TRUE(edits) << edits.Error().Reason;
+    ASSERT_TRUE(edits) << ReasonOf(edits.Error());
     const Bytes after = Applied(c.file, *edits);
     std::vector<std::size_t> planned;
     for (const ByteEdit& e : *edits)
@@ -199,7 +201,7 @@ TEST_P(AcceptedMp4Test, FindsEachEntryAndPlansOnlyItsBytes)
     EXPECT_EQ(planned.size(), c.changed);
 
     const auto again = Load(after);
-    ASSERT_TRUE(again) << again.Error().Reason;
+    ASSERT_TRUE(again) << ReasonOf(again.Error());
     for (const Mp4Entry& e : again->Entries) {
         EXPECT_EQ(CodeToText(e.Code), c.to);
         for (std::uint64_t at : e.CompletenessBytes)
@@ -274,8 +276,8 @@ TEST_P(RefusedMp4Test, SaysWhy)
     const Refused& c = GetParam();
     const auto layout = Load(c.file);
     ASSERT_FALSE(layout) << "accepted";
-    EXPECT_EQ(layout.Error().Kind, c.kind) << layout.Error().Reason;
-    EXPECT_NE(layout.Error().Reason.find(c.words), std::string::npos) << layout.Error().Reason;
+    EXPECT_EQ(layout.Error().Kind, c.kind) << ReasonOf(layout.Error());
+    EXPECT_NE(ReasonOf(layout.Error()).find(c.words), std::string::npos) << ReasonOf(layout.Error());
     EXPECT_FALSE(layout.Error().Changed);
 }
 
@@ -352,11 +354,11 @@ TEST_P(RefusedChangeTest, SaysWhyAndPlansNothing)
 {
     const RefusedChange& c = GetParam();
     const auto layout = Load(c.file);
-    ASSERT_TRUE(layout) << layout.Error().Reason;
+    ASSERT_TRUE(layout) << ReasonOf(layout.Error());
     const auto edits = PlanMp4Change(*layout, Code(c.to));
     ASSERT_FALSE(edits) << "planned " << edits->size() << " edits";
-    EXPECT_EQ(edits.Error().Kind, c.kind) << edits.Error().Reason;
-    EXPECT_NE(edits.Error().Reason.find(c.words), std::string::npos) << edits.Error().Reason;
+    EXPECT_EQ(edits.Error().Kind, c.kind) << ReasonOf(edits.Error());
+    EXPECT_NE(ReasonOf(edits.Error()).find(c.words), std::string::npos) << ReasonOf(edits.Error());
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, RefusedChangeTest, ::testing::ValuesIn(RefusedChanges()),
@@ -369,7 +371,7 @@ TEST(Mp4InBand, MarksTheEntryTheSampleNames)
     o.Entries = {HevcEntry("hev1"), HevcEntry("hev1", Hvcc({Vps(), Sps(1), Pps()}))};
     o.Sample = SampleOf({Sps(1), IdrSlice()});
     const auto layout = Load(MakeMp4(o));
-    ASSERT_TRUE(layout) << layout.Error().Reason;
+    ASSERT_TRUE(layout) << ReasonOf(layout.Error());
     EXPECT_TRUE(layout->Entries[0].InBandDiffers);
     EXPECT_FALSE(layout->Entries[1].InBandDiffers);
 }
@@ -456,7 +458,7 @@ TEST(Mp4Bound, ReadsTheSameOfAFileOfAnySize)
             SCOPED_TRACE(std::to_string(size) + (moovFirst ? " moov first" : " moov last"));
             SparseSource source = LargeFile(size, moovFirst);
             const auto layout = LoadMp4(source);
-            ASSERT_TRUE(layout) << layout.Error().Reason;
+            ASSERT_TRUE(layout) << ReasonOf(layout.Error());
             EXPECT_EQ(layout->BytesRead, source.read);
             EXPECT_FALSE(layout->Entries.at(0).InBandDiffers);
             if (!first)
@@ -485,10 +487,10 @@ TEST(Mp4Bound, ReadsLittleOfASparseFileOf1GiB)
         }
     }
     auto file = PosixFile::OpenForReading(path);
-    ASSERT_TRUE(file) << file.Error().Reason;
+    ASSERT_TRUE(file) << ReasonOf(file.Error());
     FileSource source(*file);
     const auto layout = LoadMp4(source);
-    ASSERT_TRUE(layout) << layout.Error().Reason;
+    ASSERT_TRUE(layout) << ReasonOf(layout.Error());
     SparseSource again = LargeFile(std::uint64_t(1) << 30, false);
     ASSERT_TRUE(LoadMp4(again));
     EXPECT_EQ(layout->BytesRead, again.read);
@@ -506,8 +508,8 @@ TEST(Mp4Bound, RefusesToReadMoreThanItsBound)
     traks.push_back(Trak("vide", {HevcEntry("hev1")}, 0, 0));
     const auto layout = Load(Cat({Ftyp(), Box("moov", traks)}));
     ASSERT_FALSE(layout);
-    EXPECT_EQ(layout.Error().Kind, FailureKind::UnsupportedTrack) << layout.Error().Reason;
-    EXPECT_NE(layout.Error().Reason.find("more than the 2097152 bytes"), std::string::npos) << layout.Error().Reason;
+    EXPECT_EQ(layout.Error().Kind, FailureKind::UnsupportedTrack) << ReasonOf(layout.Error());
+    EXPECT_NE(ReasonOf(layout.Error()).find("more than the 2097152 bytes"), std::string::npos) << ReasonOf(layout.Error());
 }
 
 TEST(Mp4Bound, RefusesAnStsdLargerThanItReads)
@@ -517,8 +519,8 @@ TEST(Mp4Bound, RefusesAnStsdLargerThanItReads)
     const auto layout = Load(MakeMp4(o));
     ASSERT_FALSE(layout);
     EXPECT_EQ(layout.Error().Kind, FailureKind::UnsupportedTrack);
-    EXPECT_NE(layout.Error().Reason.find("more than the 262144 that are read"), std::string::npos)
-        << layout.Error().Reason;
+    EXPECT_NE(ReasonOf(layout.Error()).find("more than the 262144 that are read"), std::string::npos)
+        << ReasonOf(layout.Error());
 }
 
 TEST(Mp4Bound, RefusesMoreTopLevelBoxesThanAreWalked)
@@ -530,7 +532,7 @@ TEST(Mp4Bound, RefusesMoreTopLevelBoxesThanAreWalked)
     const auto layout = Load(file);
     ASSERT_FALSE(layout);
     EXPECT_EQ(layout.Error().Kind, FailureKind::UnsupportedTrack);
-    EXPECT_NE(layout.Error().Reason.find("more than 20000 top-level boxes"), std::string::npos);
+    EXPECT_NE(ReasonOf(layout.Error()).find("more than 20000 top-level boxes"), std::string::npos);
 }
 
 } // namespace

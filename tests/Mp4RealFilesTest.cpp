@@ -8,6 +8,8 @@
 
 #include "Fixtures.h"
 
+#include "FailureWords.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -131,7 +133,7 @@ TEST_P(Mp4RealFilesTest, ChangesOnlyTheCodeAndTheToolsReadIt)
     ASSERT_NE(frames.find(", "), std::string::npos) << frames;
 
     const auto layout = LoadFile(path);
-    ASSERT_TRUE(layout) << layout.Error().Reason;
+    ASSERT_TRUE(layout) << ReasonOf(layout.Error());
     EXPECT_EQ(layout->QuickTime, c.quickTime);
     ASSERT_EQ(layout->Entries.size(), 1u);
     const Mp4Entry& entry = layout->Entries[0];
@@ -143,7 +145,7 @@ TEST_P(Mp4RealFilesTest, ChangesOnlyTheCodeAndTheToolsReadIt)
     EXPECT_LT(layout->BytesRead, 16384u);
 
     const auto edits = PlanMp4Change(*layout, TextToCode(c.to).value());
-    ASSERT_TRUE(edits) << edits.Error().Reason;
+    ASSERT_TRUE(edits) << ReasonOf(edits.Error());
     const std::string changed = dir.File(std::string("changed.") + c.ext);
     Bytes after = before;
     std::vector<std::size_t> planned;
@@ -159,7 +161,7 @@ TEST_P(Mp4RealFilesTest, ChangesOnlyTheCodeAndTheToolsReadIt)
     EXPECT_EQ(ProbeTag(changed), c.to);
     EXPECT_EQ(Frames(changed, key), frames);
     const auto again = LoadFile(changed);
-    ASSERT_TRUE(again) << again.Error().Reason;
+    ASSERT_TRUE(again) << ReasonOf(again.Error());
     EXPECT_EQ(CodeToText(again->Entries.at(0).Code), c.to);
     EXPECT_NE(Output("mediainfo --Inform='Video;%CodecID%' '" + changed + "'").find(c.to), std::string::npos);
     EXPECT_EQ(GstStreamFormat(changed), std::string_view(c.to) == "avc1" ? "avc" : c.to);
@@ -195,11 +197,11 @@ TEST(Mp4RealFilesInBand, ASampleSpsThatDiffersRefusesHvc1)
         file[sps] ^= 0x01;
         fixtures::WriteFile(path, file);
         const auto layout = LoadFile(path);
-        ASSERT_TRUE(layout) << layout.Error().Reason;
+        ASSERT_TRUE(layout) << ReasonOf(layout.Error());
         EXPECT_TRUE(layout->Entries.at(0).InBandDiffers);
         const auto edits = PlanMp4Change(*layout, TextToCode("hvc1").value());
         ASSERT_FALSE(edits);
-        EXPECT_NE(edits.Error().Reason.find("in band; a remux is needed"), std::string::npos) << edits.Error().Reason;
+        EXPECT_NE(ReasonOf(edits.Error()).find("in band; a remux is needed"), std::string::npos) << ReasonOf(edits.Error());
     }
 }
 
@@ -232,8 +234,8 @@ TEST(Mp4RealFilesLarge, AGrownMdatCostsNoMoreReads)
     ASSERT_EQ(ProbeTag(large), "hev1");
 
     const auto small = LoadFile(path), big = LoadFile(large);
-    ASSERT_TRUE(small) << small.Error().Reason;
-    ASSERT_TRUE(big) << big.Error().Reason;
+    ASSERT_TRUE(small) << ReasonOf(small.Error());
+    ASSERT_TRUE(big) << ReasonOf(big.Error());
     EXPECT_EQ(big->BytesRead, small->BytesRead);
     EXPECT_EQ(big->Entries.at(0).CodeOffset, small->Entries.at(0).CodeOffset + hole);
     std::printf("Bytes read of ffmpeg's file grown to 1 GiB, moov at the end: %llu\n",
@@ -250,13 +252,13 @@ TEST(Mp4RealFilesRefused, Mpeg4PartTwoAndSoundOnly)
     ASSERT_EQ(RunQuiet("ffmpeg -nostdin -y -f lavfi -i testsrc=size=64x48:rate=10 -t 1 -c:v mpeg4 '" + video + "'"), 0);
     ASSERT_EQ(RunQuiet("ffmpeg -nostdin -y -f lavfi -i sine=duration=1 -c:a aac '" + sound + "'"), 0);
     const auto layout = LoadFile(video);
-    ASSERT_TRUE(layout) << layout.Error().Reason;
+    ASSERT_TRUE(layout) << ReasonOf(layout.Error());
     const auto edits = PlanMp4Change(*layout, TextToCode("hvc1").value());
     ASSERT_FALSE(edits);
-    EXPECT_EQ(edits.Error().Kind, FailureKind::UnsupportedTrack) << edits.Error().Reason;
+    EXPECT_EQ(edits.Error().Kind, FailureKind::UnsupportedTrack) << ReasonOf(edits.Error());
     const auto none = LoadFile(sound);
     ASSERT_FALSE(none);
-    EXPECT_EQ(none.Error().Kind, FailureKind::NoVideoStream) << none.Error().Reason;
+    EXPECT_EQ(none.Error().Kind, FailureKind::NoVideoStream) << ReasonOf(none.Error());
 }
 
 } // namespace

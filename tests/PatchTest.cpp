@@ -1,8 +1,9 @@
 // The one-open patch: only the fields asked for change, conditions and dry
 // runs write nothing, and what it reports is what the file holds.
 
-#include "Fixtures.h"
 #include "Patch.h"
+#include "FailureWords.h"
+#include "Fixtures.h"
 
 #include <sys/stat.h>
 
@@ -58,7 +59,7 @@ TEST_P(PatchTest, ChangesWhatWasAskedAndSaysSo)
     const std::string path = dir.File("f");
     fixtures::WriteFile(path, GetParam().file);
     const auto patched = Patch(path, GetParam().change);
-    ASSERT_TRUE(patched.Ok()) << Message(patched.Error());
+    ASSERT_TRUE(patched.Ok()) << FailureMessage(patched.Error());
     EXPECT_EQ(patched->Action, GetParam().action);
     const Bytes after = fixtures::ReadFile(path);
     EXPECT_EQ(fixtures::DiffOffsets(GetParam().file, after), GetParam().changed);
@@ -80,7 +81,7 @@ TEST(Patch, ADryRunAndInspectOpenNothingForWriting)
     fixtures::WriteFile(path, kAvi);
     ::chmod(path.c_str(), 0444);
     const auto seen = Inspect(path);
-    ASSERT_TRUE(seen.Ok()) << Message(seen.Error());
+    ASSERT_TRUE(seen.Ok()) << FailureMessage(seen.Error());
     EXPECT_EQ(seen->Format, HeaderFormat::Avi);
     EXPECT_EQ(seen->Used, kDx50);
     EXPECT_EQ(seen->Descr, kDivx);

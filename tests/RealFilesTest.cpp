@@ -2,6 +2,7 @@
 // differ, the tools read the new code, and the Ogg stream is still valid.
 
 #include "BoxText.h"
+#include "FailureWords.h"
 #include "Fixtures.h"
 #include "Containers.h"
 #include "LoadedHeader.h"
@@ -16,14 +17,8 @@ namespace {
 
 using fixtures::HaveTool;
 using fixtures::Output;
+using fixtures::ProbeTag;
 using fixtures::RunQuiet;
-
-std::string ProbeTag(const std::string& path)
-{
-    return Output("ffprobe -v error -select_streams v:0 -show_entries stream=codec_tag_string -of "
-                  "default=nw=1:nk=1 '" +
-                  path + "'");
-}
 
 class RealFilesTest : public ::testing::Test {
 protected:
@@ -44,10 +39,10 @@ protected:
     {
         const Bytes before = fixtures::ReadFile(path);
         const auto opened = header.Open(path);
-        EXPECT_TRUE(opened.Ok()) << Message(opened.Error());
+        EXPECT_TRUE(opened.Ok()) << FailureMessage(opened.Error());
         EXPECT_EQ(opened ? fixtures::BoxText(opened->Used) : "", "DIVX");
         const auto applied = header.Apply(used, descr);
-        EXPECT_TRUE(applied.Ok()) << Message(applied.Error());
+        EXPECT_TRUE(applied.Ok()) << FailureMessage(applied.Error());
         return fixtures::DiffOffsets(before, fixtures::ReadFile(path));
     }
 
@@ -165,7 +160,7 @@ TEST_F(RealFilesTest, TypeOneDvFromDvgrabTakesANewHandlerOnly)
     ASSERT_FALSE(path.empty()) << "dvgrab made no type-1 DV AVI";
     const Bytes before = fixtures::ReadFile(path);
     const auto opened = header.Open(path);
-    ASSERT_TRUE(opened.Ok()) << Message(opened.Error());
+    ASSERT_TRUE(opened.Ok()) << FailureMessage(opened.Error());
     EXPECT_EQ(fixtures::BoxText(opened->Descr), "dvsd");
     EXPECT_FALSE(opened->Used.has_value());
     ASSERT_TRUE(header.Apply("", "CDVC").Ok());
@@ -218,9 +213,9 @@ TEST_P(NotPatchableTest, IsRefusedAndLeftAlone)
 
     const auto result = header.Open(path);
     ASSERT_FALSE(result.Ok());
-    EXPECT_EQ(result.Error().Kind, GetParam().expected) << Message(result.Error());
-    EXPECT_EQ(result.Error().Reason,
-              std::string("It is ") + GetParam().what + "; Velmora changes the codes of " + ContainerNames() + " files only.");
+    EXPECT_EQ(result.Error().Kind, GetParam().expected) << FailureMessage(result.Error());
+    EXPECT_EQ(ReasonOf(result.Error()), std::string("It is ") + GetParam().what + "; Velmora changes the codes of " +
+                                            ContainerNames() + " files only.");
     EXPECT_EQ(header.FilePath, good);
     ASSERT_TRUE(header.Apply("XVID", "XVID").Ok());
     EXPECT_EQ(fixtures::ReadFile(path), before);

@@ -31,6 +31,13 @@ Bytes Bos(std::string_view packet, std::uint32_t serial)
 
 const Bytes kNextPage = fixtures::OggPage(Of("data"), 1, 0x00, 1);
 
+// The kind in its English words, as a refusal gives it.
+std::optional<std::string> Kind(const Bytes& b)
+{
+    const auto id = RecogniseContent(b);
+    return id ? std::optional(Render(Say(*id))) : std::nullopt;
+}
+
 Bytes First(const Bytes& b, std::size_t n)
 {
     return Bytes(b.begin(), b.begin() + std::ptrdiff_t(std::min(n, b.size())));
@@ -94,10 +101,7 @@ const Case kCases[] = {
 
 class RecogniseTest : public ::testing::TestWithParam<Case> {};
 
-TEST_P(RecogniseTest, TellsTheKindFromTheFirstBytes)
-{
-    EXPECT_EQ(RecogniseContent(GetParam().bytes), GetParam().words);
-}
+TEST_P(RecogniseTest, TellsTheKindFromTheFirstBytes) { EXPECT_EQ(Kind(GetParam().bytes), GetParam().words); }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RecogniseTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return fixtures::TestName(info.param.name); });
@@ -107,9 +111,9 @@ TEST(Recognise, ATransportStreamIsToldBySyncBytesOnePacketApart)
     Bytes ts(400, 0xAA);
     ts[0] = ts[188] = 0x47;
     ts[1] = ts[189] = 0x01; // no table, no error
-    EXPECT_EQ(RecogniseContent(ts), "an MPEG transport stream");
+    EXPECT_EQ(Kind(ts), "an MPEG transport stream");
     ts[188] = 0x48;
-    EXPECT_EQ(RecogniseContent(ts), std::nullopt);
+    EXPECT_EQ(Kind(ts), std::nullopt);
 }
 
 } // namespace

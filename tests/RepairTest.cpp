@@ -3,11 +3,12 @@
 // does not explain, and that it writes nothing when the file is not what was
 // planned or a system call fails.
 
+#include "Repair.h"
+#include "FailureWords.h"
 #include "Fixtures.h"
 #include "HeaderSource.h"
 #include "LoadHeader.h"
 #include "PosixFile.h"
-#include "Repair.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ protected:
 TEST_F(RepairTest, PlansAndWritesOnlyTheChecksum)
 {
     const auto plan = PlanRepair(path);
-    ASSERT_TRUE(plan.Ok()) << Message(plan.Error());
+    ASSERT_TRUE(plan.Ok()) << FailureMessage(plan.Error());
     EXPECT_TRUE(plan->Needed);
     EXPECT_EQ(plan->ChecksumOffset, 22u);
     EXPECT_EQ(plan->Computed, std::uint32_t(good[22] | good[23] << 8 | good[24] << 16 | std::uint32_t(good[25]) << 24));
@@ -98,7 +99,7 @@ TEST_F(RepairTest, MendsOnlyWhatAnInterruptedChangeOfTheCodeExplains)
     fixtures::PutTag(cutCode, 37, "XIVX");
     fixtures::WriteFile(path, cutCode);
     const auto plan = PlanRepair(path);
-    ASSERT_TRUE(plan.Ok()) << Message(plan.Error());
+    ASSERT_TRUE(plan.Ok()) << FailureMessage(plan.Error());
     EXPECT_EQ(plan->Mend, MendKind::CodePutBack);
     ASSERT_TRUE(Repair(path, *plan).Ok());
     EXPECT_EQ(fixtures::ReadFile(path), good);
@@ -110,10 +111,10 @@ TEST_F(RepairTest, MendsOnlyWhatAnInterruptedChangeOfTheCodeExplains)
     ASSERT_FALSE(refused.Ok());
     EXPECT_EQ(refused.Error().Kind, FailureKind::Damaged);
     EXPECT_FALSE(refused.Error().Changed);
-    EXPECT_NE(refused.Error().Reason.find("Its Ogg page at offset 0 is damaged in a way an interrupted change of its "
+    EXPECT_NE(ReasonOf(refused.Error()).find("Its Ogg page at offset 0 is damaged in a way an interrupted change of its "
                                           "code cannot explain."),
               std::string::npos)
-        << refused.Error().Reason;
+        << ReasonOf(refused.Error());
     EXPECT_EQ(fixtures::ReadFile(path), serial);
 }
 
@@ -128,12 +129,12 @@ TEST_F(RepairTest, ABadChecksumOnAnotherPageDoesNotAdviseRepair)
     fixtures::WriteFile(path, file);
     const auto plan = PlanRepair(path);
     ASSERT_FALSE(plan.Ok());
-    EXPECT_NE(plan.Error().Reason.find("offset 0 is damaged: the page checksum does not match."), std::string::npos);
-    EXPECT_EQ(plan.Error().Reason.find("repair"), std::string::npos) << plan.Error().Reason;
+    EXPECT_NE(ReasonOf(plan.Error()).find("offset 0 is damaged: the page checksum does not match."), std::string::npos);
+    EXPECT_EQ(ReasonOf(plan.Error()).find("repair"), std::string::npos) << ReasonOf(plan.Error());
     MemorySource source(file);
     const auto shown = LoadHeader(source);
     ASSERT_FALSE(shown.Ok());
-    EXPECT_EQ(shown.Error().Reason, plan.Error().Reason);
+    EXPECT_EQ(ReasonOf(shown.Error()), ReasonOf(plan.Error()));
     EXPECT_EQ(fixtures::ReadFile(path), file);
 }
 

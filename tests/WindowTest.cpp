@@ -3,10 +3,10 @@
 // files given at start and dropped, names as bytes, and the window's languages.
 
 #include "CommandLine.h"
+#include "FailureText.h"
 #include "FileNames.h"
 #include "Fixtures.h"
 #include "LoadedHeader.h"
-#include "FailureText.h"
 #include "Translations.h"
 #include "Unit1.h"
 
@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -93,6 +94,54 @@ QMimeData* Text(const QString& text)
     auto* data = new QMimeData;
     data->setText(text);
     return data;
+}
+
+// The window's texts in a language for as long as it lives, in English again
+// after, also when a failed check returns early.
+struct InLanguage {
+    explicit InLanguage(const QLocale& locale) { InstallTranslations(locale); }
+    ~InLanguage() { InstallTranslations(QLocale(QLocale::English)); }
+    InLanguage(const InLanguage&) = delete;
+    InLanguage& operator=(const InLanguage&) = delete;
+};
+
+// The %1, %2, ... that a text holds, in order of their numbers.
+QList<int> Placeholders(const QString& text)
+{
+    QList<int> found;
+    for (qsizetype i = 0; i + 1 < text.size(); ++i)
+        if (text[i] == '%' && text[i + 1] >= '1' && text[i + 1] <= '9' && !found.contains(text[i + 1].digitValue()))
+            found.append(text[i + 1].digitValue());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// The pieces of a template between its parameters.
+QStringList Pieces(const QString& text)
+{
+    QStringList pieces{QString()};
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9') {
+            pieces.append(QString());
+            ++i;
+        } else {
+            pieces.back() += text[i];
+        }
+    }
+    return pieces;
+}
+
+// The first piece of an English template of the core's, of two words or
+// more between its parameters, that `text` still holds.
+QString EnglishLeftIn(const QString& text)
+{
+    for (const velmora::WordsTemplate& row : velmora::WordsTemplates())
+        for (const QString& piece : Pieces(row.English)) {
+            const QString words = piece.trimmed();
+            if (words.contains(' ') && text.contains(words))
+                return words;
+        }
+    return {};
 }
 
 QString AccessibleName(QWidget* widget)
@@ -531,21 +580,71 @@ private slots:
         for (int step = int(FailureStep::None); step <= int(FailureStep::RepairCheck); ++step)
             for (bool system : {false, true})
                 for (bool changed : {false, true}) {
-                    velmora::Failure failure{velmora::FailureKind::IoError, system ? "Input/output error" : "It is odd.",
-                                             changed, system, FailureStep(step), "/a/Trailer \"final\".avi"};
-                    QCOMPARE(FailureText::Of(failure), QString::fromStdString(velmora::Message(failure)));
+                    velmora::Failure failure{velmora::FailureKind::IoError,
+                                             system ? velmora::ErrnoWords(EIO) : velmora::Literal("It is odd."),
+                                             changed,
+                                             system,
+                                             FailureStep(step),
+                                             "/a/Trailer \"final\".avi"};
+                    QCOMPARE(FailureText::Of(failure), QString::fromStdString(velmora::FailureMessage(failure)));
                 }
     }
 
     void coreFailuresInGerman()
     {
         InstallTranslations(QLocale(QLocale::German, QLocale::Germany));
-        const velmora::Failure locked{velmora::FailureKind::Locked, "another program has it locked", false, true,
-                                      velmora::FailureStep::Open, "/a/b.avi"};
+        const velmora::Failure locked{velmora::FailureKind::Locked,
+                                      velmora::Say(velmora::WordsId::LockedByOther),
+                                      false,
+                                      true,
+                                      velmora::FailureStep::Open,
+                                      "/a/b.avi"};
         const QString text = FailureText::Of(locked);
         InstallTranslations(QLocale(QLocale::English));
-        QCOMPARE(text, QString("\"/a/b.avi\" konnte nicht geöffnet werden.\n\nDer Grund: another program has it "
-                               "locked.\n\nDie Datei wurde nicht verändert."));
+        QCOMPARE(text, QString("„/a/b.avi“ konnte nicht geöffnet werden.\n\nDer Grund: Ein anderes Programm hat "
+                               "sie gesperrt.\n\nDie Datei wurde nicht verändert."));
+    }
+
+    void everyFailureTemplateIsTranslatedWithItsParameters()
+    {
+        for (const QLocale& locale : {QLocale(QLocale::German), QLocale(QLocale::French)}) {
+            const InLanguage language(locale);
+            for (const velmora::WordsTemplate& row : velmora::WordsTemplates()) {
+                const QString translated = QCoreApplication::translate(velmora::WordsContext, row.English);
+                QVERIFY2(!translated.isEmpty() && translated != row.English,
+                         qPrintable(locale.name() + ": " + row.English));
+                QVERIFY2(Placeholders(translated) == Placeholders(row.English),
+                         qPrintable(locale.name() + ": " + translated));
+            }
+        }
+    }
+
+    void aRefusedFileReadsWhollyInGerman()
+    {
+        const QString readOnly = Put("read-only.avi", fixtures::MakeAvi("DIVX", "DX50"));
+        QVERIFY(QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        fixtures::Bytes png(400, 0);
+        const std::string_view signature("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16);
+        std::copy(signature.begin(), signature.end(), png.begin());
+        const struct {
+            QString path;
+            const char* reason;
+        } cases[] = {{readOnly, "Der Grund: Sie ist schreibgeschützt (`chmod u+w` darauf"},
+                     {Put("short.avi", fixtures::Bytes(5, 'R')), "Die Datei ist zu kurz für eine Videodatei: Sie hat 5 "
+                                                                 "Bytes"},
+                     {Put("image.avi", png), "Es ist ein PNG-Bild; Velmora ändert nur die Codes von Dateien der "
+                                             "Formate AVI, OGM, Matroska und MP4."}};
+        const InLanguage german(QLocale(QLocale::German, QLocale::Germany));
+        for (const auto& c : cases) {
+            const auto seen = AnswerNextBox();
+            form->OpenFile(c.path.toStdString());
+            QVERIFY2(seen->text.startsWith("„" + c.path + "“ konnte nicht geöffnet werden.\n\n"),
+                     qPrintable(seen->text));
+            QVERIFY2(seen->text.contains(c.reason), qPrintable(seen->text));
+            QVERIFY2(seen->text.endsWith("\n\nDie Datei wurde nicht verändert."), qPrintable(seen->text));
+            QVERIFY2(EnglishLeftIn(seen->text).isEmpty(), qPrintable(EnglishLeftIn(seen->text)));
+        }
+        QCOMPARE(EnglishLeftIn("Could not open \"x\".\n\nIt is odd."), QString("Could not open \""));
     }
 
     void captionsFitTheirControlsInEveryLanguage()

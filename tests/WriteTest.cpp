@@ -2,6 +2,7 @@
 // short after any byte, a change by another program at the last moment, and
 // the read-back that comes from the storage rather than the cache.
 
+#include "FailureWords.h"
 #include "Fixtures.h"
 #include "LoadedHeader.h"
 #include "MkvFixtures.h"
@@ -180,18 +181,18 @@ TEST_F(WriteTest, AWriteCutShortAfterAnyByte)
             if (budget > 0) {
                 const auto again = header.Apply("XVID", "XVID");
                 ASSERT_FALSE(again.Ok());
-                EXPECT_NE(again.Error().Reason.find("earlier apply of Velmora stopped part-way"), std::string::npos)
-                    << again.Error().Reason;
+                EXPECT_NE(ReasonOf(again.Error()).find("earlier apply of Velmora stopped part-way"), std::string::npos)
+                    << ReasonOf(again.Error());
             }
             const auto reopened = header.Open(path);
             if (!reopened.Ok()) {
                 EXPECT_TRUE(c.checksummed);
-                EXPECT_NE(reopened.Error().Reason.find("If an apply of Velmora was cut short, `velmora-cli repair`"),
+                EXPECT_NE(ReasonOf(reopened.Error()).find("If an apply of Velmora was cut short, `velmora-cli repair`"),
                           std::string::npos)
-                    << reopened.Error().Reason;
+                    << ReasonOf(reopened.Error());
                 // And repair makes it whole: the old code or the new, never a mix.
                 const auto plan = PlanRepair(path);
-                ASSERT_TRUE(plan.Ok()) << Message(plan.Error());
+                ASSERT_TRUE(plan.Ok()) << FailureMessage(plan.Error());
                 ASSERT_TRUE(Repair(path, *plan).Ok());
                 ASSERT_TRUE(header.Open(path).Ok());
                 const std::string now = fixtures::TagAt(fixtures::ReadFile(path), code);

@@ -1,19 +1,18 @@
 #pragma once
-// The window's words for a failure of the core: the step and whether the
-// file changed in the user's language, the core's reason as it gives it.
+// The window's words for a failure of the core: the core's sentences, each
+// template in the user's language where a translation has it, and names as
+// the window shows them.
 
-#include "Result.h"
+#include "FailureWords.h"
 
-#include <QCoreApplication>
 #include <QString>
 
-class FailureText {
-    Q_DECLARE_TR_FUNCTIONS(FailureText)
+namespace FailureText {
 
-public:
-    // In English, exactly the core's own Message().
-    static QString Of(const velmora::Failure& failure);
+// In English, exactly the core's FailureMessage().
+QString Of(const velmora::Failure& failure);
 
-private:
-    static QString Headline(const velmora::Failure& failure);
-};
+// One sentence of the core's, as the window words it.
+QString Of(const velmora::Words& words);
+
+} // namespace FailureText

@@ -190,10 +190,12 @@ bool TForm1::CodeBoxesHoldCodes()
     for (const auto& b : boxes) {
         if (!b.box.Text().isEmpty() || b.loaded.empty())
             continue;
-        ShowErrorMessage(tr("The codes were not applied to \"%1\".\n\nThe box \"%2\" is empty, and an empty box is "
-                            "not a code. A code of four zero bytes is written only by velmora-cli set --%3 ''.\n\n"
-                            "The file has not been modified.")
-                             .arg(ShownPath(Header.FilePath), b.name, b.option));
+        using velmora::Say, velmora::WordsId;
+        const QString why = tr("The box \"%1\" is empty, and an empty box is not a code. A code of four zero bytes "
+                               "is written only by velmora-cli set --%2 ''.")
+                                .arg(b.name, b.option);
+        ShowErrorMessage(FailureText::Of(Say(WordsId::HeadStore, {velmora::FileName(Header.FilePath)})) + "\n\n" + why +
+                         "\n\n" + FailureText::Of(Say(WordsId::Unchanged)));
         return false;
     }
     return true;

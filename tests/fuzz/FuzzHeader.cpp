@@ -4,6 +4,7 @@
 // every checksum matches afterwards.
 
 #include "Checksums.h"
+#include "FailureWords.h"
 #include "HeaderWrite.h"
 #include "LoadHeader.h"
 
@@ -61,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MemorySource source(input);
     const auto result = LoadHeader(source);
     if (!result) {
-        Require(!result.Error().Reason.empty());
+        Require(!ReasonOf(result.Error()).empty());
         return 0;
     }
     const HeaderImage& image = *result;

@@ -122,16 +122,8 @@ No file was opened.</source>
 Es wurde keine Datei geöffnet.</translation>
     </message>
     <message>
-        <source>The codes were not applied to &quot;%1&quot;.
-
-The box &quot;%2&quot; is empty, and an empty box is not a code. A code of four zero bytes is written only by velmora-cli set --%3 &apos;&apos;.
-
-The file has not been modified.</source>
-        <translation>Die Codes wurden nicht in „%1“ geschrieben.
-
-Das Feld „%2“ ist leer, und ein leeres Feld ist kein Code. Einen Code aus vier Null-Bytes schreibt nur velmora-cli set --%3 &apos;&apos;.
-
-Die Datei wurde nicht verändert.</translation>
+        <source>The box &quot;%1&quot; is empty, and an empty box is not a code. A code of four zero bytes is written only by velmora-cli set --%2 &apos;&apos;.</source>
+        <translation>Das Feld „%1“ ist leer, und ein leeres Feld ist kein Code. Einen Code aus vier Null-Bytes schreibt nur velmora-cli set --%2 &apos;&apos;.</translation>
     </message>
     <message>
         <source>Done!</source>
@@ -139,42 +131,54 @@ Die Datei wurde nicht verändert.</translation>
     </message>
 </context>
 <context>
-    <name>FailureText</name>
+    <name>FailureWords</name>
     <message>
-        <source>Could not open %1.</source>
-        <translation>%1 konnte nicht geöffnet werden.</translation>
+        <source>Could not open &quot;%1&quot;.</source>
+        <translation>„%1“ konnte nicht geöffnet werden.</translation>
     </message>
     <message>
-        <source>Could not open %1 again to write it.</source>
-        <translation>%1 konnte zum Schreiben nicht erneut geöffnet werden.</translation>
+        <source>Could not open &quot;%1&quot; again to write it.</source>
+        <translation>„%1“ konnte zum Schreiben nicht erneut geöffnet werden.</translation>
     </message>
     <message>
-        <source>The codes were not applied to %1.</source>
-        <translation>Die Codes wurden nicht in %1 geschrieben.</translation>
+        <source>The codes were not applied to &quot;%1&quot;.</source>
+        <translation>Die Codes wurden nicht in „%1“ geschrieben.</translation>
     </message>
     <message>
-        <source>%1 changed since it was opened, so the codes were not applied.</source>
-        <translation>%1 hat sich seit dem Öffnen verändert, deshalb wurden die Codes nicht geschrieben.</translation>
+        <source>&quot;%1&quot; changed since it was opened, so the codes were not applied.</source>
+        <translation>„%1“ hat sich seit dem Öffnen verändert, deshalb wurden die Codes nicht geschrieben.</translation>
     </message>
     <message>
-        <source>Could not read %1 again.</source>
-        <translation>%1 konnte nicht erneut gelesen werden.</translation>
+        <source>Could not read &quot;%1&quot; again.</source>
+        <translation>„%1“ konnte nicht erneut gelesen werden.</translation>
     </message>
     <message>
-        <source>Could not write %1.</source>
-        <translation>%1 konnte nicht geschrieben werden.</translation>
+        <source>Could not write &quot;%1&quot;.</source>
+        <translation>„%1“ konnte nicht geschrieben werden.</translation>
     </message>
     <message>
-        <source>Could not read back %1.</source>
-        <translation>%1 konnte nach dem Schreiben nicht zurückgelesen werden.</translation>
+        <source>Could not read back &quot;%1&quot;.</source>
+        <translation>„%1“ konnte nach dem Schreiben nicht zurückgelesen werden.</translation>
     </message>
     <message>
-        <source>Could not repair %1.</source>
-        <translation>%1 konnte nicht repariert werden.</translation>
+        <source>Could not repair &quot;%1&quot;.</source>
+        <translation>„%1“ konnte nicht repariert werden.</translation>
     </message>
     <message>
-        <source>%1 changed since it was looked at.</source>
-        <translation>%1 hat sich seit dem Ansehen verändert.</translation>
+        <source>&quot;%1&quot; changed since it was looked at.</source>
+        <translation>„%1“ hat sich seit dem Ansehen verändert.</translation>
+    </message>
+    <message>
+        <source>The file has not been modified.</source>
+        <translation>Die Datei wurde nicht verändert.</translation>
+    </message>
+    <message>
+        <source>The file may be damaged: it may hold only part of the new header.</source>
+        <translation>Die Datei ist vielleicht beschädigt: Sie enthält womöglich nur einen Teil des neuen Kopfes.</translation>
+    </message>
+    <message>
+        <source>Not modified.</source>
+        <translation>Nicht verändert.</translation>
     </message>
     <message>
         <source>The reason: %1.</source>
@@ -185,12 +189,360 @@ Die Datei wurde nicht verändert.</translation>
         <translation>Öffnen Sie sie erneut, um ihre Codes zu sehen.</translation>
     </message>
     <message>
-        <source>The file may be damaged: it may hold only part of the new header.</source>
-        <translation>Die Datei ist vielleicht beschädigt: Sie enthält womöglich nur einen Teil des neuen Kopfes.</translation>
+        <source>%1 and %2</source>
+        <translation>%1 und %2</translation>
     </message>
     <message>
-        <source>The file has not been modified.</source>
-        <translation>Die Datei wurde nicht verändert.</translation>
+        <source>It is %1; Velmora changes the codes of %2 files only.</source>
+        <translation>Es ist %1; Velmora ändert nur die Codes von Dateien der Formate %2.</translation>
+    </message>
+    <message>
+        <source>It is not an AVI file that can be patched: &quot;%1&quot; was expected where the file has %2 at offset %3.</source>
+        <translation>Es ist keine AVI-Datei, die sich ändern lässt: An Offset %3 wurde „%1“ erwartet, die Datei hat dort %2.</translation>
+    </message>
+    <message>
+        <source>It is a WebM file: its video tracks carry no FourCC.</source>
+        <translation>Es ist eine WebM-Datei: Ihre Videospuren tragen keinen FourCC.</translation>
+    </message>
+    <message>
+        <source>Its video track is %1, which carries no FourCC.</source>
+        <translation>Ihre Videospur ist %1 und trägt keinen FourCC.</translation>
+    </message>
+    <message>
+        <source>a PNG image</source>
+        <translation>ein PNG-Bild</translation>
+    </message>
+    <message>
+        <source>a JPEG image</source>
+        <translation>ein JPEG-Bild</translation>
+    </message>
+    <message>
+        <source>a GIF image</source>
+        <translation>ein GIF-Bild</translation>
+    </message>
+    <message>
+        <source>an MP4 or QuickTime file</source>
+        <translation>eine MP4- oder QuickTime-Datei</translation>
+    </message>
+    <message>
+        <source>an MPEG program stream</source>
+        <translation>ein MPEG-Programmstream</translation>
+    </message>
+    <message>
+        <source>an MPEG transport stream</source>
+        <translation>ein MPEG-Transportstream</translation>
+    </message>
+    <message>
+        <source>a raw H.264 video stream</source>
+        <translation>ein roher H.264-Videostream</translation>
+    </message>
+    <message>
+        <source>a WAV audio file</source>
+        <translation>eine WAV-Audiodatei</translation>
+    </message>
+    <message>
+        <source>a FLAC audio file</source>
+        <translation>eine FLAC-Audiodatei</translation>
+    </message>
+    <message>
+        <source>an MP3 audio file</source>
+        <translation>eine MP3-Audiodatei</translation>
+    </message>
+    <message>
+        <source>an Ogg file without an OGM video stream</source>
+        <translation>eine Ogg-Datei ohne OGM-Videostream</translation>
+    </message>
+    <message>
+        <source>an Ogg Theora video</source>
+        <translation>ein Ogg-Theora-Video</translation>
+    </message>
+    <message>
+        <source>an Ogg audio file</source>
+        <translation>eine Ogg-Audiodatei</translation>
+    </message>
+    <message>
+        <source>an Ogg Vorbis audio file</source>
+        <translation>eine Ogg-Vorbis-Audiodatei</translation>
+    </message>
+    <message>
+        <source>an Ogg Opus audio file</source>
+        <translation>eine Ogg-Opus-Audiodatei</translation>
+    </message>
+    <message>
+        <source>an Ogg FLAC audio file</source>
+        <translation>eine Ogg-FLAC-Audiodatei</translation>
+    </message>
+    <message>
+        <source>The file is too short for a video file: it has %1 bytes where %2 are needed.</source>
+        <translation>Die Datei ist zu kurz für eine Videodatei: Sie hat %1 Bytes, nötig sind %2.</translation>
+    </message>
+    <message>
+        <source>The file is too short for its %1: it has %2 bytes where %3 are needed.</source>
+        <translation>Die Datei ist zu kurz für ihren %1: Sie hat %2 Bytes, nötig sind %3.</translation>
+    </message>
+    <message>
+        <source>The end of its %1 lies beyond the first 65536 bytes of the file.</source>
+        <translation>Ihr %1 endet erst nach den ersten 65536 Bytes der Datei.</translation>
+    </message>
+    <message>
+        <source>AVI header</source>
+        <translation>AVI-Kopf</translation>
+    </message>
+    <message>
+        <source>Ogg stream headers</source>
+        <translation>Kopfbereich der Ogg-Streams</translation>
+    </message>
+    <message>
+        <source>Matroska header</source>
+        <translation>Matroska-Kopf</translation>
+    </message>
+    <message>
+        <source>Its header holds no video stream.</source>
+        <translation>Ihr Kopf enthält keinen Videostream.</translation>
+    </message>
+    <message>
+        <source>Its header holds no video stream: it has the streams %1.</source>
+        <translation>Ihr Kopf enthält keinen Videostream, nur die Streams %1.</translation>
+    </message>
+    <message>
+        <source>No OGM video stream header is among its first Ogg pages.</source>
+        <translation>Unter ihren ersten Ogg-Seiten ist kein Kopf eines OGM-Videostreams.</translation>
+    </message>
+    <message>
+        <source>Its Segment holds no Tracks element.</source>
+        <translation>Ihr Segment enthält kein Tracks-Element.</translation>
+    </message>
+    <message>
+        <source>Its Segment ends without a Tracks element.</source>
+        <translation>Ihr Segment endet ohne ein Tracks-Element.</translation>
+    </message>
+    <message>
+        <source>Its Tracks element holds no video track.</source>
+        <translation>Ihr Tracks-Element enthält keine Videospur.</translation>
+    </message>
+    <message>
+        <source>Its Ogg page at offset %1 is damaged: the page checksum does not match. If an apply of Velmora was cut short, `velmora-cli repair` can make the page valid again.</source>
+        <translation>Ihre Ogg-Seite bei Offset %1 ist beschädigt: Die Prüfsumme der Seite stimmt nicht. Wurde ein Anwenden in Velmora abgebrochen, kann `velmora-cli repair` die Seite wieder gültig machen.</translation>
+    </message>
+    <message>
+        <source>Its Matroska header is damaged: the CRC-32 stored at offset %1 does not match the data it covers. If an apply of Velmora was cut short, `velmora-cli repair` can make it valid again.</source>
+        <translation>Ihr Matroska-Kopf ist beschädigt: Die bei Offset %1 gespeicherte CRC-32 passt nicht zu den Daten, die sie abdeckt. Wurde ein Anwenden in Velmora abgebrochen, kann `velmora-cli repair` sie wieder gültig machen.</translation>
+    </message>
+    <message>
+        <source>The code &quot;%1&quot; has a character that a code cannot hold: only ISO-8859-1 (Latin-1) characters can be stored.</source>
+        <translation>Der Code „%1“ hat ein Zeichen, das ein Code nicht aufnehmen kann: Nur Zeichen aus ISO-8859-1 (Latin-1) lassen sich speichern.</translation>
+    </message>
+    <message>
+        <source>No header buffer is allocated.</source>
+        <translation>Es ist kein Kopfpuffer angelegt.</translation>
+    </message>
+    <message>
+        <source>No file is open.</source>
+        <translation>Es ist keine Datei geöffnet.</translation>
+    </message>
+    <message>
+        <source>it is read-only (`chmod u+w` on it, or its Permissions in a file manager, make it writable)</source>
+        <translation>Sie ist schreibgeschützt (`chmod u+w` darauf oder ihre Berechtigungen in einem Dateimanager machen sie beschreibbar)</translation>
+    </message>
+    <message>
+        <source>it is marked immutable (as root, `chattr -i` lifts that)</source>
+        <translation>Sie ist als unveränderlich markiert (als root hebt `chattr -i` das auf)</translation>
+    </message>
+    <message>
+        <source>it is marked append-only (as root, `chattr -a` lifts that)</source>
+        <translation>Sie ist als „nur anhängen“ markiert (als root hebt `chattr -a` das auf)</translation>
+    </message>
+    <message>
+        <source>another program has it locked</source>
+        <translation>Ein anderes Programm hat sie gesperrt</translation>
+    </message>
+    <message>
+        <source>another program is using the file</source>
+        <translation>Ein anderes Programm verwendet die Datei</translation>
+    </message>
+    <message>
+        <source>another program is writing to this file</source>
+        <translation>Ein anderes Programm schreibt gerade in diese Datei</translation>
+    </message>
+    <message>
+        <source>Its Ogg page at offset %1 is damaged: the page checksum does not match.</source>
+        <translation>Ihre Ogg-Seite bei Offset %1 ist beschädigt: Die Prüfsumme der Seite stimmt nicht.</translation>
+    </message>
+    <message>
+        <source>it is a folder, not a file</source>
+        <translation>Es ist ein Ordner, keine Datei</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>Es ist keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>the name holds a zero byte, which no file name can</source>
+        <translation>Der Name enthält ein Null-Byte, das kein Dateiname enthalten kann</translation>
+    </message>
+    <message>
+        <source>nothing more could be written</source>
+        <translation>Es ließ sich nichts mehr schreiben</translation>
+    </message>
+    <message>
+        <source>it is a folder; give -r to work on the files in it</source>
+        <translation>Es ist ein Ordner; mit -r werden die Dateien darin bearbeitet</translation>
+    </message>
+    <message>
+        <source>the folder could not be read: %1</source>
+        <translation>Der Ordner ließ sich nicht lesen: %1</translation>
+    </message>
+    <message>
+        <source>the folder could not be read to its end: %1</source>
+        <translation>Der Ordner ließ sich nicht bis zum Ende lesen: %1</translation>
+    </message>
+    <message>
+        <source>Another file now has its name.</source>
+        <translation>Eine andere Datei trägt jetzt ihren Namen.</translation>
+    </message>
+    <message>
+        <source>Its length is not what it was.</source>
+        <translation>Ihre Länge ist nicht mehr dieselbe.</translation>
+    </message>
+    <message>
+        <source>An earlier apply of Velmora stopped part-way, so its header may be only partly written.</source>
+        <translation>Ein früheres Anwenden in Velmora wurde mittendrin abgebrochen, daher ist ihr Kopf womöglich nur teilweise geschrieben.</translation>
+    </message>
+    <message>
+        <source>Another program changed its header.</source>
+        <translation>Ein anderes Programm hat ihren Kopf verändert.</translation>
+    </message>
+    <message>
+        <source>Another program wrote to it.</source>
+        <translation>Ein anderes Programm hat in sie geschrieben.</translation>
+    </message>
+    <message>
+        <source>Its header changed since it was looked at, so it was not repaired.</source>
+        <translation>Ihr Kopf hat sich seit dem Ansehen verändert, deshalb wurde sie nicht repariert.</translation>
+    </message>
+    <message>
+        <source>The system could not confirm that the new header reached the disk. %1</source>
+        <translation>Das System konnte nicht bestätigen, dass der neue Kopf den Datenträger erreicht hat. %1</translation>
+    </message>
+    <message>
+        <source>The header read back is not the header that was written.</source>
+        <translation>Der zurückgelesene Kopf ist nicht der Kopf, der geschrieben wurde.</translation>
+    </message>
+    <message>
+        <source>No such file or directory</source>
+        <translation>Die Datei oder ein Ordner ihres Pfades existiert nicht</translation>
+    </message>
+    <message>
+        <source>Not a directory</source>
+        <translation>Ein Teil ihres Pfades ist kein Ordner</translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation>Keine Berechtigung</translation>
+    </message>
+    <message>
+        <source>Operation not permitted</source>
+        <translation>Der Vorgang ist nicht erlaubt</translation>
+    </message>
+    <message>
+        <source>Read-only file system</source>
+        <translation>Das Dateisystem ist nur lesbar eingehängt</translation>
+    </message>
+    <message>
+        <source>No space left on device</source>
+        <translation>Auf dem Datenträger ist kein Platz mehr frei</translation>
+    </message>
+    <message>
+        <source>Disk quota exceeded</source>
+        <translation>Das Speicherkontingent ist ausgeschöpft</translation>
+    </message>
+    <message>
+        <source>Input/output error</source>
+        <translation>Ein-/Ausgabefehler des Datenträgers</translation>
+    </message>
+    <message>
+        <source>Is a directory</source>
+        <translation>Es ist ein Ordner</translation>
+    </message>
+    <message>
+        <source>File name too long</source>
+        <translation>Der Dateiname ist zu lang</translation>
+    </message>
+    <message>
+        <source>Too many levels of symbolic links</source>
+        <translation>Zu viele Ebenen symbolischer Verknüpfungen</translation>
+    </message>
+    <message>
+        <source>Device or resource busy</source>
+        <translation>Das Gerät oder die Ressource ist belegt</translation>
+    </message>
+    <message>
+        <source>Text file busy</source>
+        <translation>Die Datei wird gerade als Programm ausgeführt</translation>
+    </message>
+    <message>
+        <source>File too large</source>
+        <translation>Die Datei ist zu groß</translation>
+    </message>
+    <message>
+        <source>Stale file handle</source>
+        <translation>Der Zugriff auf die Datei ist veraltet (ein Netzwerk-Dateisystem hat sie verloren)</translation>
+    </message>
+    <message>
+        <source>Too many open files</source>
+        <translation>Zu viele offene Dateien</translation>
+    </message>
+    <message>
+        <source>Too many open files in system</source>
+        <translation>Zu viele offene Dateien im System</translation>
+    </message>
+    <message>
+        <source>Cannot allocate memory</source>
+        <translation>Der Arbeitsspeicher reicht nicht aus</translation>
+    </message>
+    <message>
+        <source>No such device or address</source>
+        <translation>Kein solches Gerät und keine solche Adresse</translation>
+    </message>
+    <message>
+        <source>No such device</source>
+        <translation>Kein solches Gerät</translation>
+    </message>
+    <message>
+        <source>Value too large for defined data type</source>
+        <translation>Der Wert ist zu groß für seinen Datentyp</translation>
+    </message>
+    <message>
+        <source>Invalid argument</source>
+        <translation>Ungültiges Argument</translation>
+    </message>
+    <message>
+        <source>No locks available</source>
+        <translation>Keine Sperren verfügbar</translation>
+    </message>
+    <message>
+        <source>Resource temporarily unavailable</source>
+        <translation>Die Ressource ist vorübergehend nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>Bad file descriptor</source>
+        <translation>Ungültiger Dateideskriptor</translation>
+    </message>
+    <message>
+        <source>Connection timed out</source>
+        <translation>Zeitüberschreitung der Verbindung</translation>
+    </message>
+    <message>
+        <source>Transport endpoint is not connected</source>
+        <translation>Der Transportendpunkt ist nicht verbunden</translation>
+    </message>
+    <message>
+        <source>Operation not supported</source>
+        <translation>Der Vorgang wird nicht unterstützt</translation>
+    </message>
+    <message>
+        <source>Interrupted system call</source>
+        <translation>Der Systemaufruf wurde unterbrochen</translation>
     </message>
 </context>
 </TS>

@@ -122,16 +122,8 @@ No file was opened.</source>
 Aucun fichier n’a été ouvert.</translation>
     </message>
     <message>
-        <source>The codes were not applied to &quot;%1&quot;.
-
-The box &quot;%2&quot; is empty, and an empty box is not a code. A code of four zero bytes is written only by velmora-cli set --%3 &apos;&apos;.
-
-The file has not been modified.</source>
-        <translation>Les codes n’ont pas été écrits dans « %1 ».
-
-La case « %2 » est vide, et une case vide n’est pas un code. Seul velmora-cli set --%3 &apos;&apos; écrit un code de quatre octets nuls.
-
-Le fichier n’a pas été modifié.</translation>
+        <source>The box &quot;%1&quot; is empty, and an empty box is not a code. A code of four zero bytes is written only by velmora-cli set --%2 &apos;&apos;.</source>
+        <translation>La case « %1 » est vide, et une case vide n’est pas un code. Seul velmora-cli set --%2 &apos;&apos; écrit un code de quatre octets nuls.</translation>
     </message>
     <message>
         <source>Done!</source>
@@ -139,42 +131,54 @@ Le fichier n’a pas été modifié.</translation>
     </message>
 </context>
 <context>
-    <name>FailureText</name>
+    <name>FailureWords</name>
     <message>
-        <source>Could not open %1.</source>
-        <translation>Impossible d’ouvrir %1.</translation>
+        <source>Could not open &quot;%1&quot;.</source>
+        <translation>Impossible d’ouvrir « %1 ».</translation>
     </message>
     <message>
-        <source>Could not open %1 again to write it.</source>
-        <translation>Impossible de rouvrir %1 pour l’écrire.</translation>
+        <source>Could not open &quot;%1&quot; again to write it.</source>
+        <translation>Impossible de rouvrir « %1 » pour l’écrire.</translation>
     </message>
     <message>
-        <source>The codes were not applied to %1.</source>
-        <translation>Les codes n’ont pas été appliqués à %1.</translation>
+        <source>The codes were not applied to &quot;%1&quot;.</source>
+        <translation>Les codes n’ont pas été appliqués à « %1 ».</translation>
     </message>
     <message>
-        <source>%1 changed since it was opened, so the codes were not applied.</source>
-        <translation>%1 a changé depuis son ouverture, les codes n’ont donc pas été appliqués.</translation>
+        <source>&quot;%1&quot; changed since it was opened, so the codes were not applied.</source>
+        <translation>« %1 » a changé depuis son ouverture, les codes n’ont donc pas été appliqués.</translation>
     </message>
     <message>
-        <source>Could not read %1 again.</source>
-        <translation>Impossible de relire %1.</translation>
+        <source>Could not read &quot;%1&quot; again.</source>
+        <translation>Impossible de relire « %1 ».</translation>
     </message>
     <message>
-        <source>Could not write %1.</source>
-        <translation>Impossible d’écrire %1.</translation>
+        <source>Could not write &quot;%1&quot;.</source>
+        <translation>Impossible d’écrire « %1 ».</translation>
     </message>
     <message>
-        <source>Could not read back %1.</source>
-        <translation>Impossible de relire %1 après l’écriture.</translation>
+        <source>Could not read back &quot;%1&quot;.</source>
+        <translation>Impossible de relire « %1 » après l’écriture.</translation>
     </message>
     <message>
-        <source>Could not repair %1.</source>
-        <translation>Impossible de réparer %1.</translation>
+        <source>Could not repair &quot;%1&quot;.</source>
+        <translation>Impossible de réparer « %1 ».</translation>
     </message>
     <message>
-        <source>%1 changed since it was looked at.</source>
-        <translation>%1 a changé depuis son examen.</translation>
+        <source>&quot;%1&quot; changed since it was looked at.</source>
+        <translation>« %1 » a changé depuis son examen.</translation>
+    </message>
+    <message>
+        <source>The file has not been modified.</source>
+        <translation>Le fichier n’a pas été modifié.</translation>
+    </message>
+    <message>
+        <source>The file may be damaged: it may hold only part of the new header.</source>
+        <translation>Le fichier est peut-être endommagé : il ne contient peut-être qu’une partie du nouvel en-tête.</translation>
+    </message>
+    <message>
+        <source>Not modified.</source>
+        <translation>Non modifié.</translation>
     </message>
     <message>
         <source>The reason: %1.</source>
@@ -185,12 +189,360 @@ Le fichier n’a pas été modifié.</translation>
         <translation>Ouvrez-le de nouveau pour voir ses codes.</translation>
     </message>
     <message>
-        <source>The file may be damaged: it may hold only part of the new header.</source>
-        <translation>Le fichier est peut-être endommagé : il ne contient peut-être qu’une partie du nouvel en-tête.</translation>
+        <source>%1 and %2</source>
+        <translation>%1 et %2</translation>
     </message>
     <message>
-        <source>The file has not been modified.</source>
-        <translation>Le fichier n’a pas été modifié.</translation>
+        <source>It is %1; Velmora changes the codes of %2 files only.</source>
+        <translation>C’est %1 ; Velmora ne change que les codes des fichiers %2.</translation>
+    </message>
+    <message>
+        <source>It is not an AVI file that can be patched: &quot;%1&quot; was expected where the file has %2 at offset %3.</source>
+        <translation>Ce n’est pas un fichier AVI modifiable : « %1 » était attendu à la position %3, où le fichier contient %2.</translation>
+    </message>
+    <message>
+        <source>It is a WebM file: its video tracks carry no FourCC.</source>
+        <translation>C’est un fichier WebM : ses pistes vidéo ne portent pas de FourCC.</translation>
+    </message>
+    <message>
+        <source>Its video track is %1, which carries no FourCC.</source>
+        <translation>Sa piste vidéo est %1, qui ne porte pas de FourCC.</translation>
+    </message>
+    <message>
+        <source>a PNG image</source>
+        <translation>une image PNG</translation>
+    </message>
+    <message>
+        <source>a JPEG image</source>
+        <translation>une image JPEG</translation>
+    </message>
+    <message>
+        <source>a GIF image</source>
+        <translation>une image GIF</translation>
+    </message>
+    <message>
+        <source>an MP4 or QuickTime file</source>
+        <translation>un fichier MP4 ou QuickTime</translation>
+    </message>
+    <message>
+        <source>an MPEG program stream</source>
+        <translation>un flux de programme MPEG</translation>
+    </message>
+    <message>
+        <source>an MPEG transport stream</source>
+        <translation>un flux de transport MPEG</translation>
+    </message>
+    <message>
+        <source>a raw H.264 video stream</source>
+        <translation>un flux vidéo H.264 brut</translation>
+    </message>
+    <message>
+        <source>a WAV audio file</source>
+        <translation>un fichier audio WAV</translation>
+    </message>
+    <message>
+        <source>a FLAC audio file</source>
+        <translation>un fichier audio FLAC</translation>
+    </message>
+    <message>
+        <source>an MP3 audio file</source>
+        <translation>un fichier audio MP3</translation>
+    </message>
+    <message>
+        <source>an Ogg file without an OGM video stream</source>
+        <translation>un fichier Ogg sans flux vidéo OGM</translation>
+    </message>
+    <message>
+        <source>an Ogg Theora video</source>
+        <translation>une vidéo Ogg Theora</translation>
+    </message>
+    <message>
+        <source>an Ogg audio file</source>
+        <translation>un fichier audio Ogg</translation>
+    </message>
+    <message>
+        <source>an Ogg Vorbis audio file</source>
+        <translation>un fichier audio Ogg Vorbis</translation>
+    </message>
+    <message>
+        <source>an Ogg Opus audio file</source>
+        <translation>un fichier audio Ogg Opus</translation>
+    </message>
+    <message>
+        <source>an Ogg FLAC audio file</source>
+        <translation>un fichier audio Ogg FLAC</translation>
+    </message>
+    <message>
+        <source>The file is too short for a video file: it has %1 bytes where %2 are needed.</source>
+        <translation>Le fichier est trop court pour un fichier vidéo : il a %1 octets là où il en faut %2.</translation>
+    </message>
+    <message>
+        <source>The file is too short for its %1: it has %2 bytes where %3 are needed.</source>
+        <translation>Le fichier est trop court pour son %1 : il a %2 octets là où il en faut %3.</translation>
+    </message>
+    <message>
+        <source>The end of its %1 lies beyond the first 65536 bytes of the file.</source>
+        <translation>La fin de son %1 se trouve au-delà des 65536 premiers octets du fichier.</translation>
+    </message>
+    <message>
+        <source>AVI header</source>
+        <translation>en-tête AVI</translation>
+    </message>
+    <message>
+        <source>Ogg stream headers</source>
+        <translation>en-tête des flux Ogg</translation>
+    </message>
+    <message>
+        <source>Matroska header</source>
+        <translation>en-tête Matroska</translation>
+    </message>
+    <message>
+        <source>Its header holds no video stream.</source>
+        <translation>Son en-tête ne contient aucun flux vidéo.</translation>
+    </message>
+    <message>
+        <source>Its header holds no video stream: it has the streams %1.</source>
+        <translation>Son en-tête ne contient aucun flux vidéo, seulement les flux %1.</translation>
+    </message>
+    <message>
+        <source>No OGM video stream header is among its first Ogg pages.</source>
+        <translation>Aucun en-tête de flux vidéo OGM ne figure parmi ses premières pages Ogg.</translation>
+    </message>
+    <message>
+        <source>Its Segment holds no Tracks element.</source>
+        <translation>Son Segment ne contient aucun élément Tracks.</translation>
+    </message>
+    <message>
+        <source>Its Segment ends without a Tracks element.</source>
+        <translation>Son Segment se termine sans élément Tracks.</translation>
+    </message>
+    <message>
+        <source>Its Tracks element holds no video track.</source>
+        <translation>Son élément Tracks ne contient aucune piste vidéo.</translation>
+    </message>
+    <message>
+        <source>Its Ogg page at offset %1 is damaged: the page checksum does not match. If an apply of Velmora was cut short, `velmora-cli repair` can make the page valid again.</source>
+        <translation>Sa page Ogg à la position %1 est endommagée : la somme de contrôle de la page ne correspond pas. Si une application de Velmora a été interrompue, `velmora-cli repair` peut rendre la page de nouveau valide.</translation>
+    </message>
+    <message>
+        <source>Its Matroska header is damaged: the CRC-32 stored at offset %1 does not match the data it covers. If an apply of Velmora was cut short, `velmora-cli repair` can make it valid again.</source>
+        <translation>Son en-tête Matroska est endommagé : le CRC-32 enregistré à la position %1 ne correspond pas aux données qu’il couvre. Si une application de Velmora a été interrompue, `velmora-cli repair` peut le rendre de nouveau valide.</translation>
+    </message>
+    <message>
+        <source>The code &quot;%1&quot; has a character that a code cannot hold: only ISO-8859-1 (Latin-1) characters can be stored.</source>
+        <translation>Le code « %1 » contient un caractère qu’un code ne peut pas contenir : seuls les caractères ISO-8859-1 (Latin-1) peuvent être enregistrés.</translation>
+    </message>
+    <message>
+        <source>No header buffer is allocated.</source>
+        <translation>Aucun tampon d’en-tête n’est alloué.</translation>
+    </message>
+    <message>
+        <source>No file is open.</source>
+        <translation>Aucun fichier n’est ouvert.</translation>
+    </message>
+    <message>
+        <source>it is read-only (`chmod u+w` on it, or its Permissions in a file manager, make it writable)</source>
+        <translation>il est en lecture seule (`chmod u+w` dessus, ou ses permissions dans un gestionnaire de fichiers, le rendent modifiable)</translation>
+    </message>
+    <message>
+        <source>it is marked immutable (as root, `chattr -i` lifts that)</source>
+        <translation>il est marqué immuable (en tant que root, `chattr -i` lève cette marque)</translation>
+    </message>
+    <message>
+        <source>it is marked append-only (as root, `chattr -a` lifts that)</source>
+        <translation>il est marqué « ajout seul » (en tant que root, `chattr -a` lève cette marque)</translation>
+    </message>
+    <message>
+        <source>another program has it locked</source>
+        <translation>un autre programme l’a verrouillé</translation>
+    </message>
+    <message>
+        <source>another program is using the file</source>
+        <translation>un autre programme utilise le fichier</translation>
+    </message>
+    <message>
+        <source>another program is writing to this file</source>
+        <translation>un autre programme est en train d’écrire dans ce fichier</translation>
+    </message>
+    <message>
+        <source>Its Ogg page at offset %1 is damaged: the page checksum does not match.</source>
+        <translation>Sa page Ogg à la position %1 est endommagée : la somme de contrôle de la page ne correspond pas.</translation>
+    </message>
+    <message>
+        <source>it is a folder, not a file</source>
+        <translation>c’est un dossier, pas un fichier</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>ce n’est pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>the name holds a zero byte, which no file name can</source>
+        <translation>le nom contient un octet nul, ce qu’aucun nom de fichier ne peut contenir</translation>
+    </message>
+    <message>
+        <source>nothing more could be written</source>
+        <translation>plus rien n’a pu être écrit</translation>
+    </message>
+    <message>
+        <source>it is a folder; give -r to work on the files in it</source>
+        <translation>c’est un dossier ; donnez -r pour traiter les fichiers qu’il contient</translation>
+    </message>
+    <message>
+        <source>the folder could not be read: %1</source>
+        <translation>le dossier n’a pas pu être lu : %1</translation>
+    </message>
+    <message>
+        <source>the folder could not be read to its end: %1</source>
+        <translation>le dossier n’a pas pu être lu jusqu’au bout : %1</translation>
+    </message>
+    <message>
+        <source>Another file now has its name.</source>
+        <translation>Un autre fichier porte maintenant son nom.</translation>
+    </message>
+    <message>
+        <source>Its length is not what it was.</source>
+        <translation>Sa longueur n’est plus la même.</translation>
+    </message>
+    <message>
+        <source>An earlier apply of Velmora stopped part-way, so its header may be only partly written.</source>
+        <translation>Une application précédente de Velmora s’est arrêtée en cours de route, son en-tête n’est donc peut-être écrit qu’en partie.</translation>
+    </message>
+    <message>
+        <source>Another program changed its header.</source>
+        <translation>Un autre programme a modifié son en-tête.</translation>
+    </message>
+    <message>
+        <source>Another program wrote to it.</source>
+        <translation>Un autre programme y a écrit.</translation>
+    </message>
+    <message>
+        <source>Its header changed since it was looked at, so it was not repaired.</source>
+        <translation>Son en-tête a changé depuis son examen, il n’a donc pas été réparé.</translation>
+    </message>
+    <message>
+        <source>The system could not confirm that the new header reached the disk. %1</source>
+        <translation>Le système n’a pas pu confirmer que le nouvel en-tête a atteint le disque. %1</translation>
+    </message>
+    <message>
+        <source>The header read back is not the header that was written.</source>
+        <translation>L’en-tête relu n’est pas celui qui a été écrit.</translation>
+    </message>
+    <message>
+        <source>No such file or directory</source>
+        <translation>le fichier ou un dossier de son chemin n’existe pas</translation>
+    </message>
+    <message>
+        <source>Not a directory</source>
+        <translation>une partie de son chemin n’est pas un dossier</translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation>permission refusée</translation>
+    </message>
+    <message>
+        <source>Operation not permitted</source>
+        <translation>opération non permise</translation>
+    </message>
+    <message>
+        <source>Read-only file system</source>
+        <translation>le système de fichiers est monté en lecture seule</translation>
+    </message>
+    <message>
+        <source>No space left on device</source>
+        <translation>il ne reste plus de place sur le disque</translation>
+    </message>
+    <message>
+        <source>Disk quota exceeded</source>
+        <translation>le quota de disque est dépassé</translation>
+    </message>
+    <message>
+        <source>Input/output error</source>
+        <translation>erreur d’entrée-sortie du disque</translation>
+    </message>
+    <message>
+        <source>Is a directory</source>
+        <translation>c’est un dossier</translation>
+    </message>
+    <message>
+        <source>File name too long</source>
+        <translation>le nom de fichier est trop long</translation>
+    </message>
+    <message>
+        <source>Too many levels of symbolic links</source>
+        <translation>trop de niveaux de liens symboliques</translation>
+    </message>
+    <message>
+        <source>Device or resource busy</source>
+        <translation>le périphérique ou la ressource est occupé</translation>
+    </message>
+    <message>
+        <source>Text file busy</source>
+        <translation>le fichier est en cours d’exécution comme programme</translation>
+    </message>
+    <message>
+        <source>File too large</source>
+        <translation>le fichier est trop volumineux</translation>
+    </message>
+    <message>
+        <source>Stale file handle</source>
+        <translation>l’accès au fichier est périmé (un système de fichiers réseau l’a perdu)</translation>
+    </message>
+    <message>
+        <source>Too many open files</source>
+        <translation>trop de fichiers ouverts</translation>
+    </message>
+    <message>
+        <source>Too many open files in system</source>
+        <translation>trop de fichiers ouverts dans le système</translation>
+    </message>
+    <message>
+        <source>Cannot allocate memory</source>
+        <translation>la mémoire est insuffisante</translation>
+    </message>
+    <message>
+        <source>No such device or address</source>
+        <translation>aucun périphérique ni adresse de ce type</translation>
+    </message>
+    <message>
+        <source>No such device</source>
+        <translation>aucun périphérique de ce type</translation>
+    </message>
+    <message>
+        <source>Value too large for defined data type</source>
+        <translation>la valeur est trop grande pour son type de données</translation>
+    </message>
+    <message>
+        <source>Invalid argument</source>
+        <translation>argument invalide</translation>
+    </message>
+    <message>
+        <source>No locks available</source>
+        <translation>aucun verrou disponible</translation>
+    </message>
+    <message>
+        <source>Resource temporarily unavailable</source>
+        <translation>la ressource est temporairement indisponible</translation>
+    </message>
+    <message>
+        <source>Bad file descriptor</source>
+        <translation>descripteur de fichier invalide</translation>
+    </message>
+    <message>
+        <source>Connection timed out</source>
+        <translation>le délai de connexion est dépassé</translation>
+    </message>
+    <message>
+        <source>Transport endpoint is not connected</source>
+        <translation>le point de terminaison du transport n’est pas connecté</translation>
+    </message>
+    <message>
+        <source>Operation not supported</source>
+        <translation>opération non prise en charge</translation>
+    </message>
+    <message>
+        <source>Interrupted system call</source>
+        <translation>l’appel système a été interrompu</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,176 @@
+#pragma once
+// The sentences a failure is told in: each by its id, its English template
+// in one table, and its parameters set where the failure is made. The front
+// ends render the same words: the CLI in English, the window in the user's
+// language with the templates translated.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+enum class WordsId : std::uint8_t {
+    Text, // the words themselves, never translated: a code, a tag, a number, a free reason
+    Name, // a file name, as the front end shows names
+
+    // What was being done when the failure was met; %1 is the file's name.
+    HeadOpen,
+    HeadOpenAgain,
+    HeadStore,
+    HeadCheck,
+    HeadReadAgain,
+    HeadWrite,
+    HeadReadBack,
+    HeadRepair,
+    HeadRepairCheck,
+    // Whether the file changed, and how a reason reads.
+    Unchanged,
+    MaybeDamaged,
+    NotModified, // the short form at the end of a line of velmora-cli
+    ReasonIs,
+    OpenAgainToSee,
+    AndList,
+
+    // Not a file of ours, and what it is.
+    ItIsOther,
+    NotAvi,
+    WebmFile,
+    MkvCodecWithoutCode,
+    IsPng,
+    IsJpeg,
+    IsGif,
+    IsMp4,
+    IsMpegProgram,
+    IsMpegTransport,
+    IsRawH264,
+    IsWav,
+    IsFlac,
+    IsMp3,
+    IsOggWithoutOgm,
+    IsOggTheora,
+    IsOggAudio,
+    IsOggVorbis,
+    IsOggOpus,
+    IsOggFlac,
+    // Too short, and the parts of a header that may be cut off.
+    TooShortForVideo,
+    TooShortForPart,
+    BeyondFirstBytes,
+    PartAvi,
+    PartOgg,
+    PartMkv,
+    // No video stream.
+    AviNoVideo,
+    AviNoVideoHas,
+    OgmNoVideo,
+    MkvNoTracks,
+    MkvEndsWithoutTracks,
+    MkvNoVideoTrack,
+    // Damaged checksums.
+    OggPageChecksum,
+    OggPageChecksumOther,
+    MkvCrc,
+    // Codes.
+    NotLatin1,
+    NoHeaderBuf,
+    NoFileOpen,
+    // Why the file cannot be opened or written.
+    ReadOnly,
+    Immutable,
+    AppendOnly,
+    LockedByOther,
+    LeasedByOther,
+    WrittenByOtherNow,
+    IsFolder,
+    NotRegular,
+    ZeroByteName,
+    NothingWritten,
+    FolderNeedsRecursion,
+    FolderUnreadable,
+    FolderUnreadableToEnd,
+    // Changed since it was opened.
+    OtherFileNow,
+    LengthChanged,
+    EarlierApplyTorn,
+    HeaderChangedByOther,
+    WrittenByOther,
+    ChangedSinceLookedAt,
+    // The write.
+    NotConfirmed,
+    ReadBackDiffers,
+    // The file system's own errors, by errno.
+    ErrNoEntry,
+    ErrNotDir,
+    ErrAccess,
+    ErrPerm,
+    ErrReadOnlyFs,
+    ErrNoSpace,
+    ErrQuota,
+    ErrIo,
+    ErrIsDir,
+    ErrNameTooLong,
+    ErrLoop,
+    ErrBusy,
+    ErrTextBusy,
+    ErrFileTooBig,
+    ErrStale,
+    ErrTooManyOpen,
+    ErrTooManyOpenInSystem,
+    ErrNoMemory,
+    ErrNoDeviceOrAddress,
+    ErrNoDevice,
+    ErrOverflow,
+    ErrInvalid,
+    ErrNoLocks,
+    ErrAgain,
+    ErrBadFd,
+    ErrTimedOut,
+    ErrNotConnected,
+    ErrNotSupported,
+    ErrInterrupted,
+};
+
+// A sentence by its template and the words of its parameters (%1, %2, ...),
+// each either words of its own (a template, translated in turn) or a text or
+// a name that no translation touches.
+struct Words {
+    WordsId Id = WordsId::Text;
+    std::string Text; // for Text and Name
+    std::vector<Words> Args;
+};
+
+Words Say(WordsId id, std::vector<Words> args = {});
+Words Literal(std::string text);
+Words FileName(std::string path);
+
+// The sentence of ours for a system error; strerror's words where we have none.
+Words ErrnoWords(int err);
+
+// The context the window's translations of the templates are under.
+inline constexpr const char* WordsContext = "FailureWords";
+
+struct WordsTemplate {
+    WordsId Id;
+    const char* English;
+};
+
+// Every template, in the order of WordsId (Text and Name have none).
+std::span<const WordsTemplate> WordsTemplates();
+const char* EnglishTemplate(WordsId id);
+
+// How a front end words: the text of each template and how a name shows.
+// The base is English, with names as they are.
+class Wording {
+public:
+    virtual ~Wording() = default;
+    virtual std::string Template(WordsId id) const { return EnglishTemplate(id); }
+    virtual std::string Name(const std::string& path) const { return path; }
+};
+
+// The template's text with each %n replaced by its parameter, rendered in
+// turn; a parameter's own text is never searched for %n.
+std::string Render(const Words& words, const Wording& wording = Wording{});
+
+} // namespace velmora

@@ -1,0 +1,84 @@
+// The failure words: the English of every template as the front ends print
+// it, parameters put in once and never searched again, and the whole text of
+// a message box.
+
+#include "FailureWords.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <system_error>
+
+using namespace velmora;
+
+namespace {
+
+TEST(Words, TheSystemsErrorsReadAsTheCLibraryWordsThem)
+{
+    // velmora-cli printed strerror's words before the errors had templates.
+    for (int err = 1; err < 134; ++err)
+        EXPECT_EQ(Render(ErrnoWords(err)), std::generic_category().message(err)) << err;
+}
+
+TEST(Words, EachTemplateIsOneSourceTextWithItsParametersNumberedFromOne)
+{
+    std::set<std::string> seen;
+    for (const WordsTemplate& row : WordsTemplates()) {
+        const std::string text = row.English;
+        EXPECT_TRUE(seen.insert(text).second) << text; // a translation is found by its text
+        int highest = 0;
+        for (std::size_t at = text.find('%'); at != std::string::npos; at = text.find('%', at + 1))
+            highest = std::max(highest, text[at + 1] - '0');
+        for (int n = 1; n <= highest; ++n)
+            EXPECT_NE(text.find("%" + std::to_string(n)), std::string::npos) << text;
+    }
+}
+
+// Names in brackets, templates as their ids: what a front end with its own
+// words would show.
+class Marked final : public Wording {
+public:
+    std::string Template(WordsId id) const override { return id == WordsId::ReasonIs ? "<%1>" : Wording::Template(id); }
+    std::string Name(const std::string& path) const override { return "[" + path + "]"; }
+};
+
+TEST(Words, ParametersGoInOnceAndThroughTheFrontEndsWords)
+{
+    const Words code = Say(WordsId::NotLatin1, {Literal("%1%2")});
+    EXPECT_EQ(Render(code), "The code \"%1%2\" has a character that a code cannot hold: only ISO-8859-1 (Latin-1) "
+                            "characters can be stored.");
+    const Words nested =
+        Say(WordsId::ItIsOther, {Say(WordsId::IsPng), Say(WordsId::AndList, {Literal("A, B"), Literal("C")})});
+    EXPECT_EQ(Render(nested), "It is a PNG image; Velmora changes the codes of A, B and C files only.");
+    EXPECT_EQ(Render(Say(WordsId::HeadOpen, {FileName("/a/%1.avi")}), Marked{}), "Could not open \"[/a/%1.avi]\".");
+    EXPECT_EQ(Render(Say(WordsId::ReasonIs, {Say(WordsId::ErrAccess)}), Marked{}), "<Permission denied>");
+    // A parameter the failure did not give stays as the template has it.
+    EXPECT_EQ(Render(Say(WordsId::AndList, {Literal("A")})), "A and %2");
+}
+
+TEST(Words, AMessageBoxHasItsHeadlineItsReasonAndWhetherTheFileChanged)
+{
+    const struct {
+        Failure failure;
+        const char* text;
+    } cases[] = {
+        {During(SystemFail(FailureKind::NoAccess, ErrnoWords(EACCES)), FailureStep::Open, "/a/b.avi"),
+         "Could not open \"/a/b.avi\".\n\nThe reason: Permission denied.\n\nThe file has not been modified."},
+        {During(Fail(FailureKind::Changed, Say(WordsId::WrittenByOther)), FailureStep::Check, "b.avi"),
+         "\"b.avi\" changed since it was opened, so the codes were not applied.\n\nAnother program wrote to it. "
+         "Open it again to see its codes.\n\nThe file has not been modified."},
+        {During(Fail(FailureKind::IoError,
+                     Say(WordsId::NotConfirmed, {ReasonSentence(SystemFail(FailureKind::IoError, ErrnoWords(EIO)))}),
+                     true),
+                FailureStep::Write, "b.avi"),
+         "Could not write \"b.avi\".\n\nThe system could not confirm that the new header reached the disk. The "
+         "reason: Input/output error.\n\nThe file may be damaged: it may hold only part of the new header."},
+        {Fail(FailureKind::NotLoaded, Say(WordsId::NoFileOpen)), "No file is open.\n\nThe file has not been modified."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FailureMessage(c.failure), c.text);
+    EXPECT_EQ(ReasonOf(cases[0].failure), "Permission denied");
+}
+
+} // namespace
