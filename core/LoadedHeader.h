@@ -34,6 +34,9 @@ public:
     // Puts the codes into the header and writes the changed bytes into the
     // loaded file, after making sure it is still the file that was loaded.
     Status Apply(const std::string& usedText, const std::string& descrText);
+    // What the user should know once a change of the loaded file is written
+    // (a signature it invalidates); empty for most files.
+    std::string AfterChange() const { return image_ ? image_->Layout.AfterChange : std::string(); }
 
 private:
     Result<Regions> StoreBoxes(const std::string& usedText, const std::string& descrText);

@@ -23,6 +23,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -32,24 +33,27 @@ struct SeenBox {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     Qt::TextFormat format = Qt::AutoText;
     int buttons = 0;
+    QMessageBox::StandardButton preselected = QMessageBox::NoButton;
 };
 
-// Answers the next modal message box, remembering what it showed.
-std::shared_ptr<SeenBox> AnswerNextBox()
+// Answers the next modal message box with `press`, remembering what it showed.
+std::shared_ptr<SeenBox> AnswerNextBox(QMessageBox::StandardButton press = QMessageBox::Ok)
 {
     auto seen = std::make_shared<SeenBox>();
     auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, seen] {
+    QObject::connect(timer, &QTimer::timeout, [timer, seen, press] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
+        if (!box || !box->button(press))
+            return; // not the box this answer is for
         seen->title = box->windowTitle();
         seen->text = box->text();
         seen->icon = box->icon();
         seen->format = box->textFormat();
         seen->buttons = int(box->buttons().size());
-        seen->ok = box->button(QMessageBox::Ok)->text();
-        box->button(QMessageBox::Ok)->click();
+        seen->preselected = box->defaultButton() ? box->standardButton(box->defaultButton()) : QMessageBox::NoButton;
+        if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+            seen->ok = ok->text();
+        box->button(press)->click();
         timer->deleteLater();
     });
     timer->start(10);
@@ -315,6 +319,37 @@ private slots:
         const auto bytes = fixtures::ReadFile(avi.toStdString());
         QCOMPARE(std::string(bytes.begin() + 112, bytes.begin() + 116), std::string("XVID"));
         QCOMPARE(std::string(bytes.begin() + 188, bytes.begin() + 192), std::string("XVID"));
+    }
+
+    // A code of another bitstream than the first frame's is written only
+    // on "Yes"; "No" is the default and writes nothing.
+    void aCodeOfAnotherBitstreamIsWrittenOnlyOnYes()
+    {
+        const std::string avi = dir->File("mpeg4.avi");
+        if (std::system(("ffmpeg -nostdin -loglevel error -y -f lavfi -i testsrc=size=64x48:rate=10 -t 0.3 "
+                         "-c:v mpeg4 -vtag DIVX '" + avi + "'").c_str()) != 0)
+            QSKIP("ffmpeg cannot make an MPEG-4 AVI here (Debian package ffmpeg)");
+        const auto before = fixtures::ReadFile(avi);
+        Open(QString::fromStdString(avi));
+        QVERIFY(form->ComboBox1->Widget()->toolTip().contains("MPEG-4 Part 2"));
+        form->ComboBox1->SetText("H264");
+        auto seen = AnswerNextBox(QMessageBox::No);
+        QTest::mouseClick(form->Button2->Widget(), Qt::LeftButton);
+        QCOMPARE(seen->icon, QMessageBox::Question);
+        QCOMPARE(seen->preselected, QMessageBox::No);
+        QVERIFY2(seen->text.contains("H264"), qPrintable(seen->text));
+        QVERIFY(fixtures::ReadFile(avi) == before);
+
+        seen = AnswerNextBox(QMessageBox::Yes);
+        const auto done = AnswerNextBox();
+        QTest::mouseClick(form->Button2->Widget(), Qt::LeftButton);
+        QTRY_COMPARE(done->text, QString("Done!"));
+        QCOMPARE(fixtures::DiffOffsets(before, fixtures::ReadFile(avi)).size(), 4u);
+        // XVID is of the stream's own family: no question.
+        form->ComboBox1->SetText("XVID");
+        const auto plain = AnswerNextBox();
+        QTest::mouseClick(form->Button2->Widget(), Qt::LeftButton);
+        QCOMPARE(plain->text, QString("Done!"));
     }
 
     void cancelledDialogChangesNothing()

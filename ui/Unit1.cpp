@@ -127,6 +127,11 @@ void TForm1::OpenFile(const std::string& path)
     }
     const OpenView view = ViewOf(*result, path);
     shown_ = view;
+    // Where a file's code can only become a few others, the list offers those.
+    QStringList targets;
+    for (const velmora::FourCC& code : velmora::TargetsOf(*result))
+        targets << QString::fromStdString(velmora::CodeToText(code));
+    ComboBox1->SetItems(targets.isEmpty() ? kCodes : targets);
     Edit1->SetText(ShownPath(view.FileName));
     Button2->SetEnabled(true);
     ComboBox1->SetEnabled(view.UsedEnabled);
@@ -233,5 +238,6 @@ void TForm1::Button2Click()
         ShowErrorMessage(FailureText::Of(applied.Error()));
         return;
     }
-    ShowMessage(tr("Done!"));
+    const std::string note = Header.AfterChange();
+    ShowMessage(note.empty() ? tr("Done!") : tr("Done!") + "\n\n" + QString::fromStdString(note));
 }
