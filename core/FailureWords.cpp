@@ -46,6 +46,8 @@ Words ReasonSentence(const Failure& failure)
 
 Words ChangeSentence(const Failure& failure)
 {
+    if (failure.Changed && failure.Verified)
+        return Say(WordsId::WrittenThenCloseFailed);
     return Say(failure.Changed ? WordsId::MaybeDamaged : WordsId::Unchanged);
 }
 

@@ -164,7 +164,7 @@ Status FinishWrite(PosixFile& file, const Regions& wanted, const Written& writte
         return During(Fail(FailureKind::IoError, Say(WordsId::ReadBackDiffers), true), FailureStep::Write, path);
     if (auto closed = file.Close(); !closed) {
         Failure failure = closed.Error();
-        failure.Changed = true;
+        failure.Changed = failure.Verified = true;
         return During(failure, FailureStep::Write, path);
     }
     return Done{};

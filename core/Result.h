@@ -48,6 +48,7 @@ struct Failure {
     FailureKind Kind = FailureKind::IoError;
     Words Reason;            // a template of Words.h, or a free text for a rare, specific reason
     bool Changed = false;    // the file may have been changed before the failure
+    bool Verified = false;   // with Changed: the change was written and read back whole before the failure
     bool FromSystem = false; // Reason is a phrase of the system's kind ("Permission denied"), not a sentence
     FailureStep Step = FailureStep::None;
     std::string Path; // the file the step was done to
@@ -97,7 +98,7 @@ using Status = Result<Done>;
 
 inline Failure Fail(FailureKind kind, Words reason, bool changed = false)
 {
-    return Failure{kind, std::move(reason), changed, false, FailureStep::None, {}};
+    return Failure{kind, std::move(reason), changed, false, false, FailureStep::None, {}};
 }
 
 // A reason no template holds, in English only.
@@ -108,7 +109,7 @@ inline Failure Fail(FailureKind kind, std::string reason, bool changed = false)
 
 inline Failure SystemFail(FailureKind kind, Words phrase, bool changed = false)
 {
-    return Failure{kind, std::move(phrase), changed, true, FailureStep::None, {}};
+    return Failure{kind, std::move(phrase), changed, false, true, FailureStep::None, {}};
 }
 
 // The same failure as reported by the step of an operation on `path`.

@@ -31,6 +31,9 @@ constexpr WordsTemplate kTemplates[] = {
     {Unchanged, QT_TRANSLATE_NOOP("FailureWords", "The file has not been modified.")},
     {MaybeDamaged,
      QT_TRANSLATE_NOOP("FailureWords", "The file may be damaged: it may hold only part of the new header.")},
+    {WrittenThenCloseFailed,
+     QT_TRANSLATE_NOOP("FailureWords", "The change was written and read back from the storage as meant; the system "
+                                       "then reported an error when the file was closed.")},
     {NotModified, QT_TRANSLATE_NOOP("FailureWords", "Not modified.")},
     {ReasonIs, QT_TRANSLATE_NOOP("FailureWords", "The reason: %1.")},
     {OpenAgainToSee, QT_TRANSLATE_NOOP("FailureWords", "Open it again to see its codes.")},

@@ -28,6 +28,7 @@ enum class WordsId : std::uint8_t {
     // Whether the file changed, and how a reason reads.
     Unchanged,
     MaybeDamaged,
+    WrittenThenCloseFailed,
     NotModified, // the short form at the end of a line of velmora-cli
     ReasonIs,
     OpenAgainToSee,

@@ -122,7 +122,11 @@ void ExpectReported(const Failure& failure, int err, bool wrote, const std::stri
         EXPECT_NE(message.find(std::strerror(err)), std::string::npos) << what << "\n" << message;
     }
     EXPECT_EQ(failure.Changed, wrote) << what << "\n" << message;
-    EXPECT_NE(message.find(wrote ? "may be damaged" : "has not been modified"), std::string::npos) << what;
+    // A close that fails after the read-back: the change is whole, and the words say so.
+    const bool verified = wrote && plan.call == Call::Close;
+    EXPECT_EQ(failure.Verified, verified) << what << "\n" << message;
+    const char* words = verified ? "written and read back" : wrote ? "may be damaged" : "has not been modified";
+    EXPECT_NE(message.find(words), std::string::npos) << what << "\n" << message;
 }
 
 class FaultTest : public ::testing::Test {

@@ -618,6 +618,7 @@ private slots:
                     velmora::Failure failure{velmora::FailureKind::IoError,
                                              system ? velmora::ErrnoWords(EIO) : velmora::Literal("It is odd."),
                                              changed,
+                                             false,
                                              system,
                                              FailureStep(step),
                                              "/a/Trailer \"final\".avi"};
@@ -630,6 +631,7 @@ private slots:
         InstallTranslations(QLocale(QLocale::German, QLocale::Germany));
         const velmora::Failure locked{velmora::FailureKind::Locked,
                                       velmora::Say(velmora::WordsId::LockedByOther),
+                                      false,
                                       false,
                                       true,
                                       velmora::FailureStep::Open,

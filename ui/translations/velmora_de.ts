@@ -177,6 +177,10 @@ Es wurde keine Datei geöffnet.</translation>
         <translation>Die Datei ist vielleicht beschädigt: Sie enthält womöglich nur einen Teil des neuen Kopfes.</translation>
     </message>
     <message>
+        <source>The change was written and read back from the storage as meant; the system then reported an error when the file was closed.</source>
+        <translation>Die Änderung wurde geschrieben und vom Speicher wie beabsichtigt zurückgelesen; danach meldete das System beim Schließen der Datei einen Fehler.</translation>
+    </message>
+    <message>
         <source>Not modified.</source>
         <translation>Nicht verändert.</translation>
     </message>

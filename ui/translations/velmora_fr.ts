@@ -177,6 +177,10 @@ Aucun fichier n’a été ouvert.</translation>
         <translation>Le fichier est peut-être endommagé : il ne contient peut-être qu’une partie du nouvel en-tête.</translation>
     </message>
     <message>
+        <source>The change was written and read back from the storage as meant; the system then reported an error when the file was closed.</source>
+        <translation>La modification a été écrite et relue depuis le support telle que voulue ; le système a ensuite signalé une erreur à la fermeture du fichier.</translation>
+    </message>
+    <message>
         <source>Not modified.</source>
         <translation>Non modifié.</translation>
     </message>
