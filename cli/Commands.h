@@ -1,6 +1,7 @@
 #pragma once
 // What each command does with one file, and the counts it keeps.
 
+#include "Journal.h"
 #include "Options.h"
 #include "Output.h"
 
@@ -12,6 +13,7 @@ struct Context {
     const Options& Opts;
     Output& Out;
     Summary& Counts;
+    Journal* Log = nullptr; // where set records a change before making it; none with --no-journal
 };
 
 // The labels of the closing line; "refused" and "failed" make the exit status 1.
@@ -20,8 +22,12 @@ Summary SummaryFor(const Options& options);
 void ShowFile(const std::string& path, Context& context);
 void SetFile(const std::string& path, Context& context);
 void RepairFile(const std::string& path, Context& context);
+void UndoEntry(const JournalEntry& entry, Context& context);
 
 // The counting and reporting of a file refused before its command ran.
 void RefuseFile(const std::string& path, const Failure& failure, Context& context);
+
+// velmora-cli codes: the table of known codes; gives the exit status.
+int ListCodes(const Options& options);
 
 } // namespace velmora::cli

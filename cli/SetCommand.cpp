@@ -1,5 +1,6 @@
-// set: each file through the core's one-open patch, and a line that keeps
-// the old codes, so that the change can be undone with the same command.
+// set: each file through the core's one-open patch, with its runs in the
+// undo journal before its first byte changes, and a line that keeps the old
+// codes, so that the change can be undone with the same command too.
 
 #include "Commands.h"
 #include "Json.h"
@@ -133,12 +134,27 @@ std::string TextLine(const Options& options, const PatchOutcome& outcome, const 
     return "?";
 }
 
+// No byte of a file changes before its line in the journal is on the storage.
+BeforeWrite Recorder(const std::string& path, Journal* journal)
+{
+    if (!journal)
+        return {};
+    return [&path, journal](const FileIdentity& identity, std::span<const RunChange> runs) -> Status {
+        auto recorded = journal->Record({path, identity, {runs.begin(), runs.end()}});
+        if (!recorded)
+            return Fail(recorded.Error().Kind, "the undo journal could not take its line, so it was left as it is (" +
+                                                   recorded.Error().Reason + ")");
+        return recorded;
+    };
+}
+
 } // namespace
 
 void SetFile(const std::string& path, Context& context)
 {
     const Options& options = context.Opts;
-    const auto outcome = Patch(path, {options.Used, options.Descr, options.IfUsed, options.IfDescr, options.DryRun});
+    const auto outcome = Patch(path, {options.Used, options.Descr, options.IfUsed, options.IfDescr, options.DryRun,
+                                      Recorder(path, context.Log)});
     if (!outcome) {
         RefuseFile(path, outcome.Error(), context);
         return;

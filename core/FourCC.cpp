@@ -121,4 +121,12 @@ std::optional<std::string_view> CodeMeaning(const FourCC& code)
     return std::nullopt;
 }
 
+std::vector<std::pair<FourCC, std::string_view>> KnownCodes()
+{
+    std::vector<std::pair<FourCC, std::string_view>> rows;
+    for (const KnownCode& known : kKnown)
+        rows.emplace_back(known.Code, known.Meaning);
+    return rows;
+}
+
 } // namespace velmora

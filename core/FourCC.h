@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace velmora {
 
@@ -28,5 +30,8 @@ std::optional<FourCC> TextToCode(std::string_view text);
 // The all-zero code and the small numbers beside it are the bitmap
 // compression values of uncompressed and run-length coded video.
 std::optional<std::string_view> CodeMeaning(const FourCC& code);
+
+// Every row of the table CodeMeaning reads, in its order.
+std::vector<std::pair<FourCC, std::string_view>> KnownCodes();
 
 } // namespace velmora

@@ -98,6 +98,12 @@ std::vector<ByteRun> ChangedRuns(std::span<const std::uint8_t> onDisk, std::span
 
 } // namespace
 
+std::vector<ByteRun> PlannedRuns(std::span<const std::uint8_t> onDisk, std::span<const std::uint8_t> header,
+                                 const HeaderLayout& layout)
+{
+    return ChangedRuns(onDisk, header, layout);
+}
+
 Result<Written> WriteChanges(PosixFile& file, std::span<const std::uint8_t> onDisk,
                              std::span<const std::uint8_t> header, const HeaderLayout& layout,
                              const std::string& path)

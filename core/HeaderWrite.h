@@ -46,6 +46,11 @@ struct ByteRun {
     std::size_t From = 0, To = 0;
 };
 
+// The runs WriteChanges writes for these bytes, and nothing else: for a
+// caller that records them before the write.
+std::vector<ByteRun> PlannedRuns(std::span<const std::uint8_t> onDisk, std::span<const std::uint8_t> header,
+                                 const HeaderLayout& layout);
+
 struct Written {
     std::vector<ByteRun> Runs;
     FileIdentity Identity; // the file's, right after the write

@@ -41,6 +41,17 @@ Result<HeaderImage> ReadAndLoad(PosixFile& file)
     return LoadHeader(source);
 }
 
+// The runs the write will make, with the bytes before and after each.
+std::vector<RunChange> RunsToWrite(std::span<const std::uint8_t> onDisk, std::span<const std::uint8_t> header,
+                                   const HeaderLayout& layout)
+{
+    std::vector<RunChange> runs;
+    for (const ByteRun& run : PlannedRuns(onDisk, header, layout))
+        runs.push_back({run.From, {onDisk.begin() + std::ptrdiff_t(run.From), onDisk.begin() + std::ptrdiff_t(run.To)},
+                        {header.begin() + std::ptrdiff_t(run.From), header.begin() + std::ptrdiff_t(run.To)}});
+    return runs;
+}
+
 } // namespace
 
 Result<HeaderCodes> Inspect(const std::string& path)
@@ -84,6 +95,9 @@ Result<PatchOutcome> Patch(const std::string& path, const CodeChange& change)
         return outcome;
     }
     // The bytes were read under the locks a moment ago: they are what is on disk.
+    if (change.Approve)
+        if (auto approved = change.Approve(file->Identity(), RunsToWrite(image->Bytes, newHeader, layout)); !approved)
+            return During(approved.Error(), FailureStep::Write, path);
     const auto written = WriteChanges(*file, image->Bytes, newHeader, layout, path);
     if (!written)
         return written.Error();
