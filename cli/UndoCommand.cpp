@@ -15,7 +15,9 @@ std::string Offsets(const JournalEntry& entry)
     std::string words;
     std::size_t bytes = 0;
     for (const RunChange& run : entry.Runs) {
-        words += (words.empty() ? "" : ", ") + std::to_string(run.Offset);
+        if (!words.empty())
+            words += ", ";
+        words += std::to_string(run.Offset);
         bytes += run.Old.size();
     }
     return std::to_string(bytes) + " bytes at " + (entry.Runs.size() > 1 ? "offsets " : "offset ") + words;
@@ -24,8 +26,11 @@ std::string Offsets(const JournalEntry& entry)
 std::string JsonLine(const JournalEntry& entry, const char* action)
 {
     std::string offsets;
-    for (const RunChange& run : entry.Runs)
-        offsets += (offsets.empty() ? "" : ",") + std::to_string(run.Offset);
+    for (const RunChange& run : entry.Runs) {
+        if (!offsets.empty())
+            offsets += ',';
+        offsets += std::to_string(run.Offset);
+    }
     return JsonObject().Text("path", entry.Path).Text("action", action).Raw("offsets", "[" + offsets + "]").Done();
 }
 

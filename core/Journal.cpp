@@ -81,7 +81,14 @@ std::string Quoted(std::string_view text)
     return out + "\"";
 }
 
-std::string Time(const FileTime& t) { return "[" + std::to_string(t.Sec) + "," + std::to_string(t.Nsec) + "]"; }
+std::string Time(const FileTime& t)
+{
+    std::string text = "[";
+    text += std::to_string(t.Sec);
+    text += ',';
+    text += std::to_string(t.Nsec);
+    return text + "]";
+}
 
 std::optional<FileTime> TimeFrom(const JsonValue* value)
 {
