@@ -74,9 +74,12 @@ def undo_against_batch(pin):
 ms = lambda s: f"{s * 1e3:,.0f} ms"
 rows = []
 for pin, where in ((False, f"{os.cpu_count()} CPUs"), (True, "pinned to 2 CPUs")):
-    for jobs in (2, 4, 8, 16):
-        a, b, r = paired(cli_set(jobs), cli_set(1), pin)
-        rows.append((f"{where}: set -j {jobs} / set -j 1", f"{ms(a)} / {ms(b)} = {r:.2f}", "", None))
+    for jobs in (8, 16, 32, 64, 128):
+        a, b, r = paired(cli_set(jobs), plain(8), pin)
+        rows.append((f"{where}: set -j {jobs} / minimal loop over 8 threads", f"{ms(a)} / {ms(b)} = {r:.2f}", "",
+                     None))
+    a, b, r = paired(cli_set(1), plain(1), pin)
+    rows.append((f"{where}: set -j 1 / sequential minimal loop", f"{ms(a)} / {ms(b)} = {r:.2f}", "", None))
     a, b, r = paired(plain(1), cli_set(), pin)
     rows.append((f"{where}: sequential minimal loop / default batch (faster by)", f"{ms(a)} / {ms(b)} = {r:.2f} x",
                  "≥ 3 x", r >= 3))

@@ -11,9 +11,11 @@
 
 namespace velmora::cli {
 
-// Files worked on at once by default: chosen by measurement (bench/RESULTS.md),
-// on 15 CPUs and on 2.
-constexpr unsigned kDefaultJobs = 8;
+// Files worked on at once by default, chosen by measurement (bench/RESULTS.md):
+// the workers mostly wait for the disk, first for the journal's sync, then
+// for the file's, and the more of them wait together, the more each sync
+// covers; 64 was the fastest or near it on 15 CPUs and pinned to 2.
+constexpr unsigned kDefaultJobs = 64;
 
 enum class Command { Show, Set, Repair, Undo, Codes };
 

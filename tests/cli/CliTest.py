@@ -624,9 +624,9 @@ class JournalTest(CliCase):
                     os.remove(f)
 
     def test_undo_after_sigkill_at_several_points(self):
-        for lines in (1, 2, 40, 150):
+        for lines in (1, 5, 50):
             with self.subTest(journal_lines=lines):
-                files = [self.copy("avi", f"k{lines}-{i:03}.avi") for i in range(300)]
+                files = [self.copy("avi", f"k{lines}-{i:03}.avi") for i in range(400)]
                 journal = os.path.join(self.dir, f"k{lines}.jsonl")
                 p = subprocess.Popen([CLI, "set", "--quiet", "--journal", journal, "--used", "XVID", "--descr",
                                       "XVID", *files], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -636,7 +636,7 @@ class JournalTest(CliCase):
                 p.wait()
                 self.assertEqual(p.returncode, -signal.SIGKILL, "the batch ended before it was killed")
                 changed = sum(data(f) != data(made("avi")) for f in files)
-                self.assertLess(changed, 300)
+                self.assertLess(changed, 400)
                 rc, out, err = run("undo", "-j", "4", journal)
                 self.assertIn(rc, (0, 1), err)  # 1 only for a line the kill cut short
                 if rc:
