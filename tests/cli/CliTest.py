@@ -391,7 +391,8 @@ class InterruptTest(CliCase):
                 folder = self.batch(sig.name, 400)
                 # Unbuffered, so that reading the first line takes no later line
                 # that communicate() would then never see.
-                p = subprocess.Popen([CLI, "set", "-r", "--used", "XVID", "--descr", "XVID", folder],
+                # Four workers, so that a few files are in flight when the signal comes.
+                p = subprocess.Popen([CLI, "set", "-j", "4", "-r", "--used", "XVID", "--descr", "XVID", folder],
                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE, bufsize=0)
                 first = p.stdout.readline()
                 self.assertTrue(first.endswith(b"used DIVX -> XVID, descr DIVX -> XVID\n"), first)
@@ -412,7 +413,7 @@ class InterruptTest(CliCase):
     def test_quiet_batch_still_counts_what_it_did_when_stopped(self):
         folder = self.batch("quiet", 400)
         first = os.path.join(folder, "0000.avi")
-        p = subprocess.Popen([CLI, "set", "-r", "--quiet", "--used", "XVID", folder],
+        p = subprocess.Popen([CLI, "set", "-j", "4", "-r", "--quiet", "--used", "XVID", folder],
                              stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         while data(first)[USED_AT:USED_AT + 4] != b"XVID":  # nothing is printed to wait for
             self.assertIsNone(p.poll(), "the batch ended before it was stopped")
