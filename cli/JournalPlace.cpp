@@ -3,9 +3,11 @@
 #include "PosixFile.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -22,6 +24,17 @@ Failure FolderFailure(const std::string& folder)
     return SystemFail(KindOfErrno(err), "the journal folder " + folder + ": " + std::strerror(err));
 }
 
+// A new folder's name outlasts a crash as the journal in it does.
+void SyncParent(const std::string& folder)
+{
+    const std::string parent = folder.substr(0, std::max<std::size_t>(folder.rfind('/'), 1));
+    const int fd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
 // Each missing folder of the path, made private to the user.
 Status MakeFolders(const std::string& folder)
 {
@@ -29,7 +42,9 @@ Status MakeFolders(const std::string& folder)
         if (at != folder.size() && folder[at] != '/')
             continue;
         const std::string part = folder.substr(0, at);
-        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+        if (::mkdir(part.c_str(), 0700) == 0)
+            SyncParent(part);
+        else if (errno != EEXIST)
             return FolderFailure(part);
     }
     return Done{};

@@ -206,7 +206,8 @@ private:
     std::optional<std::string> NextValue(const Flag& flag)
     {
         if (i_ + 1 >= argc_)
-            return "--" + std::string(flag.Long) + " needs " + (flag.Put == PutJobs ? "a number" : "a " + std::string(flag.Value));
+            return "--" + std::string(flag.Long) + " needs " +
+                   (flag.Put == PutJobs ? "a number" : "a " + std::string(flag.Value));
         return Take(flag, argv_[++i_]);
     }
 

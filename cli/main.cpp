@@ -204,6 +204,8 @@ int RunUndo(const Options& options)
         return CannotBegin(ShowName(*path) + ": " + ReasonText(contents.Error()));
     Batch batch(options);
     NoteUnreadable(batch, *path, *contents);
+    if (contents->Entries.empty() && contents->DamagedLines.empty())
+        batch.Out.Note(ShowName(*path) + " names no file that was changed: there is nothing to undo.");
     // The last change first, so that a file changed twice goes back to its first bytes.
     const auto& entries = contents->Entries;
     const std::size_t n = entries.size();
