@@ -6,6 +6,7 @@
 #include "Output.h"
 
 #include <string>
+#include <string_view>
 
 namespace velmora::cli {
 
@@ -14,6 +15,7 @@ struct Context {
     Output& Out;
     Summary& Counts;
     Journal* Log = nullptr; // where set records a change before making it; none with --no-journal
+    std::string_view Folder; // the working folder, which the journal keeps for relative names
 };
 
 // The labels of the closing line; "refused" and "failed" make the exit status 1.

@@ -135,12 +135,14 @@ std::string TextLine(const Options& options, const PatchOutcome& outcome, const 
 }
 
 // No byte of a file changes before its line in the journal is on the storage.
-BeforeWrite Recorder(const std::string& path, Journal* journal)
+BeforeWrite Recorder(const std::string& path, const Context& context)
 {
+    Journal* journal = context.Log;
     if (!journal)
         return {};
-    return [&path, journal](const FileIdentity& identity, std::span<const RunChange> runs) -> Status {
-        auto recorded = journal->Record({path, identity, {runs.begin(), runs.end()}});
+    return [&path, journal, folder = context.Folder](const FileIdentity& identity,
+                                                     std::span<const RunChange> runs) -> Status {
+        auto recorded = journal->Record({path, identity, {runs.begin(), runs.end()}, std::string(folder)});
         if (!recorded)
             return Fail(recorded.Error().Kind, "the undo journal could not take its line, so it was left as it is (" +
                                                    recorded.Error().Reason + ")");
@@ -153,8 +155,8 @@ BeforeWrite Recorder(const std::string& path, Journal* journal)
 void SetFile(const std::string& path, Context& context)
 {
     const Options& options = context.Opts;
-    const auto outcome = Patch(path, {options.Used, options.Descr, options.IfUsed, options.IfDescr, options.DryRun,
-                                      Recorder(path, context.Log)});
+    const auto outcome = Patch(
+        path, {options.Used, options.Descr, options.IfUsed, options.IfDescr, options.DryRun, Recorder(path, context)});
     if (!outcome) {
         RefuseFile(path, outcome.Error(), context);
         return;

@@ -12,8 +12,10 @@
 #include "Workers.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -49,6 +51,7 @@ struct Batch {
     Output Out;
     Summary Counts;
     Journal* Log = nullptr;
+    std::string Folder; // the working folder, for the journal
 
     explicit Batch(const Options& options)
         : Opts(options), Bar(options.Quiet), Out(options.Json, options.Quiet, Bar), Counts(SummaryFor(options))
@@ -80,7 +83,7 @@ std::size_t RunItems(Batch& batch, const Items& items)
     work.Key = items.Key;
     work.Work = [&](std::size_t i) {
         Output kept(options.Json, options.Quiet, lines[i]);
-        Context context{options, kept, counts[i], batch.Log};
+        Context context{options, kept, counts[i], batch.Log, batch.Folder};
         items.Work(i, context);
     };
     work.Report = [&](std::size_t i) {
@@ -172,6 +175,10 @@ int RunFiles(Options options)
         return CannotBegin("the undo journal cannot be kept: " + ReasonText(journal.Error()));
     Batch batch(options);
     batch.Log = journal->get();
+    if (char* folder = ::getcwd(nullptr, 0)) {
+        batch.Folder = folder;
+        std::free(folder);
+    }
     const auto targets = CollectTargets(options.Paths, options.Recursive, batch.Signals);
     Items items;
     items.Count = targets.size();

@@ -131,7 +131,10 @@ std::optional<JournalEntry> EntryFrom(const JsonValue& line)
     JournalEntry entry{
         std::string(path->begin(), path->end()),
         {dev_t(*device->Unsigned()), ino_t(*inode->Unsigned()), *size->Unsigned(), *modified, *changed, *born},
+        {},
         {}};
+    if (const auto folder = HexField(line, "cwd_hex"))
+        entry.Folder.assign(folder->begin(), folder->end());
     for (const JsonValue& item : runs->Items) {
         auto run = RunFrom(item);
         if (!run)
@@ -149,11 +152,20 @@ Failure ErrnoFailure(const std::string& what)
 
 } // namespace
 
+std::string PathToOpen(const JournalEntry& entry)
+{
+    if (entry.Path.starts_with('/') || entry.Folder.empty())
+        return entry.Path;
+    return entry.Folder + (entry.Folder.ends_with('/') ? "" : "/") + entry.Path;
+}
+
 std::string JournalLine(const JournalEntry& e)
 {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(e.Path.data());
     std::string line = "{\"path\":" + (ValidUtf8(e.Path) ? Quoted(e.Path) : std::string("null")) + ",\"path_hex\":\"" +
                        Hex({bytes, e.Path.size()}) + "\"";
+    const auto* folder = reinterpret_cast<const std::uint8_t*>(e.Folder.data());
+    line += ",\"cwd_hex\":\"" + Hex({folder, e.Folder.size()}) + "\"";
     line += ",\"device\":" + std::to_string(std::uint64_t(e.Identity.Device)) +
             ",\"inode\":" + std::to_string(std::uint64_t(e.Identity.Inode)) +
             ",\"size\":" + std::to_string(e.Identity.Size) + ",\"born\":" + Time(e.Identity.Born) +

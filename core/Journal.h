@@ -4,14 +4,16 @@
 // each run of bytes the write changes with the bytes before and after.
 //
 //   {"velmora_journal":1}                                   (first line)
-//   {"path":"/v/a.avi","path_hex":"2f762f612e617669","device":2049,
+//   {"path":"a.avi","path_hex":"612e617669","cwd_hex":"2f76","device":2049,
 //    "inode":131,"size":5678,"born":[1766570000,12],"modified":[..,..],
 //    "changed":[..,..],"runs":[{"offset":112,"old":"44495658","new":"58564944"}]}
 //
-// "path_hex" is the name's bytes exactly; "path" is the same name as text,
-// or null where it is not valid UTF-8. Times are [seconds, nanoseconds] as
-// the file had them before the change; "born" is [0,0] where the file
-// system keeps no birth time. Lines of several batches may follow each other.
+// "path_hex" is the name's bytes exactly as given; "path" is the same name as
+// text, or null where it is not valid UTF-8; "cwd_hex" is the working folder
+// a relative name was given in (empty when unknown). Times are [seconds,
+// nanoseconds] as the file had them before the change; "born" is [0,0] where
+// the file system keeps no birth time. Lines of several batches may follow
+// each other.
 
 #include "Patch.h"
 #include "PosixFile.h"
@@ -20,6 +22,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,7 +32,11 @@ struct JournalEntry {
     std::string Path; // the bytes as given
     FileIdentity Identity;
     std::vector<RunChange> Runs;
+    std::string Folder; // the working folder, for a relative Path
 };
+
+// The name to open: Path, within Folder when it is relative.
+std::string PathToOpen(const JournalEntry& entry);
 
 // One line, without its newline.
 std::string JournalLine(const JournalEntry& entry);

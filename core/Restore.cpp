@@ -77,7 +77,7 @@ Status ReadBack(PosixFile& file, const JournalEntry& entry)
 
 Result<RestoreAction> Restore(const JournalEntry& entry, const bool dryRun)
 {
-    const std::string& path = entry.Path;
+    const std::string path = PathToOpen(entry);
     auto file = dryRun ? PosixFile::OpenForReading(path) : PosixFile::OpenExisting(path);
     if (!file)
         return During(file.Error(), FailureStep::Open, path);

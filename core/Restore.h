@@ -9,6 +9,7 @@
 // times the change left. In their place every byte of every run must hold
 // either the new byte or the old one (a write cut short leaves some of each);
 // anything else means another program wrote there, and the file is refused.
+// A relative name is taken in the folder it was given in.
 
 #include "Journal.h"
 #include "Result.h"

@@ -22,7 +22,7 @@ constexpr FourCC kXvid{'X', 'V', 'I', 'D'};
 // Patches `path` to XVID/XVID and gives what the journal would hold of it.
 JournalEntry PatchAndRecord(const std::string& path)
 {
-    JournalEntry entry{path, {}, {}};
+    JournalEntry entry{path, {}, {}, {}};
     CodeChange change;
     change.Used = change.Descr = kXvid;
     change.Approve = [&](const FileIdentity& identity, std::span<const RunChange> runs) -> Status {
@@ -86,7 +86,8 @@ TEST(Journal, LinesFromManyThreadsReadBackWholeAndAShortLastLineIsSeen)
                     ASSERT_TRUE(journal
                                     .Record({name,
                                              {1, ino_t(t * kEach + k), 5, {1, 2}, {3, 4}, {5, 6}},
-                                             {{188, {1, 2, 3, 4}, {5, 6, 7, 8}}}})
+                                             {{188, {1, 2, 3, 4}, {5, 6, 7, 8}}},
+                                             "/w\xfe"})
                                     .Ok());
                 }
             });
@@ -101,6 +102,7 @@ TEST(Journal, LinesFromManyThreadsReadBackWholeAndAShortLastLineIsSeen)
         EXPECT_EQ(e.Path, "/v/" + std::to_string(e.Identity.Inode) + "\n\xff\"\\.avi");
         EXPECT_EQ(e.Identity.Changed, (FileTime{3, 4}));
         EXPECT_EQ(e.Runs.at(0).New, Bytes({5, 6, 7, 8}));
+        EXPECT_EQ(e.Folder, "/w\xfe");
     }
     Bytes bytes = fixtures::ReadFile(path);
     bytes.resize(bytes.size() - 20);

@@ -648,12 +648,14 @@ class JournalTest(CliCase):
     def test_undo_last_and_dry_run(self):
         files = self.batch(3)
         kept = len(journals())
-        run("set", "--used", "XVID", *files)
+        # Names relative to the folder the batch ran in; undo runs in another.
+        run("set", "--used", "XVID", *(os.path.basename(f) for f in files), cwd=self.dir)
         after = {f: data(f) for f in files}
-        rc, out, _ = run("undo", "--dry-run", "--last")
+        self.assertNotEqual(after, self.originals(files))
+        rc, out, _ = run("undo", "--dry-run", "--last", cwd="/")
         self.assertEqual((rc, out.splitlines()[-1]), (0, "4 would undo"))
         self.assertEqual({f: data(f) for f in files}, after)
-        rc, out, _ = run("undo", "--last", "--json")
+        rc, out, _ = run("undo", "--last", "--json", cwd="/")
         self.assertEqual([json.loads(line)["action"] for line in out.splitlines()], ["undone"] * 4)
         self.assertEqual({f: data(f) for f in files}, self.originals(files))
         self.assertEqual(run("set", "--no-journal", "--used", "XVID", files[0])[0], 0)
