@@ -17,7 +17,7 @@ import time
 
 BIN, CLI = "build/bench/bench", "build/bench/cli/velmora-cli"
 work, rounds = sys.argv[1], int(sys.argv[2])
-state = os.path.join(work, "state")
+state = os.path.abspath(os.path.join(work, "state"))  # XDG_STATE_HOME must be absolute
 os.environ["XDG_STATE_HOME"] = state  # the default journal place, inside the work folder
 folder = os.path.join(work, "batch")
 files = [os.path.join(folder, f"{i:05}.avi") for i in range(10000)]

@@ -16,7 +16,7 @@ import time
 
 BIN = "build/bench/bench"
 work, runs, out_path = sys.argv[1], int(sys.argv[2]), sys.argv[3]
-os.environ["XDG_STATE_HOME"] = os.path.join(work, "state")  # the batches' undo journals, not the user's
+os.environ["XDG_STATE_HOME"] = os.path.abspath(os.path.join(work, "state"))  # the batches' undo journals, not the user's
 rows = []  # (section, figure, value, goal, verdict)
 
 
