@@ -74,7 +74,7 @@ std::size_t RunItems(Batch& batch, const Items& items)
 {
     const Options& options = batch.Opts;
     std::vector<Lines> lines(items.Count);
-    std::vector<Summary> counts(items.Count, SummaryFor(options));
+    std::vector<std::optional<Summary>> counts(items.Count); // made and dropped in turn: a list may be long
     batch.Bar.Begin(items.Count);
     if (items.Count > 0)
         batch.Bar.At(0, items.Name(0));
@@ -83,12 +83,13 @@ std::size_t RunItems(Batch& batch, const Items& items)
     work.Key = items.Key;
     work.Work = [&](std::size_t i) {
         Output kept(options.Json, options.Quiet, lines[i]);
-        Context context{options, kept, counts[i], batch.Log, batch.Folder};
+        Context context{options, kept, counts[i].emplace(SummaryFor(options)), batch.Log, batch.Folder};
         items.Work(i, context);
     };
     work.Report = [&](std::size_t i) {
         batch.Out.Replay(lines[i]);
-        batch.Counts.Add(counts[i]);
+        batch.Counts.Add(*counts[i]);
+        counts[i].reset();
         lines[i] = {};
         if (i + 1 < items.Count)
             batch.Bar.At(i + 1, items.Name(i + 1));
