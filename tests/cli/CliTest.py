@@ -388,11 +388,11 @@ class InterruptTest(CliCase):
         new[USED_AT:USED_AT + 4] = new[DESCR_AT:DESCR_AT + 4] = b"XVID"
         for sig, status in ((signal.SIGINT, 130), (signal.SIGTERM, 143)):
             with self.subTest(signal=sig):
-                folder = self.batch(sig.name, 400)
+                folder = self.batch(sig.name, 2000)
                 # Unbuffered, so that reading the first line takes no later line
                 # that communicate() would then never see.
-                # Four workers, so that a few files are in flight when the signal comes.
-                p = subprocess.Popen([CLI, "set", "-j", "4", "-r", "--used", "XVID", "--descr", "XVID", folder],
+                # Two workers, so that files are in flight when the signal comes.
+                p = subprocess.Popen([CLI, "set", "-j", "2", "-r", "--used", "XVID", "--descr", "XVID", folder],
                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE, bufsize=0)
                 first = p.stdout.readline()
                 self.assertTrue(first.endswith(b"used DIVX -> XVID, descr DIVX -> XVID\n"), first)
@@ -401,7 +401,7 @@ class InterruptTest(CliCase):
                 self.assertEqual(p.returncode, status)
                 lines = (first + rest).decode().splitlines()
                 changed = [line.split(":")[0] for line in lines[:-1]]
-                self.assertLess(len(changed), 400, "the signal came after the batch")
+                self.assertLess(len(changed), 2000, "the signal came after the batch")
                 self.assertEqual(lines[-1], f"{len(changed)} changed")
                 self.assertIn(b"Interrupted: ", err)
                 # Each file in the journal is one that was changed: none was begun and left.
@@ -411,9 +411,9 @@ class InterruptTest(CliCase):
                     self.assertEqual(data(path), bytes(new) if path in changed else old, path)
 
     def test_quiet_batch_still_counts_what_it_did_when_stopped(self):
-        folder = self.batch("quiet", 400)
+        folder = self.batch("quiet", 2000)
         first = os.path.join(folder, "0000.avi")
-        p = subprocess.Popen([CLI, "set", "-j", "4", "-r", "--quiet", "--used", "XVID", folder],
+        p = subprocess.Popen([CLI, "set", "-j", "2", "-r", "--quiet", "--used", "XVID", folder],
                              stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         while data(first)[USED_AT:USED_AT + 4] != b"XVID":  # nothing is printed to wait for
             self.assertIsNone(p.poll(), "the batch ended before it was stopped")
@@ -421,7 +421,7 @@ class InterruptTest(CliCase):
         out, err = p.communicate(timeout=60)
         self.assertEqual(p.returncode, 130)
         done = sum(data(os.path.join(folder, n))[USED_AT:USED_AT + 4] == b"XVID" for n in os.listdir(folder))
-        self.assertLess(done, 400, "the signal came after the batch")
+        self.assertLess(done, 2000, "the signal came after the batch")
         self.assertEqual(out.decode(), f"{done} changed\n")
         self.assertIn(b"Interrupted: ", err)
 
