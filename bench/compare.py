@@ -16,6 +16,7 @@ import time
 
 BIN = "build/bench/bench"
 work, runs, out_path = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+os.environ["XDG_STATE_HOME"] = os.path.abspath(os.path.join(work, "state"))  # the batches' undo journals, not the user's
 rows = []  # (section, figure, value, goal, verdict)
 
 
@@ -199,6 +200,15 @@ add("velmora-cli", f"1 GiB ({os.path.getsize(mkv) / 2**30:.2f} GiB MKV), warm ca
     "mkvpropedit one track property / velmora-cli set", f"{ms(r['a_s'])} / {ms(r['b_s'])}")
 add("velmora-cli", "1 GiB: velmora-cli is faster than mkvpropedit by", f"{r['time_ratio']:,.1f} x", "≥ 20 x",
     r["time_ratio"] >= 20)
+
+
+# 2c. Batches over workers, with the journal, and undo: bench/batch.py.
+batch_rows = subprocess.run([sys.executable, "bench/batch.py", work, str(max(3, runs // 2))], check=True,
+                            capture_output=True, text=True).stdout
+for line in batch_rows.splitlines():
+    figure, value, goal, verdict = [cell.strip() for cell in line.strip("|").split("|")]
+    add("velmora-cli batches (10,000 small AVIs, journal on)", figure, value, goal,
+        None if not verdict else verdict == "met")
 
 
 # 3. Bytes a patch reads and writes, from strace, on the media file's descriptor.

@@ -22,6 +22,11 @@ Summary SummaryFor(const Options& options)
     case Command::Repair:
         return options.DryRun ? Summary{"would repair", "nothing to repair", "refused"}
                               : Summary{"repaired", "nothing to repair", "refused", "failed"};
+    case Command::Undo:
+        return options.DryRun ? Summary{"would undo", "unchanged", "refused", "unreadable lines"}
+                              : Summary{"undone", "unchanged", "refused", "failed", "unreadable lines"};
+    case Command::Codes:
+        break;
     }
     return {"done"};
 }

@@ -1,11 +1,13 @@
 #pragma once
 // What each command does with one file, and the counts it keeps.
 
+#include "Journal.h"
 #include "Options.h"
 #include "Output.h"
 #include "PosixFile.h"
 
 #include <string>
+#include <string_view>
 
 namespace velmora::cli {
 
@@ -13,6 +15,8 @@ struct Context {
     const Options& Opts;
     Output& Out;
     Summary& Counts;
+    Journal* Log = nullptr; // where set records a change before making it; none with --no-journal
+    std::string_view Folder; // the working folder, which the journal keeps for relative names
 };
 
 // The labels of the closing line; "refused" and "failed" make the exit status 1.
@@ -22,8 +26,12 @@ Summary SummaryFor(const Options& options);
 void ShowFile(const FilePlace& place, Context& context);
 void SetFile(const FilePlace& place, Context& context);
 void RepairFile(const FilePlace& place, Context& context);
+void UndoEntry(const JournalEntry& entry, Context& context);
 
 // The counting and reporting of a file refused before its command ran.
 void RefuseFile(const std::string& path, const Failure& failure, Context& context);
+
+// velmora-cli codes: the table of known codes; gives the exit status.
+int ListCodes(const Options& options);
 
 } // namespace velmora::cli

@@ -2,94 +2,119 @@
 
 #include "Text.h"
 
+#include <charconv>
 #include <cstring>
 
 namespace velmora::cli {
 
-const char* const HelpText = R"(Usage: velmora-cli show [-r] [--json] [--quiet] FILE...
-       velmora-cli set [--used CODE] [--descr CODE] [--if-used CODE] [--if-descr CODE]
-                       [--dry-run] [-r] [--json] [--quiet] FILE...
-       velmora-cli repair [--dry-run] [-r] [--json] [--quiet] FILE...
-
-Shows or changes, in place, the four-character codes that name the video
-compression of AVI, OGM and Matroska files.
-
-  show            one line per file: its format, the used code and, for AVI,
-                  the description code
-  set             changes only the codes named; every other byte stays
-  repair          recomputes the checksum of an OGM video header page whose
-                  structure is sound but whose checksum fails
-
-  --used CODE     the code the decoder is picked by (AVI: the bitmap's
-                  compression; OGM: the stream's subtype); '' is four zero bytes
-  --descr CODE    the AVI stream header's handler code
-  --if-used CODE  change only files whose used code is CODE
-  --if-descr CODE change only files whose description code is CODE
-  --dry-run       say what would change; open nothing for writing
-  -r, --recursive walk folders for files ending in .avi, .ogm or .mkv
-  --json          one JSON object per line per file
-  -q, --quiet     no progress, and lines for failures only
-  --help, --version
-
-A CODE is 1 to 4 ISO-8859-1 characters, padded with zero bytes.
-Exit status: 0 all done, 1 a file was refused or failed, 2 usage error,
-130 interrupted.
-)";
-
 namespace {
 
-// Each flag with the field it sets: a CODE into Code, or true into Switch.
+constexpr unsigned kShow = 1, kSet = 2, kRepair = 4, kUndo = 8, kCodes = 16;
+constexpr unsigned kBatch = kShow | kSet | kRepair;
+
+struct CommandRow {
+    Command Cmd;
+    const char* Name;
+    unsigned Bit;
+    const char* Usage; // after the name
+    const char* Help;
+};
+
+constexpr CommandRow kCommands[] = {
+    {Command::Show, "show", kShow, "[OPTION]... FILE...",
+     "one line per file: its format, the used code and, for AVI, the\ndescription code"},
+    {Command::Set, "set", kSet, "--used CODE|--descr CODE [OPTION]... FILE...",
+     "changes only the codes named; every other byte stays; keeps an undo\njournal"},
+    {Command::Repair, "repair", kRepair, "[OPTION]... FILE...",
+     "recomputes the checksum of an OGM video header page whose\nstructure is sound but whose checksum fails"},
+    {Command::Undo, "undo", kUndo, "[--dry-run] [--json] [-q] [-j N] (JOURNAL | --last)",
+     "puts back the bytes a set changed, from its journal"},
+    {Command::Codes, "codes", kCodes, "[--json]", "lists the codes Velmora knows and what each names"},
+};
+
+using Store = std::optional<std::string> (*)(Options&, std::string_view value);
+
+// Each option: its names, what value it takes ("" for none), the commands
+// that take it, its help, and where its value goes.
 struct Flag {
     const char* Long;
     char Short;
-    std::optional<FourCC> Options::*Code;
-    bool Options::*Switch;
-    bool InShow, InSet, InRepair;
+    const char* Value;
+    unsigned Commands;
+    const char* Help;
+    Store Put;
 };
 
-constexpr Flag kFlags[] = {
-    {"used", 0, &Options::Used, nullptr, false, true, false},
-    {"descr", 0, &Options::Descr, nullptr, false, true, false},
-    {"if-used", 0, &Options::IfUsed, nullptr, false, true, false},
-    {"if-descr", 0, &Options::IfDescr, nullptr, false, true, false},
-    {"dry-run", 0, nullptr, &Options::DryRun, false, true, true},
-    {"recursive", 'r', nullptr, &Options::Recursive, true, true, true},
-    {"json", 0, nullptr, &Options::Json, true, true, true},
-    {"quiet", 'q', nullptr, &Options::Quiet, true, true, true},
-};
-
-bool Allowed(const Flag& flag, Command cmd)
+std::optional<std::string> PutCode(std::optional<FourCC>& into, std::string_view value)
 {
-    switch (cmd) {
-    case Command::Show:
-        return flag.InShow;
-    case Command::Set:
-        return flag.InSet;
-    case Command::Repair:
-        return flag.InRepair;
-    }
-    return false;
-}
-
-const char* CommandName(Command cmd)
-{
-    switch (cmd) {
-    case Command::Show:
-        return "show";
-    case Command::Set:
-        return "set";
-    case Command::Repair:
-        return "repair";
-    }
-    return "?";
-}
-
-std::optional<Command> CommandNamed(std::string_view word)
-{
-    for (Command cmd : {Command::Show, Command::Set, Command::Repair})
-        if (word == CommandName(cmd))
-            return cmd;
+    auto code = ParseCode(value);
+    if (auto* why = std::get_if<std::string>(&code))
+        return QuotedArgument(value) + ": " + *why;
+    into = std::get<FourCC>(code);
     return std::nullopt;
+}
+
+std::optional<std::string> PutJobs(Options& o, std::string_view value)
+{
+    unsigned n = 0;
+    const auto [end, err] = std::from_chars(value.data(), value.data() + value.size(), n);
+    if (err != std::errc() || end != value.data() + value.size() || n < 1 || n > 256)
+        return QuotedArgument(value) + ": give a number of files at once from 1 to 256";
+    o.Jobs = n;
+    return std::nullopt;
+}
+
+const Flag kFlags[] = {
+    {"used", 0, "CODE", kSet,
+     "the code the decoder is picked by (AVI: the bitmap's compression;\n"
+     "OGM: the stream's subtype; Matroska: the VfW track's bitmap;\n"
+     "MP4 and QuickTime: the video sample entries' type)",
+     [](Options& o, std::string_view v) { return PutCode(o.Used, v); }},
+    {"descr", 0, "CODE", kSet, "the AVI stream header's handler code",
+     [](Options& o, std::string_view v) { return PutCode(o.Descr, v); }},
+    {"if-used", 0, "CODE", kSet, "change only files whose used code is CODE",
+     [](Options& o, std::string_view v) { return PutCode(o.IfUsed, v); }},
+    {"if-descr", 0, "CODE", kSet, "change only files whose description code is CODE",
+     [](Options& o, std::string_view v) { return PutCode(o.IfDescr, v); }},
+    {"force", 0, "", kSet, "write a code even where it names another bitstream than the\none the file's first frame shows",
+     [](Options& o, std::string_view) { return o.Force = true, std::optional<std::string>(); }},
+    {"dry-run", 0, "", kSet | kRepair | kUndo, "say what would change; open nothing for writing",
+     [](Options& o, std::string_view) { return o.DryRun = true, std::optional<std::string>(); }},
+    {"recursive", 'r', "", kBatch, "walk folders for files ending in .avi, .ogm, .mkv, .mp4, .m4v,\n.mov, .3gp or .3g2",
+     [](Options& o, std::string_view) { return o.Recursive = true, std::optional<std::string>(); }},
+    {"files-from", 0, "FILE", kBatch, "the names of the files to work on, one a line ('-': standard\ninput)",
+     [](Options& o, std::string_view v) { return o.FilesFrom = std::string(v), std::optional<std::string>(); }},
+    {"null", '0', "", kBatch, "the names in --files-from end with a NUL byte, not a newline",
+     [](Options& o, std::string_view) { return o.NulSeparated = true, std::optional<std::string>(); }},
+    {"jobs", 'j', "N", kBatch | kUndo, "work on N files at once (1: one after another)", PutJobs},
+    {"journal", 0, "FILE", kSet,
+     "keep the undo journal in FILE (default: a new file in\n"
+     "$XDG_STATE_HOME/velmora/, else ~/.local/state/velmora/)",
+     [](Options& o, std::string_view v) { return o.Journal = std::string(v), std::optional<std::string>(); }},
+    {"no-journal", 0, "", kSet, "keep no undo journal",
+     [](Options& o, std::string_view) { return o.NoJournal = true, std::optional<std::string>(); }},
+    {"last", 0, "", kUndo, "undo the newest journal in the default place",
+     [](Options& o, std::string_view) { return o.Last = true, std::optional<std::string>(); }},
+    {"json", 0, "", kBatch | kUndo | kCodes, "one JSON object per line per file",
+     [](Options& o, std::string_view) { return o.Json = true, std::optional<std::string>(); }},
+    {"quiet", 'q', "", kBatch | kUndo, "no progress, and lines for failures only",
+     [](Options& o, std::string_view) { return o.Quiet = true, std::optional<std::string>(); }},
+};
+
+const CommandRow* CommandNamed(std::string_view word)
+{
+    for (const CommandRow& row : kCommands)
+        if (word == row.Name)
+            return &row;
+    return nullptr;
+}
+
+const CommandRow& RowOf(Command cmd)
+{
+    for (const CommandRow& row : kCommands)
+        if (row.Cmd == cmd)
+            return row;
+    return kCommands[0];
 }
 
 const Flag* FindFlag(std::string_view name, char letter)
@@ -100,19 +125,7 @@ const Flag* FindFlag(std::string_view name, char letter)
     return nullptr;
 }
 
-// Stores one option's value; an error text when it cannot be taken.
-std::optional<std::string> Store(Options& options, const Flag& flag, std::string_view value)
-{
-    if (!flag.Code) {
-        options.*flag.Switch = true;
-        return std::nullopt;
-    }
-    auto code = ParseCode(value);
-    if (auto* why = std::get_if<std::string>(&code))
-        return "--" + std::string(flag.Long) + " " + QuotedArgument(value) + ": " + *why;
-    options.*flag.Code = std::get<FourCC>(code);
-    return std::nullopt;
-}
+bool TakesValue(const Flag& flag) { return *flag.Value != 0; }
 
 // Options and names in any order, as GNU tools take them; "--" ends options.
 class Reader {
@@ -130,10 +143,17 @@ public:
                 return ShowVersion{};
         if (argc_ < 2)
             return UsageError{"no command given"};
-        const auto cmd = CommandNamed(argv_[1]);
-        if (!cmd)
-            return UsageError{"unknown command " + QuotedArgument(argv_[1])};
-        options_.Cmd = *cmd;
+        const std::string_view first = argv_[1];
+        const CommandRow* row = CommandNamed(first);
+        if (!row && first.size() > 1 && first[0] == '-') {
+            const auto name = first.substr(first[1] == '-' ? 2 : 1);
+            const bool known = FindFlag(name.substr(0, name.find('=')), first[1] == '-' ? 0 : name[0]);
+            return UsageError{known ? "a command (show, set, repair, undo, codes) comes before " + QuotedArgument(first)
+                                    : "unknown option " + QuotedArgument(first)};
+        }
+        if (!row)
+            return UsageError{"unknown command " + QuotedArgument(first)};
+        options_.Cmd = row->Cmd;
         for (i_ = 2; i_ < argc_; ++i_)
             if (auto error = Next(); error)
                 return UsageError{*error};
@@ -154,12 +174,18 @@ private:
         }
         if (arg[1] == '-')
             return LongOption(arg.substr(2));
-        for (char letter : arg.substr(1)) {
-            const Flag* flag = FindFlag({}, letter);
-            if (!flag || flag->Code)
-                return "unknown option -" + std::string(1, letter);
-            if (auto error = Take(*flag, {}); error)
-                return error;
+        for (std::size_t k = 1; k < arg.size(); ++k) {
+            const Flag* flag = FindFlag({}, arg[k]);
+            if (!flag)
+                return "unknown option -" + std::string(1, arg[k]);
+            if (!TakesValue(*flag)) {
+                if (auto error = Take(*flag, {}); error)
+                    return error;
+                continue;
+            }
+            if (k + 1 < arg.size())
+                return Take(*flag, arg.substr(k + 1)); // -j8
+            return NextValue(*flag);
         }
         return std::nullopt;
     }
@@ -170,31 +196,59 @@ private:
         const Flag* flag = FindFlag(body.substr(0, eq), 0);
         if (!flag)
             return "unknown option --" + std::string(body.substr(0, eq));
-        if (!flag->Code) {
+        if (!TakesValue(*flag)) {
             if (eq != std::string_view::npos)
                 return "--" + std::string(flag->Long) + " takes no value";
             return Take(*flag, {});
         }
         if (eq != std::string_view::npos)
             return Take(*flag, body.substr(eq + 1));
+        return NextValue(*flag);
+    }
+
+    std::optional<std::string> NextValue(const Flag& flag)
+    {
         if (i_ + 1 >= argc_)
-            return "--" + std::string(flag->Long) + " needs a CODE";
-        return Take(*flag, argv_[++i_]);
+            return "--" + std::string(flag.Long) + " needs " +
+                   (flag.Put == PutJobs ? "a number" : "a " + std::string(flag.Value));
+        return Take(flag, argv_[++i_]);
     }
 
     std::optional<std::string> Take(const Flag& flag, std::string_view value)
     {
-        if (!Allowed(flag, options_.Cmd))
-            return "--" + std::string(flag.Long) + " is not an option of " + CommandName(options_.Cmd);
-        return Store(options_, flag, value);
+        const CommandRow& row = RowOf(options_.Cmd);
+        if (!(flag.Commands & row.Bit))
+            return "--" + std::string(flag.Long) + " is not an option of " + row.Name;
+        if (auto error = flag.Put(options_, value); error)
+            return "--" + std::string(flag.Long) + " " + *error;
+        return std::nullopt;
+    }
+
+    std::optional<std::string> Problem() const
+    {
+        const Options& o = options_;
+        const std::string name = RowOf(o.Cmd).Name;
+        if (o.Cmd == Command::Set && !o.Used && !o.Descr)
+            return "set needs --used CODE, --descr CODE or both";
+        if (o.Journal && o.NoJournal)
+            return "--journal and --no-journal contradict each other";
+        if (o.NulSeparated && !o.FilesFrom)
+            return "-0 reads the names of --files-from; give --files-from FILE";
+        if (o.Cmd == Command::Codes)
+            return o.Paths.empty() ? std::nullopt : std::optional<std::string>("codes takes no FILE");
+        if (o.Cmd == Command::Undo)
+            return (o.Last ? o.Paths.empty() : o.Paths.size() == 1)
+                       ? std::nullopt
+                       : std::optional<std::string>("undo needs one JOURNAL or --last");
+        if (o.Paths.empty() && !o.FilesFrom)
+            return name + " needs at least one FILE";
+        return std::nullopt;
     }
 
     Parsed Finish()
     {
-        if (options_.Cmd == Command::Set && !options_.Used && !options_.Descr)
-            return UsageError{"set needs --used CODE, --descr CODE or both"};
-        if (options_.Paths.empty())
-            return UsageError{std::string(CommandName(options_.Cmd)) + " needs at least one FILE"};
+        if (auto problem = Problem())
+            return UsageError{*problem};
         return options_;
     }
 
@@ -205,7 +259,65 @@ private:
     Options options_;
 };
 
+constexpr std::size_t kHelpColumn = 22, kHelpWidth = 79;
+
+// "  --used CODE   the code ...", the help wrapped at word ends into its column.
+std::string Row(std::string left, std::string_view help)
+{
+    std::string text = "  " + left, line;
+    text += text.size() + 1 < kHelpColumn ? std::string(kHelpColumn - text.size(), ' ')
+                                          : "\n" + std::string(kHelpColumn, ' ');
+    std::size_t column = kHelpColumn;
+    for (std::size_t at = 0; at < help.size();) {
+        const std::size_t end = std::min(help.find_first_of(" \n", at), help.size());
+        const std::string_view word = help.substr(at, end - at);
+        if (column > kHelpColumn && column + 1 + word.size() > kHelpWidth) {
+            text += "\n" + std::string(kHelpColumn, ' ');
+            column = kHelpColumn;
+        } else if (column > kHelpColumn) {
+            text += ' ';
+            ++column;
+        }
+        text += word;
+        column += word.size();
+        at = end + 1;
+    }
+    return text + "\n";
+}
+
+std::string CommandsTaking(const Flag& flag)
+{
+    std::string names;
+    for (const CommandRow& row : kCommands)
+        if (flag.Commands & row.Bit)
+            names += (names.empty() ? "" : ", ") + std::string(row.Name);
+    return names;
+}
+
 } // namespace
+
+std::string HelpText()
+{
+    std::string text;
+    for (const CommandRow& row : kCommands)
+        text += std::string(text.empty() ? "Usage: " : "       ") + "velmora-cli " + row.Name + " " + row.Usage + "\n";
+    text += "\nShows or changes, in place, the four-character codes that name the video\n"
+            "compression of AVI, OGM and Matroska files.\n\n";
+    for (const CommandRow& row : kCommands)
+        text += Row(row.Name, row.Help);
+    text += "\n";
+    for (const Flag& flag : kFlags) {
+        std::string left = flag.Short ? std::string("-") + flag.Short + ", --" : "--";
+        left += flag.Long + std::string(TakesValue(flag) ? " " : "") + flag.Value;
+        const std::string byDefault = flag.Put == PutJobs ? "; default " + std::to_string(kDefaultJobs) : "";
+        text += Row(left, flag.Help + byDefault + " [" + CommandsTaking(flag) + "]");
+    }
+    text += Row("--help, --version", "this text; the version");
+    text += "\nA CODE is 0 to 4 ISO-8859-1 characters, padded with zero bytes: '' is four\n"
+            "zero bytes. Exit status: 0 all done, 1 a file was refused or failed,\n"
+            "2 usage error, 130 interrupted by SIGINT (Ctrl+C), 143 by SIGTERM.\n";
+    return text;
+}
 
 std::variant<FourCC, std::string> ParseCode(std::string_view text)
 {

@@ -11,16 +11,29 @@
 
 namespace velmora::cli {
 
-enum class Command { Show, Set, Repair };
+// Files worked on at once by default, chosen by measurement (bench/RESULTS.md):
+// the workers mostly wait for the disk, first for the journal's sync, then
+// for the file's, and the more of them wait together, the more each sync
+// covers; 64 was the fastest or near it on 15 CPUs and pinned to 2.
+constexpr unsigned kDefaultJobs = 64;
+
+enum class Command { Show, Set, Repair, Undo, Codes };
 
 struct Options {
     Command Cmd = Command::Show;
     std::optional<FourCC> Used, Descr, IfUsed, IfDescr;
     bool DryRun = false;
+    bool Force = false; // write a code that names another bitstream than the stream's
     bool Recursive = false;
     bool Json = false;
     bool Quiet = false;
-    std::vector<std::string> Paths; // the argument bytes as given
+    unsigned Jobs = kDefaultJobs;       // files at once
+    std::optional<std::string> Journal; // --journal FILE
+    bool NoJournal = false;
+    std::optional<std::string> FilesFrom; // a file of names, "-" for standard input
+    bool NulSeparated = false;            // -0: the names end with NUL bytes, not newlines
+    bool Last = false;                    // undo --last
+    std::vector<std::string> Paths;       // the argument bytes as given
 };
 
 struct UsageError {
@@ -36,6 +49,8 @@ Parsed ParseArguments(int argc, const char* const argv[]);
 // A code argument: 0 to 4 ISO-8859-1 characters in UTF-8, zero-padded.
 std::variant<FourCC, std::string> ParseCode(std::string_view text);
 
-extern const char* const HelpText;
+// The --help text, made from the table of commands and of options that the
+// parser reads, so that the two cannot disagree.
+std::string HelpText();
 
 } // namespace velmora::cli

@@ -36,16 +36,30 @@ void Output::Note(const std::string& text) { ToErr(text); }
 
 void Output::Count(const std::string& line) { json_ ? ToErr(line) : ToOut(line); }
 
+void Output::Replay(const Lines& lines)
+{
+    for (const Line& line : lines)
+        line.ToErr ? ToErr(line.Text) : ToOut(line.Text);
+}
+
 void Output::ToOut(const std::string& line)
 {
-    progress_.Clear();
+    if (kept_) {
+        kept_->push_back({false, line});
+        return;
+    }
+    progress_->Clear();
     if (std::fputs(line.c_str(), stdout) < 0 || std::fputc('\n', stdout) < 0 || std::fflush(stdout) != 0)
         intact_ = false;
 }
 
 void Output::ToErr(const std::string& line)
 {
-    progress_.Clear();
+    if (kept_) {
+        kept_->push_back({true, line});
+        return;
+    }
+    progress_->Clear();
     std::fprintf(stderr, "%s\n", line.c_str());
     std::fflush(stderr);
 }
@@ -61,6 +75,12 @@ void Summary::Add(std::string_view label, std::size_t n)
     for (auto& [name, count] : counts_)
         if (name == label)
             count += n;
+}
+
+void Summary::Add(const Summary& other)
+{
+    for (const auto& [name, count] : other.counts_)
+        Add(name, count);
 }
 
 std::size_t Summary::Count(std::string_view label) const

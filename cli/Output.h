@@ -15,9 +15,19 @@
 
 namespace velmora::cli {
 
+// The lines of one file, kept until it is that file's turn to be printed.
+struct Line {
+    bool ToErr = false;
+    std::string Text;
+};
+using Lines = std::vector<Line>;
+
 class Output {
 public:
-    Output(bool json, bool quiet, Progress& progress) : json_(json), quiet_(quiet), progress_(progress) {}
+    Output(bool json, bool quiet, Progress& progress) : json_(json), quiet_(quiet), progress_(&progress) {}
+    // Keeps the lines in `into` instead of printing them: for a file worked
+    // on beside others, whose lines are printed in the order of the files.
+    Output(bool json, bool quiet, Lines& into) : json_(json), quiet_(quiet), kept_(&into) {}
 
     bool Json() const { return json_; }
 
@@ -33,6 +43,9 @@ public:
     // caller decides when it is wanted.
     void Count(const std::string& line);
 
+    // Prints the lines another Output kept.
+    void Replay(const Lines& lines);
+
     // False once standard output could not take a line.
     bool Intact() const { return intact_; }
 
@@ -41,7 +54,8 @@ private:
     void ToErr(const std::string& line);
 
     bool json_, quiet_;
-    Progress& progress_;
+    Progress* progress_ = nullptr;
+    Lines* kept_ = nullptr;
     bool intact_ = true;
 };
 
@@ -51,6 +65,7 @@ class Summary {
 public:
     Summary(std::initializer_list<const char*> labels);
     void Add(std::string_view label, std::size_t n = 1);
+    void Add(const Summary& other);
     std::size_t Count(std::string_view label) const;
     std::string Line() const;
 

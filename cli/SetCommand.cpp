@@ -1,8 +1,10 @@
-// set: each file through the core's one-open patch, and a line that keeps
-// the old codes, so that the change can be undone with the same command.
+// set: each file through the core's one-open patch, with its runs in the
+// undo journal before its first byte changes, and a line that keeps the old
+// codes, so that the change can be undone with the same command too.
 
 #include "Commands.h"
 #include "Containers.h"
+#include "FailureWords.h"
 #include "Json.h"
 #include "Patch.h"
 #include "Text.h"
@@ -125,13 +127,37 @@ std::string TextLine(const Options& options, const PatchOutcome& outcome, const 
     return "?";
 }
 
+// No byte of a file changes before its line in the journal is on the storage.
+BeforeWrite Recorder(const std::string& path, const Context& context)
+{
+    Journal* journal = context.Log;
+    if (!journal)
+        return {};
+    return [&path, journal, folder = context.Folder](const FileIdentity& identity,
+                                                     std::span<const RunChange> runs) -> Status {
+        auto recorded = journal->Record({path, identity, {runs.begin(), runs.end()}, std::string(folder)});
+        if (!recorded)
+            return Fail(recorded.Error().Kind, "the undo journal could not take its line, so it was left as it is (" +
+                                                   ReasonOf(recorded.Error()) + ")");
+        return recorded;
+    };
+}
+
 } // namespace
 
 void SetFile(const FilePlace& place, Context& context)
 {
     const std::string& path = place.Shown;
     const Options& options = context.Opts;
-    const auto outcome = Patch(place, {options.Used, options.Descr, options.IfUsed, options.IfDescr, options.DryRun});
+    CodeChange change;
+    change.Used = options.Used;
+    change.Descr = options.Descr;
+    change.IfUsed = options.IfUsed;
+    change.IfDescr = options.IfDescr;
+    change.DryRun = options.DryRun;
+    change.Force = options.Force;
+    change.Approve = Recorder(path, context);
+    const auto outcome = Patch(place, change);
     if (!outcome) {
         RefuseFile(path, outcome.Error(), context);
         return;

@@ -4,7 +4,10 @@
 #include "Containers.h"
 #include "Json.h"
 #include "Patch.h"
+#include "Stream.h"
 #include "Text.h"
+
+#include <algorithm>
 
 namespace velmora::cli {
 
@@ -20,23 +23,77 @@ std::string CodeWords(const char* field, const std::optional<FourCC>& code, bool
     return words;
 }
 
-// A container with both fields shows both, the used one even when absent; the others only the used code.
+// "hev1 hvc1": each place of the used code, where they differ.
+std::string EachWords(const std::vector<FourCC>& each)
+{
+    std::string words;
+    for (const FourCC& code : each)
+        words += (words.empty() ? "" : " ") + ShowCode(code);
+    return words;
+}
+
+bool AllSame(const std::vector<FourCC>& each)
+{
+    return std::all_of(each.begin(), each.end(), [&](const FourCC& c) { return c == each.front(); });
+}
+
+std::string CodesWords(const std::vector<FourCC>& codes, const char* none)
+{
+    return codes.empty() ? none : EachWords(codes);
+}
+
+// A container with both fields shows both, the used one even when absent; the
+// others only the used code. Then the codes it can become where that is few,
+// and what the first frame says the stream is.
 std::string TextLine(const std::string& path, const HeaderCodes& codes)
 {
     std::string line = ShowName(path) + ": " + FormatName(codes) + ", " + CodeWords("used", codes.Used, false);
+    if (!AllSame(codes.UsedEach))
+        line += " (the entries: " + EachWords(codes.UsedEach) + ")";
+    if (ContainerOf(codes.Format).Targets)
+        line += ", can become " + CodesWords(TargetsOf(codes), "no other code");
     if (ContainerOf(codes.Format).HasDescr)
         line += ", " + CodeWords("descr", codes.Descr, true);
+    line += ", stream " + DescribeStream(codes.Stream);
+    if (HardwarePlayersMayRefuse(codes.Stream))
+        line += ". " + std::string(HardwarePlayersSentence());
     return line;
+}
+
+std::string StreamJson(const StreamInfo& stream)
+{
+    JsonObject object;
+    object.Text("kind", stream.Kind == StreamKind::NotRecognised ? "not recognised" : std::string(KindName(stream.Kind)));
+    if (stream.Kind == StreamKind::NotRecognised)
+        return object.Done();
+    object.Text("profile", stream.Profile)
+        .Bool("b_frames", stream.BFrames)
+        .Bool("qpel", stream.Qpel)
+        .Bool("gmc", stream.Gmc)
+        .Bool("interlaced", stream.Interlaced)
+        .Bool("packed", stream.Packed)
+        .Text("encoder", stream.Encoder)
+        .Bool("hardware_players_may_refuse", HardwarePlayersMayRefuse(stream));
+    return object.Done();
+}
+
+std::string CodeList(const std::vector<FourCC>& codes)
+{
+    std::string list = "[";
+    for (const FourCC& code : codes)
+        list += (list.size() > 1 ? "," : "") + JsonCode(code, false);
+    return list + "]";
 }
 
 std::string JsonLine(const std::string& path, const HeaderCodes& codes)
 {
-    return JsonObject()
-        .Text("path", path)
-        .Text("format", FormatName(codes))
-        .Raw("used", JsonCode(codes.Used, false))
-        .Raw("descr", JsonCode(codes.Descr, true))
-        .Done();
+    JsonObject object;
+    object.Text("path", path).Text("format", FormatName(codes)).Raw("used", JsonCode(codes.Used, false));
+    if (!codes.UsedEach.empty())
+        object.Raw("entries", CodeList(codes.UsedEach));
+    if (ContainerOf(codes.Format).Targets)
+        object.Raw("can_become", CodeList(TargetsOf(codes)));
+    return object.Raw("descr", JsonCode(codes.Descr, true)).Raw("stream", StreamJson(codes.Stream)).Done();
 }
 
 } // namespace

@@ -1,14 +1,26 @@
-// velmora-cli: the arguments, the list of files, the signals, and the exit
-// status. Each file goes through the core as the window's apply does.
+// velmora-cli: the arguments, the list of files, the signals, the workers
+// and the exit status. Each file goes through the core as the window's apply
+// does.
 
 #include "Commands.h"
+#include "FileList.h"
 #include "Interrupt.h"
+#include "JournalPlace.h"
 #include "Options.h"
+#include "Text.h"
 #include "Walk.h"
+#include "Workers.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
 #include <string>
 
+using namespace velmora;
 using namespace velmora::cli;
 
 namespace {
@@ -21,6 +33,101 @@ int Usage(const std::string& what)
 {
     std::fprintf(stderr, "velmora-cli: %s\nTry 'velmora-cli --help' for more.\n", what.c_str());
     return kUsage;
+}
+
+// A batch that cannot begin: nothing was opened for writing.
+int CannotBegin(const std::string& what)
+{
+    std::fprintf(stderr, "velmora-cli: %s. No file was changed.\n", what.c_str());
+    return kSomeFailed;
+}
+
+// What a batch is made of: the printing side and the counts, shared by the
+// commands that work on a list of files.
+struct Batch {
+    const Options& Opts;
+    Interrupt Signals;
+    Progress Bar;
+    Output Out;
+    Summary Counts;
+    Journal* Log = nullptr;
+    std::string Folder; // the working folder, for the journal
+
+    explicit Batch(const Options& options)
+        : Opts(options), Bar(options.Quiet), Out(options.Json, options.Quiet, Bar), Counts(SummaryFor(options))
+    {
+        Signals.Catch();
+    }
+};
+
+struct Items {
+    std::size_t Count = 0;
+    std::function<std::string(std::size_t)> Name;
+    std::function<std::optional<FileKey>(std::size_t)> Key;
+    std::function<void(std::size_t, Context&)> Work;
+};
+
+// Every item through the workers; each item's lines are kept until its turn,
+// so they come out in the order of the items. An interruption or a lost
+// standard output stops the batch between files, never inside one.
+std::size_t RunItems(Batch& batch, const Items& items)
+{
+    const Options& options = batch.Opts;
+    std::vector<Lines> lines(items.Count);
+    std::vector<std::optional<Summary>> counts(items.Count); // made and dropped in turn: a list may be long
+    batch.Bar.Begin(items.Count);
+    if (items.Count > 0)
+        batch.Bar.At(0, items.Name(0));
+    BatchWork work;
+    work.Count = items.Count;
+    work.Key = items.Key;
+    work.Work = [&](std::size_t i) {
+        Output kept(options.Json, options.Quiet, lines[i]);
+        Context context{options, kept, counts[i].emplace(SummaryFor(options)), batch.Log, batch.Folder};
+        items.Work(i, context);
+    };
+    work.Report = [&](std::size_t i) {
+        batch.Out.Replay(lines[i]);
+        batch.Counts.Add(*counts[i]);
+        counts[i].reset();
+        lines[i] = {};
+        if (i + 1 < items.Count)
+            batch.Bar.At(i + 1, items.Name(i + 1));
+    };
+    work.Stop = [&] { return batch.Signals.Asked() || !batch.Out.Intact(); };
+    const std::size_t done = RunWorkers(work, options.Jobs);
+    batch.Bar.Clear();
+    return done;
+}
+
+// The closing words and the exit status.
+int Close(Batch& batch, std::size_t done, std::size_t total)
+{
+    const Options& options = batch.Opts;
+    const bool stopped = done < total || batch.Signals.Asked();
+    if (batch.Signals.Asked())
+        batch.Out.Note("Interrupted: " + std::to_string(done) + " of " + std::to_string(total) +
+                       " files were worked on; the rest were not opened.");
+    else if (!batch.Out.Intact())
+        batch.Out.Note("Standard output could not be written; stopped after " + std::to_string(done) + " of " +
+                       std::to_string(total) + " files.");
+    const bool summarise = options.Cmd != Command::Show && (total > 1 || stopped);
+    if (summarise && (!options.Quiet || stopped))
+        batch.Out.Count(batch.Counts.Line());
+    std::fflush(stdout);
+    if (batch.Signals.Asked())
+        return 128 + batch.Signals.Signal();
+    const std::size_t bad =
+        batch.Counts.Count("refused") + batch.Counts.Count("failed") + batch.Counts.Count("unreadable lines");
+    return bad > 0 || !batch.Out.Intact() || std::ferror(stdout) ? kSomeFailed : kAllDone;
+}
+
+std::optional<FileKey> KeyOf(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    return FileKey{st.st_dev, st.st_ino};
 }
 
 void RunOne(const Target& target, Context& context)
@@ -44,54 +151,87 @@ void RunOne(const Target& target, Context& context)
     case Command::Repair:
         RepairFile(*place, context);
         break;
+    case Command::Undo:
+    case Command::Codes:
+        break;
     }
 }
 
-// Every file in turn; an interruption or a lost standard output stops the
-// batch between two files, never inside one.
-std::size_t RunBatch(const std::vector<Target>& targets, Context& context, Progress& progress,
-                     const Interrupt& interrupt)
+// The journal a set keeps, unless it writes nothing or is told not to.
+Result<std::unique_ptr<Journal>> JournalFor(const Options& options)
 {
-    progress.Begin(targets.size());
-    std::size_t done = 0;
-    for (const Target& target : targets) {
-        if (interrupt.Asked() || !context.Out.Intact())
-            break;
-        progress.At(done, target.Path);
-        RunOne(target, context);
-        ++done;
-    }
-    progress.Clear();
-    return done;
+    if (options.Cmd != Command::Set || options.DryRun || options.NoJournal)
+        return std::unique_ptr<Journal>();
+    auto path = options.Journal ? Result<std::string>(*options.Journal) : NewJournalPath();
+    if (!path)
+        return path.Error();
+    return std::make_unique<Journal>(*path);
 }
 
-int Run(const Options& options)
+int RunFiles(Options options)
 {
-    Interrupt interrupt;
-    interrupt.Catch();
-    Progress progress(options.Quiet);
-    Output out(options.Json, options.Quiet, progress);
-    Summary counts = SummaryFor(options);
-    Context context{options, out, counts};
+    if (options.FilesFrom) {
+        auto names = ReadNames(*options.FilesFrom, options.NulSeparated);
+        if (!names)
+            return CannotBegin("--files-from " + QuotedArgument(*options.FilesFrom) + ": " + ReasonText(names.Error()));
+        options.Paths.insert(options.Paths.end(), names->begin(), names->end());
+    }
+    auto journal = JournalFor(options);
+    if (!journal)
+        return CannotBegin("the undo journal cannot be kept: " + ReasonText(journal.Error()));
+    Batch batch(options);
+    batch.Log = journal->get();
+    if (char* folder = ::getcwd(nullptr, 0)) {
+        batch.Folder = folder;
+        std::free(folder);
+    }
+    const auto targets = CollectTargets(options.Paths, options.Recursive, batch.Signals);
+    Items items;
+    items.Count = targets.size();
+    items.Name = [&](std::size_t i) { return targets[i].Path; };
+    items.Key = [&](std::size_t i) { return targets[i].Refused ? std::nullopt : KeyOf(targets[i].Path); };
+    items.Work = [&](std::size_t i, Context& context) { RunOne(targets[i], context); };
+    const std::size_t done = RunItems(batch, items);
+    return Close(batch, done, targets.size());
+}
 
-    const auto targets = CollectTargets(options.Paths, options.Recursive, interrupt);
-    const std::size_t done = RunBatch(targets, context, progress, interrupt);
+// The lines undo cannot read are said, and counted: the others are undone.
+void NoteUnreadable(Batch& batch, const std::string& path, const JournalContents& contents)
+{
+    for (const std::size_t line : contents.DamagedLines) {
+        const bool cut = contents.LastCutShort && line == contents.DamagedLines.back();
+        batch.Out.Note(ShowName(path) + ": line " + std::to_string(line) + (cut ? " is cut short" : " is damaged") +
+                       ", so it is not undone (a batch stopped while writing a line had not yet changed that "
+                       "line's file); every other line is undone.");
+    }
+    batch.Counts.Add("unreadable lines", contents.DamagedLines.size());
+}
 
-    const bool stopped = done < targets.size() || interrupt.Asked();
-    if (interrupt.Asked())
-        out.Note("Interrupted: " + std::to_string(done) + " of " + std::to_string(targets.size()) +
-                 " files were worked on; the rest were not opened.");
-    else if (!out.Intact())
-        out.Note("Standard output could not be written; stopped after " + std::to_string(done) + " of " +
-                 std::to_string(targets.size()) + " files.");
-    const bool summarise = options.Cmd != Command::Show && (targets.size() > 1 || stopped);
-    if (summarise && (!options.Quiet || stopped))
-        out.Count(counts.Line());
-    std::fflush(stdout);
-    if (interrupt.Asked())
-        return 128 + interrupt.Signal();
-    const bool failed = counts.Count("refused") + counts.Count("failed") > 0 || !out.Intact() || std::ferror(stdout);
-    return failed ? kSomeFailed : kAllDone;
+int RunUndo(const Options& options)
+{
+    auto path = options.Last ? LastJournalPath() : Result<std::string>(options.Paths.front());
+    if (!path)
+        return CannotBegin(ReasonText(path.Error()));
+    auto contents = ReadJournal(*path);
+    if (!contents)
+        return CannotBegin(ShowName(*path) + ": " + ReasonText(contents.Error()));
+    Batch batch(options);
+    NoteUnreadable(batch, *path, *contents);
+    if (contents->Entries.empty() && contents->DamagedLines.empty())
+        batch.Out.Note(ShowName(*path) + " names no file that was changed: there is nothing to undo.");
+    // The last change first, so that a file changed twice goes back to its first bytes.
+    const auto& entries = contents->Entries;
+    const std::size_t n = entries.size();
+    Items items;
+    items.Count = n;
+    items.Name = [&](std::size_t i) { return entries[n - 1 - i].Path; };
+    items.Key = [&](std::size_t i) {
+        const FileIdentity& id = entries[n - 1 - i].Identity;
+        return std::optional<FileKey>(FileKey{id.Device, id.Inode});
+    };
+    items.Work = [&](std::size_t i, Context& context) { UndoEntry(entries[n - 1 - i], context); };
+    const std::size_t done = RunItems(batch, items);
+    return Close(batch, done, n);
 }
 
 } // namespace
@@ -102,12 +242,17 @@ int main(int argc, char* argv[])
     if (const auto* error = std::get_if<UsageError>(&parsed))
         return Usage(error->What);
     if (std::holds_alternative<ShowHelp>(parsed)) {
-        std::fputs(HelpText, stdout);
+        std::fputs(HelpText().c_str(), stdout);
         return kAllDone;
     }
     if (std::holds_alternative<ShowVersion>(parsed)) {
         std::printf("velmora-cli %s\n", VELMORA_VERSION);
         return kAllDone;
     }
-    return Run(std::get<Options>(parsed));
+    const Options& options = std::get<Options>(parsed);
+    if (options.Cmd == Command::Codes)
+        return ListCodes(options);
+    if (options.Cmd == Command::Undo)
+        return RunUndo(options);
+    return RunFiles(options);
 }

@@ -39,6 +39,7 @@ struct ByteRun {
     std::uint64_t From = 0, To = 0;
 };
 
+
 struct Written {
     std::vector<ByteRun> Runs;
     FileIdentity Identity; // the file's, right after the write

@@ -9,10 +9,25 @@
 #include "PosixFile.h"
 #include "Result.h"
 
+#include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace velmora {
+
+// One run of bytes a write changes: where, what it held and what it gets.
+struct RunChange {
+    std::uint64_t Offset = 0;
+    std::vector<std::uint8_t> Old, New;
+};
+
+// Called under the locks, after the file was found to be the one opened and
+// before its first byte is written, with its identity and every run the
+// write will make. A failure refuses the write: nothing is written.
+using BeforeWrite = std::function<Status(const FileIdentity& identity, std::span<const RunChange> runs)>;
 
 struct CodeChange {
     std::optional<FourCC> Used, Descr;     // the fields to change; others stay as loaded
@@ -20,6 +35,7 @@ struct CodeChange {
     bool DryRun = false;                   // open for reading only and write nothing
     bool JustLook = false;                 // with DryRun: no check that a write could be made; the stream is read
     bool Force = false;                    // write a code that names another bitstream than the stream's
+    BeforeWrite Approve;                   // may be empty
 };
 
 enum class PatchAction {

@@ -14,6 +14,10 @@ import time
 import unittest
 
 CLI = os.environ.get("VELMORA_CLI", "velmora-cli")
+# The default journal place of every run here: never the user's own.
+STATE = tempfile.mkdtemp(prefix="velmora-cli-state-")
+atexit.register(shutil.rmtree, STATE, True)
+os.environ["XDG_STATE_HOME"] = STATE
 HAVE_TOOLS = all(shutil.which(t) for t in ("ffmpeg", "ogmmerge", "cmp"))
 FFMPEG = ["ffmpeg", "-nostdin", "-v", "error", "-y"]
 USED_AT, DESCR_AT = 188, 112  # where ffmpeg's usual AVI header keeps the codes
@@ -90,16 +94,21 @@ class CliCase(unittest.TestCase):
         return path
 
 
+# What show says of the stream ffmpeg's mpeg4 encoder makes here, as ffprobe
+# names it (mpeg4, Simple Profile, level 1).
+MPEG4 = "stream MPEG-4 Part 2, Simple@L1"
+
+
 class ShowTest(CliCase):
     def test_one_line_per_file_with_codes_and_meanings(self):
         files = [self.copy(k) for k in ("avi", "audio_first", "ogm", "dv")]
         rc, out, err = run("show", *files)
         self.assertEqual((rc, err), (0, ""))
         self.assertEqual(out.splitlines(), [
-            f"{files[0]}: AVI, used DIVX (DivX 4 MPEG-4 Part 2), descr DIVX (DivX 4 MPEG-4 Part 2)",
-            f"{files[1]}: AVI, used DX50 (DivX 5 MPEG-4 Part 2), descr DX50 (DivX 5 MPEG-4 Part 2)",
-            f"{files[2]}: OGM, used DIVX (DivX 4 MPEG-4 Part 2)",
-            f"{files[3]}: AVI, used not present, descr dvsd (DV, standard definition)",
+            f"{files[0]}: AVI, used DIVX (DivX 4 MPEG-4 Part 2), descr DIVX (DivX 4 MPEG-4 Part 2), {MPEG4}",
+            f"{files[1]}: AVI, used DX50 (DivX 5 MPEG-4 Part 2), descr DX50 (DivX 5 MPEG-4 Part 2), {MPEG4}",
+            f"{files[2]}: OGM, used DIVX (DivX 4 MPEG-4 Part 2), {MPEG4}",
+            f"{files[3]}: AVI, used not present, descr dvsd (DV, standard definition), {MPEG4}",
         ])
 
     def test_json_parses_with_every_field(self):
@@ -111,8 +120,12 @@ class ShowTest(CliCase):
         objs = [json.loads(line) for line in out.splitlines()]
         self.assertEqual(len(objs), 4)
         divx = {"text": "DIVX", "hex": "44495658", "meaning": "DivX 4 MPEG-4 Part 2"}
-        self.assertEqual(objs[0], {"path": avi, "format": "AVI", "used": divx, "descr": divx})
-        self.assertEqual(objs[1], {"path": ogm, "format": "OGM", "used": divx, "descr": None})
+        stream = {"kind": "MPEG-4 Part 2", "profile": "Simple@L1", "b_frames": False, "qpel": False, "gmc": False,
+                  "interlaced": False, "packed": False, "encoder": objs[0]["stream"]["encoder"],
+                  "hardware_players_may_refuse": False}
+        self.assertTrue(stream["encoder"].startswith("Lavc"), stream)
+        self.assertEqual(objs[0], {"path": avi, "format": "AVI", "used": divx, "descr": divx, "stream": stream})
+        self.assertEqual(objs[1], {"path": ogm, "format": "OGM", "used": divx, "descr": None, "stream": stream})
         self.assertIsNone(objs[2]["used"])
         self.assertEqual(objs[2]["descr"]["text"], "dvsd")
         self.assertEqual(objs[3]["action"], "refused")
@@ -132,7 +145,7 @@ class ShowTest(CliCase):
         ]
         for code, shown, hex_, meaning in cases:
             with self.subTest(code=code):
-                self.assertEqual(run("set", "--used", code, avi)[0], 0)
+                self.assertEqual(run("set", "--force", "--used", code, avi)[0], 0)
                 self.assertEqual(data(avi)[USED_AT:USED_AT + 4], bytes.fromhex(hex_))
                 rc, out, _ = run("show", avi)
                 tail = f" ({meaning})" if meaning else ""
@@ -161,7 +174,7 @@ class SetTest(CliCase):
         before = os.path.join(self.dir, "before.mkv")
         shutil.copyfile(mkv, before)
         rc, out, _ = run("show", mkv)
-        self.assertEqual((rc, out), (0, f"{mkv}: Matroska, used DIVX (DivX 4 MPEG-4 Part 2)\n"))
+        self.assertEqual((rc, out), (0, f"{mkv}: Matroska, used DIVX (DivX 4 MPEG-4 Part 2), {MPEG4}\n"))
         rc, _, err = run("set", "--descr", "XVID", mkv)
         self.assertEqual(rc, 1)
         self.assertIn("no description code", err)
@@ -366,10 +379,12 @@ class WalkTest(CliCase):
                 first, walked, outside = (self.copy("avi", f"{what}/{p}/clip.avi") for p in ("top/aaa", "top/zzz", "victim"))
                 # The batch stops at its first line, as standard output is a
                 # pipe filled up beforehand: once the first file is changed the
-                # walk is over and the second file not yet begun.
+                # walk is over and the second file not yet begun (one worker:
+                # with more, each still opens its file from the walked folders).
                 out, w = os.pipe()
                 filler = fill_pipe(w)
-                p = subprocess.Popen([CLI, "set", "-r", "--used", "XVID", top], stdout=w, stderr=subprocess.PIPE)
+                p = subprocess.Popen([CLI, "set", "-j", "1", "-r", "--used", "XVID", top], stdout=w,
+                                     stderr=subprocess.PIPE)
                 os.close(w)
                 while data(first)[USED_AT:USED_AT + 4] != b"XVID":
                     self.assertIsNone(p.poll(), "the batch ended before its first file was changed")
@@ -471,10 +486,11 @@ class InterruptTest(CliCase):
         new[USED_AT:USED_AT + 4] = new[DESCR_AT:DESCR_AT + 4] = b"XVID"
         for sig, status in ((signal.SIGINT, 130), (signal.SIGTERM, 143), (signal.SIGHUP, 129)):
             with self.subTest(signal=sig):
-                folder = self.batch(sig.name, 400)
+                folder = self.batch(sig.name, 2000)
                 # Unbuffered, so that reading the first line takes no later line
                 # that communicate() would then never see.
-                p = subprocess.Popen([CLI, "set", "-r", "--used", "XVID", "--descr", "XVID", folder],
+                # Two workers, so that files are in flight when the signal comes.
+                p = subprocess.Popen([CLI, "set", "-j", "2", "-r", "--used", "XVID", "--descr", "XVID", folder],
                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE, bufsize=0)
                 first = p.stdout.readline()
                 self.assertTrue(first.endswith(b"used DIVX -> XVID, descr DIVX -> XVID\n"), first)
@@ -483,17 +499,19 @@ class InterruptTest(CliCase):
                 self.assertEqual(p.returncode, status)
                 lines = (first + rest).decode().splitlines()
                 changed = [line.split(":")[0] for line in lines[:-1]]
-                self.assertLess(len(changed), 400, "the signal came after the batch")
+                self.assertLess(len(changed), 2000, "the signal came after the batch")
                 self.assertEqual(lines[-1], f"{len(changed)} changed")
                 self.assertIn(b"Interrupted: ", err)
+                # Each file in the journal is one that was changed: none was begun and left.
+                self.assertEqual(sorted(e["path"] for e in journal_entries(journals()[-1])), sorted(changed))
                 for name in sorted(os.listdir(folder)):
                     path = os.path.join(folder, name)
                     self.assertEqual(data(path), bytes(new) if path in changed else old, path)
 
     def test_quiet_batch_still_counts_what_it_did_when_stopped(self):
-        folder = self.batch("quiet", 400)
+        folder = self.batch("quiet", 2000)
         first = os.path.join(folder, "0000.avi")
-        p = subprocess.Popen([CLI, "set", "-r", "--quiet", "--used", "XVID", folder],
+        p = subprocess.Popen([CLI, "set", "-j", "2", "-r", "--quiet", "--used", "XVID", folder],
                              stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         while data(first)[USED_AT:USED_AT + 4] != b"XVID":  # nothing is printed to wait for
             self.assertIsNone(p.poll(), "the batch ended before it was stopped")
@@ -501,7 +519,7 @@ class InterruptTest(CliCase):
         out, err = p.communicate(timeout=60)
         self.assertEqual(p.returncode, 130)
         done = sum(data(os.path.join(folder, n))[USED_AT:USED_AT + 4] == b"XVID" for n in os.listdir(folder))
-        self.assertLess(done, 400, "the signal came after the batch")
+        self.assertLess(done, 2000, "the signal came after the batch")
         self.assertEqual(out.decode(), f"{done} changed\n")
         self.assertIn(b"Interrupted: ", err)
 
@@ -617,6 +635,174 @@ def fill_pipe(fd):
             pass
     os.set_blocking(fd, True)
     return count
+
+
+def journals():
+    folder = os.path.join(STATE, "velmora")
+    return sorted(os.path.join(folder, n) for n in os.listdir(folder)) if os.path.isdir(folder) else []
+
+
+def journal_entries(path):
+    return [json.loads(line) for line in data(path).splitlines()[1:]]
+
+
+class BatchTest(CliCase):
+    def files(self, count, kind="avi"):
+        return [self.copy(kind, f"{i:03}.{kind}") for i in range(count)]
+
+    def test_lines_in_the_order_of_the_files_whatever_order_workers_finish(self):
+        files = self.files(60)
+        for i in range(5, 60, 11):  # refusals among them, which take no time at all
+            write(files[i], b"RIFF" + b"\0" * 300)
+        rc, out, _ = run("set", "-j", "8", "--json", "--used", "XVID", *files)
+        self.assertEqual(rc, 1)
+        objs = [json.loads(line) for line in out.splitlines()]
+        self.assertEqual([o["path"] for o in objs], files)
+        self.assertEqual([o["action"] for o in objs], ["refused" if i % 11 == 5 else "changed" for i in range(60)])
+
+    def test_a_file_named_twice_or_through_a_hard_link_is_patched_once(self):
+        a, b = self.copy("avi", "a.avi"), self.copy("avi", "b.avi")
+        link = os.path.join(self.dir, "link.avi")
+        os.link(a, link)
+        twice = os.path.join(self.dir, ".", "a.avi")
+        rc, out, _ = run("set", "-j", "4", "--used", "XVID", a, link, b, twice, a)
+        self.assertEqual(rc, 0)
+        self.assertEqual([line.split(": ", 1)[1] for line in out.splitlines()[:-1]],
+                         ["used DIVX -> XVID", "unchanged (already XVID)", "used DIVX -> XVID",
+                          "unchanged (already XVID)", "unchanged (already XVID)"])
+        self.assertEqual(out.splitlines()[-1], "2 changed, 3 unchanged")
+        self.assertEqual([e["path"] for e in journal_entries(journals()[-1])], [a, b])
+
+    def test_files_from_standard_input_with_nul_separated_names(self):
+        names = [self.copy("avi", n) for n in ("one.avi", "line\nbreak.avi", "tab\tand space.avi")]
+        listed = b"".join(os.fsencode(n) + b"\0" for n in names)
+        p = subprocess.run([CLI, "set", "-0", "--files-from", "-", "--used", "XVID"], input=listed,
+                           capture_output=True)
+        self.assertEqual(p.returncode, 0, p.stderr)
+        self.assertEqual(p.stdout.decode().splitlines()[-1], "3 changed")
+        for name in names:
+            self.assertEqual(data(name)[USED_AT:USED_AT + 4], b"XVID", name)
+        # One name a line from a file, beside a FILE argument: one batch, one summary.
+        listing = os.path.join(self.dir, "list")
+        extra = self.copy("avi", "extra.avi")
+        write(listing, os.fsencode(names[0]) + b"\n" + os.fsencode(names[2]) + b"\n")
+        rc, out, _ = run("set", "--files-from", listing, "--used", "DIVX", extra)
+        self.assertEqual((rc, out.splitlines()[-1]), (0, "2 changed, 1 unchanged"))
+        self.assertEqual(run("set", "-0", "--used", "XVID", extra)[0], 2)
+
+    def test_help_is_made_from_the_options_it_takes(self):
+        rc, out, _ = run("--help")
+        self.assertEqual(rc, 0)
+        for words in ("--used CODE", "Matroska", "143", "--jobs N", "--files-from FILE", "--no-journal", "undo",
+                      "codes", "0 to 4"):
+            self.assertIn(words, out)
+        self.assertEqual(run("--frobnicate")[2].splitlines()[0], 'velmora-cli: unknown option "--frobnicate"')
+
+    def test_codes_lists_the_known_codes(self):
+        rc, out, _ = run("codes")
+        self.assertEqual(rc, 0)
+        self.assertIn("XVID", [line.split()[0] for line in out.splitlines()])
+        objs = [json.loads(line) for line in run("codes", "--json")[1].splitlines()]
+        self.assertIn({"text": "DX50", "hex": "44583530", "meaning": "DivX 5 MPEG-4 Part 2", "family": "MPEG-4 Part 2"},
+                      objs)
+        self.assertEqual(len(objs), len(out.splitlines()))
+
+
+class JournalTest(CliCase):
+    def batch(self, count=30):
+        files = [self.copy("avi", f"{i:03}.avi") for i in range(count)]
+        files.append(self.copy("ogm", "clip.ogm"))
+        return files
+
+    def originals(self, files):
+        return {f: data(made("ogm" if f.endswith(".ogm") else "avi")) for f in files}
+
+    def test_undo_puts_back_every_file_or_refuses_it(self):
+        def by_hand(files, journal):
+            with open(files[3], "r+b") as f:
+                f.seek(USED_AT)
+                f.write(b"H264")
+            return {files[3]: "hand"}
+
+        def replaced(files, journal):
+            shutil.copyfile(files[4], files[4] + ".new")
+            os.replace(files[4] + ".new", files[4])
+            return {files[4]: "new"}
+
+        def cut_last_line(files, journal):
+            text = data(journal)
+            write(journal, text[:-40])
+            return {journal_entries_path(text)[-1]: "new"}
+
+        cases = [  # (case, what is done after the batch; the files not back as they were, and how)
+            ("after a full batch", lambda files, journal: {}, 0, ""),
+            ("a file changed by hand since", by_hand, 1, "another program has changed it since"),
+            ("a file replaced by a copy", replaced, 1, "another file now has its name"),
+            ("a truncated last line", cut_last_line, 1, "is cut short"),
+        ]
+        for case, tamper, status, words in cases:
+            with self.subTest(case=case):
+                files = self.batch()
+                rc, _, _ = run("set", "--used", "XVID", *files)
+                self.assertEqual(rc, 0)
+                new = data(files[0])
+                journal = journals()[-1]
+                left = tamper(files, journal)
+                before_undo = {f: data(f) for f in left}
+                rc, out, err = run("undo", journal)
+                self.assertEqual(rc, status, err)
+                self.assertIn(words, err)
+                for f, old in self.originals(files).items():
+                    self.assertEqual(data(f), before_undo[f] if f in left else old, f)
+                self.assertEqual(data(files[1]), data(made("avi")))
+                self.assertNotEqual(new, data(made("avi")))
+                rc, out, _ = run("undo", journal)  # again: nothing left to put back
+                self.assertIn(" unchanged", out.splitlines()[-1])
+                for f in files:
+                    os.remove(f)
+
+    def test_undo_after_sigkill_at_several_points(self):
+        for lines in (1, 5, 50):
+            with self.subTest(journal_lines=lines):
+                files = [self.copy("avi", f"k{lines}-{i:03}.avi") for i in range(400)]
+                journal = os.path.join(self.dir, f"k{lines}.jsonl")
+                p = subprocess.Popen([CLI, "set", "--quiet", "--journal", journal, "--used", "XVID", "--descr",
+                                      "XVID", *files], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                while p.poll() is None and (not os.path.exists(journal) or data(journal).count(b"\n") <= lines):
+                    pass
+                p.kill()
+                p.wait()
+                self.assertEqual(p.returncode, -signal.SIGKILL, "the batch ended before it was killed")
+                changed = sum(data(f) != data(made("avi")) for f in files)
+                self.assertLess(changed, 400)
+                rc, out, err = run("undo", "-j", "4", journal)
+                self.assertIn(rc, (0, 1), err)  # 1 only for a line the kill cut short
+                if rc:
+                    self.assertIn("is cut short", err)
+                for f in files:
+                    self.assertEqual(data(f), data(made("avi")), f)
+
+    def test_undo_last_and_dry_run(self):
+        files = self.batch(3)
+        kept = len(journals())
+        # Names relative to the folder the batch ran in; undo runs in another.
+        run("set", "--used", "XVID", *(os.path.basename(f) for f in files), cwd=self.dir)
+        after = {f: data(f) for f in files}
+        self.assertNotEqual(after, self.originals(files))
+        rc, out, _ = run("undo", "--dry-run", "--last", cwd="/")
+        self.assertEqual((rc, out.splitlines()[-1]), (0, "4 would undo"))
+        self.assertEqual({f: data(f) for f in files}, after)
+        rc, out, _ = run("undo", "--last", "--json", cwd="/")
+        self.assertEqual([json.loads(line)["action"] for line in out.splitlines()], ["undone"] * 4)
+        self.assertEqual({f: data(f) for f in files}, self.originals(files))
+        self.assertEqual(run("set", "--no-journal", "--used", "XVID", files[0])[0], 0)
+        self.assertEqual(run("set", "--dry-run", "--used", "XVID", files[1])[0], 0)
+        self.assertEqual(len(journals()), kept + 1)
+
+
+def journal_entries_path(text):
+    """The names in a journal's text, in its order."""
+    return [os.fsdecode(bytes.fromhex(json.loads(line)["path_hex"])) for line in text.splitlines()[1:]]
 
 
 def changed_offsets_bytes(a, b):

@@ -1,0 +1,38 @@
+#pragma once
+// A batch over several files at once. Most of a patch's time is spent
+// waiting for fsync, and the syncs of different files overlap, so a few
+// workers finish a batch several times sooner than one file after another.
+// Each file still goes through the core's patch whole; what is printed is
+// printed by the calling thread alone, in the order of the files.
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <utility>
+
+namespace velmora::cli {
+
+// What names a file whatever path leads to it.
+using FileKey = std::pair<dev_t, ino_t>;
+
+struct BatchWork {
+    std::size_t Count = 0;
+    // The file that item i names, where it can be told; on a worker.
+    std::function<std::optional<FileKey>(std::size_t)> Key;
+    // The work on item i; on a worker.
+    std::function<void(std::size_t)> Work;
+    // What is said of item i, on the calling thread, in the order of the items.
+    std::function<void(std::size_t)> Report;
+    // Asked on the calling thread: true once no further item is to be begun.
+    std::function<bool()> Stop;
+};
+
+// Begins the items in order, on up to `jobs` threads (1: on the calling
+// thread, one after another). Two items that name the same file never run at
+// once: the later waits for the earlier. Once Stop holds, no item is begun;
+// those begun are finished and reported. Gives the count of items reported.
+std::size_t RunWorkers(const BatchWork& work, unsigned jobs);
+
+} // namespace velmora::cli
