@@ -127,6 +127,18 @@ std::string TextLine(const Options& options, const PatchOutcome& outcome, const 
     return "?";
 }
 
+// A code of another bitstream than the stream's: the way to write it anyway.
+Failure WithForceHint(Failure failure)
+{
+    if (failure.Kind != FailureKind::DoesNotFit)
+        return failure;
+    std::string reason = ReasonOf(failure);
+    if (!reason.empty() && reason.back() == '.')
+        reason.pop_back();
+    failure.Reason = Literal(reason + "; --force writes it all the same.");
+    return failure;
+}
+
 // No byte of a file changes before its line in the journal is on the storage.
 BeforeWrite Recorder(const std::string& path, const Context& context)
 {
@@ -159,7 +171,7 @@ void SetFile(const FilePlace& place, Context& context)
     change.Approve = Recorder(path, context);
     const auto outcome = Patch(place, change);
     if (!outcome) {
-        RefuseFile(path, outcome.Error(), context);
+        RefuseFile(path, WithForceHint(outcome.Error()), context);
         return;
     }
     const auto fields = NamedFields(options, *outcome);
@@ -170,8 +182,10 @@ void SetFile(const FilePlace& place, Context& context)
         return;
     }
     const std::string words = TextLine(options, *outcome, fields);
-    const std::string detail = outcome->Action == PatchAction::Skipped ? SkipWords(options, outcome->Before) : "";
-    context.Out.Good(ShowName(path) + ": " + words, JsonLine(path, *outcome, detail));
+    const std::string detail =
+        outcome->Action == PatchAction::Skipped ? SkipWords(options, outcome->Before) : outcome->AfterChange;
+    const std::string note = outcome->AfterChange.empty() ? "" : ". " + outcome->AfterChange;
+    context.Out.Good(ShowName(path) + ": " + words + note, JsonLine(path, *outcome, detail));
     context.Counts.Add(ActionName(outcome->Action));
 }
 

@@ -339,6 +339,8 @@ private:
         }
         read.Entry.ConfigSound = read.Config.Sound;
         read.Entry.NalLengthSize = read.Config.Sound ? read.Config.LengthSize : 0;
+        for (const mp4::NalUnit& set : read.Config.Sets)
+            read.Entry.ParameterSets.push_back(set.Bytes);
         read.Entry.ConfigProblem = read.Config.Problem;
         return Done{};
     }

@@ -29,6 +29,9 @@ struct Mp4Entry {
     bool InBandDiffers = false;
     bool ConfigSound = false;  // the configuration box its family needs is there and well-formed
     std::size_t NalLengthSize = 0; // of the NAL unit lengths in its samples; 0 where no sound avcC or hvcC tells
+    // The parameter sets its configuration box holds, each a whole NAL unit:
+    // what a sample that carries none of its own is decoded with.
+    std::vector<std::vector<std::uint8_t>> ParameterSets;
     std::string ConfigProblem; // why not, in words for the user
 };
 

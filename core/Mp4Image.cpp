@@ -38,8 +38,8 @@ Result<HeaderImage> LoadMp4Header(HeaderSource& source, std::vector<std::uint8_t
     if (!mp4)
         return mp4.Error();
     std::vector<Region> read;
-    for (Mp4Region& region : mp4->Regions)
-        read.push_back({region.Offset, std::move(region.Bytes)});
+    for (const Mp4Region& region : mp4->Regions)
+        read.push_back({region.Offset, region.Bytes});
     HeaderImage image;
     image.Read = Joined(std::move(read));
     HeaderLayout& layout = image.Layout;
@@ -51,7 +51,6 @@ Result<HeaderImage> LoadMp4Header(HeaderSource& source, std::vector<std::uint8_t
     layout.Name = mp4->QuickTime ? "QuickTime" : "MP4";
     if (mp4->HasC2pa)
         layout.AfterChange = kC2pa;
-    mp4->Regions.clear(); // held once, in the image
     layout.Detail = std::move(*mp4);
     return image;
 }
@@ -80,13 +79,26 @@ StreamInfo Mp4Stream(HeaderSource& source, const HeaderLayout& layout)
     if (!mp4.FirstSample || mp4.FirstSample->Entry >= mp4.Entries.size())
         return {};
     const Mp4Sample& sample = *mp4.FirstSample;
-    std::vector<std::uint8_t> frame(std::size_t(std::min<std::uint64_t>(sample.Size, FirstFrameMaxLen)));
-    const auto got = source.ReadAt(sample.Offset, frame);
+    const Mp4Entry& entry = mp4.Entries[sample.Entry];
+    // The configuration box's parameter sets first, as the decoder reads
+    // them before the sample, each with the length the samples' units have.
+    std::vector<std::uint8_t> frame;
+    const std::size_t len = entry.NalLengthSize;
+    if (len > 0)
+        for (const auto& set : entry.ParameterSets)
+            if (frame.size() + len + set.size() <= FirstFrameMaxLen) {
+                for (std::size_t i = len; i-- > 0;)
+                    frame.push_back(std::uint8_t(set.size() >> (8 * i)));
+                frame.insert(frame.end(), set.begin(), set.end());
+            }
+    const std::size_t head = frame.size();
+    frame.resize(head + std::size_t(std::min<std::uint64_t>(sample.Size, FirstFrameMaxLen - std::min(head, FirstFrameMaxLen))));
+    const auto got = source.ReadAt(sample.Offset, std::span(frame).subspan(head));
     if (!got)
         return {};
-    frame.resize(*got);
+    frame.resize(head + *got);
     FrameLayout units;
-    if (const std::size_t len = mp4.Entries[sample.Entry].NalLengthSize; len > 0)
+    if (len > 0)
         units.NalLengthSize = len;
     return ReadStream(frame, units);
 }

@@ -78,7 +78,7 @@ Result<PatchOutcome> Patch(const FilePlace& place, const CodeChange& change)
     if (!image)
         return During(image.Error(), FailureStep::Open, path);
     const HeaderLayout& layout = image->Layout;
-    PatchOutcome outcome{CodesIn(image->Read, layout), {}, PatchAction::Unchanged};
+    PatchOutcome outcome{CodesIn(image->Read, layout), {}, PatchAction::Unchanged, {}};
     outcome.After = outcome.Before;
     if (!Holds(change.IfUsed, outcome.Before.Used) || !Holds(change.IfDescr, outcome.Before.Descr)) {
         outcome.Action = PatchAction::Skipped;
@@ -90,14 +90,16 @@ Result<PatchOutcome> Patch(const FilePlace& place, const CodeChange& change)
     if (change.JustLook || (!change.Force && (MayNotFit(codes.Used, outcome.Before.Used) ||
                                               MayNotFit(codes.Descr, outcome.Before.Descr))))
         outcome.Before.Stream = StreamIn(source, layout);
-    if (auto fits = CheckFits(outcome.Before, codes, change.Force); !fits)
-        return During(fits.Error(), FailureStep::Store, path);
+    // The container's own refusal first: no force writes a code it cannot take.
     const auto wanted = StoreCodes(*image, codes);
     if (!wanted)
         return During(wanted.Error(), FailureStep::Store, path);
+    if (auto fits = CheckFits(outcome.Before, codes, change.Force); !fits)
+        return During(fits.Error(), FailureStep::Store, path);
     outcome.After = CodesIn(*wanted, layout);
     if (SameBytes(*wanted, image->Read))
         return outcome;
+    outcome.AfterChange = layout.AfterChange;
     if (change.DryRun) {
         outcome.Action = PatchAction::WouldChange;
         return outcome;

@@ -48,6 +48,7 @@ enum class PatchAction {
 struct PatchOutcome {
     HeaderCodes Before, After;
     PatchAction Action = PatchAction::Unchanged;
+    std::string AfterChange; // what the user should know of a change made or that would be made
 };
 
 // The codes of the file, read without opening it for writing.

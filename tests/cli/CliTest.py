@@ -816,5 +816,119 @@ class LinkageTest(unittest.TestCase):
         self.assertIn("libc.so", out)
 
 
+def encoder(name):
+    """True when this ffmpeg has the video encoder `name`."""
+    p = subprocess.run(["ffmpeg", "-hide_banner", "-h", f"encoder={name}"], capture_output=True, text=True)
+    return p.returncode == 0 and "is not recognized" not in p.stdout + p.stderr
+
+
+def framemd5(path):
+    out = subprocess.run(FFMPEG + ["-i", path, "-map", "0:v", "-f", "framemd5", "-"], capture_output=True,
+                         check=True).stdout.decode()
+    return [line for line in out.splitlines() if not line.startswith("#")]
+
+
+def probe_tag(path):
+    return subprocess.run(["ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
+                           "stream=codec_tag_string", "-of", "default=nw=1:nk=1", path],
+                          capture_output=True, text=True, check=True).stdout.strip()
+
+
+class StreamTest(CliCase):
+    """A code is a claim about the stream: one of another bitstream is refused unless forced."""
+
+    def test_a_code_of_another_bitstream_is_refused_unless_forced(self):
+        avi = self.copy("avi")
+        before = data(avi)
+        rc, _, err = run("set", "--no-journal", "--used", "H264", "--descr", "H264", avi)
+        self.assertEqual(rc, 1)
+        self.assertIn("names H.264, but the stream is MPEG-4 Part 2", err)
+        self.assertIn("--force", err)
+        self.assertEqual(data(avi), before)
+        obj = json.loads(run("set", "--json", "--no-journal", "--used", "H264", avi)[1])
+        self.assertEqual((obj["action"], obj["error"]["kind"]), ("refused", "does-not-fit"))
+        self.assertEqual(run("set", "--no-journal", "--force", "--used", "H264", avi)[0], 0)
+        self.assertEqual(data(avi)[USED_AT:USED_AT + 4], b"H264")
+        # A code of the stream's own family needs no force, whatever the old code claimed.
+        self.assertEqual(run("set", "--no-journal", "--used", "XVID", avi)[0], 0)
+        self.assertEqual(data(avi)[USED_AT:USED_AT + 4], b"XVID")
+
+    def test_a_stream_not_recognised_takes_any_code(self):
+        avi = os.path.join(self.dir, "huffyuv.avi")
+        subprocess.run(FFMPEG + ["-f", "lavfi", "-i", "testsrc=size=64x48:rate=10", "-t", "0.3", "-c:v", "huffyuv",
+                                 avi], check=True)
+        self.assertIn("stream not recognised", run("show", avi)[1])
+        self.assertEqual(run("set", "--no-journal", "--used", "H264", avi)[0], 0)
+
+    @unittest.skipUnless(encoder("libxvid"), "needs ffmpeg with libxvid")
+    def test_a_packed_bitstream_is_named_with_the_sentence_on_hardware_players(self):
+        avi = os.path.join(self.dir, "packed.avi")
+        subprocess.run(FFMPEG + ["-f", "lavfi", "-i", "testsrc=size=64x48:rate=10", "-t", "1", "-c:v", "libxvid",
+                                 "-bf", "2", avi], check=True)
+        out = run("show", avi)[1]
+        self.assertIn("stream MPEG-4 Part 2", out)
+        self.assertIn("packed bitstream", out)
+        self.assertIn("Many hardware players refuse", out)
+        stream = json.loads(run("show", "--json", avi)[1])["stream"]
+        self.assertEqual((stream["packed"], stream["hardware_players_may_refuse"]), (True, True))
+
+
+@unittest.skipUnless(encoder("libx265") and encoder("libx264"), "needs ffmpeg with libx265 and libx264")
+class Mp4Test(CliCase):
+    def make(self, name, *args):
+        path = os.path.join(self.dir, name)
+        subprocess.run(FFMPEG + ["-f", "lavfi", "-i", "testsrc=size=64x48:rate=10", "-t", "1", *args, path],
+                       check=True)
+        return path
+
+    def test_hev1_becomes_hvc1_in_place_and_back(self):
+        mp4 = self.make("clip.mp4", "-c:v", "libx265", "-x265-params", "log-level=none")
+        before, frames = data(mp4), framemd5(mp4)
+        self.assertEqual(run("show", mp4)[1],
+                         f"{mp4}: MP4, used hev1 (H.265 (HEVC), parameter sets in the stream), can become hvc1, "
+                         f"stream HEVC, Rext@L1\n")
+        rc, out, _ = run("set", "--used", "hvc1", mp4)
+        self.assertEqual((rc, out.splitlines()[0]), (0, f"{mp4}: used hev1 -> hvc1"))
+        after = data(mp4)
+        self.assertEqual(len(after), len(before))
+        changed = {i for i in range(len(before)) if before[i] != after[i]}
+        code = before.index(b"hev1")
+        self.assertEqual(after[code:code + 4], b"hvc1")
+        elsewhere = changed - set(range(code, code + 4))
+        self.assertLessEqual(len(elsewhere), 3, "beside the code, at most the three completeness bits")
+        self.assertTrue(all(after[i] == before[i] | 0x80 for i in elsewhere), "only their top bits")
+        self.assertEqual((probe_tag(mp4), framemd5(mp4)), ("hvc1", frames))
+        # The journal puts every byte back.
+        self.assertEqual(run("undo", "--last")[0], 0)
+        self.assertEqual(data(mp4), before)
+
+    def test_a_c2pa_manifest_is_named_after_the_change(self):
+        mp4 = self.make("signed.mp4", "-c:v", "libx265", "-x265-params", "log-level=none")
+        manifest = bytes.fromhex("d8fec3d61b0e483c92975828877ec481") + b"\0" * 8
+        with open(mp4, "ab") as f:  # a top-level uuid box of the C2PA type after the moov
+            f.write((8 + len(manifest)).to_bytes(4, "big") + b"uuid" + manifest)
+        rc, out, _ = run("set", "--no-journal", "--used", "hvc1", mp4)
+        self.assertEqual(rc, 0)
+        self.assertIn("C2PA manifest", out.splitlines()[0])
+
+    def test_only_a_code_of_the_family_and_only_the_used_field(self):
+        mov = self.make("clip.mov", "-c:v", "libx264", "-tag:v", "avc3")
+        obj = json.loads(run("show", "--json", mov)[1])
+        self.assertEqual((obj["format"], obj["used"]["text"], [c["text"] for c in obj["can_become"]]),
+                         ("QuickTime", "avc3", ["avc1"]))
+        before = data(mov)
+        rc, _, err = run("set", "--no-journal", "--used", "XVID", mov)
+        self.assertEqual(rc, 1)
+        self.assertIn('"avc3" can become "avc1"', err)
+        rc, _, err = run("set", "--no-journal", "--descr", "avc1", mov)
+        self.assertEqual(rc, 1)
+        self.assertIn("no description code", err)
+        self.assertEqual(data(mov), before)
+        # -r takes the MP4 family's extensions.
+        self.assertEqual(run("set", "--no-journal", "-r", "--used", "avc1", self.dir)[1].splitlines(),
+                         [f"{mov}: used avc3 -> avc1"])
+        self.assertEqual(probe_tag(mov), "avc1")
+
+
 if __name__ == "__main__":
     unittest.main()
