@@ -13,7 +13,7 @@
 
 namespace velmora::ebml {
 
-// The elements the walk to a video track's bitmap header knows.
+// The elements the walks to a video track's bitmap header and first frame know.
 enum Id : std::uint32_t {
     EbmlHeader = 0x1A45DFA3,
     EbmlReadVersion = 0x42F7,
@@ -28,6 +28,7 @@ enum Id : std::uint32_t {
     Tags = 0x1254C367,
     Attachments = 0x1941A469,
     TrackEntry = 0xAE,
+    TrackNumber = 0xD7,
     TrackType = 0x83,
     CodecId = 0x86,
     CodecPrivate = 0x63A2,
@@ -51,6 +52,9 @@ enum Id : std::uint32_t {
     TrackJoinBlocks = 0xE9,
     TrackTranslate = 0x6624,
     BlockAdditionMapping = 0x41E4,
+    SimpleBlock = 0xA3, // in a Cluster
+    BlockGroup = 0xA0,
+    Block = 0xA1,
     Void = 0xEC,
     Crc32 = 0xBF, // first child of its parent; covers the rest of the parent's data
 };

@@ -2,6 +2,7 @@
 // number from Tracks, then the first SimpleBlock or Block of that track in
 // the Clusters that follow. Other elements are skipped by their sizes.
 
+#include "Ebml.h"
 #include "FrameWalk.h"
 
 #include <algorithm>
@@ -15,25 +16,24 @@ namespace {
 using framewalk::NotFound;
 using framewalk::Reads;
 
-enum Id : std::uint32_t {
-    EbmlHeader = 0x1A45DFA3,
-    Segment = 0x18538067,
-    SeekHead = 0x114D9B74,
-    Info = 0x1549A966,
-    Tracks = 0x1654AE6B,
-    Cluster = 0x1F43B675,
-    Cues = 0x1C53BB6B,
-    Chapters = 0x1043A770,
-    Tags = 0x1254C367,
-    Attachments = 0x1941A469,
-    TrackEntry = 0xAE,
-    TrackNumber = 0xD7,
-    TrackType = 0x83,
-    ContentEncodings = 0x6D80,
-    SimpleBlock = 0xA3,
-    BlockGroup = 0xA0,
-    Block = 0xA1,
-};
+// The element IDs, with their names, are the Matroska walk's own.
+using ebml::EbmlHeader;
+using ebml::Segment;
+using ebml::SeekHead;
+using ebml::Info;
+using ebml::Tracks;
+using ebml::Cluster;
+using ebml::Cues;
+using ebml::Chapters;
+using ebml::Tags;
+using ebml::Attachments;
+using ebml::TrackEntry;
+using ebml::TrackNumber;
+using ebml::TrackType;
+using ebml::ContentEncodings;
+using ebml::SimpleBlock;
+using ebml::BlockGroup;
+using ebml::Block;
 
 constexpr std::uint64_t kVideoTrack = 1;
 constexpr std::size_t kMaxHeaderLen = 12; // an ID of up to 4 bytes and a size of up to 8
