@@ -122,10 +122,9 @@ public:
     }
 
 private:
+    // The format test saw the EBML magic, the header's ID, at offset 0.
     Status CheckDocType(const Element& header)
     {
-        if (header.Id != ebml::EbmlHeader)
-            return Fail(FailureKind::UnknownFormat, "It is not a Matroska file: it does not begin with an EBML header.");
         std::optional<std::string> docType;
         std::uint64_t readVersion = kReadVersion;
         auto read = reader_.Children(header, [&](const Element& child) -> Status {
