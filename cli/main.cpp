@@ -157,12 +157,26 @@ void RunOne(const Target& target, Context& context)
     }
 }
 
+std::string Environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+std::string DefaultJournalFolder() { return JournalFolder(Environment("XDG_STATE_HOME"), Environment("HOME")); }
+
 // The journal a set keeps, unless it writes nothing or is told not to.
 Result<std::unique_ptr<Journal>> JournalFor(const Options& options)
 {
     if (options.Cmd != Command::Set || options.DryRun || options.NoJournal)
         return std::unique_ptr<Journal>();
-    auto path = options.Journal ? Result<std::string>(*options.Journal) : NewJournalPath();
+    if (options.Journal)
+        return std::make_unique<Journal>(*options.Journal);
+    const std::string folder = DefaultJournalFolder();
+    if (folder.empty())
+        return Fail(FailureKind::Missing, "neither $XDG_STATE_HOME nor $HOME is set, so the undo journal has no "
+                                          "place; give --journal FILE or --no-journal");
+    auto path = NewJournalPath(folder);
     if (!path)
         return path.Error();
     return std::make_unique<Journal>(*path);
@@ -209,7 +223,7 @@ void NoteUnreadable(Batch& batch, const std::string& path, const JournalContents
 
 int RunUndo(const Options& options)
 {
-    auto path = options.Last ? LastJournalPath() : Result<std::string>(options.Paths.front());
+    auto path = options.Last ? LastJournalPath(DefaultJournalFolder()) : Result<std::string>(options.Paths.front());
     if (!path)
         return CannotBegin(ReasonText(path.Error()));
     auto contents = ReadJournal(*path);

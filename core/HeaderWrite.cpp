@@ -93,6 +93,17 @@ std::vector<ByteRun> ChangedRuns(const Regions& onDisk, const Regions& wanted, c
     return runs;
 }
 
+std::vector<RunChange> RunsToWrite(const Regions& onDisk, const Regions& wanted, const HeaderLayout& layout)
+{
+    std::vector<RunChange> runs;
+    for (const ByteRun& run : ChangedRuns(onDisk, wanted, layout)) {
+        const std::size_t len = std::size_t(run.To - run.From);
+        const auto old = BytesAt(onDisk, run.From, len), now = BytesAt(wanted, run.From, len);
+        runs.push_back({run.From, {old.begin(), old.end()}, {now.begin(), now.end()}});
+    }
+    return runs;
+}
+
 Result<Written> WriteChanges(PosixFile& file, const Regions& onDisk, const Regions& wanted,
                              const HeaderLayout& layout, const std::string& path)
 {

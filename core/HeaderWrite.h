@@ -8,6 +8,8 @@
 #include "HeaderImage.h"
 #include "PosixFile.h"
 
+#include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -39,6 +41,16 @@ struct ByteRun {
     std::uint64_t From = 0, To = 0;
 };
 
+// One run of bytes a write changes: where, what it held and what it gets.
+struct RunChange {
+    std::uint64_t Offset = 0;
+    std::vector<std::uint8_t> Old, New;
+};
+
+// Called under the locks, after the file was found to be the one opened and
+// before its first byte is written, with its identity and every run the
+// write will make. A failure refuses the write: nothing is written.
+using BeforeWrite = std::function<Status(const FileIdentity& identity, std::span<const RunChange> runs)>;
 
 struct Written {
     std::vector<ByteRun> Runs;
@@ -49,6 +61,9 @@ struct Written {
 // or, in a region that holds a checksum, one run from the first changed byte
 // to the last, so that a page is never half old and half new in two writes.
 std::vector<ByteRun> ChangedRuns(const Regions& onDisk, const Regions& wanted, const HeaderLayout& layout);
+
+// The same runs with the bytes before and after each, as a journal keeps them.
+std::vector<RunChange> RunsToWrite(const Regions& onDisk, const Regions& wanted, const HeaderLayout& layout);
 
 // Writes only the bytes of `wanted` that differ from `onDisk`. A failure
 // says whether any byte was written.

@@ -72,7 +72,7 @@ Result<HeaderCodes> LoadedHeader::Open(const std::string& path)
     return codes;
 }
 
-Status LoadedHeader::Apply(const std::string& usedText, const std::string& descrText)
+Status LoadedHeader::Apply(const std::string& usedText, const std::string& descrText, const BeforeWrite& beforeWrite)
 {
     if (!IsLoaded() || !HeaderBuf)
         return Fail(FailureKind::NotLoaded, Say(WordsId::NoFileOpen));
@@ -86,6 +86,10 @@ Status LoadedHeader::Apply(const std::string& usedText, const std::string& descr
     const auto onDisk = CheckStillLoaded(*file, {identity_, image_->Read, lastWritten_, writeTorn_}, FilePath);
     if (!onDisk)
         return onDisk.Error();
+    // An apply that changes no byte has nothing to record.
+    if (const auto runs = RunsToWrite(*onDisk, *edited, image_->Layout); beforeWrite && !runs.empty())
+        if (auto approved = beforeWrite(file->Identity(), runs); !approved)
+            return During(approved.Error(), FailureStep::Write, FilePath);
     const auto written = WriteChanges(*file, *onDisk, *edited, image_->Layout, FilePath);
     if (!written) {
         writeTorn_ = writeTorn_ || written.Error().Changed;

@@ -4,6 +4,7 @@
 // apply says whether the file may have changed.
 
 #include "HeaderImage.h"
+#include "HeaderWrite.h"
 #include "PosixFile.h"
 
 #include <cstdint>
@@ -33,7 +34,9 @@ public:
     Result<HeaderCodes> Open(const std::string& path);
     // Puts the codes into the header and writes the changed bytes into the
     // loaded file, after making sure it is still the file that was loaded.
-    Status Apply(const std::string& usedText, const std::string& descrText);
+    // `beforeWrite`, where given, is called before the first byte changes (as
+    // CodeChange::Approve is); its failure writes nothing.
+    Status Apply(const std::string& usedText, const std::string& descrText, const BeforeWrite& beforeWrite = {});
     // What the user should know once a change of the loaded file is written
     // (a signature it invalidates); empty for most files.
     std::string AfterChange() const { return image_ ? image_->Layout.AfterChange : std::string(); }

@@ -36,18 +36,6 @@ bool SameBytes(const Regions& a, const Regions& b)
     return true;
 }
 
-// The runs the write will make, with the bytes before and after each.
-std::vector<RunChange> RunsToWrite(const Regions& onDisk, const Regions& wanted, const HeaderLayout& layout)
-{
-    std::vector<RunChange> runs;
-    for (const ByteRun& run : ChangedRuns(onDisk, wanted, layout)) {
-        const std::size_t len = std::size_t(run.To - run.From);
-        const auto old = BytesAt(onDisk, run.From, len), now = BytesAt(wanted, run.From, len);
-        runs.push_back({run.From, {old.begin(), old.end()}, {now.begin(), now.end()}});
-    }
-    return runs;
-}
-
 } // namespace
 
 Result<HeaderCodes> Inspect(const FilePlace& place)

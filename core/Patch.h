@@ -6,28 +6,16 @@
 // earlier open, which a single open has no room for.
 
 #include "HeaderImage.h"
+#include "HeaderWrite.h"
 #include "PosixFile.h"
 #include "Result.h"
 
 #include <cstdint>
-#include <functional>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
 namespace velmora {
-
-// One run of bytes a write changes: where, what it held and what it gets.
-struct RunChange {
-    std::uint64_t Offset = 0;
-    std::vector<std::uint8_t> Old, New;
-};
-
-// Called under the locks, after the file was found to be the one opened and
-// before its first byte is written, with its identity and every run the
-// write will make. A failure refuses the write: nothing is written.
-using BeforeWrite = std::function<Status(const FileIdentity& identity, std::span<const RunChange> runs)>;
 
 struct CodeChange {
     std::optional<FourCC> Used, Descr;     // the fields to change; others stay as loaded

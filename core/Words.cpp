@@ -93,6 +93,9 @@ constexpr WordsTemplate kTemplates[] = {
                                                   "ISO-8859-1 (Latin-1) characters can be stored.")},
     {NoHeaderBuf, QT_TRANSLATE_NOOP("FailureWords", "No header buffer is allocated.")},
     {NoFileOpen, QT_TRANSLATE_NOOP("FailureWords", "No file is open.")},
+    {JournalRefused,
+     QT_TRANSLATE_NOOP("FailureWords", "The undo journal could not take its line (%1). `velmora-cli set "
+                                       "--no-journal` changes the codes without one.")},
 
     {ReadOnly, QT_TRANSLATE_NOOP("FailureWords", "it is read-only (`chmod u+w` on it, or its Permissions in a file "
                                                  "manager, make it writable)")},

@@ -77,6 +77,7 @@ enum class WordsId : std::uint8_t {
     NotLatin1,
     NoHeaderBuf,
     NoFileOpen,
+    JournalRefused, // the window's apply: %1 is why
     // Why the file cannot be opened or written.
     ReadOnly,
     Immutable,

@@ -23,9 +23,10 @@ mkdir -p "$work/real/sub"
 ln -s real/sub "$work/lnk"
 avi FMP4 "$work/real/target.avi"
 avi MP4V "$work/target.avi"
-# Qt's record of the folder its dialogs were last in stays out of the user's home.
+# Qt's record of the folder its dialogs were last in, and the undo journals
+# of the window's applies, stay out of the user's home.
 mkdir "$work/home"
-export HOME=$work/home
+export HOME=$work/home XDG_STATE_HOME=$work/state
 export bin work
 export QT_QPA_PLATFORM=xcb # the test runner may have chosen offscreen
 

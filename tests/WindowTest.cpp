@@ -1,5 +1,6 @@
 // The window under Qt's offscreen platform: its start state, keys, and the
-// open and apply handlers with the dialog answered and the boxes read back;
+// open and apply handlers with the dialog answered and the boxes read back,
+// the apply's undo journal undone by velmora-cli;
 // files given at start and dropped, names as bytes, and the window's languages.
 
 #include "CommandLine.h"
@@ -163,6 +164,24 @@ void TypeAndLeave(const TComboBox& box, const QString& text, QWidget* next)
     QApplication::processEvents();
 }
 
+// $XDG_STATE_HOME, where the window keeps its undo journal, is `folder` for
+// as long as this lives.
+struct StateHomeAt {
+    explicit StateHomeAt(const std::string& folder) : saved(qgetenv("XDG_STATE_HOME"))
+    {
+        qputenv("XDG_STATE_HOME", QByteArray::fromStdString(folder));
+    }
+    ~StateHomeAt() { qputenv("XDG_STATE_HOME", saved); }
+    StateHomeAt(const StateHomeAt&) = delete;
+    StateHomeAt& operator=(const StateHomeAt&) = delete;
+    QByteArray saved;
+};
+
+QStringList JournalsIn(const std::string& stateHome)
+{
+    return QDir(QString::fromStdString(stateHome + "/velmora")).entryList(QDir::Files);
+}
+
 } // namespace
 
 class WindowTest : public QObject {
@@ -319,6 +338,74 @@ private slots:
         const auto bytes = fixtures::ReadFile(avi.toStdString());
         QCOMPARE(std::string(bytes.begin() + 112, bytes.begin() + 116), std::string("XVID"));
         QCOMPARE(std::string(bytes.begin() + 188, bytes.begin() + 192), std::string("XVID"));
+    }
+
+    // Each Apply adds its line to the window's one journal before the file
+    // changes, so velmora-cli puts back the bytes from before the first.
+    void velmoraCliUndoesTheApplies()
+    {
+        const QString avi = Put("a.avi", fixtures::MakeAvi("DIVX", "DX50"));
+        const auto before = fixtures::ReadFile(avi.toStdString());
+        const std::string state = dir->File("state");
+        const StateHomeAt home(state);
+        Open(avi);
+        const struct {
+            const char *used, *descr;
+        } applies[] = {{"XVID", "XVID"}, {"FMP4", "XVID"}};
+        for (const auto& a : applies) {
+            form->ComboBox1->SetText(a.used);
+            form->ComboBox2->SetText(a.descr);
+            const auto seen = AnswerNextBox();
+            form->Button2->Click();
+            QCOMPARE(seen->text, QString("Done!"));
+        }
+        const QStringList journals = JournalsIn(state);
+        QCOMPARE(journals.size(), 1);
+        QCOMPARE(form->UndoJournal.Path(), state + "/velmora/" + journals.front().toStdString());
+        QCOMPARE(fixtures::DiffOffsets(before, fixtures::ReadFile(avi.toStdString())).size(), 8u);
+
+        // Not through QProcess, whose child reaping valgrind takes for an error.
+        const std::string said = dir->File("undo.txt");
+        const int status = std::system(("'" VELMORA_CLI "' undo --last >'" + said + "' 2>&1").c_str());
+        const auto words = fixtures::ReadFile(said);
+        QVERIFY2(status == 0, std::string(words.begin(), words.end()).c_str());
+        QVERIFY(fixtures::ReadFile(avi.toStdString()) == before);
+    }
+
+    // Where the journal cannot take its line, Apply writes nothing and says
+    // why; once the way is clear, the next Apply begins a new journal.
+    void aJournalThatCannotBeWrittenRefusesTheApply()
+    {
+        const QString avi = Put("a.avi", fixtures::MakeAvi("DIVX", "DX50"));
+        const auto before = fixtures::ReadFile(avi.toStdString());
+        const struct {
+            const char* folder;   // made under the test's folder, empty: none
+            const char* inTheWay; // a file where a folder of the journal's should be
+        } cases[] = {{"", "state1"}, {"state2", "state2/velmora"}};
+        for (const auto& c : cases) {
+            const std::string state = dir->File(*c.folder ? c.folder : c.inTheWay);
+            if (*c.folder)
+                QVERIFY(QDir().mkdir(QString::fromStdString(state)));
+            fixtures::WriteFile(dir->File(c.inTheWay), {});
+            const StateHomeAt home(state);
+            Open(avi);
+            form->ComboBox1->SetText("XVID");
+            const auto refused = AnswerNextBox();
+            form->Button2->Click();
+            QCOMPARE(refused->icon, QMessageBox::Critical);
+            for (const char* words : {"could not take its line", "--no-journal", "has not been modified"})
+                QVERIFY2(refused->text.contains(words), qPrintable(refused->text));
+            QVERIFY(fixtures::ReadFile(avi.toStdString()) == before);
+
+            QVERIFY(QFile::remove(QString::fromStdString(dir->File(c.inTheWay))));
+            const auto done = AnswerNextBox();
+            form->Button2->Click();
+            QCOMPARE(done->text, QString("Done!"));
+            QCOMPARE(JournalsIn(state).size(), 1);
+            form->UndoJournal.Close();
+            QVERIFY(fixtures::ReadFile(avi.toStdString()) != before);
+            fixtures::WriteFile(avi.toStdString(), before);
+        }
     }
 
     // A code of another bitstream than the first frame's is written only
@@ -775,6 +862,9 @@ int main(int argc, char* argv[])
     // the test's own.
     const fixtures::TempDir config;
     qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config.Path().string()));
+    // The undo journals of the window's applies, likewise.
+    const fixtures::TempDir state;
+    qputenv("XDG_STATE_HOME", QByteArray::fromStdString(state.Path().string()));
     TApplication application(argc, argv);
     WindowTest test;
     return QTest::qExec(&test, argc, argv);

@@ -175,7 +175,11 @@ void TForm1::FormDropFiles(const TDroppedFiles& dropped)
                             "the address of something elsewhere.\n\nNo file was opened."));
 }
 
-void TForm1::FormClose(TCloseAction&) { Header.ReleaseHeaderBuf(); }
+void TForm1::FormClose(TCloseAction&)
+{
+    Header.ReleaseHeaderBuf();
+    UndoJournal.Close();
+}
 
 void TForm1::FormCreate() { Header.AllocateHeaderBuf(); }
 
@@ -233,7 +237,8 @@ void TForm1::Button2Click()
 {
     if (!CodeBoxesHoldCodes() || !CodesFitTheStream())
         return;
-    const auto applied = Header.Apply(Utf8(ComboBox1->Text()), Utf8(ComboBox2->Text()));
+    const auto applied =
+        Header.Apply(Utf8(ComboBox1->Text()), Utf8(ComboBox2->Text()), UndoJournal.RecorderFor(Header.FilePath));
     if (!applied) {
         ShowErrorMessage(FailureText::Of(applied.Error()));
         return;

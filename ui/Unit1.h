@@ -4,6 +4,7 @@
 #include "Forms.h"
 #include "LoadedHeader.h"
 #include "OpenDialog.h"
+#include "WindowJournal.h"
 
 #include <memory>
 #include <optional>
@@ -49,6 +50,9 @@ public:
 
     // The loaded-header state of the window: one file at a time.
     velmora::LoadedHeader Header;
+    // What each Apply changes, for `velmora-cli undo`: one journal for the
+    // window's life, closed when it closes.
+    TWindowJournal UndoJournal;
 
 private:
     bool CodeBoxesHoldCodes();

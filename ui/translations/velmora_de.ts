@@ -345,6 +345,10 @@ Es wurde keine Datei geöffnet.</translation>
         <translation>Es ist keine Datei geöffnet.</translation>
     </message>
     <message>
+        <source>The undo journal could not take its line (%1). `velmora-cli set --no-journal` changes the codes without one.</source>
+        <translation>Das Undo-Journal konnte seine Zeile nicht aufnehmen (%1). `velmora-cli set --no-journal` ändert die Codes ohne Journal.</translation>
+    </message>
+    <message>
         <source>it is read-only (`chmod u+w` on it, or its Permissions in a file manager, make it writable)</source>
         <translation>Sie ist schreibgeschützt (`chmod u+w` darauf oder ihre Berechtigungen in einem Dateimanager machen sie beschreibbar)</translation>
     </message>

@@ -345,6 +345,10 @@ Aucun fichier n’a été ouvert.</translation>
         <translation>Aucun fichier n’est ouvert.</translation>
     </message>
     <message>
+        <source>The undo journal could not take its line (%1). `velmora-cli set --no-journal` changes the codes without one.</source>
+        <translation>Le journal d’annulation n’a pas pu recevoir sa ligne (%1). `velmora-cli set --no-journal` change les codes sans journal.</translation>
+    </message>
+    <message>
         <source>it is read-only (`chmod u+w` on it, or its Permissions in a file manager, make it writable)</source>
         <translation>il est en lecture seule (`chmod u+w` dessus, ou ses permissions dans un gestionnaire de fichiers, le rendent modifiable)</translation>
     </message>

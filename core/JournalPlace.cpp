@@ -10,11 +10,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 
-namespace velmora::cli {
+namespace velmora {
 
 namespace {
 
@@ -54,23 +54,20 @@ bool IsJournalName(std::string_view name) { return name.starts_with("journal-") 
 
 } // namespace
 
-std::string JournalFolder()
+// A relative $XDG_STATE_HOME is to be ignored, as the XDG base directories say.
+std::string JournalFolder(std::string_view stateHome, std::string_view home)
 {
-    const char* state = std::getenv("XDG_STATE_HOME");
-    if (state && *state == '/')
-        return std::string(state) + "/velmora";
-    const char* home = std::getenv("HOME");
-    if (home && *home)
+    if (stateHome.starts_with('/'))
+        return std::string(stateHome) + "/velmora";
+    if (!home.empty())
         return std::string(home) + "/.local/state/velmora";
     return {};
 }
 
-Result<std::string> NewJournalPath()
+Result<std::string> NewJournalPath(const std::string& folder)
 {
-    const std::string folder = JournalFolder();
     if (folder.empty())
-        return Fail(FailureKind::Missing, "neither $XDG_STATE_HOME nor $HOME is set, so the undo journal has no "
-                                          "place; give --journal FILE or --no-journal");
+        return Fail(FailureKind::Missing, "neither $XDG_STATE_HOME nor $HOME is set, so the undo journal has no place");
     if (auto made = MakeFolders(folder); !made)
         return made.Error();
     const auto now = std::chrono::system_clock::now().time_since_epoch();
@@ -84,9 +81,8 @@ Result<std::string> NewJournalPath()
     return folder + "/" + name;
 }
 
-Result<std::string> LastJournalPath()
+Result<std::string> LastJournalPath(const std::string& folder)
 {
-    const std::string folder = JournalFolder();
     DIR* dir = folder.empty() ? nullptr : ::opendir(folder.c_str());
     if (!dir)
         return Fail(FailureKind::Missing, "there is no journal in " + (folder.empty() ? "the default place" : folder));
@@ -100,4 +96,4 @@ Result<std::string> LastJournalPath()
     return folder + "/" + last;
 }
 
-} // namespace velmora::cli
+} // namespace velmora
