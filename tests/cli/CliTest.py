@@ -671,7 +671,8 @@ class BatchTest(CliCase):
                          ["used DIVX -> XVID", "unchanged (already XVID)", "used DIVX -> XVID",
                           "unchanged (already XVID)", "unchanged (already XVID)"])
         self.assertEqual(out.splitlines()[-1], "2 changed, 3 unchanged")
-        self.assertEqual([e["path"] for e in journal_entries(journals()[-1])], [a, b])
+        # Workers record in the order they reach their writes: each changed file once.
+        self.assertEqual(sorted(e["path"] for e in journal_entries(journals()[-1])), sorted([a, b]))
 
     def test_files_from_standard_input_with_nul_separated_names(self):
         names = [self.copy("avi", n) for n in ("one.avi", "line\nbreak.avi", "tab\tand space.avi")]
