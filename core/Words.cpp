@@ -178,7 +178,9 @@ constexpr ErrnoRow kErrnos[] = {
     {EPERM, ErrPerm},
     {EROFS, ErrReadOnlyFs},
     {ENOSPC, ErrNoSpace},
+#ifdef EDQUOT // not in Windows' C library
     {EDQUOT, ErrQuota},
+#endif
     {EIO, ErrIo},
     {EISDIR, ErrIsDir},
     {ENAMETOOLONG, ErrNameTooLong},
@@ -186,7 +188,9 @@ constexpr ErrnoRow kErrnos[] = {
     {EBUSY, ErrBusy},
     {ETXTBSY, ErrTextBusy},
     {EFBIG, ErrFileTooBig},
+#ifdef ESTALE
     {ESTALE, ErrStale},
+#endif
     {EMFILE, ErrTooManyOpen},
     {ENFILE, ErrTooManyOpenInSystem},
     {ENOMEM, ErrNoMemory},
