@@ -1,6 +1,6 @@
 #pragma once
 // Where undo journals go by default: $XDG_STATE_HOME/velmora/, else
-// ~/.local/state/velmora/, one file per batch named by its start and its
+// ~/.local/state/velmora/ (on Windows %LOCALAPPDATA%\Velmora\), one file per batch named by its start and its
 // process: journal-20261224T120000.123456Z-4242.jsonl, so that names sort by
 // time.
 
