@@ -7,6 +7,7 @@
 #include "FailureWords.h"
 #include "Fixtures.h"
 #include "Patch.h"
+#include "PosixFile.h"
 #include "Win32Calls.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +72,7 @@ struct Case {
     std::function<std::function<void()>(const std::string& path)> setUp;
     FailureKind refusedAs; // or Changed when the file must be changed
     const char* reason;
+    bool dryRunSees = true; // a dry run takes no lock, so it cannot see another's
 };
 
 const Case kCases[] = {
@@ -96,7 +98,7 @@ const Case kCases[] = {
          ::LockFileEx(held, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &whole);
          return [held] { ::CloseHandle(held); };
      },
-     FailureKind::Locked, "another program has it locked"},
+     FailureKind::Locked, "another program has it locked", false},
     {"ReadOnlyAttribute",
      [](const std::string& path) -> std::function<void()> {
          ::SetFileAttributesW(Wide(path).c_str(), FILE_ATTRIBUTE_READONLY);
@@ -142,6 +144,26 @@ TEST_P(WindowsFileTest, IsRefusedAndLeftAloneOrChanged)
     EXPECT_NE(FailureMessage(patched.Error()).find(c.reason), std::string::npos) << FailureMessage(patched.Error());
     EXPECT_NE(FailureMessage(patched.Error()).find("has not been modified"), std::string::npos);
     EXPECT_EQ(now, original);
+}
+
+// A dry run opens for reading alone, and is refused as the run is: the share
+// mode a writer would ask for, and the marks.
+TEST_P(WindowsFileTest, ADryRunIsRefusedAsTheRunIs)
+{
+    const Case& c = GetParam();
+    fixtures::TempDir dir;
+    const std::string path = dir.File("clip.avi");
+    fixtures::WriteFile(path, fixtures::MakeAvi("DIVX", "DX50"));
+    const auto undo = c.setUp(path);
+    const auto opened = PosixFile::OpenAsIfForWriting(path);
+    undo();
+    if (c.refusedAs == FailureKind::Changed || !c.dryRunSees) {
+        EXPECT_TRUE(opened.Ok()) << FailureMessage(opened.Error());
+        return;
+    }
+    ASSERT_FALSE(opened.Ok());
+    EXPECT_EQ(opened.Error().Kind, c.refusedAs) << FailureMessage(opened.Error());
+    EXPECT_NE(FailureMessage(opened.Error()).find(c.reason), std::string::npos) << FailureMessage(opened.Error());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WindowsFileTest, ::testing::ValuesIn(kCases),
