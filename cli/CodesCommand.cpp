@@ -2,6 +2,7 @@
 // bitstreams it belongs to, from the core's one table.
 
 #include "Commands.h"
+#include "Console.h"
 #include "Json.h"
 #include "StreamKind.h"
 #include "Text.h"
@@ -27,7 +28,7 @@ int ListCodes(const Options& options)
         shown.resize(std::max<std::size_t>(shown.size(), 18), ' ');
         text += shown + std::string(row.Meaning) + (row.Family && family != row.Meaning ? " [" + family + "]" : "") + "\n";
     }
-    const bool written = std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
+    const bool written = PutText(stdout, text) && std::fflush(stdout) == 0;
     return written ? 0 : 1;
 }
 

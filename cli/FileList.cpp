@@ -5,15 +5,51 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#ifdef _WIN32
+#include "WideText.h"
+
+#include <io.h>
+#endif
+
 #include <cerrno>
 #include <cstring>
 
 namespace velmora::cli {
 
+namespace {
+
+#ifdef _WIN32
+// Bytes as they are (no text mode), from a name given as UTF-8.
+int OpenList(const std::string& from)
+{
+    ::_setmode(STDIN_FILENO, _O_BINARY);
+    if (from == "-")
+        return STDIN_FILENO;
+    const auto wide = ToUtf16(from);
+    if (!wide) {
+        errno = ENOENT;
+        return -1;
+    }
+    return ::_wopen(reinterpret_cast<const wchar_t*>(wide->c_str()), _O_RDONLY | _O_BINARY);
+}
+
+// A list written on Windows ends its lines with CR LF.
+constexpr bool kDropCarriageReturn = true;
+#else
+int OpenList(const std::string& from)
+{
+    return from == "-" ? STDIN_FILENO : ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+}
+
+constexpr bool kDropCarriageReturn = false;
+#endif
+
+} // namespace
+
 Result<std::vector<std::string>> ReadNames(const std::string& from, bool nulSeparated)
 {
     const bool stdinput = from == "-";
-    const int fd = stdinput ? STDIN_FILENO : ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    const int fd = OpenList(from);
     if (fd < 0)
         return SystemFail(KindOfErrno(errno), ErrnoWords(errno));
     std::string text;
@@ -30,8 +66,11 @@ Result<std::vector<std::string>> ReadNames(const std::string& from, bool nulSepa
     const char end = nulSeparated ? '\0' : '\n';
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t stop = std::min(text.find(end, at), text.size());
-        if (stop > at)
-            names.push_back(text.substr(at, stop - at));
+        std::size_t last = stop;
+        if (kDropCarriageReturn && !nulSeparated && last > at && text[last - 1] == '\r')
+            --last;
+        if (last > at)
+            names.push_back(text.substr(at, last - at));
         at = stop + 1;
     }
     return names;

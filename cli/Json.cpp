@@ -15,6 +15,17 @@ std::string Escaped(unsigned value)
     return text;
 }
 
+#ifdef _WIN32
+// A lone surrogate of a Windows name, as WTF-8 carries it (ED A0..BF xx), or 0.
+unsigned LoneSurrogateAt(std::string_view bytes, std::size_t i)
+{
+    if (bytes.size() - i < 3 || std::uint8_t(bytes[i]) != 0xED || (std::uint8_t(bytes[i + 1]) & 0xE0) != 0xA0 ||
+        (std::uint8_t(bytes[i + 2]) & 0xC0) != 0x80)
+        return 0;
+    return 0xD000u | (unsigned(bytes[i + 1] & 0x3F) << 6) | unsigned(bytes[i + 2] & 0x3F);
+}
+#endif
+
 } // namespace
 
 std::string JsonString(std::string_view bytes)
@@ -23,6 +34,14 @@ std::string JsonString(std::string_view bytes)
     for (std::size_t i = 0; i < bytes.size();) {
         const auto c = std::uint8_t(bytes[i]);
         const std::size_t len = Utf8SequenceLength(bytes, i);
+#ifdef _WIN32
+        // As "\ud800", so that a reader of the JSON has the name's UTF-16 back.
+        if (const unsigned surrogate = LoneSurrogateAt(bytes, i)) {
+            out += Escaped(surrogate);
+            i += 3;
+            continue;
+        }
+#endif
         if (len == 0) {
             out += Escaped(0xDC00u + c);
             i += 1;

@@ -1,5 +1,6 @@
 #include "Output.h"
 
+#include "Console.h"
 #include "FailureWords.h"
 #include "Json.h"
 #include "Text.h"
@@ -49,7 +50,7 @@ void Output::ToOut(const std::string& line)
         return;
     }
     progress_->Clear();
-    if (std::fputs(line.c_str(), stdout) < 0 || std::fputc('\n', stdout) < 0 || std::fflush(stdout) != 0)
+    if (!PutText(stdout, line + '\n') || std::fflush(stdout) != 0)
         intact_ = false;
 }
 
@@ -60,7 +61,7 @@ void Output::ToErr(const std::string& line)
         return;
     }
     progress_->Clear();
-    std::fprintf(stderr, "%s\n", line.c_str());
+    PutText(stderr, line + '\n');
     std::fflush(stderr);
 }
 

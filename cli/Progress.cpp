@@ -1,5 +1,6 @@
 #include "Progress.h"
 
+#include "Console.h"
 #include "Text.h"
 
 #include <unistd.h>
@@ -37,7 +38,7 @@ void Progress::At(std::size_t done, std::string_view name)
             ++cut; // not inside a UTF-8 sequence
         shown = "..." + shown.substr(cut);
     }
-    std::fprintf(stderr, "\r\033[K%zu/%zu %s", done, total_, shown.c_str());
+    PutText(stderr, "\r\033[K" + std::to_string(done) + "/" + std::to_string(total_) + " " + shown);
     std::fflush(stderr);
     shown_ = true;
     drawn_ = now;

@@ -1,7 +1,9 @@
 #include "Workers.h"
 
+#ifndef _WIN32
 #include <pthread.h>
 #include <signal.h>
+#endif
 
 #include <chrono>
 #include <condition_variable>
@@ -45,15 +47,20 @@ public:
 
 private:
     // The workers take no signal: the handler runs on the calling thread, the
-    // one that reads what it noted.
+    // one that reads what it noted. Windows runs its console handler on a
+    // thread of its own, so there is nothing to mask there.
     void StartWorkers(unsigned jobs, std::vector<std::thread>& threads)
     {
+#ifndef _WIN32
         sigset_t all, before;
         sigfillset(&all);
         pthread_sigmask(SIG_BLOCK, &all, &before);
+#endif
         for (unsigned k = 0; k < jobs; ++k)
             threads.emplace_back([this] { Worker(); });
+#ifndef _WIN32
         pthread_sigmask(SIG_SETMASK, &before, nullptr);
+#endif
     }
 
     // False when item r will never be done: the batch ended before it.

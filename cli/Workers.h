@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -15,7 +16,7 @@
 namespace velmora::cli {
 
 // What names a file whatever path leads to it.
-using FileKey = std::pair<dev_t, ino_t>;
+using FileKey = std::pair<std::uint64_t, std::uint64_t>; // device and inode (on Windows the file id's low half)
 
 struct BatchWork {
     std::size_t Count = 0;

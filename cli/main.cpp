@@ -3,6 +3,7 @@
 // does.
 
 #include "Commands.h"
+#include "Console.h"
 #include "FileList.h"
 #include "Interrupt.h"
 #include "JournalPlace.h"
@@ -19,6 +20,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include "WideText.h"
+
+#include <direct.h>
+#endif
 
 using namespace velmora;
 using namespace velmora::cli;
@@ -31,14 +39,14 @@ constexpr int kUsage = 2;
 
 int Usage(const std::string& what)
 {
-    std::fprintf(stderr, "velmora-cli: %s\nTry 'velmora-cli --help' for more.\n", what.c_str());
+    PutText(stderr, "velmora-cli: " + what + "\nTry 'velmora-cli --help' for more.\n");
     return kUsage;
 }
 
 // A batch that cannot begin: nothing was opened for writing.
 int CannotBegin(const std::string& what)
 {
-    std::fprintf(stderr, "velmora-cli: %s. No file was changed.\n", what.c_str());
+    PutText(stderr, "velmora-cli: " + what + ". No file was changed.\n");
     return kSomeFailed;
 }
 
@@ -122,6 +130,26 @@ int Close(Batch& batch, std::size_t done, std::size_t total)
     return bad > 0 || !batch.Out.Intact() || std::ferror(stdout) ? kSomeFailed : kAllDone;
 }
 
+#ifdef _WIN32
+// Windows' stat gives no file id: the file layer's identity does.
+std::optional<FileKey> KeyOf(const std::string& path)
+{
+    auto file = PosixFile::OpenForReading(FilePlace(path));
+    if (!file)
+        return std::nullopt;
+    return FileKey{file->Identity().Device, file->Identity().Inode};
+}
+
+std::string WorkingFolder()
+{
+    wchar_t* folder = ::_wgetcwd(nullptr, 0);
+    if (!folder)
+        return {};
+    std::string utf8 = FromUtf16(reinterpret_cast<const char16_t*>(folder));
+    std::free(folder);
+    return utf8;
+}
+#else
 std::optional<FileKey> KeyOf(const std::string& path)
 {
     struct stat st {};
@@ -129,6 +157,17 @@ std::optional<FileKey> KeyOf(const std::string& path)
         return std::nullopt;
     return FileKey{st.st_dev, st.st_ino};
 }
+
+std::string WorkingFolder()
+{
+    char* folder = ::getcwd(nullptr, 0);
+    if (!folder)
+        return {};
+    std::string path = folder;
+    std::free(folder);
+    return path;
+}
+#endif
 
 void RunOne(const Target& target, Context& context)
 {
@@ -163,7 +202,19 @@ std::string Environment(const char* name)
     return value ? value : "";
 }
 
+#ifdef _WIN32
+std::string DefaultJournalFolder()
+{
+    const wchar_t* local = ::_wgetenv(L"LOCALAPPDATA");
+    return WindowsJournalFolder(local ? FromUtf16(reinterpret_cast<const char16_t*>(local)) : std::string());
+}
+constexpr const char* kNoJournalFolder = "%LOCALAPPDATA% is not set, so the undo journal has no place; give "
+                                         "--journal FILE or --no-journal";
+#else
 std::string DefaultJournalFolder() { return JournalFolder(Environment("XDG_STATE_HOME"), Environment("HOME")); }
+constexpr const char* kNoJournalFolder = "neither $XDG_STATE_HOME nor $HOME is set, so the undo journal has no "
+                                         "place; give --journal FILE or --no-journal";
+#endif
 
 // The journal a set keeps, unless it writes nothing or is told not to.
 Result<std::unique_ptr<Journal>> JournalFor(const Options& options)
@@ -174,8 +225,7 @@ Result<std::unique_ptr<Journal>> JournalFor(const Options& options)
         return std::make_unique<Journal>(*options.Journal);
     const std::string folder = DefaultJournalFolder();
     if (folder.empty())
-        return Fail(FailureKind::Missing, "neither $XDG_STATE_HOME nor $HOME is set, so the undo journal has no "
-                                          "place; give --journal FILE or --no-journal");
+        return Fail(FailureKind::Missing, kNoJournalFolder);
     auto path = NewJournalPath(folder);
     if (!path)
         return path.Error();
@@ -195,10 +245,7 @@ int RunFiles(Options options)
         return CannotBegin("the undo journal cannot be kept: " + ReasonText(journal.Error()));
     Batch batch(options);
     batch.Log = journal->get();
-    if (char* folder = ::getcwd(nullptr, 0)) {
-        batch.Folder = folder;
-        std::free(folder);
-    }
+    batch.Folder = WorkingFolder();
     const auto targets = CollectTargets(options.Paths, options.Recursive, batch.Signals);
     Items items;
     items.Count = targets.size();
@@ -248,19 +295,18 @@ int RunUndo(const Options& options)
     return Close(batch, done, n);
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+int Main(int argc, char* argv[])
 {
+    SetUpConsole();
     const Parsed parsed = ParseArguments(argc, argv);
     if (const auto* error = std::get_if<UsageError>(&parsed))
         return Usage(error->What);
     if (std::holds_alternative<ShowHelp>(parsed)) {
-        std::fputs(HelpText().c_str(), stdout);
+        PutText(stdout, HelpText());
         return kAllDone;
     }
     if (std::holds_alternative<ShowVersion>(parsed)) {
-        std::printf("velmora-cli %s\n", VELMORA_VERSION);
+        PutText(stdout, "velmora-cli " VELMORA_VERSION "\n");
         return kAllDone;
     }
     const Options& options = std::get<Options>(parsed);
@@ -270,3 +316,23 @@ int main(int argc, char* argv[])
         return RunUndo(options);
     return RunFiles(options);
 }
+
+} // namespace
+
+#ifdef _WIN32
+// Windows gives the arguments as UTF-16; the rest of the program takes them
+// as WTF-8, which gives every name back exactly.
+int wmain(int argc, wchar_t* argv[])
+{
+    std::vector<std::string> args;
+    for (int i = 0; i < argc; ++i)
+        args.push_back(velmora::FromUtf16(reinterpret_cast<const char16_t*>(argv[i])));
+    std::vector<char*> pointers;
+    for (std::string& arg : args)
+        pointers.push_back(arg.data());
+    pointers.push_back(nullptr);
+    return Main(argc, pointers.data());
+}
+#else
+int main(int argc, char* argv[]) { return Main(argc, argv); }
+#endif

@@ -7,6 +7,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef _WIN32
+#include "WideText.h"
+#define WIN32_LEAN_AND_MEAN
+#include <io.h>
+#include <windows.h>
+#endif
+
 #include <cerrno>
 #include <charconv>
 #include <system_error>
@@ -17,6 +24,52 @@ namespace {
 
 constexpr std::string_view kHead = "{\"velmora_journal\":1}\n";
 constexpr std::size_t kMaxRunBytes = 1 << 20; // no write of ours is larger
+
+// The few file calls of the journal, on each system.
+#ifdef _WIN32
+int OpenPath(const std::string& path, bool forAppending)
+{
+    const auto wide = ToUtf16(path);
+    if (!wide) {
+        errno = ENOENT;
+        return -1;
+    }
+    const int flags = forAppending ? _O_WRONLY | _O_CREAT | _O_APPEND | _O_BINARY : _O_RDONLY | _O_BINARY;
+    return ::_wopen(reinterpret_cast<const wchar_t*>(wide->c_str()), flags, _S_IREAD | _S_IWRITE);
+}
+
+int SyncData(int fd)
+{
+    if (::FlushFileBuffers(reinterpret_cast<HANDLE>(::_get_osfhandle(fd))))
+        return 0;
+    errno = EIO;
+    return -1;
+}
+
+// A folder cannot be flushed through a handle on Windows; NTFS keeps its
+// entries in its own log.
+bool SyncFolderOf(const std::string&) { return true; }
+#else
+int OpenPath(const std::string& path, bool forAppending)
+{
+    if (forAppending)
+        return ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY, 0600);
+    return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+}
+
+int SyncData(int fd) { return ::fdatasync(fd); }
+
+bool SyncFolderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool synced = dir >= 0 && ::fsync(dir) == 0;
+    if (dir >= 0)
+        ::close(dir);
+    return synced;
+}
+#endif
 
 std::string Hex(std::span<const std::uint8_t> bytes)
 {
@@ -109,6 +162,13 @@ std::optional<std::vector<std::uint8_t>> HexField(const JsonValue& object, std::
     return FromHex(value->Text);
 }
 
+// Only a Windows file id longer than 64 bits has one; absent, it is 0.
+std::uint64_t InodeHighFrom(const JsonValue& line)
+{
+    const JsonValue* high = line.Field("inode_high");
+    return high && high->Unsigned() ? *high->Unsigned() : 0;
+}
+
 std::optional<RunChange> RunFrom(const JsonValue& value)
 {
     const JsonValue* offset = value.Field("offset");
@@ -131,7 +191,7 @@ std::optional<JournalEntry> EntryFrom(const JsonValue& line)
         return std::nullopt;
     JournalEntry entry{
         std::string(path->begin(), path->end()),
-        {dev_t(*device->Unsigned()), ino_t(*inode->Unsigned()), *size->Unsigned(), *modified, *changed, *born},
+        {*device->Unsigned(), *inode->Unsigned(), InodeHighFrom(line), *size->Unsigned(), *modified, *changed, *born},
         {},
         {}};
     if (const auto folder = HexField(line, "cwd_hex"))
@@ -169,6 +229,7 @@ std::string JournalLine(const JournalEntry& e)
     line += ",\"cwd_hex\":\"" + Hex({folder, e.Folder.size()}) + "\"";
     line += ",\"device\":" + std::to_string(std::uint64_t(e.Identity.Device)) +
             ",\"inode\":" + std::to_string(std::uint64_t(e.Identity.Inode)) +
+            (e.Identity.InodeHigh ? ",\"inode_high\":" + std::to_string(e.Identity.InodeHigh) : std::string()) +
             ",\"size\":" + std::to_string(e.Identity.Size) + ",\"born\":" + Time(e.Identity.Born) +
             ",\"modified\":" + Time(e.Identity.Modified) + ",\"changed\":" + Time(e.Identity.Changed) + ",\"runs\":[";
     for (std::size_t i = 0; i < e.Runs.size(); ++i)
@@ -179,7 +240,7 @@ std::string JournalLine(const JournalEntry& e)
 
 Result<JournalContents> ReadJournal(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const int fd = OpenPath(path, false);
     if (fd < 0)
         return ErrnoFailure("the journal could not be opened: ");
     std::string text;
@@ -252,7 +313,7 @@ Status Journal::OpenOnce()
 {
     if (fd_ >= 0)
         return Done{};
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY, 0600);
+    fd_ = OpenPath(path_, true);
     if (fd_ < 0)
         return ErrnoFailure("the undo journal " + path_ + " could not be made: ");
     struct stat st {};
@@ -263,13 +324,7 @@ Status Journal::OpenOnce()
     if (st.st_size == 0 && ::write(fd_, kHead.data(), kHead.size()) != ssize_t(kHead.size()))
         return ErrnoFailure("the undo journal could not be written: ");
     // The new file's name must outlast a crash as its lines do.
-    const std::size_t slash = path_.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path_.substr(0, slash);
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const bool synced = dir >= 0 && ::fsync(dir) == 0;
-    if (dir >= 0)
-        ::close(dir);
-    if (!synced)
+    if (!SyncFolderOf(path_))
         return ErrnoFailure("the undo journal's folder could not be synced: ");
     return Done{};
 }
@@ -286,7 +341,7 @@ Status Journal::WriteAndSync(const std::string& lines)
             return ErrnoFailure("the undo journal could not be written: ");
         done += std::size_t(n);
     }
-    if (::fdatasync(fd_) != 0)
+    if (SyncData(fd_) != 0)
         return ErrnoFailure("the undo journal could not be synced: ");
     return Done{};
 }

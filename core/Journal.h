@@ -12,7 +12,8 @@
 // text, or null where it is not valid UTF-8; "cwd_hex" is the working folder
 // a relative name was given in (empty when unknown). Times are [seconds,
 // nanoseconds] as the file had them before the change; "born" is [0,0] where
-// the file system keeps no birth time. Lines of several batches may follow
+// the file system keeps no birth time; "inode_high", after "inode", is the
+// upper half of a Windows file id, written only where it is not 0. Lines of several batches may follow
 // each other.
 
 #include "Patch.h"

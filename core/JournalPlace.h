@@ -1,6 +1,6 @@
 #pragma once
 // Where undo journals go by default: $XDG_STATE_HOME/velmora/, else
-// ~/.local/state/velmora/, one file per batch named by its start and its
+// ~/.local/state/velmora/ (on Windows %LOCALAPPDATA%\Velmora\), one file per batch named by its start and its
 // process: journal-20261224T120000.123456Z-4242.jsonl, so that names sort by
 // time. velmora-cli's set keeps one for each run; the window keeps one for
 // as long as it is open, made at its first Apply that changes a byte. The
@@ -16,6 +16,9 @@ namespace velmora {
 // The folder, from the values of $XDG_STATE_HOME and $HOME (empty where
 // unset); empty when neither gives one.
 std::string JournalFolder(std::string_view stateHome, std::string_view home);
+
+// On Windows: %LOCALAPPDATA%\Velmora, from the variable's value.
+std::string WindowsJournalFolder(std::string_view localAppData);
 
 // A new journal's name in `folder`, which is made (0700) when missing.
 Result<std::string> NewJournalPath(const std::string& folder);

@@ -125,7 +125,11 @@ void LoadedHeader::Mirror(const Regions& regions)
 
 std::string FileNamePart(const std::string& path)
 {
+#ifdef _WIN32
+    const auto slash = path.find_last_of("/\\:"); // a drive's "C:" too
+#else
     const auto slash = path.rfind('/');
+#endif
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 

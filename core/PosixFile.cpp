@@ -43,7 +43,13 @@ FileTime BirthTime(int fd)
 
 FileIdentity IdentityOf(int fd, const struct stat& st)
 {
-    return {st.st_dev, st.st_ino, std::uint64_t(st.st_size), TimeOf(st.st_mtim), TimeOf(st.st_ctim), BirthTime(fd)};
+    return {std::uint64_t(st.st_dev),
+            std::uint64_t(st.st_ino),
+            0,
+            std::uint64_t(st.st_size),
+            TimeOf(st.st_mtim),
+            TimeOf(st.st_ctim),
+            BirthTime(fd)};
 }
 
 int NoFollow(const FilePlace& place) { return place.FollowLink ? 0 : O_NOFOLLOW; }

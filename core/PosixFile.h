@@ -2,20 +2,26 @@
 // The thin file layer: one regular file, opened for reading and writing and
 // held under exclusive locks for as long as it is open, or opened to be read.
 // A file is found by its place: a name relative to an open folder.
+// One interface, two implementations: PosixFile.cpp, and Win32File.cpp on
+// Windows (whose calls are in Win32Calls.h).
 
 #include "Result.h"
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#endif
 
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace velmora {
 
+#ifndef _WIN32
 // The system calls the layer makes, replaceable so tests can make each fail.
 struct SysCalls {
     int (*Stat)(int dirFd, const char* name, struct stat* st, int flags); // fstatat
@@ -32,6 +38,7 @@ struct SysCalls {
 };
 SysCalls& Sys();
 const SysCalls& RealSysCalls();
+#endif
 
 struct FileTime {
     std::int64_t Sec = 0, Nsec = 0;
@@ -41,15 +48,18 @@ struct FileTime {
 // Device and inode name the file whatever path leads to it; the birth,
 // modification and change times tell a file that was written, or deleted and
 // made again under a recycled inode number, from the one that was opened.
+// On Windows the device is the volume's serial number and the inode the
+// 128-bit file id, in two halves.
 struct FileIdentity {
-    dev_t Device = 0;
-    ino_t Inode = 0;
+    std::uint64_t Device = 0;
+    std::uint64_t Inode = 0;
+    std::uint64_t InodeHigh = 0; // the file id's upper half on Windows; 0 elsewhere
     std::uint64_t Size = 0;
     FileTime Modified, Changed;
     FileTime Born; // zero where the file system keeps no birth time
     bool SameFileAs(const FileIdentity& other) const
     {
-        return Device == other.Device && Inode == other.Inode && Born == other.Born;
+        return Device == other.Device && Inode == other.Inode && InodeHigh == other.InodeHigh && Born == other.Born;
     }
     bool SameTimes(const FileIdentity& other) const
     {
@@ -82,7 +92,9 @@ struct FilePlace {
         : Folder(std::move(folder)), Name(std::move(name)), Shown(std::move(shown)), FollowLink(followLink)
     {
     }
+#ifndef _WIN32
     int FolderFd() const { return Folder ? Folder->Get() : AT_FDCWD; }
+#endif
 
     std::shared_ptr<const Descriptor> Folder; // none: the working folder
     std::string Name;                         // relative to the folder
@@ -132,7 +144,18 @@ private:
     PosixFile() = default;
     static Result<PosixFile> OpenWith(const FilePlace& place, Access access);
     Status OpenChecked(const FilePlace& place, Access access);
+#ifdef _WIN32
+    struct Range {
+        std::uint64_t From, To;
+    };
+    Result<std::size_t> ReadUncached(std::uint64_t offset, std::span<std::uint8_t> buf);
+    void* handle_ = nullptr;   // a HANDLE, or null
+    void* uncached_ = nullptr; // a second HANDLE for reads past the cache, opened on demand
+    std::wstring path_;        // as CreateFileW takes it, for that second handle
+    std::vector<Range> dropped_;
+#else
     int fd_ = -1;
+#endif
     FileIdentity identity_;
 };
 

@@ -181,7 +181,9 @@ constexpr ErrnoRow kErrnos[] = {
     {EPERM, ErrPerm},
     {EROFS, ErrReadOnlyFs},
     {ENOSPC, ErrNoSpace},
+#ifdef EDQUOT // not in Windows' C library
     {EDQUOT, ErrQuota},
+#endif
     {EIO, ErrIo},
     {EISDIR, ErrIsDir},
     {ENAMETOOLONG, ErrNameTooLong},
@@ -189,7 +191,9 @@ constexpr ErrnoRow kErrnos[] = {
     {EBUSY, ErrBusy},
     {ETXTBSY, ErrTextBusy},
     {EFBIG, ErrFileTooBig},
+#ifdef ESTALE
     {ESTALE, ErrStale},
+#endif
     {EMFILE, ErrTooManyOpen},
     {ENFILE, ErrTooManyOpenInSystem},
     {ENOMEM, ErrNoMemory},

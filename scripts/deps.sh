@@ -1,21 +1,24 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running or testing needs.
-# Usage: scripts/deps.sh run|test|fuzz|bench|package
+# Usage: scripts/deps.sh run|test|fuzz|bench|package|windows
 set -euo pipefail
 
 build=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev fonts-liberation qt6-l10n-tools qt6-tools-dev librsvg2-bin)
 fuzzing=(clang libclang-rt-dev)
+# velmora-cli.exe: the cross compiler, Wine to run its tests, zip for the release.
+windows=(g++-mingw-w64-x86-64-posix wine64 zip libgtest-dev python3 ffmpeg ogmtools)
 testing=(libgtest-dev python3 ffmpeg mkvtoolnix ogmtools oggz-tools xvfb xauth xdotool x11-utils openbox imagemagick
          valgrind desktop-file-utils appstream dpkg-dev file weston dvgrab e2fsprogs xclip xdg-utils libglib2.0-bin
          qt6-translations-l10n lintian mediainfo gstreamer1.0-tools gstreamer1.0-plugins-good)
 
 case "${1:-}" in
   run) wanted=("${build[@]}") ;;
-  test) wanted=("${build[@]}" "${testing[@]}" "${fuzzing[@]}") ;;
+  test) wanted=("${build[@]}" "${testing[@]}" "${fuzzing[@]}" "${windows[@]}") ;;
+  windows) wanted=("${build[@]}" "${windows[@]}") ;;
   bench) wanted=("${build[@]}" libbenchmark-dev ffmpeg ogmtools mkvtoolnix xvfb xauth strace python3) ;;
   package) wanted=("${build[@]}" dpkg-dev file) ;;
   fuzz) wanted=("${build[@]}" "${fuzzing[@]}" libgtest-dev ffmpeg ogmtools mkvtoolnix) ;;
-  *) echo "usage: $0 run|test|fuzz|bench|package" >&2; exit 2 ;;
+  *) echo "usage: $0 run|test|fuzz|bench|package|windows" >&2; exit 2 ;;
 esac
 
 missing=()

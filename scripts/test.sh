@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine, builds everything with warnings as errors,
-# runs every test, once normally and once under ASan and UBSan, then runs each
-# fuzz target for FUZZ_SECONDS (60 unless set). A build with CMake's default
-# generator comes first, so that a plain `cmake -S . -B DIR` keeps working.
+# runs every test, once normally and once under ASan and UBSan, cross-builds
+# velmora-cli.exe and runs its tests under Wine, then runs each fuzz target
+# for FUZZ_SECONDS (60 unless set). A build with CMake's default generator
+# comes first, so that a plain `cmake -S . -B DIR` keeps working.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,5 +18,10 @@ for preset in default sanitize; do
   echo "== $preset tests"
   ctest --preset "$preset"
 done
+
+echo "== windows build, tests under Wine"
+cmake --preset windows
+cmake --build --preset windows
+ctest --preset windows
 
 scripts/fuzz.sh "${FUZZ_SECONDS:-60}"

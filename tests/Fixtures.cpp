@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 
 namespace fixtures {
@@ -195,10 +196,20 @@ void SetReferenceChecksum(Bytes& page) { PutLe32(page, 22, ReferenceOggCrc(page)
 
 TempDir::TempDir()
 {
+#ifdef _WIN32
+    // No mkdtemp: a random name, made only if it was not there.
+    std::random_device random;
+    for (;;) {
+        path_ = std::filesystem::temp_directory_path() / ("velmora-test-" + std::to_string(random()));
+        if (std::filesystem::create_directory(path_))
+            return;
+    }
+#else
     std::string pattern = (std::filesystem::temp_directory_path() / "velmora-test-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
+#endif
 }
 
 TempDir::~TempDir()

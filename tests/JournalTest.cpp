@@ -87,7 +87,7 @@ TEST(Journal, LinesFromManyThreadsReadBackWholeAndAShortLastLineIsSeen)
                     const std::string name = "/v/" + std::to_string(t * kEach + k) + "\n\xff\"\\.avi";
                     ASSERT_TRUE(journal
                                     .Record({name,
-                                             {1, ino_t(t * kEach + k), 5, {1, 2}, {3, 4}, {5, 6}},
+                                             {1, std::uint64_t(t * kEach + k), 0, 5, {1, 2}, {3, 4}, {5, 6}},
                                              {{188, {1, 2, 3, 4}, {5, 6, 7, 8}}},
                                              "/w\xfe"})
                                     .Ok());

@@ -1,11 +1,14 @@
 """velmora-cli run as a user runs it, on files that ffmpeg and ogmmerge make
-at test time. VELMORA_CLI names the program."""
+at test time. VELMORA_CLI names the program; VELMORA_CLI_RUNNER, if set, is
+put before it (`wine` for the Windows build)."""
 
 import atexit
+import getpass
 import json
 import os
 import re
 import shutil
+import shlex
 import signal
 import stat
 import subprocess
@@ -13,13 +16,15 @@ import tempfile
 import time
 import unittest
 
-CLI = os.environ.get("VELMORA_CLI", "velmora-cli")
+CLI = [*shlex.split(os.environ.get("VELMORA_CLI_RUNNER", "")), os.environ.get("VELMORA_CLI", "velmora-cli")]
 # The default journal place of every run here: never the user's own.
 STATE = tempfile.mkdtemp(prefix="velmora-cli-state-")
 atexit.register(shutil.rmtree, STATE, True)
 os.environ["XDG_STATE_HOME"] = STATE
 HAVE_TOOLS = all(shutil.which(t) for t in ("ffmpeg", "ogmmerge", "cmp"))
 FFMPEG = ["ffmpeg", "-nostdin", "-v", "error", "-y"]
+# The Windows build under Wine: what cannot hold there is skipped by name.
+UNDER_WINE = os.path.basename(CLI[0]).startswith("wine")
 USED_AT, DESCR_AT = 188, 112  # where ffmpeg's usual AVI header keeps the codes
 
 _made = {}
@@ -57,7 +62,7 @@ def made(name):
 
 def run(*args, **kw):
     """The program's exit status, standard output and standard error."""
-    p = subprocess.run([CLI, *args], capture_output=True, **kw)
+    p = subprocess.run([*CLI, *args], capture_output=True, **kw)
     return p.returncode, p.stdout.decode("utf-8", "surrogateescape"), p.stderr.decode("utf-8", "surrogateescape")
 
 
@@ -247,6 +252,8 @@ class SetTest(CliCase):
         for what, mark, lift in cases:
             with self.subTest(what):
                 a = self.copy("avi", "a.avi")
+                if UNDER_WINE and mark[0] == "chattr":
+                    continue  # Wine does not see Linux's file attributes
                 if subprocess.run(mark + [a], capture_output=True).returncode != 0:
                     continue  # this file system keeps no such attribute
                 try:
@@ -316,7 +323,7 @@ class SetTest(CliCase):
         self.assertEqual(data(b), data(made("avi")))
         self.assertNotEqual(data(a), data(made("avi")))
         self.assertNotEqual(data(c), data(made("ogm")))
-        self.assertRegex(err, rf"^{re.escape(b)}: refused: it is read-only \(`chmod u\+w` .*\)\. Not modified\.\n$")
+        self.assertRegex(err, rf"^{re.escape(b)}: refused: it is read-only \(.*`(chmod u\+w|attrib -r)` .*\)\. Not modified\.\n$")
         self.assertEqual(out.splitlines()[-1], "2 changed, 1 refused")
 
     def test_a_field_the_file_lacks_is_refused_and_not_written(self):
@@ -365,6 +372,7 @@ class WalkTest(CliCase):
         for path in passed:
             self.assertEqual(data(path), data(made("avi")), path)
 
+    @unittest.skipIf(UNDER_WINE, "Wine shows a Linux symbolic link as what it leads to, never as a reparse point")
     def test_a_folder_or_file_swapped_for_a_link_during_the_batch_is_refused(self):
         cases = [  # (what is swapped, the reason)
             ("folder", 'the folder "{top}/zzz" was replaced by a symbolic link since it was read, '
@@ -383,7 +391,7 @@ class WalkTest(CliCase):
                 # with more, each still opens its file from the walked folders).
                 out, w = os.pipe()
                 filler = fill_pipe(w)
-                p = subprocess.Popen([CLI, "set", "-j", "1", "-r", "--used", "XVID", top], stdout=w,
+                p = subprocess.Popen([*CLI, "set", "-j", "1", "-r", "--used", "XVID", top], stdout=w,
                                      stderr=subprocess.PIPE)
                 os.close(w)
                 while data(first)[USED_AT:USED_AT + 4] != b"XVID":
@@ -418,14 +426,15 @@ class WalkTest(CliCase):
 
 
 class NamesTest(CliCase):
+    @unittest.skipIf(UNDER_WINE, "Wine gives a Windows program no name that is not UTF-8 on Linux")
     def test_a_name_that_is_not_utf8_is_reached_and_escaped(self):
         name = os.path.join(os.fsencode(self.dir), b"caf\xe9 \x1b.avi")
         shutil.copyfile(made("avi"), name)
-        p = subprocess.run([CLI, "set", "--used", "XVID", name], capture_output=True)
+        p = subprocess.run([*CLI, "set", "--used", "XVID", name], capture_output=True)
         self.assertEqual(p.returncode, 0)
         self.assertEqual(p.stdout, os.fsencode(self.dir) + b"/caf\\xe9 \\x1b.avi: used DIVX -> XVID\n")
         self.assertEqual(data(name)[USED_AT:USED_AT + 4], b"XVID")
-        p = subprocess.run([CLI, "show", "--json", name], capture_output=True)
+        p = subprocess.run([*CLI, "show", "--json", name], capture_output=True)
         line = p.stdout.decode("ascii")  # every byte that is not UTF-8 is escaped
         self.assertIn("caf\\udce9 \\u001b.avi", line)
         self.assertEqual(os.fsencode(json.loads(line)["path"]), name)
@@ -439,10 +448,12 @@ class NamesTest(CliCase):
         ]
         folder = os.fsencode(self.dir)
         for name, shown in cases:
+            if UNDER_WINE and (b"\\" in name or b"\n" in name):
+                continue  # a separator, or a character no Windows name can hold
             with self.subTest(name=name):
                 path = os.path.join(folder, name)
                 shutil.copyfile(made("avi"), path)
-                p = subprocess.run([CLI, "show", path], capture_output=True)
+                p = subprocess.run([*CLI, "show", path], capture_output=True)
                 self.assertEqual(p.returncode, 0)
                 self.assertTrue(p.stdout.startswith(folder + b"/" + shown + b": AVI, used DIVX"), p.stdout)
         # The stream types of an AVI without a video stream reach the reason.
@@ -450,13 +461,14 @@ class NamesTest(CliCase):
         header[108:112] = b"\x1b\r\x08\\"
         path = os.path.join(self.dir, "types.avi")
         write(path, header)
-        p = subprocess.run([CLI, "set", "--used", "XVID", path], capture_output=True)
+        p = subprocess.run([*CLI, "set", "--used", "XVID", path], capture_output=True)
         self.assertEqual(p.returncode, 1)
         self.assertEqual(p.stderr, os.fsencode(path) + b": refused: Its header holds no video stream: it has the "
                                    rb"streams \x1b\x0d\x08\\. Not modified." + b"\n")
-        p = subprocess.run([CLI, "set", "--json", "--used", "XVID", path], capture_output=True)
+        p = subprocess.run([*CLI, "set", "--json", "--used", "XVID", path], capture_output=True)
         self.assertTrue(json.loads(p.stdout)["error"]["reason"].endswith("streams \x1b\r\x08\\"))
 
+    @unittest.skipIf(UNDER_WINE, "Wine gives a Windows program no name that is not UTF-8 on Linux")
     def test_names_in_json_give_back_their_bytes(self):
         names = [  # valid UTF-8 as it is; anything else byte by byte
             "日本.avi".encode(), "é.avi".encode(), b"\xc0\xaf.avi", b"\xed\xa0\x80.avi", b"\xf4\x90\x80\x80.avi",
@@ -466,7 +478,7 @@ class NamesTest(CliCase):
         paths = [os.path.join(folder, n) for n in names]
         for path in paths:
             shutil.copyfile(made("avi"), path)
-        p = subprocess.run([CLI, "show", "--json", *paths], capture_output=True)
+        p = subprocess.run([*CLI, "show", "--json", *paths], capture_output=True)
         self.assertEqual(p.returncode, 0)
         got = [os.fsencode(json.loads(line)["path"]) for line in p.stdout.decode("utf-8").splitlines()]
         self.assertEqual(got, paths)
@@ -484,13 +496,16 @@ class InterruptTest(CliCase):
         old = data(made("avi"))
         new = bytearray(old)
         new[USED_AT:USED_AT + 4] = new[DESCR_AT:DESCR_AT + 4] = b"XVID"
-        for sig, status in ((signal.SIGINT, 130), (signal.SIGTERM, 143), (signal.SIGHUP, 129)):
+        signals = ((signal.SIGINT, 130), (signal.SIGTERM, 143), (signal.SIGHUP, 129))
+        if UNDER_WINE:  # Windows has neither SIGTERM nor SIGHUP (Wine just ends the program); closing a console needs one
+            signals = signals[:1]
+        for sig, status in signals:
             with self.subTest(signal=sig):
                 folder = self.batch(sig.name, 2000)
                 # Unbuffered, so that reading the first line takes no later line
                 # that communicate() would then never see.
                 # Two workers, so that files are in flight when the signal comes.
-                p = subprocess.Popen([CLI, "set", "-j", "2", "-r", "--used", "XVID", "--descr", "XVID", folder],
+                p = subprocess.Popen([*CLI, "set", "-j", "2", "-r", "--used", "XVID", "--descr", "XVID", folder],
                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE, bufsize=0)
                 first = p.stdout.readline()
                 self.assertTrue(first.endswith(b"used DIVX -> XVID, descr DIVX -> XVID\n"), first)
@@ -511,7 +526,7 @@ class InterruptTest(CliCase):
     def test_quiet_batch_still_counts_what_it_did_when_stopped(self):
         folder = self.batch("quiet", 2000)
         first = os.path.join(folder, "0000.avi")
-        p = subprocess.Popen([CLI, "set", "-j", "2", "-r", "--quiet", "--used", "XVID", folder],
+        p = subprocess.Popen([*CLI, "set", "-j", "2", "-r", "--quiet", "--used", "XVID", folder],
                              stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         while data(first)[USED_AT:USED_AT + 4] != b"XVID":  # nothing is printed to wait for
             self.assertIsNone(p.poll(), "the batch ended before it was stopped")
@@ -639,6 +654,9 @@ def fill_pipe(fd):
 
 def journals():
     folder = os.path.join(STATE, "velmora")
+    if UNDER_WINE:  # %LOCALAPPDATA%\Velmora\ of the prefix, which Wine sets itself
+        user = getpass.getuser()
+        folder = os.path.join(os.environ["WINEPREFIX"], "drive_c", "users", user, "AppData", "Local", "Velmora")
     return sorted(os.path.join(folder, n) for n in os.listdir(folder)) if os.path.isdir(folder) else []
 
 
@@ -675,9 +693,12 @@ class BatchTest(CliCase):
         self.assertEqual(sorted(e["path"] for e in journal_entries(journals()[-1])), sorted([a, b]))
 
     def test_files_from_standard_input_with_nul_separated_names(self):
-        names = [self.copy("avi", n) for n in ("one.avi", "line\nbreak.avi", "tab\tand space.avi")]
+        odd = ("line\nbreak.avi", "tab\tand space.avi")
+        if UNDER_WINE:  # no Windows name holds a control character
+            odd = ("two words.avi", "three;four.avi")
+        names = [self.copy("avi", n) for n in ("one.avi", *odd)]
         listed = b"".join(os.fsencode(n) + b"\0" for n in names)
-        p = subprocess.run([CLI, "set", "-0", "--files-from", "-", "--used", "XVID"], input=listed,
+        p = subprocess.run([*CLI, "set", "-0", "--files-from", "-", "--used", "XVID"], input=listed,
                            capture_output=True)
         self.assertEqual(p.returncode, 0, p.stderr)
         self.assertEqual(p.stdout.decode().splitlines()[-1], "3 changed")
@@ -709,6 +730,11 @@ class BatchTest(CliCase):
         self.assertEqual(len(objs), len(out.splitlines()))
 
 
+# Wine 8 gives a file's modification time as its creation time, so a file
+# that was written looks to undo like another file with its name.
+NO_BIRTH_TIME = "Wine's creation time follows each write, so undo takes every file for another"
+
+
 class JournalTest(CliCase):
     def batch(self, count=30):
         files = [self.copy("avi", f"{i:03}.avi") for i in range(count)]
@@ -718,6 +744,7 @@ class JournalTest(CliCase):
     def originals(self, files):
         return {f: data(made("ogm" if f.endswith(".ogm") else "avi")) for f in files}
 
+    @unittest.skipIf(UNDER_WINE, NO_BIRTH_TIME)
     def test_undo_puts_back_every_file_or_refuses_it(self):
         def by_hand(files, journal):
             with open(files[3], "r+b") as f:
@@ -762,12 +789,13 @@ class JournalTest(CliCase):
                 for f in files:
                     os.remove(f)
 
+    @unittest.skipIf(UNDER_WINE, NO_BIRTH_TIME)
     def test_undo_after_sigkill_at_several_points(self):
         for lines in (1, 5, 50):
             with self.subTest(journal_lines=lines):
                 files = [self.copy("avi", f"k{lines}-{i:03}.avi") for i in range(400)]
                 journal = os.path.join(self.dir, f"k{lines}.jsonl")
-                p = subprocess.Popen([CLI, "set", "--quiet", "--journal", journal, "--used", "XVID", "--descr",
+                p = subprocess.Popen([*CLI, "set", "--quiet", "--journal", journal, "--used", "XVID", "--descr",
                                       "XVID", *files], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
                 while p.poll() is None and (not os.path.exists(journal) or data(journal).count(b"\n") <= lines):
                     pass
@@ -783,6 +811,7 @@ class JournalTest(CliCase):
                 for f in files:
                     self.assertEqual(data(f), data(made("avi")), f)
 
+    @unittest.skipIf(UNDER_WINE, NO_BIRTH_TIME)
     def test_undo_last_and_dry_run(self):
         files = self.batch(3)
         kept = len(journals())
@@ -810,9 +839,27 @@ def changed_offsets_bytes(a, b):
     return [i for i, (x, y) in enumerate(zip(a, b)) if x != y] + ([len(a)] if len(a) != len(b) else [])
 
 
+@unittest.skipUnless(UNDER_WINE, "for the Windows build")
+class WindowsTest(CliCase):
+    def test_a_name_outside_any_code_page_is_reached_and_shown_exactly(self):
+        top = os.path.join(self.dir, "top")
+        os.mkdir(top)
+        name = os.path.join(top, "日本-клип-\U0001F3AC.avi")
+        shutil.copyfile(made("avi"), name)
+        for args in ([name], ["-r", top]):
+            with self.subTest(args=args):
+                shutil.copyfile(made("avi"), name)
+                rc, out, err = run("set", "--used", "XVID", *args)
+                self.assertEqual((rc, err), (0, ""))
+                self.assertEqual(out.splitlines()[0], f"{name}: used DIVX -> XVID")
+                self.assertEqual(data(name)[USED_AT:USED_AT + 4], b"XVID")
+        rc, out, err = run("show", "--json", name)
+        self.assertEqual(json.loads(out)["path"], name)
+
+
 class LinkageTest(unittest.TestCase):
     def test_no_qt_library_is_linked(self):
-        out = subprocess.run(["ldd", CLI], capture_output=True, text=True, check=True).stdout
+        out = subprocess.run(["ldd", CLI[-1]], capture_output=True, text=True, check=True).stdout
         self.assertNotIn("qt", out.lower())
         self.assertIn("libc.so", out)
 
