@@ -196,12 +196,6 @@ void RunOne(const Target& target, Context& context)
     }
 }
 
-std::string Environment(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
 #ifdef _WIN32
 std::string DefaultJournalFolder()
 {
@@ -211,6 +205,12 @@ std::string DefaultJournalFolder()
 constexpr const char* kNoJournalFolder = "%LOCALAPPDATA% is not set, so the undo journal has no place; give "
                                          "--journal FILE or --no-journal";
 #else
+std::string Environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
 std::string DefaultJournalFolder() { return JournalFolder(Environment("XDG_STATE_HOME"), Environment("HOME")); }
 constexpr const char* kNoJournalFolder = "neither $XDG_STATE_HOME nor $HOME is set, so the undo journal has no "
                                          "place; give --journal FILE or --no-journal";
