@@ -26,7 +26,8 @@ int ListCodes(const Options& options)
         }
         std::string shown = ShowCode(row.Code);
         shown.resize(std::max<std::size_t>(shown.size(), 18), ' ');
-        text += shown + std::string(row.Meaning) + (row.Family && family != row.Meaning ? " [" + family + "]" : "") + "\n";
+        text +=
+            shown + std::string(row.Meaning) + (row.Family && family != row.Meaning ? " [" + family + "]" : "") + "\n";
     }
     const bool written = PutText(stdout, text) && std::fflush(stdout) == 0;
     return written ? 0 : 1;

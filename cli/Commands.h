@@ -15,7 +15,7 @@ struct Context {
     const Options& Opts;
     Output& Out;
     Summary& Counts;
-    Journal* Log = nullptr; // where set records a change before making it; none with --no-journal
+    Journal* Log = nullptr;  // where set records a change before making it; none with --no-journal
     std::string_view Folder; // the working folder, which the journal keeps for relative names
 };
 

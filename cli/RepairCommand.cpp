@@ -59,7 +59,8 @@ std::string JsonLine(const std::string& path, const RepairPlan& plan, const char
             .Text("stored", Hex32(plan.Stored))
             .Text("computed", Hex32(plan.Computed));
     if (plan.Needed && PutsCodeBack(plan))
-        object.Text("code_hex", CodeHex(CodeIn(plan.Header, plan))).Text("put_back_hex", CodeHex(CodeIn(plan.Mended, plan)));
+        object.Text("code_hex", CodeHex(CodeIn(plan.Header, plan)))
+            .Text("put_back_hex", CodeHex(CodeIn(plan.Mended, plan)));
     return object.Done();
 }
 
@@ -75,7 +76,8 @@ void RepairFile(const FilePlace& place, Context& context)
     }
     const std::string name = ShowName(path);
     if (!plan->Needed) {
-        context.Out.Good(name + ": nothing to repair (its header opens as it is)", JsonLine(path, *plan, "nothing to repair"));
+        context.Out.Good(name + ": nothing to repair (its header opens as it is)",
+                         JsonLine(path, *plan, "nothing to repair"));
         context.Counts.Add("nothing to repair");
         return;
     }

@@ -63,7 +63,8 @@ std::string TextLine(const std::string& path, const HeaderCodes& codes)
 std::string StreamJson(const StreamInfo& stream)
 {
     JsonObject object;
-    object.Text("kind", stream.Kind == StreamKind::NotRecognised ? "not recognised" : std::string(KindName(stream.Kind)));
+    object.Text("kind",
+                stream.Kind == StreamKind::NotRecognised ? "not recognised" : std::string(KindName(stream.Kind)));
     if (stream.Kind == StreamKind::NotRecognised)
         return object.Done();
     object.Text("profile", stream.Profile)

@@ -130,10 +130,7 @@ private:
 
 } // namespace
 
-bool IsMediaName(std::string_view name)
-{
-    return HasContainerExtension(name);
-}
+bool IsMediaName(std::string_view name) { return HasContainerExtension(name); }
 
 std::vector<Target> CollectTargets(const std::vector<std::string>& paths, bool recursive, const Interrupt& interrupt)
 {

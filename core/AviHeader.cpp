@@ -136,7 +136,8 @@ private:
             return std::string();
         if (auto read = Need(chunk.Data() + 4); !read)
             return read.Error();
-        return std::string(bytes_.begin() + std::ptrdiff_t(chunk.Data()), bytes_.begin() + std::ptrdiff_t(chunk.Data() + 4));
+        return std::string(bytes_.begin() + std::ptrdiff_t(chunk.Data()),
+                           bytes_.begin() + std::ptrdiff_t(chunk.Data() + 4));
     }
 
     // The stream header and, for video, the format chunk after it in this strl list.

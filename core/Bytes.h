@@ -21,9 +21,15 @@ inline void PutLe32(std::span<std::uint8_t, 4> b, std::uint32_t v)
 }
 
 // The four bytes at `at`, which the caller has checked lie inside `b`.
-inline std::uint32_t ReadLe32(std::span<const std::uint8_t> b, std::size_t at) { return Le32(b.subspan(at).first<4>()); }
+inline std::uint32_t ReadLe32(std::span<const std::uint8_t> b, std::size_t at)
+{
+    return Le32(b.subspan(at).first<4>());
+}
 
-inline void WriteLe32(std::span<std::uint8_t> b, std::size_t at, std::uint32_t v) { PutLe32(b.subspan(at).first<4>(), v); }
+inline void WriteLe32(std::span<std::uint8_t> b, std::size_t at, std::uint32_t v)
+{
+    PutLe32(b.subspan(at).first<4>(), v);
+}
 
 // True when the four bytes at `at` are the ASCII characters of `tag`.
 inline bool HasTag(std::span<const std::uint8_t> b, std::size_t at, std::string_view tag)

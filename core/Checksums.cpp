@@ -57,7 +57,8 @@ bool ChecksumMatches(const Regions& regions, const ChecksumField& sum)
 
 bool ChecksumsMatch(const Regions& regions, const std::vector<ChecksumField>& sums)
 {
-    return std::all_of(sums.begin(), sums.end(), [&](const ChecksumField& sum) { return ChecksumMatches(regions, sum); });
+    return std::all_of(sums.begin(), sums.end(),
+                       [&](const ChecksumField& sum) { return ChecksumMatches(regions, sum); });
 }
 
 void SealChecksums(Regions& regions, const std::vector<ChecksumField>& sums)

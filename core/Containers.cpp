@@ -1,9 +1,9 @@
 #include "Containers.h"
 
 #include "AviHeader.h"
-#include "LoadHeader.h"
 #include "Checksums.h"
 #include "FirstFrame.h"
+#include "LoadHeader.h"
 #include "MkvHeader.h"
 #include "Mp4Header.h"
 #include "Mp4Image.h"
@@ -119,7 +119,12 @@ HeaderCodes CodesIn(const Regions& regions, const HeaderLayout& layout)
         const auto bytes = BytesAt(regions, field->Offset, 4);
         return bytes.size() == 4 ? std::optional(CodeAt(bytes, 0)) : std::nullopt;
     };
-    HeaderCodes codes{layout.Format, layout.Name.empty() ? ContainerOf(layout.Format).Name : layout.Name, code(layout.Used), code(layout.Descr), {}, {}};
+    HeaderCodes codes{layout.Format,
+                      layout.Name.empty() ? ContainerOf(layout.Format).Name : layout.Name,
+                      code(layout.Used),
+                      code(layout.Descr),
+                      {},
+                      {}};
     if (!layout.UsedAlso.empty()) {
         codes.UsedEach.push_back(codes.Used.value_or(FourCC{}));
         for (const CodeField& field : layout.UsedAlso)
@@ -144,7 +149,8 @@ Status CheckFits(const HeaderCodes& before, const NewCodes& codes, bool force)
 {
     // An AVI handler of four zero bytes names no handler, not uncompressed video.
     const bool noHandler = codes.Descr && *codes.Descr == FourCC{};
-    for (const auto& [code, had] : {std::pair{codes.Used, before.Used}, std::pair{noHandler ? std::nullopt : codes.Descr, before.Descr}}) {
+    for (const auto& [code, had] :
+         {std::pair{codes.Used, before.Used}, std::pair{noHandler ? std::nullopt : codes.Descr, before.Descr}}) {
         if (force || !code || !had || *code == *had)
             continue;
         if (auto words = CodeDoesNotFit(before.Stream, *code))

@@ -24,43 +24,80 @@ std::string At(std::size_t offset) { return " at offset " + std::to_string(offse
 std::string Name(std::uint32_t id)
 {
     switch (id) {
-    case EbmlHeader: return "EBML header";
-    case EbmlReadVersion: return "EBMLReadVersion";
-    case DocType: return "DocType";
-    case Segment: return "Segment";
-    case SeekHead: return "SeekHead";
-    case Info: return "Info";
-    case Tracks: return "Tracks";
-    case Cluster: return "Cluster";
-    case Cues: return "Cues";
-    case Chapters: return "Chapters";
-    case Tags: return "Tags";
-    case Attachments: return "Attachments";
-    case TrackEntry: return "TrackEntry";
-    case TrackType: return "TrackType";
-    case CodecId: return "CodecID";
-    case CodecPrivate: return "CodecPrivate";
-    case ContentEncodings: return "ContentEncodings";
-    case ContentEncoding: return "ContentEncoding";
-    case ContentEncodingOrder: return "ContentEncodingOrder";
-    case ContentEncodingScope: return "ContentEncodingScope";
-    case ContentEncodingType: return "ContentEncodingType";
-    case ContentCompression: return "ContentCompression";
-    case ContentEncryption: return "ContentEncryption";
-    case ContentEncAesSettings: return "ContentEncAESSettings";
-    case Video: return "Video";
-    case Colour: return "Colour";
-    case MasteringMetadata: return "MasteringMetadata";
-    case Projection: return "Projection";
-    case Audio: return "Audio";
-    case TrackOperation: return "TrackOperation";
-    case TrackCombinePlanes: return "TrackCombinePlanes";
-    case TrackPlane: return "TrackPlane";
-    case TrackJoinBlocks: return "TrackJoinBlocks";
-    case TrackTranslate: return "TrackTranslate";
-    case BlockAdditionMapping: return "BlockAdditionMapping";
-    case Void: return "Void";
-    case Crc32: return "CRC-32";
+    case EbmlHeader:
+        return "EBML header";
+    case EbmlReadVersion:
+        return "EBMLReadVersion";
+    case DocType:
+        return "DocType";
+    case Segment:
+        return "Segment";
+    case SeekHead:
+        return "SeekHead";
+    case Info:
+        return "Info";
+    case Tracks:
+        return "Tracks";
+    case Cluster:
+        return "Cluster";
+    case Cues:
+        return "Cues";
+    case Chapters:
+        return "Chapters";
+    case Tags:
+        return "Tags";
+    case Attachments:
+        return "Attachments";
+    case TrackEntry:
+        return "TrackEntry";
+    case TrackType:
+        return "TrackType";
+    case CodecId:
+        return "CodecID";
+    case CodecPrivate:
+        return "CodecPrivate";
+    case ContentEncodings:
+        return "ContentEncodings";
+    case ContentEncoding:
+        return "ContentEncoding";
+    case ContentEncodingOrder:
+        return "ContentEncodingOrder";
+    case ContentEncodingScope:
+        return "ContentEncodingScope";
+    case ContentEncodingType:
+        return "ContentEncodingType";
+    case ContentCompression:
+        return "ContentCompression";
+    case ContentEncryption:
+        return "ContentEncryption";
+    case ContentEncAesSettings:
+        return "ContentEncAESSettings";
+    case Video:
+        return "Video";
+    case Colour:
+        return "Colour";
+    case MasteringMetadata:
+        return "MasteringMetadata";
+    case Projection:
+        return "Projection";
+    case Audio:
+        return "Audio";
+    case TrackOperation:
+        return "TrackOperation";
+    case TrackCombinePlanes:
+        return "TrackCombinePlanes";
+    case TrackPlane:
+        return "TrackPlane";
+    case TrackJoinBlocks:
+        return "TrackJoinBlocks";
+    case TrackTranslate:
+        return "TrackTranslate";
+    case BlockAdditionMapping:
+        return "BlockAdditionMapping";
+    case Void:
+        return "Void";
+    case Crc32:
+        return "CRC-32";
     }
     char hex[16];
     std::snprintf(hex, sizeof hex, "0x%X", unsigned(id));

@@ -17,23 +17,23 @@ using framewalk::NotFound;
 using framewalk::Reads;
 
 // The element IDs, with their names, are the Matroska walk's own.
-using ebml::EbmlHeader;
-using ebml::Segment;
-using ebml::SeekHead;
-using ebml::Info;
-using ebml::Tracks;
-using ebml::Cluster;
-using ebml::Cues;
-using ebml::Chapters;
-using ebml::Tags;
 using ebml::Attachments;
+using ebml::Block;
+using ebml::BlockGroup;
+using ebml::Chapters;
+using ebml::Cluster;
+using ebml::ContentEncodings;
+using ebml::Cues;
+using ebml::EbmlHeader;
+using ebml::Info;
+using ebml::SeekHead;
+using ebml::Segment;
+using ebml::SimpleBlock;
+using ebml::Tags;
 using ebml::TrackEntry;
 using ebml::TrackNumber;
+using ebml::Tracks;
 using ebml::TrackType;
-using ebml::ContentEncodings;
-using ebml::SimpleBlock;
-using ebml::BlockGroup;
-using ebml::Block;
 
 constexpr std::uint64_t kVideoTrack = 1;
 constexpr std::size_t kMaxHeaderLen = 12; // an ID of up to 4 bytes and a size of up to 8

@@ -7,8 +7,8 @@
 #include "FourCC.h"
 #include "Stream.h"
 
-#include <cstddef>
 #include <any>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -68,12 +68,11 @@ struct HeaderImage {
 // The codes a file holds, as a front end shows them.
 struct HeaderCodes {
     HeaderFormat Format = HeaderFormat::Avi;
-    std::string_view Name;              // as shown: the container's, or the file's own kind of it
-    std::optional<FourCC> Used, Descr;  // absent where the file has no such field
-    std::vector<FourCC> UsedEach;       // where the used code is in several places: each, in order
-    StreamInfo Stream;                  // what the first frame shows, where it was read
+    std::string_view Name;             // as shown: the container's, or the file's own kind of it
+    std::optional<FourCC> Used, Descr; // absent where the file has no such field
+    std::vector<FourCC> UsedEach;      // where the used code is in several places: each, in order
+    StreamInfo Stream;                 // what the first frame shows, where it was read
 };
-
 
 // The bytes [offset, offset + len) where one region holds them all; empty otherwise.
 std::span<const std::uint8_t> BytesAt(const Regions& regions, std::uint64_t offset, std::size_t len);

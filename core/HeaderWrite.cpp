@@ -104,8 +104,8 @@ std::vector<RunChange> RunsToWrite(const Regions& onDisk, const Regions& wanted,
     return runs;
 }
 
-Result<Written> WriteChanges(PosixFile& file, const Regions& onDisk, const Regions& wanted,
-                             const HeaderLayout& layout, const std::string& path)
+Result<Written> WriteChanges(PosixFile& file, const Regions& onDisk, const Regions& wanted, const HeaderLayout& layout,
+                             const std::string& path)
 {
     Written written{ChangedRuns(onDisk, wanted, layout), {}};
     bool wroteAny = false;
@@ -133,7 +133,8 @@ Regions Touched(const Regions& wanted, const std::vector<ByteRun>& runs, const H
 {
     Regions touched;
     for (const Region& region : wanted) {
-        const bool run = std::any_of(runs.begin(), runs.end(), [&](const ByteRun& r) { return region.Holds(r.From, r.To); });
+        const bool run =
+            std::any_of(runs.begin(), runs.end(), [&](const ByteRun& r) { return region.Holds(r.From, r.To); });
         if (run || HoldsChecksum(region, layout))
             touched.push_back(region);
     }

@@ -25,9 +25,9 @@ void PrepareLoaded(std::span<std::uint8_t> headerBuf, const HeaderLayout& layout
 
 // What the file must still be at the moment of writing.
 struct Expected {
-    FileIdentity Identity;  // as opened, or after this program's last write
-    const Regions& Loaded;  // the bytes as loaded
-    const Regions& LastWritten; // or as this program last wrote them (empty: none)
+    FileIdentity Identity;         // as opened, or after this program's last write
+    const Regions& Loaded;         // the bytes as loaded
+    const Regions& LastWritten;    // or as this program last wrote them (empty: none)
     bool EarlierWriteTorn = false; // an earlier write stopped part-way
 };
 
@@ -67,8 +67,8 @@ std::vector<RunChange> RunsToWrite(const Regions& onDisk, const Regions& wanted,
 
 // Writes only the bytes of `wanted` that differ from `onDisk`. A failure
 // says whether any byte was written.
-Result<Written> WriteChanges(PosixFile& file, const Regions& onDisk, const Regions& wanted,
-                             const HeaderLayout& layout, const std::string& path);
+Result<Written> WriteChanges(PosixFile& file, const Regions& onDisk, const Regions& wanted, const HeaderLayout& layout,
+                             const std::string& path);
 
 // After a write: fsync, read every region back from the storage, check the
 // written runs and every checksum, close.

@@ -18,7 +18,8 @@ namespace {
 // A file that is no video of ours: say what it is where its first bytes tell.
 Result<HeaderImage> NamedIfKnown(Result<HeaderImage> loaded, HeaderSource& source)
 {
-    if (loaded || (loaded.Error().Kind != FailureKind::UnknownFormat && loaded.Error().Kind != FailureKind::NoVideoStream))
+    if (loaded ||
+        (loaded.Error().Kind != FailureKind::UnknownFormat && loaded.Error().Kind != FailureKind::NoVideoStream))
         return loaded;
     std::vector<std::uint8_t> head;
     if (!ReadCapped(source, head, HeaderBufSize))

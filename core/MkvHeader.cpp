@@ -17,11 +17,11 @@ constexpr std::string_view kMatroska = "matroska";
 constexpr std::string_view kWebm = "webm";
 constexpr std::string_view kVfwCodec = "V_MS/VFW/FOURCC";
 constexpr std::uint64_t kVideoTrack = 1;
-constexpr std::uint64_t kReadVersion = 1;   // the one EBML read version there is
-constexpr std::size_t kBitmapInfoLen = 40;  // a BITMAPINFOHEADER, biSize first
-constexpr std::size_t kBiCompression = 16;  // the code, within it
-constexpr std::uint64_t kScopeFrames = 1;   // ContentEncodingScope bits: the frames (the default),
-constexpr std::uint64_t kScopePrivate = 2;  // the codec private data
+constexpr std::uint64_t kReadVersion = 1;  // the one EBML read version there is
+constexpr std::size_t kBitmapInfoLen = 40; // a BITMAPINFOHEADER, biSize first
+constexpr std::size_t kBiCompression = 16; // the code, within it
+constexpr std::uint64_t kScopeFrames = 1;  // ContentEncodingScope bits: the frames (the default),
+constexpr std::uint64_t kScopePrivate = 2; // the codec private data
 constexpr std::size_t kCrcLen = 4;
 
 bool CrcMatches(std::span<const std::uint8_t> bytes, const ChecksumField& crc)
@@ -72,17 +72,25 @@ std::optional<std::uint32_t> ParentOf(std::uint32_t master)
     case TrackOperation:
     case ContentEncodings:
     case TrackTranslate:
-    case BlockAdditionMapping: return TrackEntry;
+    case BlockAdditionMapping:
+        return TrackEntry;
     case Colour:
-    case Projection: return Video;
-    case MasteringMetadata: return Colour;
+    case Projection:
+        return Video;
+    case MasteringMetadata:
+        return Colour;
     case TrackCombinePlanes:
-    case TrackJoinBlocks: return TrackOperation;
-    case TrackPlane: return TrackCombinePlanes;
-    case ContentEncoding: return ContentEncodings;
+    case TrackJoinBlocks:
+        return TrackOperation;
+    case TrackPlane:
+        return TrackCombinePlanes;
+    case ContentEncoding:
+        return ContentEncodings;
     case ContentCompression:
-    case ContentEncryption: return ContentEncoding;
-    case ContentEncAesSettings: return ContentEncryption;
+    case ContentEncryption:
+        return ContentEncoding;
+    case ContentEncAesSettings:
+        return ContentEncryption;
     }
     return std::nullopt;
 }
@@ -141,13 +149,13 @@ private:
         if (!read)
             return read;
         if (readVersion != kReadVersion)
-            return Fail(FailureKind::UnknownFormat, "It is an EBML file of read version " + std::to_string(readVersion) +
-                                                      "; only version 1 exists.");
+            return Fail(FailureKind::UnknownFormat, "It is an EBML file of read version " +
+                                                        std::to_string(readVersion) + "; only version 1 exists.");
         if (docType == kWebm)
             return Fail(FailureKind::UnsupportedTrack, Say(WordsId::WebmFile));
         if (docType != kMatroska)
             return Fail(FailureKind::UnknownFormat, "It is an EBML file of the document type \"" +
-                                                      Shown(docType.value_or("")) + "\", not a Matroska file.");
+                                                        Shown(docType.value_or("")) + "\", not a Matroska file.");
         return Done{};
     }
 
@@ -166,7 +174,8 @@ private:
             case ebml::Cluster:
                 return NotPatchable(ebml::Describe(*child) + " comes before its Tracks element");
             case ebml::Crc32:
-                return NotPatchable("a CRC-32 element covers its whole Segment, which lies beyond the part that is read");
+                return NotPatchable(
+                    "a CRC-32 element covers its whole Segment, which lies beyond the part that is read");
             case ebml::SeekHead:
             case ebml::Void:
             case ebml::Info:
@@ -270,7 +279,8 @@ private:
         });
     }
 
-    Result<VfwTrack> VfwCode(const Element& entry, const TrackFields& track, const std::optional<ChecksumField>& tracksCrc)
+    Result<VfwTrack> VfwCode(const Element& entry, const TrackFields& track,
+                             const std::optional<ChecksumField>& tracksCrc)
     {
         if (auto inside = EachInsideItsParent(entry); !inside)
             return inside.Error();

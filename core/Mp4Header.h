@@ -27,7 +27,7 @@ struct Mp4Entry {
     std::vector<std::uint64_t> CompletenessBytes;
     // The first sync sample, described by this entry, carries a parameter set that its configuration box lacks.
     bool InBandDiffers = false;
-    bool ConfigSound = false;  // the configuration box its family needs is there and well-formed
+    bool ConfigSound = false;      // the configuration box its family needs is there and well-formed
     std::size_t NalLengthSize = 0; // of the NAL unit lengths in its samples; 0 where no sound avcC or hvcC tells
     // The parameter sets its configuration box holds, each a whole NAL unit:
     // what a sample that carries none of its own is decoded with.
@@ -47,7 +47,7 @@ struct Mp4Layout {
     std::vector<Mp4Region> Regions; // every region read, in file order: a write must find them unchanged
     bool HasC2pa = false;           // a uuid box of the C2PA manifest type
     std::optional<Mp4Sample> FirstSample;
-    std::uint64_t BytesRead = 0;    // what the walk read in all
+    std::uint64_t BytesRead = 0; // what the walk read in all
 };
 
 // The walk reads box headers and the few payloads it needs, never a mdat, and

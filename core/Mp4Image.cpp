@@ -66,8 +66,8 @@ Result<Regions> StoreMp4Codes(const HeaderImage& loaded, const NewCodes& codes)
     for (const ByteEdit& edit : *edits) {
         const auto byte = BytesAt(edited, edit.Offset, 1);
         if (byte.size() != 1 || byte[0] != edit.Old)
-            return Fail(FailureKind::Damaged, "Its MP4 header is not as it was read at offset " +
-                                                  std::to_string(edit.Offset) + ".");
+            return Fail(FailureKind::Damaged,
+                        "Its MP4 header is not as it was read at offset " + std::to_string(edit.Offset) + ".");
         byte[0] = edit.New;
     }
     return edited;
@@ -92,7 +92,8 @@ StreamInfo Mp4Stream(HeaderSource& source, const HeaderLayout& layout)
                 frame.insert(frame.end(), set.begin(), set.end());
             }
     const std::size_t head = frame.size();
-    frame.resize(head + std::size_t(std::min<std::uint64_t>(sample.Size, FirstFrameMaxLen - std::min(head, FirstFrameMaxLen))));
+    frame.resize(
+        head + std::size_t(std::min<std::uint64_t>(sample.Size, FirstFrameMaxLen - std::min(head, FirstFrameMaxLen))));
     const auto got = source.ReadAt(sample.Offset, std::span(frame).subspan(head));
     if (!got)
         return {};

@@ -75,8 +75,8 @@ Result<PatchOutcome> Patch(const FilePlace& place, const CodeChange& change)
 
     const NewCodes codes{change.Used && layout.Used ? change.Used : Loaded(layout.Used),
                          change.Descr && layout.Descr ? change.Descr : Loaded(layout.Descr)};
-    if (change.JustLook || (!change.Force && (MayNotFit(codes.Used, outcome.Before.Used) ||
-                                              MayNotFit(codes.Descr, outcome.Before.Descr))))
+    if (change.JustLook ||
+        (!change.Force && (MayNotFit(codes.Used, outcome.Before.Used) || MayNotFit(codes.Descr, outcome.Before.Descr))))
         outcome.Before.Stream = StreamIn(source, layout);
     // The container's own refusal first: no force writes a code it cannot take.
     const auto wanted = StoreCodes(*image, codes);

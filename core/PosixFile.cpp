@@ -352,10 +352,7 @@ Status PosixFile::Sync()
     return ErrnoFailure(errno);
 }
 
-void PosixFile::DropCached(std::uint64_t offset, std::uint64_t len)
-{
-    Sys().DropCache(fd_, off_t(offset), off_t(len));
-}
+void PosixFile::DropCached(std::uint64_t offset, std::uint64_t len) { Sys().DropCache(fd_, off_t(offset), off_t(len)); }
 
 Status PosixFile::Close()
 {

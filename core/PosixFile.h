@@ -61,10 +61,7 @@ struct FileIdentity {
     {
         return Device == other.Device && Inode == other.Inode && InodeHigh == other.InodeHigh && Born == other.Born;
     }
-    bool SameTimes(const FileIdentity& other) const
-    {
-        return Modified == other.Modified && Changed == other.Changed;
-    }
+    bool SameTimes(const FileIdentity& other) const { return Modified == other.Modified && Changed == other.Changed; }
 };
 
 // A descriptor closed when its last owner lets it go: a folder stays open

@@ -60,8 +60,8 @@ Result<RepairPlan> Plan(PosixFile& file)
     const HeaderLayout& layout = read->Image.Layout;
     std::vector<std::uint8_t> bytes = read->Image.Read.front().Bytes; // the loader's prefix from offset 0
     bytes.resize(std::size_t(WriteEnd(layout)));
-    RepairPlan plan{layout.Format, false, ChecksumKind::OggPage, 0, 0, 0, 0, file.Identity(), bytes, layout,
-                    MendKind::None, {}};
+    RepairPlan plan{layout.Format, false,  ChecksumKind::OggPage, 0, 0, 0, 0, file.Identity(),
+                    bytes,         layout, MendKind::None,        {}};
     if (read->Sound || layout.Checksums.empty())
         return plan;
     auto mend = MendTornChange(plan.Header, {std::size_t(layout.Used->Offset), layout.Checksums});
@@ -115,7 +115,8 @@ Status Repair(const FilePlace& place, const RepairPlan& plan)
     if (!now)
         return During(now.Error(), FailureStep::Repair, path);
     const bool same = file->Identity().SameFileAs(plan.Identity) && file->Identity().Size == plan.Identity.Size &&
-                      file->Identity().SameTimes(plan.Identity) && now->Header == plan.Header && now->Needed == plan.Needed && now->Mended == plan.Mended;
+                      file->Identity().SameTimes(plan.Identity) && now->Header == plan.Header &&
+                      now->Needed == plan.Needed && now->Mended == plan.Mended;
     if (!same)
         return NotAsPlanned(path);
     if (!plan.Needed)

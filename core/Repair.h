@@ -19,10 +19,10 @@ namespace velmora {
 
 struct RepairPlan {
     HeaderFormat Format = HeaderFormat::Avi;
-    bool Needed = false;              // false: the header opens as it is
+    bool Needed = false;                       // false: the header opens as it is
     ChecksumKind Kind = ChecksumKind::OggPage; // of the checksum the repair changes or shows
-    std::uint64_t PageOffset = 0;     // in the file: where the bytes it covers begin
-    std::uint64_t ChecksumOffset = 0; // in the file
+    std::uint64_t PageOffset = 0;              // in the file: where the bytes it covers begin
+    std::uint64_t ChecksumOffset = 0;          // in the file
     std::uint32_t Stored = 0, Computed = 0;
     // What the file held when planned, from offset 0 to the end of the video
     // page; the repair writes only to this file, and only while it holds these bytes.

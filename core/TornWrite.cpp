@@ -124,7 +124,7 @@ bool FieldsValid(std::span<const std::uint8_t> bytes, const CodeFields& fields)
     return std::all_of(fields.Checksums.begin(), fields.Checksums.end(), [&](const ChecksumField& f) {
         return f.From <= f.To && f.To <= bytes.size() && f.Offset + kChecksumLen <= bytes.size() &&
                (f.Kind == ChecksumKind::OggPage ? f.Offset >= f.From && f.Offset + kChecksumLen <= f.To
-                                            : f.Offset + kChecksumLen <= f.From) &&
+                                                : f.Offset + kChecksumLen <= f.From) &&
                fields.CodeAt >= f.From && fields.CodeAt + kCodeLen <= f.To;
     });
 }

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian 12 machine, builds everything with warnings as errors,
+# Sets up a fresh Debian 12 machine, checks the C++ layout, builds everything
+# with warnings as errors,
 # runs every test, once normally and once under ASan and UBSan, cross-builds
 # velmora-cli.exe and runs its tests under Wine, then runs each fuzz target
 # for FUZZ_SECONDS (60 unless set). A build with CMake's default generator
@@ -8,6 +9,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/deps.sh test
+echo "== format"
+# Every C++ file as .clang-format lays it out; `clang-format -i FILE` mends one.
+git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
 echo "== plain build (default generator)"
 cmake -S . -B build/plain
 cmake --build build/plain -j"$(nproc)"

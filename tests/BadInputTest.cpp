@@ -112,8 +112,10 @@ const BadCase kBadCases[] = {
          return Put(d, "a.avi", b);
      },
      FailureKind::NoVideoStream},
-    {"strh size not its data's", [](auto& d) { return Put(d, "l.avi", WithByte(kAvi, 104, 64)); }, FailureKind::Damaged},
-    {"Ogg page with 0 segments", [](auto& d) { return Put(d, "z.ogm", WithByte(kOgm, 26, 0, true)); }, FailureKind::Damaged},
+    {"strh size not its data's", [](auto& d) { return Put(d, "l.avi", WithByte(kAvi, 104, 64)); },
+     FailureKind::Damaged},
+    {"Ogg page with 0 segments", [](auto& d) { return Put(d, "z.ogm", WithByte(kOgm, 26, 0, true)); },
+     FailureKind::Damaged},
     {"Ogg version 1", [](auto& d) { return Put(d, "v.ogm", WithByte(kOgm, 4, 1, true)); }, FailureKind::Damaged},
     {"Ogg body past the end", [](auto& d) { return Put(d, "p.ogm", Truncated(kOgm, kOgm.size() - 1)); },
      FailureKind::TooShort},

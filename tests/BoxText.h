@@ -9,6 +9,9 @@
 namespace fixtures {
 
 // Empty for a field the file lacks.
-inline std::string BoxText(const std::optional<velmora::FourCC>& code) { return code ? velmora::CodeToText(*code) : ""; }
+inline std::string BoxText(const std::optional<velmora::FourCC>& code)
+{
+    return code ? velmora::CodeToText(*code) : "";
+}
 
 } // namespace fixtures

@@ -87,7 +87,8 @@ Bytes Info() { return Master(InfoId, {Unsigned(TimestampScaleId, 1000000), Text(
 
 Bytes Cluster()
 {
-    return Master(ClusterId, {Unsigned(ClusterTimestampId, 0), Element(SimpleBlockId, Bytes{0x81, 0, 0, 0x80, 'X', 'V'})});
+    return Master(ClusterId,
+                  {Unsigned(ClusterTimestampId, 0), Element(SimpleBlockId, Bytes{0x81, 0, 0, 0x80, 'X', 'V'})});
 }
 
 Bytes Void(std::size_t dataLen) { return Element(VoidId, Bytes(dataLen, 0)); }

@@ -94,12 +94,13 @@ void PrintTo(const Accepted& c, std::ostream* os) { *os << c.name; }
 std::vector<Accepted> AcceptedCases()
 {
     const Bytes plain = TracksOf({VfwTrack("XVID")});
-    const Bytes sized = Master(TracksId,
-                               {Master(TrackEntryId,
-                                       {Unsigned(TrackNumberId, 1), Unsigned(TrackTypeId, 1),
-                                        Text(CodecIdId, "V_MS/VFW/FOURCC"), Element(CodecPrivateId, BitmapInfo("XVID"), 2)},
-                                       8)},
-                               2);
+    const Bytes sized =
+        Master(TracksId,
+               {Master(TrackEntryId,
+                       {Unsigned(TrackNumberId, 1), Unsigned(TrackTypeId, 1), Text(CodecIdId, "V_MS/VFW/FOURCC"),
+                        Element(CodecPrivateId, BitmapInfo("XVID"), 2)},
+                       8)},
+               2);
     const Bytes audioFirst = TracksOf({Pcm(1), Track(2, 1, "V_MS/VFW/FOURCC", BitmapInfo("XVID"))});
     const Bytes extra = TracksOf({Track(1, 1, "V_MS/VFW/FOURCC", BitmapInfo("XVID", 52, 52))});
     const Bytes padded = TracksOf({Track(1, 1, std::string("V_MS/VFW/FOURCC\0\0", 17), BitmapInfo("XVID"))});
@@ -226,14 +227,17 @@ std::vector<Refused> RefusedCases()
         {"no document type", Cat({Master(EbmlId, {Unsigned(EbmlReadVersionId, 1)}), Master(SegmentId, {video})}),
          K::UnknownFormat, "document type \"\""},
         {"EBML read version 2",
-         Cat({Master(EbmlId, {Unsigned(EbmlReadVersionId, 2), Text(DocTypeId, "matroska")}), Master(SegmentId, {video})}),
+         Cat({Master(EbmlId, {Unsigned(EbmlReadVersionId, 2), Text(DocTypeId, "matroska")}),
+              Master(SegmentId, {video})}),
          K::UnknownFormat, "read version 2"},
-        {"the magic with one byte off", Cat({WithByte(file, 3, 0xA4), Bytes(200)}), K::UnknownFormat, "\"RIFF\" was expected"},
+        {"the magic with one byte off", Cat({WithByte(file, 3, 0xA4), Bytes(200)}), K::UnknownFormat,
+         "\"RIFF\" was expected"},
         {"no Segment after the EBML header", Cat({EbmlHeader(), Info(), video}), K::Damaged, "where a Segment belongs"},
         {"a video track that is not VfW", MakeMkv(TracksOf({Track(1, 1, "V_MPEG4/ISO/AVC", Bytes(30, 1))})),
          K::UnsupportedTrack, "Its video track is V_MPEG4/ISO/AVC, which carries no FourCC."},
         {"a video track without a codec ID",
-         MakeMkv(TracksOf({Master(TrackEntryId, {Unsigned(TrackTypeId, 1), Element(CodecPrivateId, BitmapInfo("XVID"))})})),
+         MakeMkv(
+             TracksOf({Master(TrackEntryId, {Unsigned(TrackTypeId, 1), Element(CodecPrivateId, BitmapInfo("XVID"))})})),
          K::UnsupportedTrack, "no codec ID"},
         {"audio tracks only", MakeMkv(TracksOf({Pcm(1), Pcm(2)})), K::NoVideoStream, "holds no video track"},
         {"a Segment without Tracks", InSegment({Info(), Void(10)}), K::NoVideoStream, "holds no Tracks element"},
@@ -265,8 +269,7 @@ std::vector<Refused> RefusedCases()
         {"codec private data shorter than a bitmap header",
          MakeMkv(TracksOf({Track(1, 1, "V_MS/VFW/FOURCC", BitmapInfo("XVID", 40, 39))})), K::Damaged,
          "holds 39 bytes, fewer than the 40"},
-        {"no codec private data", MakeMkv(TracksOf({Track(1, 1, "V_MS/VFW/FOURCC", {})})), K::Damaged,
-         "holds 0 bytes"},
+        {"no codec private data", MakeMkv(TracksOf({Track(1, 1, "V_MS/VFW/FOURCC", {})})), K::Damaged, "holds 0 bytes"},
         {"a bitmap header whose biSize is below 40",
          MakeMkv(TracksOf({Track(1, 1, "V_MS/VFW/FOURCC", BitmapInfo("XVID", 12, 40))})), K::Damaged,
          "gives its size as 12 bytes"},
@@ -278,8 +281,9 @@ std::vector<Refused> RefusedCases()
          "compressed or encrypted"},
         // The last of two scopes would count the compressed bytes as the bitmap header.
         {"a repeated ContentEncodingScope",
-         MakeMkv(TracksOf({Track(1, 1, "V_MS/VFW/FOURCC", BitmapInfo("XVID"),
-                                 {Encoding({Unsigned(ContentEncodingScopeId, 2), Unsigned(ContentEncodingScopeId, 1)})})})),
+         MakeMkv(
+             TracksOf({Track(1, 1, "V_MS/VFW/FOURCC", BitmapInfo("XVID"),
+                             {Encoding({Unsigned(ContentEncodingScopeId, 2), Unsigned(ContentEncodingScopeId, 1)})})})),
          K::Damaged, "the ContentEncodingScope element at offset"},
         {"a repeated ContentCompression",
          MakeMkv(TracksOf({Track(1, 1, "V_MS/VFW/FOURCC", BitmapInfo("XVID"),
@@ -289,22 +293,21 @@ std::vector<Refused> RefusedCases()
          K::Damaged, "repeats an element"},
         // Each element keeps within the TrackEntry; the one inside runs past its master.
         {"a PixelHeight that runs past its Video master",
-         MakeMkv(TracksOf({Oversized(Track(1, 1, "V_MS/VFW/FOURCC", BitmapInfo("XVID"),
-                                           {VideoOf(64, 48), Unsigned(FlagLacingId, 0)}),
-                                     Unsigned(PixelHeightId, 48), 1, 2)})),
+         MakeMkv(TracksOf({Oversized(
+             Track(1, 1, "V_MS/VFW/FOURCC", BitmapInfo("XVID"), {VideoOf(64, 48), Unsigned(FlagLacingId, 0)}),
+             Unsigned(PixelHeightId, 48), 1, 2)})),
          K::Damaged, "the 0xBA element at offset"},
         {"a MasteringMetadata that runs past its Colour master",
-         MakeMkv(TracksOf({Oversized(Track(1, 1, "V_MS/VFW/FOURCC", BitmapInfo("XVID"),
-                                           {VideoOf(64, 48), Unsigned(FlagLacingId, 0)}),
-                                     Master(MasteringMetadataId, {Unsigned(PrimaryRChromaticityXId, 1)}), 2, 2)})),
+         MakeMkv(TracksOf({Oversized(
+             Track(1, 1, "V_MS/VFW/FOURCC", BitmapInfo("XVID"), {VideoOf(64, 48), Unsigned(FlagLacingId, 0)}),
+             Master(MasteringMetadataId, {Unsigned(PrimaryRChromaticityXId, 1)}), 2, 2)})),
          K::Damaged, "the MasteringMetadata element at offset"},
         {"a repeated CodecPrivate",
-         MakeMkv(TracksOf({Track(1, 1, "V_MS/VFW/FOURCC", BitmapInfo("XVID"),
-                                 {Element(CodecPrivateId, BitmapInfo("DIVX"))})})),
+         MakeMkv(TracksOf(
+             {Track(1, 1, "V_MS/VFW/FOURCC", BitmapInfo("XVID"), {Element(CodecPrivateId, BitmapInfo("DIVX"))})})),
          K::Damaged, "repeats an element"},
-        {"a TrackType of nine bytes",
-         MakeMkv(TracksOf({Master(TrackEntryId, {Element(TrackTypeId, Bytes(9, 0))})})), K::Damaged,
-         "a number of 9 bytes"},
+        {"a TrackType of nine bytes", MakeMkv(TracksOf({Master(TrackEntryId, {Element(TrackTypeId, Bytes(9, 0))})})),
+         K::Damaged, "a number of 9 bytes"},
         {"an unknown-size Tracks", InOpenSegment({Info(), OpenMaster(TracksId, {entry})}), K::Damaged,
          "the Tracks element at offset"},
         {"an unknown-size Info", InOpenSegment({OpenMaster(InfoId, {}), video}), K::Damaged, "has an unknown size"},
@@ -316,8 +319,8 @@ std::vector<Refused> RefusedCases()
         {"an element that a Segment does not hold", InSegment({Unsigned(0x4DBB, 1), video}), K::Damaged,
          "the 0x4DBB element at offset"},
         {"a file that ends inside Tracks",
-         Bytes(file.begin(), file.begin() + std::ptrdiff_t(fixtures::Find(file, video) + 30)),
-         K::TooShort, "too short for its Matroska header"},
+         Bytes(file.begin(), file.begin() + std::ptrdiff_t(fixtures::Find(file, video) + 30)), K::TooShort,
+         "too short for its Matroska header"},
     };
 }
 

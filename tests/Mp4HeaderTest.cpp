@@ -509,7 +509,8 @@ TEST(Mp4Bound, RefusesToReadMoreThanItsBound)
     const auto layout = Load(Cat({Ftyp(), Box("moov", traks)}));
     ASSERT_FALSE(layout);
     EXPECT_EQ(layout.Error().Kind, FailureKind::UnsupportedTrack) << ReasonOf(layout.Error());
-    EXPECT_NE(ReasonOf(layout.Error()).find("more than the 2097152 bytes"), std::string::npos) << ReasonOf(layout.Error());
+    EXPECT_NE(ReasonOf(layout.Error()).find("more than the 2097152 bytes"), std::string::npos)
+        << ReasonOf(layout.Error());
 }
 
 TEST(Mp4Bound, RefusesAnStsdLargerThanItReads)

@@ -201,7 +201,8 @@ TEST(Mp4RealFilesInBand, ASampleSpsThatDiffersRefusesHvc1)
         EXPECT_TRUE(layout->Entries.at(0).InBandDiffers);
         const auto edits = PlanMp4Change(*layout, TextToCode("hvc1").value());
         ASSERT_FALSE(edits);
-        EXPECT_NE(ReasonOf(edits.Error()).find("in band; a remux is needed"), std::string::npos) << ReasonOf(edits.Error());
+        EXPECT_NE(ReasonOf(edits.Error()).find("in band; a remux is needed"), std::string::npos)
+            << ReasonOf(edits.Error());
     }
 }
 

@@ -2,13 +2,12 @@
 // differ, the tools read the new code, and the Ogg stream is still valid.
 
 #include "BoxText.h"
+#include "Containers.h"
 #include "FailureWords.h"
 #include "Fixtures.h"
-#include "Containers.h"
 #include "LoadedHeader.h"
 
 #include <gtest/gtest.h>
-
 
 using namespace velmora;
 using fixtures::Bytes;
@@ -144,7 +143,8 @@ std::string MakeTypeOneDv(const fixtures::TempDir& dir)
         return {};
     const std::string avi = dir.File("dv-001.avi");
     for (int attempt = 0; attempt < 3; ++attempt) {
-        RunQuiet("rm -f '" + avi + "'; cd '" + dir.Path().string() + "' && timeout 30 dvgrab -f dv1 -I in.dv dv- </dev/null");
+        RunQuiet("rm -f '" + avi + "'; cd '" + dir.Path().string() +
+                 "' && timeout 30 dvgrab -f dv1 -I in.dv dv- </dev/null");
         const Bytes made = fixtures::ReadFile(avi);
         if (made.size() > 100000 && fixtures::Find(made, "iavs") < 200)
             return avi;
@@ -186,7 +186,8 @@ struct MadeByFfmpeg {
 };
 
 const MadeByFfmpeg kNotPatchable[] = {
-    {"vorbis.ogg", "-f lavfi -i sine=duration=0.5 -c:a libvorbis", FailureKind::NoVideoStream, "an Ogg Vorbis audio file"},
+    {"vorbis.ogg", "-f lavfi -i sine=duration=0.5 -c:a libvorbis", FailureKind::NoVideoStream,
+     "an Ogg Vorbis audio file"},
     {"still.png", "-f lavfi -i testsrc=size=32x32 -frames:v 1", FailureKind::UnknownFormat, "a PNG image"},
     {"clip.ts", "-f lavfi -i testsrc=size=32x32:rate=5 -t 0.4 -c:v mpeg4 -f mpegts", FailureKind::UnknownFormat,
      "an MPEG transport stream"},

@@ -111,8 +111,9 @@ TEST_F(RepairTest, MendsOnlyWhatAnInterruptedChangeOfTheCodeExplains)
     ASSERT_FALSE(refused.Ok());
     EXPECT_EQ(refused.Error().Kind, FailureKind::Damaged);
     EXPECT_FALSE(refused.Error().Changed);
-    EXPECT_NE(ReasonOf(refused.Error()).find("Its Ogg page at offset 0 is damaged in a way an interrupted change of its "
-                                          "code cannot explain."),
+    EXPECT_NE(ReasonOf(refused.Error())
+                  .find("Its Ogg page at offset 0 is damaged in a way an interrupted change of its "
+                        "code cannot explain."),
               std::string::npos)
         << ReasonOf(refused.Error());
     EXPECT_EQ(fixtures::ReadFile(path), serial);

@@ -201,7 +201,9 @@ private:
     }
     static void CheckFilters(const QString& filters)
     {
-        QCOMPARE_NE(filters.indexOf("Media files (*.avi, *.ogm, *.mkv, *.mp4, *.m4v, *.mov, *.3gp, *.3g2) (*.avi *.ogm *.mkv *.mp4 *.m4v *.mov *.3gp *.3g2)"), -1);
+        QCOMPARE_NE(filters.indexOf("Media files (*.avi, *.ogm, *.mkv, *.mp4, *.m4v, *.mov, *.3gp, *.3g2) (*.avi *.ogm "
+                                    "*.mkv *.mp4 *.m4v *.mov *.3gp *.3g2)"),
+                    -1);
     }
     QString Put(const char* name, const fixtures::Bytes& bytes)
     {
@@ -414,7 +416,9 @@ private slots:
     {
         const std::string avi = dir->File("mpeg4.avi");
         if (std::system(("ffmpeg -nostdin -loglevel error -y -f lavfi -i testsrc=size=64x48:rate=10 -t 0.3 "
-                         "-c:v mpeg4 -vtag DIVX '" + avi + "'").c_str()) != 0)
+                         "-c:v mpeg4 -vtag DIVX '" +
+                         avi + "'")
+                            .c_str()) != 0)
             QSKIP("ffmpeg cannot make an MPEG-4 AVI here (Debian package ffmpeg)");
         const auto before = fixtures::ReadFile(avi);
         Open(QString::fromStdString(avi));

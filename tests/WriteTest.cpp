@@ -141,8 +141,8 @@ Bytes MkvWithCrcs(bool crcs)
         return crcs ? MasterWithCrc(id, children) : Master(id, children);
     };
     return MakeMkv(master(TracksId, {master(TrackEntryId, {Unsigned(TrackNumberId, 1), Unsigned(TrackTypeId, 1),
-                                                         Text(CodecIdId, "V_MS/VFW/FOURCC"),
-                                                         Element(CodecPrivateId, BitmapInfo("DIVX"))})}));
+                                                           Text(CodecIdId, "V_MS/VFW/FOURCC"),
+                                                           Element(CodecPrivateId, BitmapInfo("DIVX"))})}));
 }
 
 // A write cut off after any number of bytes: the file then holds, in each

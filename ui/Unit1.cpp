@@ -46,8 +46,12 @@ OpenView ViewOf(const velmora::HeaderCodes& codes, const std::string& path)
     const auto text = [](const std::optional<velmora::FourCC>& code) {
         return code ? velmora::CodeToText(*code) : std::string();
     };
-    return {text(codes.Used), text(codes.Descr), row.HasUsed && codes.Used.has_value(),
-            row.HasDescr && codes.Descr.has_value(), velmora::FileNamePart(path), codes.Stream};
+    return {text(codes.Used),
+            text(codes.Descr),
+            row.HasUsed && codes.Used.has_value(),
+            row.HasDescr && codes.Descr.has_value(),
+            velmora::FileNamePart(path),
+            codes.Stream};
 }
 
 void SetUpCodeBox(TComboBox& box)
@@ -67,7 +71,8 @@ TForm1::TForm1() : TForm("Velmora", 143, 104)
     setAutoFillBackground(true);
 
     OpenDialog1 = std::make_unique<TOpenDialog>(this);
-    OpenDialog1->Filter = tr("Media files (%1)").arg(Patterns(", ")) + "|" + Patterns(";") + "|" + tr("All files") + "|*.*";
+    OpenDialog1->Filter =
+        tr("Media files (%1)").arg(Patterns(", ")) + "|" + Patterns(";") + "|" + tr("All files") + "|*.*";
     Edit1 = std::make_unique<TEdit>(this, 8, 52, 105, 21);
     Edit1->SetReadOnly(true);
     Edit1->SetAccessibleName(tr("File"));
@@ -147,12 +152,14 @@ void TForm1::ShowWhatCodesMean()
     QString stream = tr("Stream: %1").arg(QString::fromStdString(velmora::DescribeStream(shown_->Stream)));
     if (velmora::HardwarePlayersMayRefuse(shown_->Stream))
         stream += "\n" + QString::fromUtf8(velmora::HardwarePlayersSentence().data(),
-                                            qsizetype(velmora::HardwarePlayersSentence().size()));
+                                           qsizetype(velmora::HardwarePlayersSentence().size()));
     for (auto [box, text] : {std::pair{ComboBox1.get(), &shown_->UsedText}, {ComboBox2.get(), &shown_->DescrText}}) {
         const auto code = velmora::TextToCode(*text);
         const auto meaning = code ? velmora::CodeMeaning(*code) : std::nullopt;
-        const QString named = meaning ? QString::fromUtf8(meaning->data(), qsizetype(meaning->size())) : tr("a code Velmora does not know");
-        box->SetToolTip(box->Enabled() ? tr("%1: %2").arg(QString::fromStdString(*text), named) + "\n" + stream : QString());
+        const QString named = meaning ? QString::fromUtf8(meaning->data(), qsizetype(meaning->size()))
+                                      : tr("a code Velmora does not know");
+        box->SetToolTip(box->Enabled() ? tr("%1: %2").arg(QString::fromStdString(*text), named) + "\n" + stream
+                                       : QString());
     }
 }
 

@@ -49,8 +49,8 @@ void CheckRegions(const HeaderImage& image, std::span<const std::uint8_t> input)
     for (const auto& field : {layout.Used, layout.Descr})
         Require(!field || BytesAt(image.Read, field->Offset, 4).size() == 4);
     for (const ChecksumField& sum : layout.Checksums)
-        Require(sum.From <= sum.To && BytesAt(image.Read, sum.From, std::size_t(sum.To - sum.From)).size() ==
-                                          sum.To - sum.From);
+        Require(sum.From <= sum.To &&
+                BytesAt(image.Read, sum.From, std::size_t(sum.To - sum.From)).size() == sum.To - sum.From);
     Require(ChecksumsMatch(image.Read, layout.Checksums)); // verified at load
 }
 

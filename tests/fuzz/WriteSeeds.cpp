@@ -26,8 +26,8 @@ int main(int argc, char* argv[])
     WriteFile(dir + "/ogm-video-second", ogm);
     namespace mkv = fixtures::mkv;
     WriteFile(dir + "/mkv", mkv::MakeMkv(mkv::Master(mkv::TracksId, {mkv::VfwTrack("XVID")})));
-    WriteFile(dir + "/mkv-crc",
-              mkv::MakeMkv(mkv::MasterWithCrc(mkv::TracksId, {mkv::Track(1, 2, "A_PCM/INT/LIT", {}), mkv::VfwTrack("DIVX")}, 2)));
+    WriteFile(dir + "/mkv-crc", mkv::MakeMkv(mkv::MasterWithCrc(
+                                    mkv::TracksId, {mkv::Track(1, 2, "A_PCM/INT/LIT", {}), mkv::VfwTrack("DIVX")}, 2)));
     namespace mp4 = fixtures::mp4;
     const auto mp4File = [&](const std::string& name, auto set) {
         mp4::Mp4Options o;
