@@ -1,5 +1,7 @@
 #include "Options.h"
 
+#include "Containers.h"
+
 #include "Text.h"
 
 #include <charconv>
@@ -22,14 +24,14 @@ struct CommandRow {
 
 constexpr CommandRow kCommands[] = {
     {Command::Show, "show", kShow, "[OPTION]... FILE...",
-     "one line per file: its format, the used code and, for AVI, the\ndescription code"},
+     "one line per file: its format, the used code and, for AVI, the\ndescription code, then what the stream is"},
     {Command::Set, "set", kSet, "--used CODE|--descr CODE [OPTION]... FILE...",
      "changes only the codes named; every other byte stays; keeps an undo\njournal"},
     {Command::Repair, "repair", kRepair, "[OPTION]... FILE...",
-     "recomputes the checksum of an OGM video header page whose\nstructure is sound but whose checksum fails"},
+     "mends a change of the code that was cut short in an OGM page or\nunder Matroska CRC-32s; refuses other damage"},
     {Command::Undo, "undo", kUndo, "[--dry-run] [--json] [-q] [-j N] (JOURNAL | --last)",
      "puts back the bytes a set changed, from its journal"},
-    {Command::Codes, "codes", kCodes, "[--json]", "lists the codes Velmora knows and what each names"},
+    {Command::Codes, "codes", kCodes, "[--json]", "lists the codes Velmora knows, what each names and its family"},
 };
 
 using Store = std::optional<std::string> (*)(Options&, std::string_view value);
@@ -303,7 +305,8 @@ std::string HelpText()
     for (const CommandRow& row : kCommands)
         text += std::string(text.empty() ? "Usage: " : "       ") + "velmora-cli " + row.Name + " " + row.Usage + "\n";
     text += "\nShows or changes, in place, the four-character codes that name the video\n"
-            "compression of AVI, OGM and Matroska files.\n\n";
+            "compression of " +
+            ContainerNames() + " files.\n\n";
     for (const CommandRow& row : kCommands)
         text += Row(row.Name, row.Help);
     text += "\n";
@@ -316,7 +319,7 @@ std::string HelpText()
     text += Row("--help, --version", "this text; the version");
     text += "\nA CODE is 0 to 4 ISO-8859-1 characters, padded with zero bytes: '' is four\n"
             "zero bytes. Exit status: 0 all done, 1 a file was refused or failed,\n"
-            "2 usage error, 130 interrupted by SIGINT (Ctrl+C), 143 by SIGTERM.\n";
+            "2 usage error, 130 interrupted by SIGINT (Ctrl+C), 143 by SIGTERM,\n129 by SIGHUP.\n";
     return text;
 }
 
