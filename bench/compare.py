@@ -203,9 +203,17 @@ add("velmora-cli", "1 GiB: velmora-cli is faster than mkvpropedit by", f"{r['tim
 
 
 # 2c. Batches over workers, with the journal, and undo: bench/batch.py.
-batch_rows = subprocess.run([sys.executable, "bench/batch.py", work, str(max(3, runs // 2))], check=True,
-                            capture_output=True, text=True).stdout
-for line in batch_rows.splitlines():
+def script_rows(script, n, section):
+    """The Markdown rows a script prints; its errors show. A script that fails
+    leaves a MISSED row, so that the other figures are still written."""
+    done = subprocess.run([sys.executable, script, work, str(n)], stdout=subprocess.PIPE, text=True)
+    if done.returncode != 0:
+        add(section, f"{script} failed (exit {done.returncode}; its errors are in the run's output)", "", "", False)
+        return []
+    return done.stdout.splitlines()
+
+
+for line in script_rows("bench/batch.py", max(3, runs // 2), "velmora-cli batches (10,000 small AVIs, journal on)"):
     figure, value, goal, verdict = [cell.strip() for cell in line.strip("|").split("|")]
     add("velmora-cli batches (10,000 small AVIs, journal on)", figure, value, goal,
         None if not verdict else verdict == "met")
@@ -214,8 +222,7 @@ for line in batch_rows.splitlines():
 # 2d. MP4 (HEVC, moov at the end) as whole velmora-cli processes: bench/mp4.py.
 # Its strace rows join the table of section 3.
 mp4_strace = []
-for line in subprocess.run([sys.executable, "bench/mp4.py", work, str(runs)], check=True, capture_output=True,
-                           text=True).stdout.splitlines():
+for line in script_rows("bench/mp4.py", runs, "MP4 (velmora-cli, HEVC, moov at the end)"):
     sec, figure, value, goal, verdict = [cell.strip() for cell in line.strip("|").split("|")]
     row = (sec, figure, value, goal, None if not verdict else verdict == "met")
     (mp4_strace.append(row) if sec == "Bytes per patch (strace)" else add(*row))
