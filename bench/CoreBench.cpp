@@ -2,6 +2,7 @@
 // of 1 MiB, 1 GiB and 16 GiB (sparse: a real header, then truncated to size),
 // with and without fsync, beside the least a patch can do in plain POSIX.
 
+#include "FailureWords.h"
 #include "Fixtures.h"
 #include "LoadedHeader.h"
 #include "OggCrc.h"
@@ -86,7 +87,7 @@ void CoreCycle(benchmark::State& state)
     Cycle cycle(BenchFile(state.range(0) == 1, state.range(1) << 20));
     for (auto _ : state)
         if (const auto failure = cycle()) {
-            state.SkipWithError(Message(*failure).c_str());
+            state.SkipWithError(FailureMessage(*failure).c_str());
             break;
         }
 }
@@ -145,7 +146,7 @@ void CoreCycleSpaced(benchmark::State& state)
     Cycle cycle(BenchFile(false, 1 << 20));
     Spaced(state, [&] {
         if (const auto failure = cycle())
-            state.SkipWithError(Message(*failure).c_str());
+            state.SkipWithError(FailureMessage(*failure).c_str());
     });
 }
 BENCHMARK(CoreCycleSpaced)->ArgName("fsync")->Arg(0)->Arg(1)->UseManualTime()->Iterations(300);
@@ -183,7 +184,7 @@ template <class A, class B> void PairedRatio(benchmark::State& state, A a, B b)
 void Check(benchmark::State& state, const std::optional<Failure>& failure)
 {
     if (failure)
-        state.SkipWithError(Message(*failure).c_str());
+        state.SkipWithError(FailureMessage(*failure).c_str());
 }
 
 // Args: format (0 AVI, 1 OGM), fsync (0 or 1): the 16 GiB cycle over the 1 MiB one.

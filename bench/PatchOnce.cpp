@@ -2,6 +2,7 @@
 // as a process, for timing against a remux and for counting bytes with strace.
 // Usage: PatchOnce <file> <code>
 
+#include "FailureWords.h"
 #include "LoadedHeader.h"
 
 #include <cstdio>
@@ -16,11 +17,11 @@ int main(int argc, char* argv[])
     header.AllocateHeaderBuf();
     const auto opened = header.Open(argv[1]);
     if (!opened) {
-        std::fprintf(stderr, "%s\n", velmora::Message(opened.Error()).c_str());
+        std::fprintf(stderr, "%s\n", velmora::FailureMessage(opened.Error()).c_str());
         return 1;
     }
     if (auto applied = header.Apply(argv[2], argv[2]); !applied) {
-        std::fprintf(stderr, "%s\n", velmora::Message(applied.Error()).c_str());
+        std::fprintf(stderr, "%s\n", velmora::FailureMessage(applied.Error()).c_str());
         return 1;
     }
     return 0;

@@ -38,10 +38,10 @@ def timed(cmd, pin):
     return time.perf_counter() - start
 
 
-def cli_set(jobs=None):
+def cli_set(jobs=None, fixed=None):
     def cmd():
         turn[0] += 1
-        code = "XVID" if turn[0] % 2 else "DIVX"  # every run writes
+        code = fixed or ("XVID" if turn[0] % 2 else "DIVX")  # every run writes
         return [CLI, "set", "--quiet", "--used", code, "--descr", code] + ([f"-j{jobs}"] if jobs else []) + files
     return cmd
 
@@ -61,11 +61,13 @@ def paired(a, b, pin):
 
 
 def undo_against_batch(pin):
-    """Each round a batch, then the undo of its journal."""
+    """Each round a batch, then the undo of its journal. The undo puts the old
+    code back, so every batch writes the same code."""
     tb, tu = [], []
+    timed(cli_set(fixed="DIVX")(), pin)
     for _ in range(rounds + 1):
         shutil.rmtree(state, ignore_errors=True)
-        tb.append(timed(cli_set()(), pin))
+        tb.append(timed(cli_set(fixed="XVID")(), pin))
         tu.append(timed([CLI, "undo", "--quiet", "--last"], pin))
     tb, tu = tb[1:], tu[1:]
     return statistics.median(tu), statistics.median(tb), statistics.median(u / b for u, b in zip(tu, tb))

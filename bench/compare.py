@@ -203,12 +203,29 @@ add("velmora-cli", "1 GiB: velmora-cli is faster than mkvpropedit by", f"{r['tim
 
 
 # 2c. Batches over workers, with the journal, and undo: bench/batch.py.
-batch_rows = subprocess.run([sys.executable, "bench/batch.py", work, str(max(3, runs // 2))], check=True,
-                            capture_output=True, text=True).stdout
-for line in batch_rows.splitlines():
+def script_rows(script, n, section):
+    """The Markdown rows a script prints; its errors show. A script that fails
+    leaves a MISSED row, so that the other figures are still written."""
+    done = subprocess.run([sys.executable, script, work, str(n)], stdout=subprocess.PIPE, text=True)
+    if done.returncode != 0:
+        add(section, f"{script} failed (exit {done.returncode}; its errors are in the run's output)", "", "", False)
+        return []
+    return done.stdout.splitlines()
+
+
+for line in script_rows("bench/batch.py", max(3, runs // 2), "velmora-cli batches (10,000 small AVIs, journal on)"):
     figure, value, goal, verdict = [cell.strip() for cell in line.strip("|").split("|")]
     add("velmora-cli batches (10,000 small AVIs, journal on)", figure, value, goal,
         None if not verdict else verdict == "met")
+
+
+# 2d. MP4 (HEVC, moov at the end) as whole velmora-cli processes: bench/mp4.py.
+# Its strace rows join the table of section 3.
+mp4_strace = []
+for line in script_rows("bench/mp4.py", runs, "MP4 (velmora-cli, HEVC, moov at the end)"):
+    sec, figure, value, goal, verdict = [cell.strip() for cell in line.strip("|").split("|")]
+    row = (sec, figure, value, goal, None if not verdict else verdict == "met")
+    (mp4_strace.append(row) if sec == "Bytes per patch (strace)" else add(*row))
 
 
 # 3. Bytes a patch reads and writes, from strace, on the media file's descriptor.
@@ -265,6 +282,8 @@ for label, path, header, written in ([(k, v, 193, 8) for k, v in real.items()] +
     goal = f"region ≤ {header}" + (f", {written} written" if written is not None else "")
     add("Bytes per patch (strace)", f"{label} ({size:,} bytes): read in all / end of the region read / written",
         f"{got} / {top} / {put}", goal, ok)
+for row in mp4_strace:
+    add(*row)
 
 # 4. The window: start to first paint and peak memory, against a bare Qt window.
 def first_paint(cmd, env):
@@ -322,7 +341,15 @@ lines += ["", "## Notes", "",
           "- velmora-cli, one file: loading the shared C++ runtime (libstdc++, libm, libgcc_s) is most of the "
           "start-up of any C++ program here, hence the baseline linked the same way; the libc-only figure shows "
           "what that runtime costs.",
-          "- mkvpropedit is timed with its file in the cache; its figure is near the goal and moves between runs."]
+          "- mkvpropedit is timed with its file in the cache; its figure is near the goal and moves between runs.",
+          "- MP4: an HEVC clip made by ffmpeg (libx265, tagged hev1, its moov last as ffmpeg writes it without "
+          "+faststart), its mdat grown by a hole to 1 MiB, 1 GiB and 16 GiB (sparse; the 8-byte free box before the "
+          "mdat becomes its 64-bit header, so no offset moves; ffprobe reads every grown file). The remux copies "
+          "every sample, so it runs on a real 1 GiB file: a 4-second clip of noise looped with -c copy. "
+          "'read in all' counts every read on the file's descriptors by one patch to hvc1, the read-back included; "
+          "an hvc1 patch writes the two code bytes and, the first time, the three completeness bits. "
+          "'every cache dropped' runs sync and drop_caches 3 before each process, so both sides also load their "
+          "programs and libraries from the disk."]
 text = "\n".join(lines) + "\n"
 print(text)
 open(out_path, "w").write(text)
