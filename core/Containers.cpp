@@ -49,7 +49,7 @@ const std::array kContainers{
               false,
               "an MP4 or QuickTime file has one code, the used code (the type of its video sample entries), and no "
               "description code",
-              "", Mp4Stream, Mp4Targets, nullptr},
+              "", Mp4Stream, Mp4Targets, nullptr, false},
 };
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }

@@ -45,6 +45,9 @@ struct Container {
     // code fail, so a torn write of the code can be mended; none where a
     // torn write leaves nothing that fails (no checksum).
     Result<HeaderImage> (*LoadForRepair)(HeaderSource& source, std::vector<std::uint8_t> first);
+    // Its header lies in the file's first HeaderBufSize bytes, which are then
+    // best read at once; false where the loader seeks (MP4's moov may be last).
+    bool HeaderAtStart = true;
 };
 
 // Every row, in the order users know them (and the format test tries them).

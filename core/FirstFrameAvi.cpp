@@ -6,6 +6,7 @@
 #include "Bytes.h"
 #include "FrameWalk.h"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -47,6 +48,10 @@ Result<Chunk> ChunkAt(Reads& reads, std::uint64_t at, std::uint64_t parentEnd)
         chunk.End = parentEnd;
     if (chunk.End > parentEnd)
         return NotFound("cannot be found: the chunk at offset " + std::to_string(at) + " runs past its list");
+    // Zero bytes where a chunk belongs (a hole, a file not yet written) name
+    // no chunk; walking them 8 bytes at a time would find nothing.
+    if (std::all_of(bytes.begin(), bytes.begin() + 8, [](std::uint8_t b) { return b == 0; }))
+        return NotFound("cannot be found: zero bytes stand where a chunk begins at offset " + std::to_string(at));
     return chunk;
 }
 

@@ -28,6 +28,23 @@ bool MayNotFit(const std::optional<FourCC>& code, const std::optional<FourCC>& h
     return code && had && *code != *had && FamilyOf(*code) && FamilyOf(*code) != FamilyOf(*had);
 }
 
+Result<std::vector<std::uint8_t>> ReadHead(PosixFile& file)
+{
+    std::vector<std::uint8_t> head(std::min<std::uint64_t>(file.Identity().Size, FormatTestLen));
+    const auto got = file.ReadAt(0, head);
+    if (!got)
+        return got.Error();
+    head.resize(*got);
+    if (head.size() < FormatTestLen || !ContainerFor(head).HeaderAtStart)
+        return head;
+    head.resize(std::min<std::uint64_t>(file.Identity().Size, HeaderBufSize));
+    const auto rest = file.ReadAt(FormatTestLen, std::span(head).subspan(FormatTestLen));
+    if (!rest)
+        return rest.Error();
+    head.resize(FormatTestLen + *rest);
+    return head;
+}
+
 bool SameBytes(const Regions& a, const Regions& b)
 {
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -56,9 +73,10 @@ Result<PatchOutcome> Patch(const FilePlace& place, const CodeChange& change)
                                   : PosixFile::OpenAsIfForWriting(place);
     if (!file)
         return During(file.Error(), FailureStep::Open, path);
-    // The file's first bytes in one read; the loader then works from memory,
-    // and reads further only where its container keeps codes beyond them.
-    auto head = ReadRegion(*file);
+    // Where the container keeps its header at the start, the file's first
+    // bytes in one read more; the loader then works from memory. Elsewhere it
+    // reads the few regions it needs.
+    auto head = ReadHead(*file);
     if (!head)
         return During(head.Error(), FailureStep::Open, path);
     PrefixedSource source(*file, std::move(*head));
