@@ -32,9 +32,55 @@ Regions Joined(std::vector<Region> regions)
     return joined;
 }
 
+// The walk reads many small box headers and payloads close together: each
+// read that misses fetches a window of this size, so that a moov, wherever
+// it lies, costs a read or two from the storage rather than one per box. The
+// windows stop at a bound, after which reads are exact again: the top-level
+// boxes of a fragmented file lie far apart, and a window each would read
+// far more than the walk needs.
+constexpr std::size_t kWindow = 0x4000;
+constexpr std::uint64_t kWindowsAtMost = 16 * kWindow;
+
+class ReadAhead final : public HeaderSource {
+public:
+    explicit ReadAhead(HeaderSource& file) : file_(file) {}
+    std::uint64_t Size() const override { return file_.Size(); }
+    Result<std::size_t> ReadAt(std::uint64_t offset, std::span<std::uint8_t> buf) override
+    {
+        const bool inWindow = offset >= at_ && offset - at_ + buf.size() <= window_.size();
+        if (!inWindow && (buf.size() > kWindow || fetched_ + kWindow > kWindowsAtMost))
+            return file_.ReadAt(offset, buf);
+        if (!inWindow)
+            if (auto filled = Fill(offset); !filled)
+                return filled.Error();
+        const std::size_t from = std::size_t(offset - at_);
+        const std::size_t n = std::min(buf.size(), window_.size() - std::min(from, window_.size()));
+        std::copy_n(window_.begin() + std::ptrdiff_t(from), n, buf.begin());
+        return n;
+    }
+
+private:
+    Status Fill(std::uint64_t offset)
+    {
+        window_.resize(kWindow);
+        const auto got = file_.ReadAt(offset, window_);
+        window_.resize(got ? *got : 0);
+        at_ = offset;
+        fetched_ += kWindow;
+        if (!got)
+            return got.Error();
+        return Done{};
+    }
+
+    HeaderSource& file_;
+    std::uint64_t at_ = 0, fetched_ = 0;
+    std::vector<std::uint8_t> window_;
+};
+
 Result<HeaderImage> LoadMp4Header(HeaderSource& source, std::vector<std::uint8_t>)
 {
-    auto mp4 = LoadMp4(source);
+    ReadAhead windows(source);
+    auto mp4 = LoadMp4(windows);
     if (!mp4)
         return mp4.Error();
     std::vector<Region> read;
