@@ -116,7 +116,7 @@ private:
             auto field = Value(depth + 1);
             if (!field)
                 return std::nullopt;
-            value.Fields.emplace_back(std::move(*name), std::move(*field));
+            value.Fields.push_back({std::move(*name), std::move(*field)});
         } while (Take(','));
         return Take('}') ? std::optional(value) : std::nullopt;
     }

@@ -3,6 +3,7 @@
 // planned change writes only code and completeness bytes, after which the
 // file loads again with the new code at the same offsets.
 
+#include "FailureWords.h"
 #include "FourCC.h"
 #include "HeaderSource.h"
 #include "Mp4Header.h"
@@ -33,7 +34,7 @@ void CheckChange(std::span<const std::uint8_t> input, const Mp4Layout& layout, c
 {
     const auto edits = PlanMp4Change(layout, to);
     if (!edits) {
-        Require(!edits.Error().Reason.empty());
+        Require(!ReasonOf(edits.Error()).empty());
         return;
     }
     std::vector<std::uint8_t> changed(input.begin(), input.end());
@@ -58,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MemorySource source(input);
     const auto layout = LoadMp4(source);
     if (!layout) {
-        Require(!layout.Error().Reason.empty() && !layout.Error().Changed);
+        Require(!ReasonOf(layout.Error()).empty() && !layout.Error().Changed);
         return 0;
     }
     Require(layout->BytesRead <= Mp4MaxRead && !layout->Entries.empty());
