@@ -7,9 +7,7 @@ cd "$(dirname "$0")/.."
 runs=${1:-9}
 
 scripts/deps.sh bench
-# GCC 12 at -O3 warns of an overlap in std::string's operator+ that cannot
-# happen (-Wrestrict, in core/FailureWords.cpp); the other warnings stay errors.
-cmake --preset bench -DCMAKE_CXX_FLAGS=-Wno-error=restrict
+cmake --preset bench
 cmake --build --preset bench
 
 work=${VELMORA_BENCH_DIR:-build/bench-files}
