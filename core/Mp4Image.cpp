@@ -34,11 +34,11 @@ Regions Joined(std::vector<Region> regions)
 
 // The walk reads many small box headers and payloads close together: each
 // read that misses fetches a window of this size, so that a moov, wherever
-// it lies, costs a read or two from the storage rather than one per box. The
+// it lies, costs a few reads from the storage rather than one per box. The
 // windows stop at a bound, after which reads are exact again: the top-level
 // boxes of a fragmented file lie far apart, and a window each would read
 // far more than the walk needs.
-constexpr std::size_t kWindow = 0x4000;
+constexpr std::size_t kWindow = 0x1000;
 constexpr std::uint64_t kWindowsAtMost = 16 * kWindow;
 
 class ReadAhead final : public HeaderSource {
