@@ -58,7 +58,7 @@ const Container& ContainerOf(HeaderFormat format);
 // The row whose test claims these first bytes.
 const Container& ContainerFor(std::span<const std::uint8_t> first);
 
-// "AVI, OGM and Matroska"
+// "AVI, OGM, Matroska and MP4"
 std::string ContainerNames();
 Words ContainerNamesWords();
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian package with apt beside a stand-in video player, checks
-# that "Open With" offers Velmora for AVI, OGM and Matroska files and that the player
+# that "Open With" offers Velmora for AVI, OGM, Matroska and MP4 files and that the player
 # stays their default, starts the installed program under Xvfb and finds its
 # window, then removes the package and checks that none of its files is left.
 # Changes the machine: for CI. Usage: PackageInstall.sh velmora_*.deb

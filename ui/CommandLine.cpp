@@ -47,11 +47,11 @@ int AnswerCommandLine(const TCommandLine& line)
     case TCommandLine::TAction::Help:
         Print(stdout,
               usage + "\n\n" +
-                  Text(QT_TRANSLATE_NOOP("CommandLine",
-                                         "Opens the window that changes the video codes (FourCC) in the "
-                                         "header of an AVI, OGM or Matroska file,\nwith FILE loaded when it is given."
-                                         "\n\n  --help     show this text\n  --version  show the version\n\n"
-                                         "velmora-cli changes the codes of many files at once.")));
+                  Text(QT_TRANSLATE_NOOP(
+                      "CommandLine", "Opens the window that changes the video codes (FourCC) in the "
+                                     "header of an AVI, OGM, Matroska or MP4 file,\nwith FILE loaded when it is given."
+                                     "\n\n  --help     show this text\n  --version  show the version\n\n"
+                                     "velmora-cli changes the codes of many files at once.")));
         return 0;
     case TCommandLine::TAction::Version:
         Print(stdout, QString("velmora %1").arg(VELMORA_VERSION));

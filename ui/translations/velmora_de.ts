@@ -8,14 +8,14 @@
         <translation>Aufruf: velmora [DATEI]</translation>
     </message>
     <message>
-        <source>Opens the window that changes the video codes (FourCC) in the header of an AVI, OGM or Matroska file,
+        <source>Opens the window that changes the video codes (FourCC) in the header of an AVI, OGM, Matroska or MP4 file,
 with FILE loaded when it is given.
 
   --help     show this text
   --version  show the version
 
 velmora-cli changes the codes of many files at once.</source>
-        <translation>Öffnet das Fenster, das die Video-Codes (FourCC) im Kopf einer AVI-, OGM- oder Matroska-Datei ändert,
+        <translation>Öffnet das Fenster, das die Video-Codes (FourCC) im Kopf einer AVI-, OGM-, Matroska- oder MP4-Datei ändert,
 mit DATEI geladen, wenn sie angegeben ist.
 
   --help     zeigt diesen Text

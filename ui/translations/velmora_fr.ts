@@ -8,14 +8,14 @@
         <translation>Usage : velmora [FICHIER]</translation>
     </message>
     <message>
-        <source>Opens the window that changes the video codes (FourCC) in the header of an AVI, OGM or Matroska file,
+        <source>Opens the window that changes the video codes (FourCC) in the header of an AVI, OGM, Matroska or MP4 file,
 with FILE loaded when it is given.
 
   --help     show this text
   --version  show the version
 
 velmora-cli changes the codes of many files at once.</source>
-        <translation>Ouvre la fenêtre qui change les codes vidéo (FourCC) dans l’en-tête d’un fichier AVI, OGM ou Matroska,
+        <translation>Ouvre la fenêtre qui change les codes vidéo (FourCC) dans l’en-tête d’un fichier AVI, OGM, Matroska ou MP4,
 avec FICHIER chargé s’il est donné.
 
   --help     affiche ce texte
