@@ -2,11 +2,11 @@
 // of 1 MiB, 1 GiB and 16 GiB (sparse: a real header, then truncated to size),
 // with and without fsync, beside the least a patch can do in plain POSIX.
 
-#include "FailureWords.h"
 #include "Fixtures.h"
-#include "LoadedHeader.h"
-#include "OggCrc.h"
-#include "PosixFile.h"
+#include "Words.h"
+#include "checksum/OggCrc.h"
+#include "files/File.h"
+#include "write/LoadedHeader.h"
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>

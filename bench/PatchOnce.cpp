@@ -2,8 +2,8 @@
 // as a process, for timing against a remux and for counting bytes with strace.
 // Usage: PatchOnce <file> <code>
 
-#include "FailureWords.h"
-#include "LoadedHeader.h"
+#include "Words.h"
+#include "write/LoadedHeader.h"
 
 #include <cstdio>
 

@@ -4,8 +4,9 @@
 #include "Commands.h"
 #include "Console.h"
 #include "Json.h"
-#include "StreamKind.h"
 #include "Text.h"
+#include "stream/KnownCodes.h"
+#include "stream/StreamKind.h"
 
 #include <cstdio>
 

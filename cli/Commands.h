@@ -1,10 +1,10 @@
 #pragma once
 // What each command does with one file, and the counts it keeps.
 
-#include "Journal.h"
 #include "Options.h"
 #include "Output.h"
-#include "PosixFile.h"
+#include "files/File.h"
+#include "journal/Journal.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
 #include "Console.h"
 
-#include "WideText.h"
+#include "files/WideText.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN

@@ -1,12 +1,12 @@
 #include "FileList.h"
 
-#include "PosixFile.h"
+#include "files/File.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #ifdef _WIN32
-#include "WideText.h"
+#include "files/WideText.h"
 
 #include <io.h>
 #endif

@@ -4,8 +4,8 @@
 // link to another folder while the batch runs leads nowhere else, and a file
 // in it is refused with the reason.
 
-#include "PosixFile.h"
 #include "Result.h"
+#include "files/File.h"
 
 #include <sys/types.h>
 

@@ -1,9 +1,9 @@
 #include "Output.h"
 
 #include "Console.h"
-#include "FailureWords.h"
 #include "Json.h"
 #include "Text.h"
+#include "Words.h"
 
 #include <cstdio>
 

@@ -4,8 +4,8 @@
 
 #include "Commands.h"
 #include "Json.h"
-#include "Repair.h"
 #include "Text.h"
+#include "write/Repair.h"
 
 #include <cstdio>
 

@@ -4,10 +4,10 @@
 
 #include "Commands.h"
 #include "Containers.h"
-#include "FailureWords.h"
 #include "Json.h"
-#include "Patch.h"
 #include "Text.h"
+#include "Words.h"
+#include "write/Patch.h"
 
 namespace velmora::cli {
 

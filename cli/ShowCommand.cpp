@@ -3,9 +3,9 @@
 #include "Commands.h"
 #include "Containers.h"
 #include "Json.h"
-#include "Patch.h"
-#include "Stream.h"
 #include "Text.h"
+#include "stream/Bitstream.h"
+#include "write/Patch.h"
 
 #include <algorithm>
 

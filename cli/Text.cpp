@@ -1,7 +1,8 @@
 #include "Text.h"
+#include "stream/KnownCodes.h"
 
 #include "Containers.h"
-#include "FailureWords.h"
+#include "Words.h"
 
 #include <cstdio>
 

@@ -3,8 +3,8 @@
 
 #include "Commands.h"
 #include "Json.h"
-#include "Restore.h"
 #include "Text.h"
+#include "journal/Restore.h"
 
 namespace velmora::cli {
 

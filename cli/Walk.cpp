@@ -1,7 +1,7 @@
 #include "Walk.h"
 
 #include "Containers.h"
-#include "PosixFile.h"
+#include "files/File.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -5,8 +5,8 @@
 
 #include "Folder.h"
 #include "Interrupt.h"
-#include "PosixFile.h"
 #include "Result.h"
+#include "files/File.h"
 
 #include <memory>
 #include <optional>

@@ -5,8 +5,8 @@
 #include "Walk.h"
 
 #include "Containers.h"
-#include "WideText.h"
-#include "Win32Calls.h"
+#include "files/WideText.h"
+#include "files/Win32Calls.h"
 
 #include <algorithm>
 #include <memory>

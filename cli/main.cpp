@@ -6,11 +6,11 @@
 #include "Console.h"
 #include "FileList.h"
 #include "Interrupt.h"
-#include "JournalPlace.h"
 #include "Options.h"
 #include "Text.h"
 #include "Walk.h"
 #include "Workers.h"
+#include "journal/JournalPlace.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,7 +23,7 @@
 #include <vector>
 
 #ifdef _WIN32
-#include "WideText.h"
+#include "files/WideText.h"
 
 #include <direct.h>
 #endif
@@ -134,7 +134,7 @@ int Close(Batch& batch, std::size_t done, std::size_t total)
 // Windows' stat gives no file id: the file layer's identity does.
 std::optional<FileKey> KeyOf(const std::string& path)
 {
-    auto file = PosixFile::OpenForReading(FilePlace(path));
+    auto file = File::OpenForReading(FilePlace(path));
     if (!file)
         return std::nullopt;
     return FileKey{file->Identity().Device, file->Identity().Inode};

@@ -1,13 +1,12 @@
 #include "Containers.h"
 
-#include "AviHeader.h"
-#include "Checksums.h"
-#include "FirstFrame.h"
-#include "LoadHeader.h"
-#include "MkvHeader.h"
-#include "Mp4Header.h"
-#include "Mp4Image.h"
-#include "OgmPage.h"
+#include "Recognise.h"
+#include "avi/AviWalk.h"
+#include "checksum/Checksums.h"
+#include "mkv/MkvWalk.h"
+#include "mp4/Mp4Row.h"
+#include "mp4/Mp4Walk.h"
+#include "ogm/OgmWalk.h"
 
 #include <algorithm>
 #include <array>
@@ -168,6 +167,43 @@ Result<Regions> StoreInPlace(const HeaderImage& loaded, const NewCodes& codes)
     Put(edited, loaded.Layout.Descr, codes.Descr);
     SealChecksums(edited, loaded.Layout.Checksums);
     return edited;
+}
+
+// The format test.
+
+namespace {
+
+// A file that is no video of ours: say what it is where its first bytes tell.
+Result<HeaderImage> NamedIfKnown(Result<HeaderImage> loaded, HeaderSource& source)
+{
+    if (loaded ||
+        (loaded.Error().Kind != FailureKind::UnknownFormat && loaded.Error().Kind != FailureKind::NoVideoStream))
+        return loaded;
+    std::vector<std::uint8_t> head;
+    if (!ReadCapped(source, head, FirstReadLen))
+        return loaded;
+    if (auto what = RecogniseContent(head))
+        loaded.Error().Reason = Say(WordsId::ItIsOther, {Say(*what), ContainerNamesWords()});
+    return loaded;
+}
+
+} // namespace
+
+Result<HeaderImage> LoadHeader(HeaderSource& source)
+{
+    std::vector<std::uint8_t> bytes;
+    if (auto read = source.ReadUpTo(bytes, FormatTestLen); !read)
+        return read.Error();
+    if (bytes.size() < FormatTestLen)
+        return Fail(FailureKind::TooShort, Say(WordsId::TooShortForVideo, {Literal(std::to_string(bytes.size())),
+                                                                           Literal(std::to_string(FormatTestLen))}));
+    const Container& container = ContainerFor(bytes);
+    return NamedIfKnown(container.Load(source, std::move(bytes)), source);
+}
+
+Result<Regions> StoreCodes(const HeaderImage& loaded, const NewCodes& codes)
+{
+    return ContainerOf(loaded.Layout.Format).Store(loaded, codes);
 }
 
 } // namespace velmora

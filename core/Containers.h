@@ -45,7 +45,7 @@ struct Container {
     // code fail, so a torn write of the code can be mended; none where a
     // torn write leaves nothing that fails (no checksum).
     Result<HeaderImage> (*LoadForRepair)(HeaderSource& source, std::vector<std::uint8_t> first);
-    // Its header lies in the file's first HeaderBufSize bytes, which are then
+    // Its header lies in the file's first FirstReadLen bytes, which are then
     // best read at once; false where the loader seeks (MP4's moov may be last).
     bool HeaderAtStart = true;
 };
@@ -81,5 +81,14 @@ Status CheckFits(const HeaderCodes& before, const NewCodes& codes, bool force);
 // The store of a container whose codes are four bytes in place: each code
 // into its field, then every checksum sealed again.
 Result<Regions> StoreInPlace(const HeaderImage& loaded, const NewCodes& codes);
+
+// Enough for the format test and the fixed part of an Ogg page header.
+inline constexpr std::size_t FormatTestLen = 27;
+
+// Reads the format test's bytes and hands them to the loader the test picks.
+Result<HeaderImage> LoadHeader(HeaderSource& source);
+
+// The loaded regions with the codes stored as the file's container stores them.
+Result<Regions> StoreCodes(const HeaderImage& loaded, const NewCodes& codes);
 
 } // namespace velmora

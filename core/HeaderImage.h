@@ -5,7 +5,7 @@
 // never ask which container a file is.
 
 #include "FourCC.h"
-#include "Stream.h"
+#include "stream/Bitstream.h"
 
 #include <any>
 #include <cstddef>

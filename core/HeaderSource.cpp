@@ -1,6 +1,6 @@
 #include "HeaderSource.h"
 
-#include "PosixFile.h"
+#include "files/File.h"
 
 #include <algorithm>
 
@@ -65,9 +65,9 @@ Result<std::vector<std::uint8_t>> ReadExactly(HeaderSource& source, std::uint64_
     return bytes;
 }
 
-Result<std::vector<std::uint8_t>> ReadRegion(PosixFile& file)
+Result<std::vector<std::uint8_t>> ReadRegion(File& file)
 {
-    std::vector<std::uint8_t> head(std::min<std::uint64_t>(file.Identity().Size, HeaderBufSize));
+    std::vector<std::uint8_t> head(std::min<std::uint64_t>(file.Identity().Size, FirstReadLen));
     const auto got = file.ReadAt(0, head);
     if (!got)
         return got.Error();
@@ -83,12 +83,12 @@ Failure TooShort(std::size_t have, std::size_t need, const Words& part)
 
 Status ReadCapped(HeaderSource& source, std::vector<std::uint8_t>& bytes, std::size_t end)
 {
-    return source.ReadUpTo(bytes, std::min(end, HeaderBufSize));
+    return source.ReadUpTo(bytes, std::min(end, FirstReadLen));
 }
 
 Status NeedBytes(HeaderSource& source, std::vector<std::uint8_t>& bytes, std::size_t end, const Words& part)
 {
-    if (end > HeaderBufSize)
+    if (end > FirstReadLen)
         return Fail(FailureKind::Damaged, Say(WordsId::BeyondFirstBytes, {part}));
     if (auto read = source.ReadUpTo(bytes, end); !read)
         return read;

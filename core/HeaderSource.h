@@ -1,7 +1,7 @@
 #pragma once
 // Where loaders get their bytes: the open file, or memory in tests and
 // fuzzing. A loader reads the file's first bytes as one growing prefix,
-// never past HeaderBufSize, and may also read a few regions anywhere in
+// never past FirstReadLen, and may also read a few regions anywhere in
 // the file by offset (a box or element header, the bytes of a code); every
 // loader bounds what it reads in all, whatever the file's size.
 
@@ -15,9 +15,11 @@
 
 namespace velmora {
 
-class PosixFile;
+class File;
 
-inline constexpr std::size_t HeaderBufSize = 0x10000;
+// The file's first bytes, read at once where a header lies in them: the
+// bound of a loader's growing prefix, and the size of the window's HeaderBuf.
+inline constexpr std::size_t FirstReadLen = 0x10000;
 
 class HeaderSource {
 public:
@@ -34,12 +36,12 @@ public:
 
 class FileSource final : public HeaderSource {
 public:
-    explicit FileSource(PosixFile& file) : file_(file) {}
+    explicit FileSource(File& file) : file_(file) {}
     std::uint64_t Size() const override;
     Result<std::size_t> ReadAt(std::uint64_t offset, std::span<std::uint8_t> buf) override;
 
 private:
-    PosixFile& file_;
+    File& file_;
 };
 
 class MemorySource final : public HeaderSource {
@@ -54,25 +56,25 @@ private:
 
 // The file's first bytes read in one go, then served from memory; a read
 // beyond them goes to the file. The one-open patch reads this way, so a
-// header within the first HeaderBufSize bytes costs a single read.
+// header within the first FirstReadLen bytes costs a single read.
 class PrefixedSource final : public HeaderSource {
 public:
-    PrefixedSource(PosixFile& file, std::vector<std::uint8_t> prefix) : file_(file), prefix_(std::move(prefix)) {}
+    PrefixedSource(File& file, std::vector<std::uint8_t> prefix) : file_(file), prefix_(std::move(prefix)) {}
     std::uint64_t Size() const override;
     Result<std::size_t> ReadAt(std::uint64_t offset, std::span<std::uint8_t> buf) override;
 
 private:
-    PosixFile& file_;
+    File& file_;
     std::vector<std::uint8_t> prefix_;
 };
 
 // Makes `bytes` hold the file's first `end` bytes, never more than
-// HeaderBufSize. `part` names the part of the header being read
+// FirstReadLen. `part` names the part of the header being read
 // (WordsId::PartAvi: "AVI header").
 Status NeedBytes(HeaderSource& source, std::vector<std::uint8_t>& bytes, std::size_t end, const Words& part);
 
 // As NeedBytes, but a file that ends first is no failure: `bytes` then holds
-// what there is. Still never reads past HeaderBufSize.
+// what there is. Still never reads past FirstReadLen.
 Status ReadCapped(HeaderSource& source, std::vector<std::uint8_t>& bytes, std::size_t end);
 
 // Exactly `len` bytes at `offset`, or a failure that says the file is too
@@ -87,7 +89,7 @@ inline Result<std::vector<std::uint8_t>> ReadExactly(HeaderSource& source, std::
 }
 
 // The whole header region of an open file, in one read.
-Result<std::vector<std::uint8_t>> ReadRegion(PosixFile& file);
+Result<std::vector<std::uint8_t>> ReadRegion(File& file);
 
 // "The file is too short for its AVI header: ..."
 Failure TooShort(std::size_t have, std::size_t need, const Words& part);

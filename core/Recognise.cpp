@@ -1,6 +1,6 @@
 #include "Recognise.h"
 
-#include "OggPage.h"
+#include "ogm/OggPage.h"
 
 #include <algorithm>
 #include <iterator>

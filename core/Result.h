@@ -1,7 +1,7 @@
 #pragma once
 // One shape for every outcome in the core: a value or a Failure, never both.
 // A failure is made where it is found, with its kind and the words of its
-// reason; FailureWords.h makes the sentences the front ends show.
+// reason; Words.h makes the sentences the front ends show.
 
 #include "Words.h"
 

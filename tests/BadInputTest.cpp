@@ -1,10 +1,10 @@
 // Files that must be refused, and files that changed between open and apply:
 // each is reported, its bytes stay as they were, and the loaded file stays loaded.
 
-#include "FailureWords.h"
 #include "Fixtures.h"
-#include "LoadedHeader.h"
-#include "PosixFile.h"
+#include "Words.h"
+#include "files/File.h"
+#include "write/LoadedHeader.h"
 
 #include <csignal>
 #include <fcntl.h>

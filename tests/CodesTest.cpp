@@ -2,7 +2,7 @@
 
 #include "Fixtures.h"
 #include "FourCC.h"
-#include "OggCrc.h"
+#include "checksum/OggCrc.h"
 
 #include <gtest/gtest.h>
 

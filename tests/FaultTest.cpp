@@ -2,11 +2,11 @@
 // file layer's system calls: the right error, never success, and the file
 // either untouched or, once the write began, reported as possibly damaged.
 
-#include "FailureWords.h"
 #include "Fixtures.h"
-#include "LoadedHeader.h"
-#include "Patch.h"
-#include "PosixFile.h"
+#include "Words.h"
+#include "files/File.h"
+#include "write/LoadedHeader.h"
+#include "write/Patch.h"
 
 #include <gtest/gtest.h>
 

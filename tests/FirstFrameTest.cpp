@@ -4,12 +4,15 @@
 // gives one. The AVI is the reference for all three: ffprobe does not name
 // every code in the other two, though the frames are the same bytes.
 
-#include "FirstFrame.h"
 #include "Fixtures.h"
 #include "MkvFixtures.h"
-#include "Stream.h"
+#include "avi/AviWalk.h"
+#include "mkv/MkvWalk.h"
+#include "ogm/OgmWalk.h"
+#include "stream/Bitstream.h"
+#include "stream/FrameWalk.h"
 
-#include "FailureWords.h"
+#include "Words.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // it, only its two code fields (or its page's code and checksum) written.
 
 #include "BoxText.h"
-#include "FailureWords.h"
+#include "Containers.h"
 #include "Fixtures.h"
 #include "HeaderSource.h"
-#include "LoadHeader.h"
-#include "LoadedHeader.h"
-#include "OggCrc.h"
+#include "Words.h"
+#include "checksum/OggCrc.h"
+#include "write/LoadedHeader.h"
 
 #include <gtest/gtest.h>
 
@@ -247,15 +247,15 @@ TEST(OgmSearch, NeverReadsPastTheHeaderRegion)
     Bytes file = fixtures::OggPage(first, 1, 0x02);
     const Bytes next = fixtures::OggPage(second, 2, 0x02);
     file.insert(file.end(), next.begin(), next.end());
-    ASSERT_GT(file.size() + 27, HeaderBufSize);
-    ASSERT_LE(file.size(), HeaderBufSize);
+    ASSERT_GT(file.size() + 27, FirstReadLen);
+    ASSERT_LE(file.size(), FirstReadLen);
     const Bytes video = fixtures::OggPage(fixtures::OgmVideoPacket("DIVX"), 3, 0x02);
     file.insert(file.end(), video.begin(), video.end());
 
     FurthestRead source(file);
     const auto loaded = LoadHeader(source);
     EXPECT_FALSE(loaded.Ok());
-    EXPECT_LE(source.furthest, HeaderBufSize);
+    EXPECT_LE(source.furthest, FirstReadLen);
 }
 
 } // namespace

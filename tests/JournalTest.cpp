@@ -2,12 +2,12 @@
 // journal keeps the lines whole across threads, and Restore puts back only
 // what it can explain.
 
-#include "Journal.h"
+#include "journal/Journal.h"
 #include "Fixtures.h"
-#include "Patch.h"
-#include "Restore.h"
+#include "journal/Restore.h"
+#include "write/Patch.h"
 
-#include "FailureWords.h"
+#include "Words.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Open and apply on files built in code: what is shown, and which bytes change.
 
-#include "LoadedHeader.h"
+#include "write/LoadedHeader.h"
 #include "BoxText.h"
-#include "FailureWords.h"
 #include "Fixtures.h"
-#include "OggCrc.h"
+#include "Words.h"
+#include "checksum/OggCrc.h"
 
 #include <gtest/gtest.h>
 

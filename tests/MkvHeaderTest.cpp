@@ -2,16 +2,16 @@
 // edges of the format, the CRC-32 elements around the code, and the bytes an
 // apply writes.
 
-#include "MkvHeader.h"
 #include "BoxText.h"
 #include "Bytes.h"
-#include "Checksums.h"
-#include "Crc32.h"
-#include "FailureWords.h"
-#include "HeaderWrite.h"
-#include "LoadHeader.h"
-#include "LoadedHeader.h"
+#include "Containers.h"
 #include "MkvFixtures.h"
+#include "Words.h"
+#include "checksum/Checksums.h"
+#include "checksum/Crc32.h"
+#include "mkv/MkvWalk.h"
+#include "write/LoadedHeader.h"
+#include "write/WriteSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -342,7 +342,7 @@ TEST(MkvStore, KeepsEveryOtherByteAndMakesTheCrcsMatch)
     const Bytes file = MakeMkv(MasterWithCrc(TracksId, {Pcm(1), VfwEntryWithCrc("XVID")}, 2));
     const auto image = Load(file);
     ASSERT_TRUE(image) << ReasonOf(image.Error());
-    Bytes buf(HeaderBufSize, 0xA5);
+    Bytes buf(FirstReadLen, 0xA5);
     std::copy(file.begin(), file.end(), buf.begin());
     PrepareLoaded(buf, image->Layout);
     EXPECT_TRUE(std::equal(file.begin(), file.end(), buf.begin())) << "nothing to prepare";

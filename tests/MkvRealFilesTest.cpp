@@ -4,11 +4,11 @@
 
 #include "BoxText.h"
 #include "Bytes.h"
-#include "FailureWords.h"
-#include "LoadHeader.h"
-#include "LoadedHeader.h"
+#include "Containers.h"
 #include "MkvFixtures.h"
-#include "Patch.h"
+#include "Words.h"
+#include "write/LoadedHeader.h"
+#include "write/Patch.h"
 
 #include <gtest/gtest.h>
 

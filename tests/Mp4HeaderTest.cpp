@@ -2,11 +2,11 @@
 // format, the entries and checks of each code family, the bytes a change
 // plans, and what the walk reads of a large file.
 
-#include "Mp4Header.h"
 #include "Mp4Fixtures.h"
-#include "PosixFile.h"
+#include "files/File.h"
+#include "mp4/Mp4Walk.h"
 
-#include "FailureWords.h"
+#include "Words.h"
 
 #include <gtest/gtest.h>
 
@@ -486,7 +486,7 @@ TEST(Mp4Bound, ReadsLittleOfASparseFileOf1GiB)
             out.write(reinterpret_cast<const char*>(buf.data()), std::streamsize(buf.size()));
         }
     }
-    auto file = PosixFile::OpenForReading(path);
+    auto file = File::OpenForReading(path);
     ASSERT_TRUE(file) << ReasonOf(file.Error());
     FileSource source(*file);
     const auto layout = LoadMp4(source);

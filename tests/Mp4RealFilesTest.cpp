@@ -3,12 +3,12 @@
 // ones that change, and afterwards ffprobe, MediaInfo and GStreamer's qtdemux
 // read the new code while the video decodes to the same frames.
 
-#include "Mp4Header.h"
-#include "PosixFile.h"
+#include "files/File.h"
+#include "mp4/Mp4Walk.h"
 
 #include "Fixtures.h"
 
-#include "FailureWords.h"
+#include "Words.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +71,7 @@ std::string GstStreamFormat(const std::string& path)
 
 Result<Mp4Layout> LoadFile(const std::string& path)
 {
-    auto file = PosixFile::OpenForReading(path);
+    auto file = File::OpenForReading(path);
     if (!file)
         return file.Error();
     FileSource source(*file);

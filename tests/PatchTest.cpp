@@ -1,9 +1,9 @@
 // The one-open patch: only the fields asked for change, conditions and dry
 // runs write nothing, and what it reports is what the file holds.
 
-#include "Patch.h"
-#include "FailureWords.h"
+#include "write/Patch.h"
 #include "Fixtures.h"
+#include "Words.h"
 
 #include <sys/stat.h>
 

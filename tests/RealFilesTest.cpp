@@ -3,9 +3,9 @@
 
 #include "BoxText.h"
 #include "Containers.h"
-#include "FailureWords.h"
 #include "Fixtures.h"
-#include "LoadedHeader.h"
+#include "Words.h"
+#include "write/LoadedHeader.h"
 
 #include <gtest/gtest.h>
 

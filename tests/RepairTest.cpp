@@ -3,12 +3,12 @@
 // does not explain, and that it writes nothing when the file is not what was
 // planned or a system call fails.
 
-#include "Repair.h"
-#include "FailureWords.h"
+#include "write/Repair.h"
+#include "Containers.h"
 #include "Fixtures.h"
 #include "HeaderSource.h"
-#include "LoadHeader.h"
-#include "PosixFile.h"
+#include "Words.h"
+#include "files/File.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,10 @@
 // Streams told from byte images of first frames, the words for them, the
 // guard against a code of another family, and the table of known codes.
 
-#include "Stream.h"
 #include "Fixtures.h"
 #include "FourCC.h"
+#include "stream/Bitstream.h"
+#include "stream/KnownCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -273,8 +274,8 @@ TEST(Stream, TableHoldsEachCodeOnceUpperCased)
         for (std::uint8_t c : row.Code)
             EXPECT_FALSE(c >= 'a' && c <= 'z') << CodeToText(row.Code);
     }
-    EXPECT_EQ(FamilyOf(Code("xViD")), StreamKind::Mpeg4Part2);
-    EXPECT_EQ(FamilyOf(Code("ABCD")), std::nullopt);
+    EXPECT_EQ(KindOfCode(Code("xViD")), StreamKind::Mpeg4Part2);
+    EXPECT_EQ(KindOfCode(Code("ABCD")), std::nullopt);
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 // (each is mended to the old or the new header, nothing else), and damage
 // that no interrupted change explains (refused).
 
-#include "TornWrite.h"
+#include "write/TornWrite.h"
 #include "Bytes.h"
 #include "Fixtures.h"
 #include "MkvFixtures.h"

@@ -1,7 +1,7 @@
 // Names from Windows to UTF-8 and back: every UTF-16 string comes back
 // exactly, lone surrogates included; bytes no Windows name can give are refused.
 
-#include "WideText.h"
+#include "files/WideText.h"
 
 #include <gtest/gtest.h>
 

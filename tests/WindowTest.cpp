@@ -7,9 +7,9 @@
 #include "FailureText.h"
 #include "FileNames.h"
 #include "Fixtures.h"
-#include "LoadedHeader.h"
 #include "Translations.h"
 #include "Unit1.h"
+#include "write/LoadedHeader.h"
 
 #include <QAccessible>
 #include <QComboBox>

@@ -2,7 +2,8 @@
 // it, parameters put in once and never searched again, and the whole text of
 // a message box.
 
-#include "FailureWords.h"
+#include "Words.h"
+#include "Result.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 // short after any byte, a change by another program at the last moment, and
 // the read-back that comes from the storage rather than the cache.
 
-#include "FailureWords.h"
 #include "Fixtures.h"
-#include "LoadedHeader.h"
 #include "MkvFixtures.h"
-#include "OggPage.h"
-#include "PosixFile.h"
-#include "Repair.h"
+#include "Words.h"
+#include "files/File.h"
+#include "ogm/OggPage.h"
+#include "write/LoadedHeader.h"
+#include "write/Repair.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // template in the user's language where a translation has it, and names as
 // the window shows them.
 
-#include "FailureWords.h"
+#include "Words.h"
 
 #include <QString>
 

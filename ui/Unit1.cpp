@@ -1,4 +1,5 @@
 #include "Unit1.h"
+#include "stream/KnownCodes.h"
 
 #include "FailureText.h"
 #include "FileNames.h"

@@ -2,9 +2,9 @@
 // The main window: two code boxes, the file name, "...", "Apply" and "Close".
 
 #include "Forms.h"
-#include "LoadedHeader.h"
 #include "OpenDialog.h"
 #include "WindowJournal.h"
+#include "write/LoadedHeader.h"
 
 #include <memory>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "WindowJournal.h"
 
-#include "JournalPlace.h"
+#include "journal/JournalPlace.h"
 
 #include <unistd.h>
 

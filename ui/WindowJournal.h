@@ -4,7 +4,7 @@
 // appended to by the later ones, so that `velmora-cli undo` puts the window's
 // changes back.
 
-#include "Journal.h"
+#include "journal/Journal.h"
 
 #include <memory>
 #include <string>

@@ -3,10 +3,10 @@
 // and the checksum fields (an OGM page's, Matroska's CRC-32 elements), and
 // every checksum matches afterwards.
 
-#include "Checksums.h"
-#include "FailureWords.h"
-#include "HeaderWrite.h"
-#include "LoadHeader.h"
+#include "Containers.h"
+#include "Words.h"
+#include "checksum/Checksums.h"
+#include "write/WriteSteps.h"
 
 #include <cstdlib>
 #include <vector>

@@ -3,10 +3,10 @@
 // planned change writes only code and completeness bytes, after which the
 // file loads again with the new code at the same offsets.
 
-#include "FailureWords.h"
 #include "FourCC.h"
 #include "HeaderSource.h"
-#include "Mp4Header.h"
+#include "Words.h"
+#include "mp4/Mp4Walk.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -4,11 +4,11 @@
 // per handle, so another process meets the same refusal. Each case's file is either
 // refused and left as it was, or changed as asked.
 
-#include "FailureWords.h"
 #include "Fixtures.h"
-#include "Patch.h"
-#include "PosixFile.h"
-#include "Win32Calls.h"
+#include "Words.h"
+#include "files/File.h"
+#include "files/Win32Calls.h"
+#include "write/Patch.h"
 
 #include <gtest/gtest.h>
 
@@ -155,7 +155,7 @@ TEST_P(WindowsFileTest, ADryRunIsRefusedAsTheRunIs)
     const std::string path = dir.File("clip.avi");
     fixtures::WriteFile(path, fixtures::MakeAvi("DIVX", "DX50"));
     const auto undo = c.setUp(path);
-    const auto opened = PosixFile::OpenAsIfForWriting(path);
+    const auto opened = File::OpenAsIfForWriting(path);
     undo();
     if (c.refusedAs == FailureKind::Changed || !c.dryRunSees) {
         EXPECT_TRUE(opened.Ok()) << FailureMessage(opened.Error());

@@ -1,0 +1,225 @@
+#include "avi/AviWalk.h"
+
+#include "Bytes.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace velmora {
+
+namespace {
+
+constexpr WordsId kWhat = WordsId::PartAvi;
+
+struct ExpectedTag {
+    std::size_t Offset;
+    std::string_view Tag;
+};
+
+// What the walk requires before the first chunk inside hdrl: RIFF "AVI ",
+// LIST hdrl, and the main header chunk.
+constexpr ExpectedTag kRiffStart[] = {{0, "RIFF"}, {8, "AVI "}, {12, "LIST"}, {20, "hdrl"}, {24, "avih"}};
+constexpr std::size_t kHdrlOffset = 12;
+constexpr std::size_t kAvihOffset = 24;
+
+constexpr std::uint32_t kAllOnes = 0xFFFFFFFF;
+constexpr std::size_t kUnbounded = SIZE_MAX; // no parent size to keep within
+
+// Stream header fields and the bitmap's compression, within the chunks' data.
+constexpr std::size_t kStrhType = 0;
+constexpr std::size_t kStrhHandler = 4;
+constexpr std::size_t kStrhMinLen = 8;
+constexpr std::size_t kStrfCompression = 16;
+constexpr std::size_t kStrfMinLen = 20;
+
+std::string Found(std::span<const std::uint8_t> bytes, std::size_t at)
+{
+    return DescribeTag(bytes, at) + " at offset " + std::to_string(at);
+}
+
+Failure DamagedAt(std::span<const std::uint8_t> bytes, std::size_t at, const std::string& what)
+{
+    return Fail(FailureKind::Damaged, "Its header is damaged: the chunk " + Found(bytes, at) + " " + what + ".");
+}
+
+struct Chunk {
+    std::size_t Offset = 0;
+    std::size_t DataEnd = 0;
+    std::size_t Data() const { return Offset + 8; }
+    std::size_t Next() const { return DataEnd + (DataEnd & 1); } // chunks are padded to even sizes
+};
+
+// A stream list's codes: the video stream's, or only its type when it is another kind.
+struct StreamCodes {
+    std::string Type;
+    std::optional<std::size_t> Descr, Used;
+    bool IsVideo() const { return Descr.has_value(); }
+};
+
+// Walks the RIFF header to the first video stream, reading no more than it
+// needs and never past FirstReadLen. Each step reads its bytes first, then
+// checks them; the first thing it cannot trust ends the walk as a failure.
+class AviWalk {
+public:
+    AviWalk(HeaderSource& source, std::vector<std::uint8_t>& bytes) : source_(source), bytes_(bytes) {}
+
+    Result<StreamCodes> FindVideoStream()
+    {
+        if (auto start = CheckStart(); !start)
+            return start.Error();
+        // The RIFF size is not checked: writers to a pipe leave it unset.
+        const auto hdrl = ChunkAt(kHdrlOffset, kUnbounded);
+        if (!hdrl)
+            return hdrl.Error();
+        const auto avih = ChunkAt(kAvihOffset, hdrl->DataEnd);
+        if (!avih)
+            return avih.Error();
+        std::vector<std::string> seen;
+        // Each stream's LIST strl in order; JUNK, vprp, odml and the like are skipped.
+        for (std::size_t at = avih->Next(); HasRoomForChunk(at, hdrl->DataEnd);) {
+            const auto chunk = ChunkAt(at, hdrl->DataEnd);
+            if (!chunk)
+                return chunk.Error();
+            const auto list = ListType(*chunk);
+            if (!list)
+                return list.Error();
+            if (*list == "strl") {
+                auto stream = StreamIn(*chunk);
+                if (!stream || stream->IsVideo())
+                    return stream;
+                if (!stream->Type.empty())
+                    seen.push_back(stream->Type);
+            }
+            at = chunk->Next();
+        }
+        return NoVideo(seen);
+    }
+
+private:
+    Status Need(std::size_t end) { return NeedBytes(source_, bytes_, end, Say(kWhat)); }
+
+    static bool HasRoomForChunk(std::size_t at, std::size_t listEnd) { return at <= listEnd && listEnd - at >= 8; }
+
+    Status CheckStart()
+    {
+        if (auto read = Need(kAvihOffset + 8); !read)
+            return read;
+        for (const auto& [offset, tag] : kRiffStart)
+            if (!HasTag(bytes_, offset, tag))
+                return Fail(FailureKind::UnknownFormat,
+                            Say(WordsId::NotAvi, {Literal(std::string(tag)), Literal(DescribeTag(bytes_, offset)),
+                                                  Literal(std::to_string(offset))}));
+        return Done{};
+    }
+
+    // The chunk header at `at`, whose data must end within `parentEnd`. Only
+    // a list may have all-ones for its size: "to the end of what was written",
+    // as writers leave it when they cannot seek back.
+    Result<Chunk> ChunkAt(std::size_t at, std::size_t parentEnd)
+    {
+        if (auto read = Need(at + 8); !read)
+            return read.Error();
+        const std::uint32_t size = ReadLe32(bytes_, at + 4);
+        const bool isList = HasTag(bytes_, at, "LIST");
+        if (isList && size == kAllOnes)
+            return Chunk{at, std::min(parentEnd, FirstReadLen)};
+        const std::size_t data = at + 8;
+        if (size == kAllOnes || (parentEnd != kUnbounded && (data > parentEnd || size > parentEnd - data)))
+            return DamagedAt(bytes_, at, "claims " + std::to_string(size) + " bytes, more than its list holds");
+        return Chunk{at, data + size};
+    }
+
+    // The list's type, or empty when the chunk is no list.
+    Result<std::string> ListType(const Chunk& chunk)
+    {
+        if (!HasTag(bytes_, chunk.Offset, "LIST") || chunk.DataEnd - chunk.Data() < 4)
+            return std::string();
+        if (auto read = Need(chunk.Data() + 4); !read)
+            return read.Error();
+        return std::string(bytes_.begin() + std::ptrdiff_t(chunk.Data()),
+                           bytes_.begin() + std::ptrdiff_t(chunk.Data() + 4));
+    }
+
+    // The stream header and, for video, the format chunk after it in this strl list.
+    Result<StreamCodes> StreamIn(const Chunk& strl)
+    {
+        StreamCodes stream;
+        bool haveStrh = false;
+        for (std::size_t at = strl.Data() + 4; HasRoomForChunk(at, strl.DataEnd);) {
+            const auto chunk = ChunkAt(at, strl.DataEnd);
+            if (!chunk)
+                return chunk.Error();
+            if (!haveStrh && HasTag(bytes_, at, "strh")) {
+                if (auto strh = ReadStrh(*chunk, stream); !strh)
+                    return strh.Error();
+                haveStrh = true;
+                if (!stream.IsVideo() || stream.Type == "iavs")
+                    return stream; // DV type 1 keeps its DVINFO as it is
+            } else if (haveStrh && HasTag(bytes_, at, "strf")) {
+                if (chunk->DataEnd - chunk->Data() < kStrfMinLen)
+                    return DamagedAt(bytes_, at, "is too short");
+                if (auto read = Need(chunk->Data() + kStrfMinLen); !read)
+                    return read.Error();
+                stream.Used = chunk->Data() + kStrfCompression;
+                return stream;
+            }
+            at = chunk->Next();
+        }
+        if (!haveStrh)
+            return stream; // a stream list without a header: no stream to take
+        return DamagedAt(bytes_, strl.Offset, "has a video stream header but no format chunk after it");
+    }
+
+    Status ReadStrh(const Chunk& strh, StreamCodes& stream)
+    {
+        if (strh.DataEnd - strh.Data() < kStrhMinLen)
+            return DamagedAt(bytes_, strh.Offset, "is too short");
+        if (auto read = Need(strh.Data() + kStrhMinLen); !read)
+            return read;
+        const std::size_t type = strh.Data() + kStrhType;
+        stream.Type = CodeToText(CodeAt(bytes_, type));
+        if (HasTag(bytes_, type, "vids") || HasTag(bytes_, type, "iavs"))
+            stream.Descr = strh.Data() + kStrhHandler;
+        return Done{};
+    }
+
+    static Failure NoVideo(const std::vector<std::string>& seen)
+    {
+        if (seen.empty())
+            return Fail(FailureKind::NoVideoStream, Say(WordsId::AviNoVideo));
+        std::string streams;
+        for (const std::string& type : seen)
+            streams += (streams.empty() ? "" : ", ") + type;
+        return Fail(FailureKind::NoVideoStream, Say(WordsId::AviNoVideoHas, {Literal(streams)}));
+    }
+
+    HeaderSource& source_;
+    std::vector<std::uint8_t>& bytes_;
+};
+
+std::optional<CodeField> FieldAt(const std::vector<std::uint8_t>& bytes, std::optional<std::size_t> offset)
+{
+    if (!offset)
+        return std::nullopt;
+    return CodeField{*offset, CodeAt(bytes, *offset)};
+}
+
+} // namespace
+
+Result<HeaderImage> LoadAviHeader(HeaderSource& source, std::vector<std::uint8_t> bytes)
+{
+    // The usual layout's bytes are read at once; shorter files are refused.
+    if (auto read = NeedBytes(source, bytes, AviReadLen, Say(kWhat)); !read)
+        return read.Error();
+    AviWalk walk(source, bytes);
+    const auto stream = walk.FindVideoStream();
+    if (!stream)
+        return stream.Error();
+    HeaderLayout layout;
+    layout.Format = HeaderFormat::Avi;
+    layout.Used = FieldAt(bytes, stream->Used);
+    layout.Descr = FieldAt(bytes, stream->Descr);
+    return HeaderImage{{Region{0, std::move(bytes)}}, layout};
+}
+
+} // namespace velmora

@@ -1,0 +1,85 @@
+#pragma once
+// The undo journal: one JSON line per file, written and made durable before
+// any byte of that file changes, holding the file's name, its identity and
+// each run of bytes the write changes with the bytes before and after.
+//
+//   {"velmora_journal":1}                                   (first line)
+//   {"path":"a.avi","path_hex":"612e617669","cwd_hex":"2f76","device":2049,
+//    "inode":131,"size":5678,"born":[1766570000,12],"modified":[..,..],
+//    "changed":[..,..],"runs":[{"offset":112,"old":"44495658","new":"58564944"}]}
+//
+// "path_hex" is the name's bytes exactly as given; "path" is the same name as
+// text, or null where it is not valid UTF-8; "cwd_hex" is the working folder
+// a relative name was given in (empty when unknown). Times are [seconds,
+// nanoseconds] as the file had them before the change; "born" is [0,0] where
+// the file system keeps no birth time; "inode_high", after "inode", is the
+// upper half of a Windows file id, written only where it is not 0. Lines of several batches may follow
+// each other.
+
+#include "Result.h"
+#include "files/File.h"
+#include "write/Patch.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+struct JournalEntry {
+    std::string Path; // the bytes as given
+    FileIdentity Identity;
+    std::vector<RunChange> Runs;
+    std::string Folder; // the working folder, for a relative Path
+};
+
+// The name to open: Path, within Folder when it is relative.
+std::string PathToOpen(const JournalEntry& entry);
+
+// One line, without its newline.
+std::string JournalLine(const JournalEntry& entry);
+
+struct JournalContents {
+    std::vector<JournalEntry> Entries;
+    std::vector<std::size_t> EntryLines;   // the line number (from 1) of each entry
+    std::vector<std::size_t> DamagedLines; // lines that are no entry, nor a first line
+    bool LastCutShort = false;             // the last line ends without its newline and reads as nothing
+};
+
+Result<JournalContents> ReadJournal(const std::string& path);
+
+// A journal file that threads append to. The file is made at the first
+// record, so a batch that changes nothing leaves none.
+class Journal {
+public:
+    explicit Journal(std::string path) : path_(std::move(path)) {}
+    Journal(const Journal&) = delete;
+    Journal& operator=(const Journal&) = delete;
+    ~Journal();
+
+    const std::string& Path() const { return path_; }
+
+    // Returns once the line is on the storage. Lines that other threads hand
+    // in meanwhile go out with it under one sync (a group commit). After a
+    // failure every later record fails too, so the file never holds a line
+    // after a torn one.
+    Status Record(const JournalEntry& entry);
+
+private:
+    Status WriteAndSync(const std::string& lines);
+    Status OpenOnce();
+
+    std::string path_;
+    int fd_ = -1; // touched only by the one thread that is writing
+    std::mutex mutex_;
+    std::condition_variable synced_;
+    std::string pending_;
+    std::uint64_t queued_ = 0, durable_ = 0;
+    bool writing_ = false;
+    std::optional<Failure> broken_;
+};
+
+} // namespace velmora

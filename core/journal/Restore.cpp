@@ -1,0 +1,113 @@
+#include "journal/Restore.h"
+
+#include "Words.h"
+
+#include <algorithm>
+
+namespace velmora {
+
+namespace {
+
+Failure NotOurs(const std::string& why, const std::string& path)
+{
+    return During(Fail(FailureKind::Changed, why), FailureStep::Check, path);
+}
+
+// The bytes of each run as the file holds them now.
+Result<std::vector<std::vector<std::uint8_t>>> ReadRuns(File& file, const JournalEntry& entry)
+{
+    std::vector<std::vector<std::uint8_t>> now;
+    for (const RunChange& run : entry.Runs) {
+        std::vector<std::uint8_t> bytes(run.Old.size());
+        auto read = file.ReadAt(run.Offset, bytes);
+        if (!read)
+            return read.Error();
+        if (*read != bytes.size())
+            return Fail(FailureKind::Changed, "It is shorter than the bytes the journal names.");
+        now.push_back(std::move(bytes));
+    }
+    return now;
+}
+
+bool EachByteOldOrNew(const RunChange& run, const std::vector<std::uint8_t>& now)
+{
+    for (std::size_t i = 0; i < now.size(); ++i)
+        if (now[i] != run.Old[i] && now[i] != run.New[i])
+            return false;
+    return true;
+}
+
+Status WriteOld(File& file, const JournalEntry& entry, const std::vector<std::vector<std::uint8_t>>& now)
+{
+    bool wroteAny = false;
+    for (std::size_t i = 0; i < entry.Runs.size(); ++i) {
+        if (now[i] == entry.Runs[i].Old)
+            continue;
+        if (auto done = file.WriteAt(entry.Runs[i].Offset, entry.Runs[i].Old); !done) {
+            Failure failure = done.Error();
+            failure.Changed = failure.Changed || wroteAny;
+            return failure;
+        }
+        wroteAny = true;
+    }
+    if (auto synced = file.Sync(); !synced)
+        return Fail(FailureKind::IoError,
+                    "The system could not confirm that the old bytes reached the disk. " +
+                        Render(ReasonSentence(synced.Error())),
+                    true);
+    return Done{};
+}
+
+Status ReadBack(File& file, const JournalEntry& entry)
+{
+    for (const RunChange& run : entry.Runs)
+        file.DropCached(run.Offset, run.Old.size());
+    auto back = ReadRuns(file, entry);
+    const bool same = back && std::equal(entry.Runs.begin(), entry.Runs.end(), back->begin(),
+                                         [](const RunChange& run, const auto& bytes) { return run.Old == bytes; });
+    if (!same)
+        return Fail(FailureKind::IoError, "The bytes read back are not the old bytes that were written.", true);
+    if (auto closed = file.Close(); !closed) {
+        Failure failure = closed.Error();
+        failure.Changed = true;
+        return failure;
+    }
+    return Done{};
+}
+
+} // namespace
+
+Result<RestoreAction> Restore(const JournalEntry& entry, const bool dryRun)
+{
+    const std::string path = PathToOpen(entry);
+    auto file = dryRun ? File::OpenForReading(path) : File::OpenExisting(path);
+    if (!file)
+        return During(file.Error(), FailureStep::Open, path);
+    if (!file->Identity().SameFileAs(entry.Identity))
+        return NotOurs("It is not the file that was changed: another file now has its name.", path);
+    if (file->Identity().Size != entry.Identity.Size)
+        return NotOurs("Its length is not what it was when it was changed.", path);
+    auto now = ReadRuns(*file, entry);
+    if (!now)
+        return During(now.Error(), FailureStep::ReadAgain, path);
+    bool allOld = true, explained = true;
+    for (std::size_t i = 0; i < entry.Runs.size(); ++i) {
+        allOld = allOld && (*now)[i] == entry.Runs[i].Old;
+        explained = explained && EachByteOldOrNew(entry.Runs[i], (*now)[i]);
+    }
+    if (allOld)
+        return RestoreAction::AlreadyOld;
+    if (!explained)
+        return NotOurs("It holds neither the bytes that were written nor the ones before: another program has "
+                       "changed it since.",
+                       path);
+    if (dryRun)
+        return RestoreAction::WouldRestore;
+    if (auto written = WriteOld(*file, entry, *now); !written)
+        return During(written.Error(), FailureStep::Write, path);
+    if (auto back = ReadBack(*file, entry); !back)
+        return During(back.Error(), FailureStep::ReadBack, path);
+    return RestoreAction::Restored;
+}
+
+} // namespace velmora

@@ -1,0 +1,206 @@
+#include "mkv/Ebml.h"
+
+#include <bit>
+#include <cstdio>
+
+namespace velmora::ebml {
+
+namespace {
+
+constexpr std::size_t kMaxIdLen = 4;   // Matroska's EBMLMaxIDLength
+constexpr std::size_t kMaxSizeLen = 8; // and its EBMLMaxSizeLength
+constexpr std::size_t kMaxUnsignedLen = 8;
+
+// The length of a variable-length integer from its first byte: one more than
+// the count of leading zero bits; 9 for a zero byte.
+std::size_t VintLen(std::uint8_t first) { return std::size_t(std::countl_zero(first)) + 1; }
+
+std::uint64_t AllOnes(std::size_t len) { return (std::uint64_t(1) << (7 * len)) - 1; }
+
+std::string At(std::size_t offset) { return " at offset " + std::to_string(offset); }
+
+} // namespace
+
+std::string Name(std::uint32_t id)
+{
+    switch (id) {
+    case EbmlHeader:
+        return "EBML header";
+    case EbmlReadVersion:
+        return "EBMLReadVersion";
+    case DocType:
+        return "DocType";
+    case Segment:
+        return "Segment";
+    case SeekHead:
+        return "SeekHead";
+    case Info:
+        return "Info";
+    case Tracks:
+        return "Tracks";
+    case Cluster:
+        return "Cluster";
+    case Cues:
+        return "Cues";
+    case Chapters:
+        return "Chapters";
+    case Tags:
+        return "Tags";
+    case Attachments:
+        return "Attachments";
+    case TrackEntry:
+        return "TrackEntry";
+    case TrackType:
+        return "TrackType";
+    case CodecId:
+        return "CodecID";
+    case CodecPrivate:
+        return "CodecPrivate";
+    case ContentEncodings:
+        return "ContentEncodings";
+    case ContentEncoding:
+        return "ContentEncoding";
+    case ContentEncodingOrder:
+        return "ContentEncodingOrder";
+    case ContentEncodingScope:
+        return "ContentEncodingScope";
+    case ContentEncodingType:
+        return "ContentEncodingType";
+    case ContentCompression:
+        return "ContentCompression";
+    case ContentEncryption:
+        return "ContentEncryption";
+    case ContentEncAesSettings:
+        return "ContentEncAESSettings";
+    case Video:
+        return "Video";
+    case Colour:
+        return "Colour";
+    case MasteringMetadata:
+        return "MasteringMetadata";
+    case Projection:
+        return "Projection";
+    case Audio:
+        return "Audio";
+    case TrackOperation:
+        return "TrackOperation";
+    case TrackCombinePlanes:
+        return "TrackCombinePlanes";
+    case TrackPlane:
+        return "TrackPlane";
+    case TrackJoinBlocks:
+        return "TrackJoinBlocks";
+    case TrackTranslate:
+        return "TrackTranslate";
+    case BlockAdditionMapping:
+        return "BlockAdditionMapping";
+    case Void:
+        return "Void";
+    case Crc32:
+        return "CRC-32";
+    }
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "0x%X", unsigned(id));
+    return hex;
+}
+
+std::string Describe(const Element& element) { return "the " + Name(element.Id) + " element" + At(element.Offset); }
+
+Failure Damaged(const std::string& what)
+{
+    return Fail(FailureKind::Damaged, "Its " + std::string(What) + " is damaged: " + what + ".");
+}
+
+Result<std::uint32_t> Reader::IdAt(std::size_t at, std::size_t& len)
+{
+    if (auto read = Need(at + 1); !read)
+        return read.Error();
+    len = VintLen(bytes_[at]);
+    if (len > kMaxIdLen)
+        return Damaged("the element" + At(at) + " has an ID longer than " + std::to_string(kMaxIdLen) + " bytes");
+    if (auto read = Need(at + len); !read)
+        return read.Error();
+    std::uint32_t id = 0;
+    for (std::size_t i = 0; i < len; ++i)
+        id = id << 8 | bytes_[at + i];
+    // An ID's bits after its marker are never all zeros or all ones.
+    const std::uint64_t bits = id & AllOnes(len);
+    if (bits == 0 || bits == AllOnes(len))
+        return Damaged("the element" + At(at) + " has the invalid ID " + Name(id));
+    return id;
+}
+
+Result<std::uint64_t> Reader::SizeAt(std::size_t at, std::size_t& len, bool& unknown)
+{
+    if (auto read = Need(at + 1); !read)
+        return read.Error();
+    len = VintLen(bytes_[at]);
+    if (len > kMaxSizeLen)
+        return Damaged("the element size" + At(at) + " is longer than " + std::to_string(kMaxSizeLen) + " bytes");
+    if (auto read = Need(at + len); !read)
+        return read.Error();
+    std::uint64_t size = bytes_[at] & (0xFFu >> len); // the marker bit cleared
+    for (std::size_t i = 1; i < len; ++i)
+        size = size << 8 | bytes_[at + i];
+    unknown = size == AllOnes(len);
+    return size;
+}
+
+Result<Element> Reader::ElementAt(std::size_t at, std::size_t parentEnd, bool mayBeUnknown)
+{
+    std::size_t idLen = 0, sizeLen = 0;
+    bool unknown = false;
+    const auto id = IdAt(at, idLen);
+    if (!id)
+        return id.Error();
+    const auto size = SizeAt(at + idLen, sizeLen, unknown);
+    if (!size)
+        return size.Error();
+    Element element{*id, at, at + idLen + sizeLen, 0, unknown};
+    // By subtraction, which cannot overflow: the data start is known to lie
+    // within the parent before its size is compared with the room left.
+    if (element.Data > parentEnd)
+        return Damaged(Describe(element) + " runs past the end of its parent");
+    if (unknown) {
+        if (!mayBeUnknown)
+            return Damaged(Describe(element) + " has an unknown size, where its end must be known");
+        element.End = parentEnd;
+        return element;
+    }
+    if (*size > std::uint64_t(parentEnd - element.Data))
+        return Damaged(Describe(element) + " claims " + std::to_string(*size) + " bytes, more than its parent holds");
+    element.End = element.Data + std::size_t(*size);
+    return element;
+}
+
+Result<bool> Reader::EndsAt(std::size_t at)
+{
+    if (auto read = ReadCapped(source_, bytes_, at + 1); !read)
+        return read.Error();
+    return bytes_.size() <= at;
+}
+
+Result<std::uint64_t> Reader::Unsigned(const Element& element)
+{
+    if (element.Size() > kMaxUnsignedLen)
+        return Damaged(Describe(element) + " holds a number of " + std::to_string(element.Size()) +
+                       " bytes, more than 8");
+    if (auto read = Need(element.End); !read)
+        return read.Error();
+    std::uint64_t value = 0;
+    for (std::size_t i = element.Data; i < element.End; ++i)
+        value = value << 8 | bytes_[i];
+    return value;
+}
+
+Result<std::string> Reader::Text(const Element& element)
+{
+    if (auto read = Need(element.End); !read)
+        return read.Error();
+    std::string text(bytes_.begin() + std::ptrdiff_t(element.Data), bytes_.begin() + std::ptrdiff_t(element.End));
+    while (!text.empty() && text.back() == '\0')
+        text.pop_back(); // strings may be padded with zero bytes
+    return text;
+}
+
+} // namespace velmora::ebml

@@ -1,0 +1,348 @@
+#include "mp4/Mp4Sample.h"
+
+#include <limits>
+
+namespace velmora::mp4 {
+
+namespace {
+
+constexpr std::uint32_t kBaseDataOffset = 0x1, kDescriptionIndex = 0x2, kDefaultDuration = 0x8, kDefaultSize = 0x10,
+                        kDefaultFlags = 0x20, kBaseIsMoof = 0x20000;
+constexpr std::uint32_t kDataOffset = 0x1, kFirstSampleFlags = 0x4, kSampleDuration = 0x100, kSampleSize = 0x200;
+constexpr std::size_t kBatch = 256; // table entries read at once
+
+std::uint32_t FlagsOf(std::span<const std::uint8_t> fullBox) { return Be32(fullBox, 0) & 0xFFFFFF; }
+
+// The entries of a sample table box: `count` entries of `width` bytes from
+// `first`, read a batch at a time, in order.
+class Table {
+public:
+    Table(Reader& reader, const Box& box, std::uint64_t first, std::uint64_t count, std::size_t width)
+        : reader_(reader), box_(box), first_(first), count_(count), width_(width)
+    {
+    }
+
+    Status Check() const
+    {
+        if (count_ > (box_.End - first_) / width_)
+            return Damaged(Describe(box_) + " names " + std::to_string(count_) + " entries, more than it holds");
+        return Done{};
+    }
+    std::uint64_t Count() const { return count_; }
+
+    // Entry `i` (from 0), field at byte `at` within it.
+    Result<std::uint64_t> Field(std::uint64_t i, std::size_t at, std::size_t len)
+    {
+        if (i < start_ || i >= start_ + batch_.size() / width_) {
+            const std::uint64_t n = std::min<std::uint64_t>(kBatch, count_ - i);
+            auto read = reader_.Read(first_ + i * width_, std::size_t(n) * width_, Describe(box_));
+            if (!read)
+                return read.Error();
+            batch_ = std::move(*read);
+            start_ = i;
+        }
+        const std::size_t pos = std::size_t(i - start_) * width_ + at;
+        return len == 8 ? Be64(batch_, pos) : Be32(batch_, pos);
+    }
+
+private:
+    Reader& reader_;
+    Box box_;
+    std::uint64_t first_, count_;
+    std::size_t width_;
+    std::uint64_t start_ = 0;
+    std::vector<std::uint8_t> batch_;
+};
+
+// A table box's entry count, the 4 bytes after its version and flags.
+Result<Table> OpenTable(Reader& reader, const Box& box, std::size_t width, std::size_t extra = 0)
+{
+    const auto head = reader.Payload(box, 8 + extra);
+    if (!head)
+        return head.Error();
+    Table table(reader, box, box.Data + 8 + extra, Be32(*head, 4 + extra), width);
+    if (auto fits = table.Check(); !fits)
+        return fits.Error();
+    return table;
+}
+
+struct Chunk {
+    std::uint64_t Number = 0, FirstSample = 0;
+    std::uint32_t Description = 1;
+};
+
+// The chunk that holds sample `number`, by the runs of chunks of stsc.
+Result<Chunk> ChunkOf(Reader& reader, const Box& stsc, std::uint64_t number)
+{
+    auto table = OpenTable(reader, stsc, 12);
+    if (!table)
+        return table.Error();
+    std::uint64_t firstSample = 1, firstChunk = 0;
+    for (std::uint64_t i = 0; i < table->Count(); ++i) {
+        const auto chunk = table->Field(i, 0, 4), perChunk = table->Field(i, 4, 4), desc = table->Field(i, 8, 4);
+        if (!chunk || !perChunk || !desc)
+            return !chunk ? chunk.Error() : !perChunk ? perChunk.Error() : desc.Error();
+        if (*chunk <= firstChunk || (i == 0 && *chunk != 1) || *perChunk == 0)
+            return Damaged(Describe(stsc) + " has a run of chunks out of order or empty");
+        std::uint64_t chunks = std::numeric_limits<std::uint32_t>::max();
+        if (i + 1 < table->Count()) {
+            const auto next = table->Field(i + 1, 0, 4);
+            if (!next)
+                return next.Error();
+            if (*next <= *chunk)
+                return Damaged(Describe(stsc) + " has a run of chunks out of order");
+            chunks = *next - *chunk;
+        }
+        if (number < firstSample + chunks * *perChunk) {
+            const std::uint64_t k = (number - firstSample) / *perChunk;
+            return Chunk{*chunk + k, firstSample + k * *perChunk, std::uint32_t(*desc)};
+        }
+        firstSample += chunks * *perChunk;
+        firstChunk = *chunk;
+    }
+    return Damaged(Describe(stsc) + " maps no chunk to sample " + std::to_string(number));
+}
+
+Result<std::uint64_t> ChunkOffset(Reader& reader, const SampleTables& tables, std::uint64_t chunk)
+{
+    const Box& box = tables.Co64 ? *tables.Co64 : *tables.Stco;
+    auto table = OpenTable(reader, box, tables.Co64 ? 8 : 4);
+    if (!table)
+        return table.Error();
+    if (chunk > table->Count())
+        return Damaged(Describe(box) + " has no offset for chunk " + std::to_string(chunk));
+    return table->Field(chunk - 1, 0, tables.Co64 ? 8 : 4);
+}
+
+Status InFile(const Reader& reader, const Sample& sample, const std::string& what)
+{
+    if (sample.Offset > reader.FileSize() || sample.Size > reader.FileSize() - sample.Offset)
+        return Damaged(what + " lies past the end of the file");
+    return Done{};
+}
+
+// Sample `number`'s place in its chunk, by the sizes of stsz.
+Result<Sample> PlaceInChunk(Reader& reader, const Box& stsz, const Chunk& chunk, std::uint64_t number,
+                            std::uint64_t chunkOffset)
+{
+    const auto head = reader.Payload(stsz, 12);
+    if (!head)
+        return head.Error();
+    const std::uint64_t fixed = Be32(*head, 4);
+    Sample sample{chunkOffset, fixed, chunk.Description};
+    const std::uint64_t fileSize = reader.FileSize();
+    const auto pastFile = [&] { return Damaged("its first sync sample lies past the end of the file"); };
+    if (sample.Offset > fileSize)
+        return pastFile();
+    if (fixed != 0) {
+        if (number - chunk.FirstSample > fileSize / fixed)
+            return pastFile();
+        sample.Offset += (number - chunk.FirstSample) * fixed; // both below 2^63: no wrap
+        return sample;
+    }
+    auto table = OpenTable(reader, stsz, 4, 4);
+    if (!table)
+        return table.Error();
+    if (number > table->Count())
+        return Damaged(Describe(stsz) + " gives no size for sample " + std::to_string(number));
+    for (std::uint64_t n = chunk.FirstSample; n <= number; ++n) {
+        const auto size = table->Field(n - 1, 0, 4);
+        if (!size)
+            return size.Error();
+        if (n == number)
+            sample.Size = *size;
+        else if ((sample.Offset += *size) > fileSize) // each step below 2^32: no wrap
+            return pastFile();
+    }
+    return sample;
+}
+
+} // namespace
+
+Result<std::optional<Sample>> FirstSyncSample(Reader& reader, const SampleTables& tables)
+{
+    if (!tables.Stsz)
+        return std::optional<Sample>{};
+    const auto sizes = reader.Payload(*tables.Stsz, 12);
+    if (!sizes)
+        return sizes.Error();
+    const std::uint64_t count = Be32(*sizes, 8);
+    if (count == 0)
+        return std::optional<Sample>{};
+    std::uint64_t number = 1; // without stss, every sample is a sync sample
+    if (tables.Stss) {
+        auto stss = OpenTable(reader, *tables.Stss, 4);
+        if (!stss)
+            return stss.Error();
+        if (stss->Count() == 0)
+            return std::optional<Sample>{};
+        const auto first = stss->Field(0, 0, 4);
+        if (!first)
+            return first.Error();
+        number = *first;
+    }
+    if (number == 0 || number > count)
+        return Damaged("its first sync sample, number " + std::to_string(number) + ", is not among its " +
+                       std::to_string(count) + " samples");
+    if (!tables.Stsc || (!tables.Stco && !tables.Co64))
+        return Damaged("the sample table of its video track has no stsc, or no stco or co64 box");
+    const auto chunk = ChunkOf(reader, *tables.Stsc, number);
+    if (!chunk)
+        return chunk.Error();
+    const auto offset = ChunkOffset(reader, tables, chunk->Number);
+    if (!offset)
+        return offset.Error();
+    const auto sample = PlaceInChunk(reader, *tables.Stsz, *chunk, number, *offset);
+    if (!sample)
+        return sample.Error();
+    if (auto in = InFile(reader, *sample, "its first sync sample"); !in)
+        return in.Error();
+    return std::optional<Sample>{*sample};
+}
+
+namespace {
+
+// The fields of a track fragment header that place its first sample.
+struct FragmentHeader {
+    std::uint32_t TrackId = 0, Flags = 0, Description = 1, SampleSize = 0;
+    std::uint64_t Base = 0;
+};
+
+Result<FragmentHeader> ReadTfhd(Reader& reader, const Box& tfhd, const Box& moof, const TrackDefaults& track)
+{
+    const auto head = reader.Payload(tfhd, 8);
+    if (!head)
+        return head.Error();
+    FragmentHeader h{Be32(*head, 4), FlagsOf(*head), track.Description, track.SampleSize, moof.Offset};
+    std::size_t len = 8;
+    for (std::uint32_t flag : {kBaseDataOffset, kDescriptionIndex, kDefaultDuration, kDefaultSize, kDefaultFlags})
+        len += (h.Flags & flag) ? (flag == kBaseDataOffset ? 8 : 4) : 0;
+    const auto all = reader.Payload(tfhd, len);
+    if (!all)
+        return all.Error();
+    std::size_t at = 8;
+    if (h.Flags & kBaseDataOffset) {
+        h.Base = Be64(*all, at);
+        at += 8;
+    }
+    if (h.Flags & kDescriptionIndex) {
+        h.Description = Be32(*all, at);
+        at += 4;
+    }
+    at += (h.Flags & kDefaultDuration) ? 4 : 0;
+    if (h.Flags & kDefaultSize)
+        h.SampleSize = Be32(*all, at);
+    return h;
+}
+
+// The first sample of `trun`, or nothing when it has none.
+Result<std::optional<Sample>> FirstOfRun(Reader& reader, const Box& trun, const FragmentHeader& h)
+{
+    const auto head = reader.Payload(trun, 8);
+    if (!head)
+        return head.Error();
+    const std::uint32_t flags = FlagsOf(*head);
+    if (Be32(*head, 4) == 0)
+        return std::optional<Sample>{};
+    std::size_t len = 8;
+    for (std::uint32_t flag : {kDataOffset, kFirstSampleFlags, kSampleDuration, kSampleSize})
+        len += (flags & flag) ? 4 : 0;
+    const auto all = reader.Payload(trun, len);
+    if (!all)
+        return all.Error();
+    std::size_t at = 8;
+    Sample sample{h.Base, h.SampleSize, h.Description};
+    if (sample.Offset > reader.FileSize())
+        return Damaged(Describe(trun) + " has its data past the end of the file");
+    if (flags & kDataOffset) {
+        const auto offset = std::int32_t(Be32(*all, at));
+        if (offset < 0 && std::uint64_t(-std::int64_t(offset)) > sample.Offset)
+            return Damaged(Describe(trun) + " places its samples before the start of the file");
+        sample.Offset += std::uint64_t(std::int64_t(offset)); // wraps as two's complement
+        at += 4;
+    }
+    at += (flags & kFirstSampleFlags) ? 4 : 0;
+    at += (flags & kSampleDuration) ? 4 : 0;
+    if (flags & kSampleSize)
+        sample.Size = Be32(*all, at);
+    if (auto in = InFile(reader, sample, "the first sample of " + Describe(trun)); !in)
+        return in.Error();
+    return std::optional<Sample>{sample};
+}
+
+} // namespace
+
+Result<std::optional<Sample>> FirstFragmentSample(Reader& reader, const Box& moof, const TrackDefaults& track)
+{
+    std::optional<Sample> found;
+    bool firstTraf = true;
+    auto walked = reader.Children(moof, [&](const Box& traf) -> Status {
+        if (found || !traf.Is("traf"))
+            return Done{};
+        std::optional<FragmentHeader> header;
+        auto inner = reader.Children(traf, [&](const Box& child) -> Status {
+            if (found)
+                return Done{};
+            if (child.Is("tfhd") && !header) {
+                auto h = ReadTfhd(reader, child, moof, track);
+                if (!h)
+                    return h.Error();
+                header = *h;
+                if (header->TrackId == track.TrackId && !firstTraf &&
+                    !(header->Flags & (kBaseDataOffset | kBaseIsMoof)))
+                    return Fail(FailureKind::UnsupportedTrack,
+                                "Its first movie fragment places its video data after another track's, "
+                                "which is not followed here.");
+            } else if (child.Is("trun") && header && header->TrackId == track.TrackId) {
+                auto sample = FirstOfRun(reader, child, *header);
+                if (!sample)
+                    return sample.Error();
+                found = *sample;
+            }
+            return Done{};
+        });
+        firstTraf = false;
+        return inner;
+    });
+    if (!walked)
+        return walked.Error();
+    return found;
+}
+
+Result<std::vector<NalUnit>> InBandSets(Reader& reader, const Sample& sample, Family family, std::size_t lengthSize,
+                                        std::size_t maxUnits)
+{
+    std::vector<NalUnit> sets;
+    const std::uint64_t end = sample.Offset + sample.Size;
+    const std::string what = "the first sync sample at offset " + std::to_string(sample.Offset);
+    for (std::uint64_t at = sample.Offset, units = 0; at < end && units < maxUnits; ++units) {
+        if (end - at < lengthSize + 1)
+            return Damaged(what + " ends inside a NAL unit's length");
+        const auto head = reader.Read(at, std::size_t(std::min<std::uint64_t>(lengthSize + 1, end - at)), what);
+        if (!head)
+            return head.Error();
+        std::uint64_t len = 0;
+        for (std::size_t i = 0; i < lengthSize; ++i)
+            len = len << 8 | (*head)[i];
+        if (len == 0 || len > end - at - lengthSize)
+            return Damaged(what + " has a NAL unit of " + std::to_string(len) + " bytes at offset " +
+                           std::to_string(at) + ", which does not fit in it");
+        const std::uint8_t type = NalType(family, (*head)[lengthSize]);
+        if (IsVcl(family, type))
+            break;
+        if (IsParameterSet(family, type)) {
+            NalUnit unit{type, {}};
+            if (len <= 0xFFFF) { // a longer one cannot be in a configuration box, so differs unread
+                auto bytes = reader.Read(at + lengthSize, std::size_t(len), what);
+                if (!bytes)
+                    return bytes.Error();
+                unit.Bytes = std::move(*bytes);
+            }
+            sets.push_back(std::move(unit));
+        }
+        at += lengthSize + len;
+    }
+    return sets;
+}
+
+} // namespace velmora::mp4

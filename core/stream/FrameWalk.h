@@ -1,0 +1,43 @@
+#pragma once
+// Reads for the first-frame walks: at any offset, counted against one bound
+// for the whole walk, so no file costs more than FirstFrameWalkMaxLen of
+// headers however it is laid out.
+
+#include "HeaderSource.h"
+#include "stream/Bitstream.h"
+
+#include <cstdint>
+#include <vector>
+
+#include <string>
+
+namespace velmora {
+
+// What a walk reads of container headers, besides the frame itself.
+inline constexpr std::size_t FirstFrameWalkMaxLen = 0x8000;
+
+} // namespace velmora
+
+namespace velmora::framewalk {
+
+class Reads {
+public:
+    explicit Reads(HeaderSource& source) : source_(source) {}
+
+    std::uint64_t Size() const { return source_.Size(); }
+
+    // Exactly `len` header bytes at `offset`.
+    Result<std::vector<std::uint8_t>> Header(std::uint64_t offset, std::size_t len);
+
+    // The frame's first bytes at `offset`: `len`, never more than
+    // FirstFrameMaxLen, and fewer where the file ends.
+    Result<std::vector<std::uint8_t>> Frame(std::uint64_t offset, std::uint64_t len);
+
+private:
+    HeaderSource& source_;
+    std::size_t spent_ = 0;
+};
+
+Failure NotFound(const std::string& why);
+
+} // namespace velmora::framewalk

@@ -1,0 +1,49 @@
+#pragma once
+// The one-open patch, for callers that open and apply in one go: open, lock,
+// read the header (in one read where it lies in the file's first bytes),
+// verify, store the codes, write, fsync, read back, verify, close. Every
+// check of the window's apply is made but the one for a change since an
+// earlier open, which a single open has no room for.
+
+#include "HeaderImage.h"
+#include "Result.h"
+#include "files/File.h"
+#include "write/WriteSteps.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+struct CodeChange {
+    std::optional<FourCC> Used, Descr;     // the fields to change; others stay as loaded
+    std::optional<FourCC> IfUsed, IfDescr; // change only a file whose codes are these
+    bool DryRun = false;                   // open for reading only and write nothing
+    bool JustLook = false;                 // with DryRun: no check that a write could be made; the stream is read
+    bool Force = false;                    // write a code that names another bitstream than the stream's
+    BeforeWrite Approve;                   // may be empty
+};
+
+enum class PatchAction {
+    Changed,     // written, synced and read back
+    Unchanged,   // the codes already were the new ones, or no field to change
+    Skipped,     // a condition did not hold
+    WouldChange, // a dry run that would have written
+};
+
+struct PatchOutcome {
+    HeaderCodes Before, After;
+    PatchAction Action = PatchAction::Unchanged;
+    std::string AfterChange; // what the user should know of a change made or that would be made
+};
+
+// The codes of the file, read without opening it for writing.
+Result<HeaderCodes> Inspect(const FilePlace& place);
+
+// A dry run refuses what the real run would refuse for, though it opens the
+// file for reading alone.
+Result<PatchOutcome> Patch(const FilePlace& place, const CodeChange& change);
+
+} // namespace velmora

@@ -1,0 +1,131 @@
+#include "write/Repair.h"
+
+#include "Bytes.h"
+#include "Containers.h"
+#include "HeaderSource.h"
+#include "ogm/OgmWalk.h"
+#include "write/WriteSteps.h"
+
+#include <algorithm>
+
+namespace velmora {
+
+namespace {
+
+struct Read {
+    HeaderImage Image;
+    bool Sound = false; // the header opens as it is
+};
+
+// The whole header region in one read; then the usual loader, and only when
+// it refuses the file, the container's loader that lets the checksums around
+// the code fail.
+Result<Read> ReadHeader(File& file)
+{
+    const auto region = ReadRegion(file);
+    if (!region)
+        return region.Error();
+    const std::vector<std::uint8_t>& head = *region;
+    MemorySource strict(head);
+    auto image = LoadHeader(strict);
+    if (image)
+        return Read{std::move(*image), true};
+    const Container& container = ContainerFor(head);
+    if (!container.LoadForRepair)
+        return image.Error();
+    MemorySource lenient(head);
+    std::vector<std::uint8_t> start;
+    if (auto read = lenient.ReadUpTo(start, FormatTestLen); !read)
+        return read.Error();
+    auto repairable = container.LoadForRepair(lenient, std::move(start));
+    if (!repairable)
+        return repairable.Error();
+    return Read{std::move(*repairable), false};
+}
+
+// What a refusal names: the page, or the CRC-32 element.
+std::string Around(const ChecksumField& sum)
+{
+    if (sum.Kind == ChecksumKind::OggPage)
+        return "Its Ogg page at offset " + std::to_string(sum.From);
+    return "Its track header under the CRC-32 at offset " + std::to_string(sum.Offset);
+}
+
+Result<RepairPlan> Plan(File& file)
+{
+    auto read = ReadHeader(file);
+    if (!read)
+        return read.Error();
+    const HeaderLayout& layout = read->Image.Layout;
+    std::vector<std::uint8_t> bytes = read->Image.Read.front().Bytes; // the loader's prefix from offset 0
+    bytes.resize(std::size_t(WriteEnd(layout)));
+    RepairPlan plan{layout.Format, false,  ChecksumKind::OggPage, 0, 0, 0, 0, file.Identity(),
+                    bytes,         layout, MendKind::None,        {}};
+    if (read->Sound || layout.Checksums.empty())
+        return plan;
+    auto mend = MendTornChange(plan.Header, {std::size_t(layout.Used->Offset), layout.Checksums});
+    if (!mend)
+        return Unexplained(Around(layout.Checksums.front()));
+    plan.Mend = mend->Kind;
+    plan.Mended = std::move(mend->Bytes);
+    // The checksum shown: the first one the mend changes, else the innermost.
+    const auto shown = std::find_if(layout.Checksums.begin(), layout.Checksums.end(), [&](const ChecksumField& sum) {
+        return ReadLe32(plan.Header, std::size_t(sum.Offset)) != ReadLe32(plan.Mended, std::size_t(sum.Offset));
+    });
+    const ChecksumField& sum = shown != layout.Checksums.end() ? *shown : layout.Checksums.front();
+    plan.Kind = sum.Kind;
+    plan.PageOffset = sum.From;
+    plan.ChecksumOffset = sum.Offset;
+    plan.Stored = ReadLe32(plan.Header, std::size_t(sum.Offset));
+    plan.Computed = ReadLe32(plan.Mended, std::size_t(sum.Offset));
+    plan.Needed = plan.Mended != plan.Header;
+    return plan;
+}
+
+Failure NotAsPlanned(const std::string& path)
+{
+    return During(Fail(FailureKind::Changed, Say(WordsId::ChangedSinceLookedAt)), FailureStep::RepairCheck, path);
+}
+
+} // namespace
+
+Result<RepairPlan> PlanRepair(const FilePlace& place)
+{
+    const std::string& path = place.Shown;
+    auto file = File::OpenAsIfForWriting(place);
+    if (!file)
+        return During(file.Error(), FailureStep::Open, path);
+    auto plan = Plan(*file);
+    if (!plan)
+        return During(plan.Error(), FailureStep::Repair, path);
+    return plan;
+}
+
+Status Repair(const FilePlace& place, const RepairPlan& plan)
+{
+    const std::string& path = place.Shown;
+    auto file = File::OpenExisting(place);
+    if (!file)
+        return During(file.Error(), FailureStep::Open, path);
+    auto now = Plan(*file);
+    // Planning accepted these bytes: damage found now is a change since.
+    if (!now && now.Error().Kind == FailureKind::Damaged)
+        return NotAsPlanned(path);
+    if (!now)
+        return During(now.Error(), FailureStep::Repair, path);
+    const bool same = file->Identity().SameFileAs(plan.Identity) && file->Identity().Size == plan.Identity.Size &&
+                      file->Identity().SameTimes(plan.Identity) && now->Header == plan.Header &&
+                      now->Needed == plan.Needed && now->Mended == plan.Mended;
+    if (!same)
+        return NotAsPlanned(path);
+    if (!plan.Needed)
+        return Done{};
+    // Only the code or only the checksum differs, so only those bytes are written.
+    const Regions onDisk{Region{0, plan.Header}}, mended{Region{0, plan.Mended}};
+    const auto written = WriteChanges(*file, onDisk, mended, plan.Layout, path);
+    if (!written)
+        return written.Error();
+    return FinishWrite(*file, mended, *written, plan.Layout, path);
+}
+
+} // namespace velmora

@@ -1,0 +1,45 @@
+#pragma once
+// The way back from a torn write of a code under a checksum (an OGM video
+// header page, the CRC-32 elements of a Matroska track) whose structure is
+// sound but whose checksum fails: it is mended only where an interrupted
+// change of its code explains the mismatch (TornWrite.h): the code the checksum fits is put back, or the checksum is
+// redone for a code written whole. Only the bytes that differ are written,
+// on the same path as a patch: lock, re-check, write, fsync, read back, verify.
+
+#include "HeaderImage.h"
+#include "Result.h"
+#include "files/File.h"
+#include "write/TornWrite.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+struct RepairPlan {
+    HeaderFormat Format = HeaderFormat::Avi;
+    bool Needed = false;                       // false: the header opens as it is
+    ChecksumKind Kind = ChecksumKind::OggPage; // of the checksum the repair changes or shows
+    std::uint64_t PageOffset = 0;              // in the file: where the bytes it covers begin
+    std::uint64_t ChecksumOffset = 0;          // in the file
+    std::uint32_t Stored = 0, Computed = 0;
+    // What the file held when planned, from offset 0 to the end of the video
+    // page; the repair writes only to this file, and only while it holds these bytes.
+    FileIdentity Identity;
+    std::vector<std::uint8_t> Header;
+    HeaderLayout Layout;
+    MendKind Mend = MendKind::None;
+    std::vector<std::uint8_t> Mended; // the header as the repair leaves it
+};
+
+// Reads the file without opening it for writing and says what a repair
+// would do. A header that opens as it is needs nothing; a header that is
+// damaged in any other way than an interrupted change of its code leaves is
+// refused, and so is a file that could not be opened for writing.
+Result<RepairPlan> PlanRepair(const FilePlace& place);
+
+// Carries out `plan` if the file still holds exactly what was planned.
+Status Repair(const FilePlace& place, const RepairPlan& plan);
+
+} // namespace velmora

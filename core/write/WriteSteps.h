@@ -1,0 +1,75 @@
+#pragma once
+// The steps that the window's apply, the one-open patch and repair share:
+// put codes into the loaded regions, make sure the file still holds what was
+// loaded, write, sync, read back and verify. They know regions, fields and
+// checksums, never a container.
+
+#include "Containers.h"
+#include "HeaderImage.h"
+#include "files/File.h"
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+// A copy of the header prefix as the window's buffer holds it until apply: an
+// Ogg page's checksum field is zero there.
+void PrepareLoaded(std::span<std::uint8_t> headerBuf, const HeaderLayout& layout);
+
+// What the file must still be at the moment of writing.
+struct Expected {
+    FileIdentity Identity;         // as opened, or after this program's last write
+    const Regions& Loaded;         // the bytes as loaded
+    const Regions& LastWritten;    // or as this program last wrote them (empty: none)
+    bool EarlierWriteTorn = false; // an earlier write stopped part-way
+};
+
+// Looks at the file again: the same file, untouched since, every region as
+// expected. `file` is as just opened: its identity was read under its locks.
+// Gives the regions now on disk.
+Result<Regions> CheckStillLoaded(File& file, const Expected& expected, const std::string& path);
+
+// A run of bytes [From, To) of the file that a write changes.
+struct ByteRun {
+    std::uint64_t From = 0, To = 0;
+};
+
+// One run of bytes a write changes: where, what it held and what it gets.
+struct RunChange {
+    std::uint64_t Offset = 0;
+    std::vector<std::uint8_t> Old, New;
+};
+
+// Called under the locks, after the file was found to be the one opened and
+// before its first byte is written, with its identity and every run the
+// write will make. A failure refuses the write: nothing is written.
+using BeforeWrite = std::function<Status(const FileIdentity& identity, std::span<const RunChange> runs)>;
+
+struct Written {
+    std::vector<ByteRun> Runs;
+    FileIdentity Identity; // the file's, right after the write
+};
+
+// The runs a write of `wanted` over `onDisk` makes: each changed code alone,
+// or, in a region that holds a checksum, one run from the first changed byte
+// to the last, so that a page is never half old and half new in two writes.
+std::vector<ByteRun> ChangedRuns(const Regions& onDisk, const Regions& wanted, const HeaderLayout& layout);
+
+// The same runs with the bytes before and after each, as a journal keeps them.
+std::vector<RunChange> RunsToWrite(const Regions& onDisk, const Regions& wanted, const HeaderLayout& layout);
+
+// Writes only the bytes of `wanted` that differ from `onDisk`. A failure
+// says whether any byte was written.
+Result<Written> WriteChanges(File& file, const Regions& onDisk, const Regions& wanted, const HeaderLayout& layout,
+                             const std::string& path);
+
+// After a write: fsync, read every region back from the storage, check the
+// written runs and every checksum, close.
+Status FinishWrite(File& file, const Regions& wanted, const Written& written, const HeaderLayout& layout,
+                   const std::string& path);
+
+} // namespace velmora
