@@ -30,6 +30,9 @@ struct Region {
 
 using Regions = std::vector<Region>;
 
+// Regions as one disjoint, ordered set: overlapping or touching ones joined.
+Regions Joined(Regions regions);
+
 // Four bytes of a code, at a file offset.
 struct CodeField {
     std::uint64_t Offset = 0;

@@ -181,15 +181,15 @@ TEST_P(AcceptedMp4Test, FindsEachEntryAndPlansOnlyItsBytes)
         }
     }
     // Every region holds the file's bytes at its offset, and one the stsd whole.
-    for (const Mp4Region& r : layout->Regions)
+    for (const Region& r : layout->Read)
         EXPECT_TRUE(std::equal(r.Bytes.begin(), r.Bytes.end(), c.file.begin() + std::ptrdiff_t(r.Offset)));
     std::size_t stsd = 0; // the last before the first entry's code
     for (std::size_t at = 0; at + 4 < layout->Entries[0].CodeOffset; ++at)
         if (fixtures::TagAt(c.file, at + 4) == "stsd")
             stsd = at;
     const std::size_t stsdEnd = stsd + (std::size_t(c.file[stsd + 2]) << 8 | c.file[stsd + 3]);
-    EXPECT_TRUE(std::any_of(layout->Regions.begin(), layout->Regions.end(),
-                            [&](const Mp4Region& r) { return r.Offset <= stsd && r.End() >= stsdEnd; }));
+    EXPECT_TRUE(std::any_of(layout->Read.begin(), layout->Read.end(),
+                            [&](const Region& r) { return r.Offset <= stsd && r.End() >= stsdEnd; }));
 
     const auto edits = PlanMp4Change(*layout, Code(c.to));
     ASSERT_TRUE(edits) << ReasonOf(edits.Error());
@@ -254,8 +254,8 @@ std::vector<Refused> RefusedCases()
         {"two moovs", Cat({file, moov}), K::Damaged, "two movie boxes (moov)"},
         {"a compressed moov", Cat({Ftyp(), Box("moov", {Box("cmov", Bytes(30))})}), K::UnsupportedTrack, "compressed"},
         {"a child past its parent", childPast, K::Damaged, "runs past the end of its parent"},
-        {"a box past the file", pastFile, K::Damaged, "runs past the end of the file"},
-        {"a file cut inside a box header", Cat({file, Bytes{0, 0, 0}}), K::Damaged, "cut short by the end of the file"},
+        {"a box past the file", pastFile, K::Damaged, "runs past the end of its parent or of the file"},
+        {"a file cut inside a box header", Cat({file, Bytes{0, 0, 0}}), K::Damaged, "cut short by the end of"},
         {"size 0 inside a parent", zeroChild, K::Damaged, "size 0"},
         {"a 64-bit size smaller than its header", Cat({Ftyp(), Be32(1), {'f', 'r', 'e', 'e'}, Be64(8), moov}),
          K::Damaged, "less than its header"},
@@ -263,7 +263,7 @@ std::vector<Refused> RefusedCases()
         {"more entries named than held", stsdCount, K::Damaged, "fewer entries than the 2"},
         {"an encrypted entry without frma", MakeMp4(noFrma), K::Damaged, "no original format (frma)"},
         {"an entry shorter than its fields", Cat({Ftyp(), Box("moov", {Trak("vide", {Box("hev1", Bytes(20))}, 0, 0)})}),
-         K::Damaged, "shorter than a video sample entry"},
+         K::Damaged, "fewer than the 78 its fields need"},
         {"a first sync sample past the file", samplePast, K::Damaged, "lies past the end of the file"},
         {"a first sync sample inside the moov", sampleInMoov, K::Damaged, "lies inside the \"moov\" box"},
     };
@@ -301,7 +301,7 @@ std::vector<RefusedChange> RefusedChanges()
         set(o);
         return MakeMp4(o);
     };
-    const char* inBand = "its stream changes parameter sets in band; a remux is needed";
+    const char* inBand = "a remux is needed";
     return {
         {"a code of another family", MakeMp4(), "avc1", K::BadCode, "\"hev1\" can become \"hvc1\""},
         {"a code of no family", MakeMp4(), "XVID", K::BadCode, "cannot be coded as \"XVID\""},
@@ -311,7 +311,7 @@ std::vector<RefusedChange> RefusedChanges()
         {"entries of two families", with([](Mp4Options& o) {
              o.Entries = {HevcEntry("hev1"), AvcEntry("avc3")};
          }),
-         "hvc1", K::BadCode, "\"hev1\" can become \"hvc1\"; \"avc3\" can become \"avc1\""},
+         "hvc1", K::BadCode, "\"hev1\" can become \"hvc1\" and \"avc3\" can become \"avc1\""},
         {"an in-band SPS that differs", with([](Mp4Options& o) {
              o.Sample = SampleOf({Vps(), Sps(1), Pps(), IdrSlice()});
          }),
@@ -372,8 +372,8 @@ TEST(Mp4InBand, MarksTheEntryTheSampleNames)
     o.Sample = SampleOf({Sps(1), IdrSlice()});
     const auto layout = Load(MakeMp4(o));
     ASSERT_TRUE(layout) << ReasonOf(layout.Error());
-    EXPECT_TRUE(layout->Entries[0].InBandDiffers);
-    EXPECT_FALSE(layout->Entries[1].InBandDiffers);
+    EXPECT_TRUE(layout->Entries[0].InBandProblem);
+    EXPECT_FALSE(layout->Entries[1].InBandProblem);
 }
 
 TEST(Mp4Codes, PairsTheCodesOfEachFamily)
@@ -414,13 +414,13 @@ TEST(Mp4Start, KnowsTheFirstBoxes)
 // what is read of it.
 class SparseSource final : public HeaderSource {
 public:
-    SparseSource(std::uint64_t size, std::vector<Mp4Region> parts) : size_(size), parts_(std::move(parts)) {}
+    SparseSource(std::uint64_t size, std::vector<Region> parts) : size_(size), parts_(std::move(parts)) {}
     std::uint64_t Size() const override { return size_; }
     Result<std::size_t> ReadAt(std::uint64_t offset, std::span<std::uint8_t> buf) override
     {
         const std::size_t n = offset >= size_ ? 0 : std::size_t(std::min<std::uint64_t>(buf.size(), size_ - offset));
         std::fill_n(buf.begin(), n, 0);
-        for (const Mp4Region& p : parts_)
+        for (const Region& p : parts_)
             for (std::size_t i = 0; i < n; ++i)
                 if (offset + i >= p.Offset && offset + i < p.End())
                     buf[i] = p.Bytes[std::size_t(offset + i - p.Offset)];
@@ -431,7 +431,7 @@ public:
 
 private:
     std::uint64_t size_;
-    std::vector<Mp4Region> parts_;
+    std::vector<Region> parts_;
 };
 
 // ftyp, then a 64-bit mdat of `mdatSize` whose first bytes are the sample,
@@ -460,7 +460,7 @@ TEST(Mp4Bound, ReadsTheSameOfAFileOfAnySize)
             const auto layout = LoadMp4(source);
             ASSERT_TRUE(layout) << ReasonOf(layout.Error());
             EXPECT_EQ(layout->BytesRead, source.read);
-            EXPECT_FALSE(layout->Entries.at(0).InBandDiffers);
+            EXPECT_FALSE(layout->Entries.at(0).InBandProblem);
             if (!first)
                 first = source.read;
             EXPECT_EQ(source.read, *first);

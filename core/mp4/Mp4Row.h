@@ -23,7 +23,4 @@ StreamInfo Mp4Stream(HeaderSource& source, const HeaderLayout& layout);
 // The codes the file's entries can become.
 std::vector<FourCC> Mp4Targets(const HeaderCodes& codes);
 
-// Regions as one disjoint, ordered set: overlapping or touching reads joined.
-Regions Joined(std::vector<Region> regions);
-
 } // namespace velmora

@@ -6,6 +6,8 @@ namespace velmora::mp4 {
 
 namespace {
 
+namespace type = mp4::type;
+
 constexpr std::uint32_t kBaseDataOffset = 0x1, kDescriptionIndex = 0x2, kDefaultDuration = 0x8, kDefaultSize = 0x10,
                         kDefaultFlags = 0x20, kBaseIsMoof = 0x20000;
 constexpr std::uint32_t kDataOffset = 0x1, kFirstSampleFlags = 0x4, kSampleDuration = 0x100, kSampleSize = 0x200;
@@ -25,7 +27,7 @@ public:
     Status Check() const
     {
         if (count_ > (box_.End - first_) / width_)
-            return Damaged(Describe(box_) + " names " + std::to_string(count_) + " entries, more than it holds");
+            return Damaged(Say(WordsId::Mp4TableCount, {Describe(box_), Number(count_)}));
         return Done{};
     }
     std::uint64_t Count() const { return count_; }
@@ -35,7 +37,7 @@ public:
     {
         if (i < start_ || i >= start_ + batch_.size() / width_) {
             const std::uint64_t n = std::min<std::uint64_t>(kBatch, count_ - i);
-            auto read = reader_.Read(first_ + i * width_, std::size_t(n) * width_, Describe(box_));
+            auto read = reader_.Read(first_ + i * width_, std::size_t(n) * width_);
             if (!read)
                 return read.Error();
             batch_ = std::move(*read);
@@ -83,14 +85,14 @@ Result<Chunk> ChunkOf(Reader& reader, const Box& stsc, std::uint64_t number)
         if (!chunk || !perChunk || !desc)
             return !chunk ? chunk.Error() : !perChunk ? perChunk.Error() : desc.Error();
         if (*chunk <= firstChunk || (i == 0 && *chunk != 1) || *perChunk == 0)
-            return Damaged(Describe(stsc) + " has a run of chunks out of order or empty");
+            return Damaged(Say(WordsId::Mp4ChunkRuns, {Describe(stsc)}));
         std::uint64_t chunks = std::numeric_limits<std::uint32_t>::max();
         if (i + 1 < table->Count()) {
             const auto next = table->Field(i + 1, 0, 4);
             if (!next)
                 return next.Error();
             if (*next <= *chunk)
-                return Damaged(Describe(stsc) + " has a run of chunks out of order");
+                return Damaged(Say(WordsId::Mp4ChunkRuns, {Describe(stsc)}));
             chunks = *next - *chunk;
         }
         if (number < firstSample + chunks * *perChunk) {
@@ -100,7 +102,7 @@ Result<Chunk> ChunkOf(Reader& reader, const Box& stsc, std::uint64_t number)
         firstSample += chunks * *perChunk;
         firstChunk = *chunk;
     }
-    return Damaged(Describe(stsc) + " maps no chunk to sample " + std::to_string(number));
+    return Damaged(Say(WordsId::Mp4NoChunk, {Describe(stsc), Number(number)}));
 }
 
 Result<std::uint64_t> ChunkOffset(Reader& reader, const SampleTables& tables, std::uint64_t chunk)
@@ -110,14 +112,14 @@ Result<std::uint64_t> ChunkOffset(Reader& reader, const SampleTables& tables, st
     if (!table)
         return table.Error();
     if (chunk > table->Count())
-        return Damaged(Describe(box) + " has no offset for chunk " + std::to_string(chunk));
+        return Damaged(Say(WordsId::Mp4NoChunkOffset, {Describe(box), Number(chunk)}));
     return table->Field(chunk - 1, 0, tables.Co64 ? 8 : 4);
 }
 
-Status InFile(const Reader& reader, const Sample& sample, const std::string& what)
+Status InFile(const Reader& reader, const Sample& sample)
 {
     if (sample.Offset > reader.FileSize() || sample.Size > reader.FileSize() - sample.Offset)
-        return Damaged(what + " lies past the end of the file");
+        return Damaged(Say(WordsId::Mp4SamplePastEnd, {Number(sample.Number)}));
     return Done{};
 }
 
@@ -129,9 +131,9 @@ Result<Sample> PlaceInChunk(Reader& reader, const Box& stsz, const Chunk& chunk,
     if (!head)
         return head.Error();
     const std::uint64_t fixed = Be32(*head, 4);
-    Sample sample{chunkOffset, fixed, chunk.Description};
+    Sample sample{chunkOffset, fixed, chunk.Description, number};
     const std::uint64_t fileSize = reader.FileSize();
-    const auto pastFile = [&] { return Damaged("its first sync sample lies past the end of the file"); };
+    const auto pastFile = [&] { return Damaged(Say(WordsId::Mp4SamplePastEnd, {Number(number)})); };
     if (sample.Offset > fileSize)
         return pastFile();
     if (fixed != 0) {
@@ -144,7 +146,7 @@ Result<Sample> PlaceInChunk(Reader& reader, const Box& stsz, const Chunk& chunk,
     if (!table)
         return table.Error();
     if (number > table->Count())
-        return Damaged(Describe(stsz) + " gives no size for sample " + std::to_string(number));
+        return Damaged(Say(WordsId::Mp4NoSampleSize, {Describe(stsz), Number(number)}));
     for (std::uint64_t n = chunk.FirstSample; n <= number; ++n) {
         const auto size = table->Field(n - 1, 0, 4);
         if (!size)
@@ -182,10 +184,9 @@ Result<std::optional<Sample>> FirstSyncSample(Reader& reader, const SampleTables
         number = *first;
     }
     if (number == 0 || number > count)
-        return Damaged("its first sync sample, number " + std::to_string(number) + ", is not among its " +
-                       std::to_string(count) + " samples");
+        return Damaged(Say(WordsId::Mp4SyncNotAmong, {Number(number), Number(count)}));
     if (!tables.Stsc || (!tables.Stco && !tables.Co64))
-        return Damaged("the sample table of its video track has no stsc, or no stco or co64 box");
+        return Damaged(Say(WordsId::Mp4TablesMissing));
     const auto chunk = ChunkOf(reader, *tables.Stsc, number);
     if (!chunk)
         return chunk.Error();
@@ -195,7 +196,7 @@ Result<std::optional<Sample>> FirstSyncSample(Reader& reader, const SampleTables
     const auto sample = PlaceInChunk(reader, *tables.Stsz, *chunk, number, *offset);
     if (!sample)
         return sample.Error();
-    if (auto in = InFile(reader, *sample, "its first sync sample"); !in)
+    if (auto in = InFile(reader, *sample); !in)
         return in.Error();
     return std::optional<Sample>{*sample};
 }
@@ -253,11 +254,11 @@ Result<std::optional<Sample>> FirstOfRun(Reader& reader, const Box& trun, const 
     std::size_t at = 8;
     Sample sample{h.Base, h.SampleSize, h.Description};
     if (sample.Offset > reader.FileSize())
-        return Damaged(Describe(trun) + " has its data past the end of the file");
+        return Damaged(Say(WordsId::Mp4RunOutside, {Describe(trun)}));
     if (flags & kDataOffset) {
         const auto offset = std::int32_t(Be32(*all, at));
         if (offset < 0 && std::uint64_t(-std::int64_t(offset)) > sample.Offset)
-            return Damaged(Describe(trun) + " places its samples before the start of the file");
+            return Damaged(Say(WordsId::Mp4RunOutside, {Describe(trun)}));
         sample.Offset += std::uint64_t(std::int64_t(offset)); // wraps as two's complement
         at += 4;
     }
@@ -265,7 +266,7 @@ Result<std::optional<Sample>> FirstOfRun(Reader& reader, const Box& trun, const 
     at += (flags & kSampleDuration) ? 4 : 0;
     if (flags & kSampleSize)
         sample.Size = Be32(*all, at);
-    if (auto in = InFile(reader, sample, "the first sample of " + Describe(trun)); !in)
+    if (auto in = InFile(reader, sample); !in)
         return in.Error();
     return std::optional<Sample>{sample};
 }
@@ -277,23 +278,21 @@ Result<std::optional<Sample>> FirstFragmentSample(Reader& reader, const Box& moo
     std::optional<Sample> found;
     bool firstTraf = true;
     auto walked = reader.Children(moof, [&](const Box& traf) -> Status {
-        if (found || !traf.Is("traf"))
+        if (found || !traf.Is(type::Traf))
             return Done{};
         std::optional<FragmentHeader> header;
         auto inner = reader.Children(traf, [&](const Box& child) -> Status {
             if (found)
                 return Done{};
-            if (child.Is("tfhd") && !header) {
+            if (child.Is(type::Tfhd) && !header) {
                 auto h = ReadTfhd(reader, child, moof, track);
                 if (!h)
                     return h.Error();
                 header = *h;
                 if (header->TrackId == track.TrackId && !firstTraf &&
                     !(header->Flags & (kBaseDataOffset | kBaseIsMoof)))
-                    return Fail(FailureKind::UnsupportedTrack,
-                                "Its first movie fragment places its video data after another track's, "
-                                "which is not followed here.");
-            } else if (child.Is("trun") && header && header->TrackId == track.TrackId) {
+                    return Fail(FailureKind::UnsupportedTrack, Say(WordsId::Mp4FragmentOrder));
+            } else if (child.Is(type::Trun) && header && header->TrackId == track.TrackId) {
                 auto sample = FirstOfRun(reader, child, *header);
                 if (!sample)
                     return sample.Error();
@@ -314,26 +313,27 @@ Result<std::vector<NalUnit>> InBandSets(Reader& reader, const Sample& sample, Fa
 {
     std::vector<NalUnit> sets;
     const std::uint64_t end = sample.Offset + sample.Size;
-    const std::string what = "the first sync sample at offset " + std::to_string(sample.Offset);
+    const auto misfit = [&](std::uint64_t at) {
+        return Damaged(Say(WordsId::Mp4NalDoesNotFit, {Number(sample.Number), Number(sample.Offset), Number(at)}));
+    };
     for (std::uint64_t at = sample.Offset, units = 0; at < end && units < maxUnits; ++units) {
         if (end - at < lengthSize + 1)
-            return Damaged(what + " ends inside a NAL unit's length");
-        const auto head = reader.Read(at, std::size_t(std::min<std::uint64_t>(lengthSize + 1, end - at)), what);
+            return misfit(at);
+        const auto head = reader.Read(at, std::size_t(std::min<std::uint64_t>(lengthSize + 1, end - at)));
         if (!head)
             return head.Error();
         std::uint64_t len = 0;
         for (std::size_t i = 0; i < lengthSize; ++i)
             len = len << 8 | (*head)[i];
         if (len == 0 || len > end - at - lengthSize)
-            return Damaged(what + " has a NAL unit of " + std::to_string(len) + " bytes at offset " +
-                           std::to_string(at) + ", which does not fit in it");
+            return misfit(at);
         const std::uint8_t type = NalType(family, (*head)[lengthSize]);
         if (IsVcl(family, type))
             break;
         if (IsParameterSet(family, type)) {
             NalUnit unit{type, {}};
             if (len <= 0xFFFF) { // a longer one cannot be in a configuration box, so differs unread
-                auto bytes = reader.Read(at + lengthSize, std::size_t(len), what);
+                auto bytes = reader.Read(at + lengthSize, std::size_t(len));
                 if (!bytes)
                     return bytes.Error();
                 unit.Bytes = std::move(*bytes);

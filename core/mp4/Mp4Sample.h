@@ -14,6 +14,7 @@ namespace velmora::mp4 {
 struct Sample {
     std::uint64_t Offset = 0, Size = 0;
     std::uint32_t Description = 1; // its sample description's index, from 1
+    std::uint64_t Number = 1;      // in its track, from 1 (in a fragment, in the fragment's run)
 };
 
 struct SampleTables {

@@ -21,9 +21,11 @@ constexpr std::uint8_t kComplete = 0x80;       // array_completeness, the top bi
 constexpr mp4::Uuid kC2pa = {0xD8, 0xFE, 0xC3, 0xD6, 0x1B, 0x0E, 0x48, 0x3C,
                              0x92, 0x97, 0x58, 0x28, 0x87, 0x7E, 0xC4, 0x81};
 
-std::string Quoted(const FourCC& code) { return DescribeTag(code, 0); }
+using mp4::Number;
+using mp4::Quoted;
+namespace type = mp4::type;
 
-Failure Unsupported(const std::string& words) { return Fail(FailureKind::UnsupportedTrack, words); }
+Failure Unsupported(Words words) { return Fail(FailureKind::UnsupportedTrack, std::move(words)); }
 
 // The children of a box, by their headers, in order.
 Result<std::vector<Box>> ChildrenOf(mp4::Reader& reader, const Box& parent)
@@ -39,25 +41,25 @@ Result<std::vector<Box>> ChildrenOf(mp4::Reader& reader, const Box& parent)
 }
 
 // The one child of `type`: none, or a failure when there are two.
-Result<std::optional<Box>> One(const std::vector<Box>& children, std::string_view type, const Box& parent)
+Result<std::optional<Box>> One(const std::vector<Box>& children, const FourCC& type, const Box& parent)
 {
     std::optional<Box> found;
     for (const Box& child : children)
         if (child.Is(type)) {
             if (found)
-                return Damaged(Describe(parent) + " holds two " + DescribeTag(child.Type, 0) + " boxes");
+                return Damaged(Say(WordsId::Mp4TwoBoxes, {Describe(parent), Quoted(type)}));
             found = child;
         }
     return found;
 }
 
-Result<Box> Needed(const std::vector<Box>& children, std::string_view type, const Box& parent)
+Result<Box> Needed(const std::vector<Box>& children, const FourCC& type, const Box& parent)
 {
     auto found = One(children, type, parent);
     if (!found)
         return found.Error();
     if (!*found)
-        return Damaged(Describe(parent) + " holds no \"" + std::string(type) + "\" box");
+        return Damaged(Say(WordsId::Mp4NoBox, {Describe(parent), Quoted(type)}));
     return **found;
 }
 
@@ -85,17 +87,17 @@ public:
             return top.Error();
         Mp4Layout layout;
         layout.HasC2pa = top->C2pa;
-        if (auto brand = QuickTime(*top, layout.QuickTime); !brand)
+        if (auto brand = ReadFtyp(*top, layout.QuickTime); !brand)
             return brand.Error();
         if (!top->Moov)
-            return Damaged("it has no movie box (moov), which holds its tracks");
-        auto entries = VideoEntries(*top);
+            return Damaged(Say(WordsId::Mp4NoMoov));
+        auto entries = ReadMoov(*top);
         if (!entries)
             return entries.Error();
         for (EntryRead& e : *entries)
             layout.Entries.push_back(std::move(e.Entry));
         layout.FirstSample = firstSample_;
-        layout.Regions = reader_.Regions();
+        layout.Read = reader_.Regions();
         layout.BytesRead = reader_.BytesRead();
         return layout;
     }
@@ -108,8 +110,7 @@ private:
         std::size_t count = 0;
         for (std::uint64_t at = 0; at < size; ++count) {
             if (count == Mp4MaxTopLevelBoxes)
-                return Unsupported("It has more than " + std::to_string(Mp4MaxTopLevelBoxes) +
-                                   " top-level boxes, more than are walked to check its structure.");
+                return Unsupported(Say(WordsId::Mp4TooManyBoxes, {Number(Mp4MaxTopLevelBoxes)}));
             const auto box = reader_.BoxAt(at, size, true);
             if (!box)
                 return box.Error();
@@ -123,17 +124,17 @@ private:
     // The first ftyp and moof count; a second moov leaves in doubt which one players read.
     static Status Keep(TopLevel& top, const Box& box)
     {
-        if (box.Is("moov") && top.Moov)
-            return Damaged("it has two movie boxes (moov), " + Describe(*top.Moov) + " and " + Describe(box) +
-                           ", so which one a player reads is in doubt");
-        for (auto [type, slot] : {std::pair{"ftyp", &top.Ftyp}, {"moov", &top.Moov}, {"moof", &top.FirstMoof}})
+        if (box.Is(type::Moov) && top.Moov)
+            return Damaged(Say(WordsId::Mp4TwoMoov, {Describe(*top.Moov), Describe(box)}));
+        for (auto [type, slot] :
+             {std::pair{type::Ftyp, &top.Ftyp}, {type::Moov, &top.Moov}, {type::Moof, &top.FirstMoof}})
             if (box.Is(type) && !*slot)
                 *slot = box;
-        top.C2pa = top.C2pa || (box.Is("uuid") && box.Extended == kC2pa);
+        top.C2pa = top.C2pa || (box.Is(type::Uuid) && box.Extended == kC2pa);
         return Done{};
     }
 
-    Status QuickTime(const TopLevel& top, bool& quickTime)
+    Status ReadFtyp(const TopLevel& top, bool& quickTime)
     {
         quickTime = !top.Ftyp;
         if (!top.Ftyp)
@@ -141,11 +142,11 @@ private:
         const auto brand = reader_.Payload(*top.Ftyp, 4);
         if (!brand)
             return brand.Error();
-        quickTime = HasTag(*brand, 0, "qt  ");
+        quickTime = CodeAt(*brand, 0) == type::QuickTimeBrand;
         return Done{};
     }
 
-    Result<std::vector<EntryRead>> VideoEntries(const TopLevel& top)
+    Result<std::vector<EntryRead>> ReadMoov(const TopLevel& top)
     {
         moov_ = *top.Moov;
         const auto children = ChildrenOf(reader_, *top.Moov);
@@ -153,71 +154,71 @@ private:
             return children.Error();
         std::optional<Box> mvex;
         for (const Box& child : *children) {
-            if (child.Is("cmov"))
-                return Unsupported("Its movie box (moov) is compressed, so its codes cannot be changed in place.");
-            if (child.Is("mvex") && !mvex)
+            if (child.Is(type::Cmov))
+                return Unsupported(Say(WordsId::Mp4Compressed));
+            if (child.Is(type::Mvex) && !mvex)
                 mvex = child;
         }
         for (const Box& trak : *children) {
-            if (!trak.Is("trak"))
+            if (!trak.Is(type::Trak))
                 continue;
-            auto entries = EntriesIfVideo(trak, mvex, top.FirstMoof);
+            auto entries = ReadTrak(trak, mvex, top.FirstMoof);
             if (!entries)
                 return entries.Error();
             if (*entries)
                 return std::move(**entries);
         }
-        return Fail(FailureKind::NoVideoStream, "Its movie box (moov) holds no video track.");
+        return Fail(FailureKind::NoVideoStream, Say(WordsId::Mp4NoVideo));
     }
 
     // The entries of `trak`'s stsd when its handler is `vide`, else nothing.
-    Result<std::optional<std::vector<EntryRead>>> EntriesIfVideo(const Box& trak, const std::optional<Box>& mvex,
-                                                                 const std::optional<Box>& moof)
+    Result<std::optional<std::vector<EntryRead>>> ReadTrak(const Box& trak, const std::optional<Box>& mvex,
+                                                           const std::optional<Box>& moof)
     {
         const auto parts = ChildrenOf(reader_, trak);
         if (!parts)
             return parts.Error();
-        const auto mdia = Needed(*parts, "mdia", trak);
+        const auto mdia = Needed(*parts, type::Mdia, trak);
         if (!mdia)
             return mdia.Error();
         const auto media = ChildrenOf(reader_, *mdia);
         if (!media)
             return media.Error();
-        const auto hdlr = Needed(*media, "hdlr", *mdia);
+        const auto hdlr = Needed(*media, type::Hdlr, *mdia);
         if (!hdlr)
             return hdlr.Error();
         const auto handler = reader_.Payload(*hdlr, 12);
         if (!handler)
             return handler.Error();
-        if (!HasTag(*handler, 8, "vide"))
+        if (CodeAt(*handler, 8) != type::Vide)
             return std::optional<std::vector<EntryRead>>{};
-        const auto stbl = SampleTableOf(*media, *mdia);
+        const auto stbl = ReadMinf(*media, *mdia);
         if (!stbl)
             return stbl.Error();
-        auto entries = ReadVideoTrack(*stbl, *parts, trak, mvex, moof);
+        auto entries = ReadStbl(*stbl, *parts, trak, mvex, moof);
         if (!entries)
             return entries.Error();
         return std::optional<std::vector<EntryRead>>{std::move(*entries)};
     }
 
-    Result<Box> SampleTableOf(const std::vector<Box>& media, const Box& mdia)
+    Result<Box> ReadMinf(const std::vector<Box>& media, const Box& mdia)
     {
-        const auto minf = Needed(media, "minf", mdia);
+        const auto minf = Needed(media, type::Minf, mdia);
         if (!minf)
             return minf.Error();
         const auto info = ChildrenOf(reader_, *minf);
         if (!info)
             return info.Error();
-        return Needed(*info, "stbl", *minf);
+        return Needed(*info, type::Stbl, *minf);
     }
 
-    Result<std::vector<EntryRead>> ReadVideoTrack(const Box& stbl, const std::vector<Box>& parts, const Box& trak,
-                                                  const std::optional<Box>& mvex, const std::optional<Box>& moof)
+    Result<std::vector<EntryRead>> ReadStbl(const Box& stbl, const std::vector<Box>& parts, const Box& trak,
+                                            const std::optional<Box>& mvex, const std::optional<Box>& moof)
     {
         const auto tables = ChildrenOf(reader_, stbl);
         if (!tables)
             return tables.Error();
-        const auto stsd = Needed(*tables, "stsd", stbl);
+        const auto stsd = Needed(*tables, type::Stsd, stbl);
         if (!stsd)
             return stsd.Error();
         auto entries = ReadStsd(*stsd);
@@ -237,26 +238,24 @@ private:
     Result<std::vector<EntryRead>> ReadStsd(const Box& stsd)
     {
         if (stsd.End - stsd.Offset > Mp4MaxStsd)
-            return Unsupported("Its video track's sample description box (stsd) holds " +
-                               std::to_string(stsd.End - stsd.Offset) + " bytes, more than the " +
-                               std::to_string(Mp4MaxStsd) + " that are read of it.");
+            return Unsupported(Say(WordsId::Mp4StsdTooBig, {Number(stsd.End - stsd.Offset), Number(Mp4MaxStsd)}));
         if (stsd.Size() < 8)
-            return Damaged(Describe(stsd) + " is too small for its entry count");
-        auto bytes = reader_.Read(stsd.Offset, std::size_t(stsd.End - stsd.Offset), Describe(stsd));
+            return Damaged(Say(WordsId::Mp4FewerBytes, {Describe(stsd), Number(stsd.Size()), Number(8)}));
+        auto bytes = reader_.Read(stsd.Offset, std::size_t(stsd.End - stsd.Offset));
         if (!bytes)
             return bytes.Error();
-        const Mp4Region region{stsd.Offset, std::move(*bytes)};
+        const Region region{stsd.Offset, std::move(*bytes)};
         const std::uint32_t count = mp4::Be32(mp4::Slice(region, stsd.Data, stsd.Data + 8), 4);
         if (count == 0)
-            return Damaged(Describe(stsd) + " holds no sample entry");
+            return Damaged(Say(WordsId::Mp4NoEntry, {Describe(stsd)}));
         std::vector<EntryRead> entries;
         for (std::uint64_t at = stsd.Data + 8; entries.size() < count;) {
             if (at >= stsd.End)
-                return Damaged(Describe(stsd) + " holds fewer entries than the " + std::to_string(count) + " it names");
+                return Damaged(Say(WordsId::Mp4FewerEntries, {Describe(stsd), Number(count)}));
             const auto entry = mp4::BoxIn(region, at, stsd.End);
             if (!entry)
                 return entry.Error();
-            auto read = ReadEntry(region, *entry);
+            auto read = ReadSampleEntry(region, *entry);
             if (!read)
                 return read.Error();
             entries.push_back(std::move(*read));
@@ -265,10 +264,11 @@ private:
         return entries;
     }
 
-    Result<EntryRead> ReadEntry(const Mp4Region& region, const Box& entry)
+    Result<EntryRead> ReadSampleEntry(const Region& region, const Box& entry)
     {
         if (entry.Size() < kVisualEntryFields)
-            return Damaged(Describe(entry) + " is shorter than a video sample entry");
+            return Damaged(
+                Say(WordsId::Mp4FewerBytes, {Describe(entry), Number(entry.Size()), Number(kVisualEntryFields)}));
         std::vector<Box> children;
         auto walked = mp4::ChildrenIn(region, entry, entry.Data + kVisualEntryFields, [&](const Box& child) -> Status {
             children.push_back(child);
@@ -279,25 +279,25 @@ private:
         EntryRead read;
         read.Entry.CodeOffset = entry.Offset + 4;
         read.Entry.Code = entry.Type;
-        if (entry.Is("encv"))
-            if (auto original = OriginalFormat(region, entry, children, read.Entry); !original)
+        if (entry.Is(type::Encv))
+            if (auto original = ReadSinf(region, entry, children, read.Entry); !original)
                 return original.Error();
-        if (auto config = CheckConfig(region, entry, children, read); !config)
+        if (auto config = ReadConfig(region, entry, children, read); !config)
             return config.Error();
         return read;
     }
 
     // An encrypted entry keeps its original format in sinf/frma.
-    Status OriginalFormat(const Mp4Region& region, const Box& entry, const std::vector<Box>& children, Mp4Entry& out)
+    Status ReadSinf(const Region& region, const Box& entry, const std::vector<Box>& children, Mp4Entry& out)
     {
-        const auto sinf = Needed(children, "sinf", entry);
+        const auto sinf = Needed(children, type::Sinf, entry);
         if (!sinf)
             return sinf.Error();
         std::optional<Box> frma;
         auto walked = mp4::ChildrenIn(region, *sinf, sinf->Data, [&](const Box& child) -> Status {
-            if (child.Is("frma")) {
+            if (child.Is(type::Frma)) {
                 if (frma)
-                    return Damaged(Describe(*sinf) + " holds two \"frma\" boxes");
+                    return Damaged(Say(WordsId::Mp4TwoBoxes, {Describe(*sinf), Quoted(type::Frma)}));
                 frma = child;
             }
             return Done{};
@@ -305,24 +305,24 @@ private:
         if (!walked)
             return walked;
         if (!frma || frma->Size() < 4)
-            return Damaged(Describe(entry) + " is encrypted and keeps no original format (frma)");
+            return Damaged(Say(WordsId::Mp4NoFrma, {Describe(entry)}));
         out.Encrypted = true;
         out.CodeOffset = frma->Data;
         out.Code = CodeAt(mp4::Slice(region, frma->Data, frma->Data + 4), 0);
         return Done{};
     }
 
-    Status CheckConfig(const Mp4Region& region, const Box& entry, const std::vector<Box>& children, EntryRead& read)
+    Status ReadConfig(const Region& region, const Box& entry, const std::vector<Box>& children, EntryRead& read)
     {
         const mp4::Family family = mp4::EntryFamilyOf(read.Entry.Code);
         const auto payload = [&](const Box& b) { return mp4::Slice(region, b.Data, b.End); };
-        const char* box = family == mp4::Family::Avc ? "avcC" : "hvcC";
+        const FourCC box = family == mp4::Family::Avc ? type::Avcc : type::Hvcc;
         if (family == mp4::Family::None) {
-            read.Config.Problem = "its code " + Quoted(read.Entry.Code) + " cannot be changed in place";
+            read.Config.Problem = Say(WordsId::Mp4CodeNotChangeable, {Quoted(read.Entry.Code)});
         } else if (auto record = One(children, box, entry); !record) {
             return record.Error();
         } else if (!*record) {
-            read.Config.Problem = std::string("it has no ") + box + " box";
+            read.Config.Problem = Say(WordsId::Mp4NoConfig, {Literal(CodeToText(box))});
         } else {
             read.Config =
                 family == mp4::Family::Avc ? mp4::ReadAvcc(payload(**record)) : mp4::ReadHvcc(payload(**record));
@@ -331,10 +331,10 @@ private:
         }
         if (family == mp4::Family::DolbyVision && read.Config.Sound) {
             const auto dvcc = std::find_if(children.begin(), children.end(),
-                                           [](const Box& b) { return b.Is("dvcC") || b.Is("dvvC"); });
+                                           [](const Box& b) { return b.Is(type::Dvcc) || b.Is(type::Dvvc); });
             if (dvcc == children.end() || !mp4::DolbyRecordSound(payload(*dvcc))) {
                 read.Config.Sound = false;
-                read.Config.Problem = "it has no well-formed Dolby Vision configuration box (dvcC or dvvC)";
+                read.Config.Problem = Say(WordsId::Mp4NoDolbyConfig);
             }
         }
         read.Entry.ConfigSound = read.Config.Sound;
@@ -350,11 +350,11 @@ private:
                                                    const std::optional<Box>& mvex, const std::optional<Box>& moof)
     {
         mp4::SampleTables found;
-        for (auto [type, slot] : {std::pair{"stss", &found.Stss},
-                                  {"stsc", &found.Stsc},
-                                  {"stsz", &found.Stsz},
-                                  {"stco", &found.Stco},
-                                  {"co64", &found.Co64}}) {
+        for (auto [type, slot] : {std::pair{type::Stss, &found.Stss},
+                                  {type::Stsc, &found.Stsc},
+                                  {type::Stsz, &found.Stsz},
+                                  {type::Stco, &found.Stco},
+                                  {type::Co64, &found.Co64}}) {
             auto one = One(tables, type, stbl);
             if (!one)
                 return one.Error();
@@ -363,16 +363,16 @@ private:
         auto sample = mp4::FirstSyncSample(reader_, found);
         if (!sample || *sample || !mvex || !moof)
             return sample;
-        auto defaults = TrackDefaults(parts, trak, *mvex);
+        auto defaults = ReadTrex(parts, trak, *mvex);
         if (!defaults)
             return defaults.Error();
         return mp4::FirstFragmentSample(reader_, *moof, *defaults);
     }
 
     // The track's ID from tkhd, and what its trex box in mvex leaves to fragments.
-    Result<mp4::TrackDefaults> TrackDefaults(const std::vector<Box>& parts, const Box& trak, const Box& mvex)
+    Result<mp4::TrackDefaults> ReadTrex(const std::vector<Box>& parts, const Box& trak, const Box& mvex)
     {
-        const auto tkhd = Needed(parts, "tkhd", trak);
+        const auto tkhd = Needed(parts, type::Tkhd, trak);
         if (!tkhd)
             return tkhd.Error();
         const auto version = reader_.Payload(*tkhd, 1);
@@ -388,7 +388,7 @@ private:
         if (!extends)
             return extends.Error();
         for (const Box& trex : *extends) {
-            if (!trex.Is("trex"))
+            if (!trex.Is(type::Trex))
                 continue;
             const auto fields = reader_.Payload(trex, 24);
             if (!fields)
@@ -405,11 +405,11 @@ private:
     Status CheckInBand(const mp4::Sample& sample, std::vector<EntryRead>& entries)
     {
         if (sample.Offset < moov_.End && sample.Offset + sample.Size > moov_.Offset)
-            return Damaged("its first sync sample, at offset " + std::to_string(sample.Offset) + ", lies inside " +
-                           Describe(moov_));
+            return Damaged(
+                Say(WordsId::Mp4SampleInMoov, {Number(sample.Number), Number(sample.Offset), Describe(moov_)}));
         if (sample.Description == 0 || sample.Description > entries.size())
-            return Damaged("its first sync sample names sample description " + std::to_string(sample.Description) +
-                           ", of " + std::to_string(entries.size()));
+            return Damaged(Say(WordsId::Mp4SampleDescription,
+                               {Number(sample.Number), Number(sample.Description), Number(entries.size())}));
         EntryRead& entry = entries[sample.Description - 1];
         const mp4::Family family = mp4::EntryFamilyOf(entry.Entry.Code);
         if (family == mp4::Family::None || !entry.Config.Sound)
@@ -417,9 +417,9 @@ private:
         const auto sets = mp4::InBandSets(reader_, sample, family, entry.Config.LengthSize, Mp4MaxNalUnits);
         if (!sets)
             return sets.Error();
-        entry.Entry.InBandDiffers = std::any_of(sets->begin(), sets->end(), [&](const mp4::NalUnit& unit) {
-            return !mp4::ConfigHolds(entry.Config, unit);
-        });
+        if (std::any_of(sets->begin(), sets->end(),
+                        [&](const mp4::NalUnit& unit) { return !mp4::ConfigHolds(entry.Config, unit); }))
+            entry.Entry.InBandProblem = Say(WordsId::Mp4InBandDiffers, {Number(sample.Number)});
         return Done{};
     }
 
@@ -435,15 +435,13 @@ bool IsMp4Start(std::span<const std::uint8_t> first)
     if (first.size() < 8)
         return false;
     const std::uint32_t size = mp4::Be32(first, 0);
-    if (HasTag(first, 4, "ftyp"))
+    if (CodeAt(first, 4) == type::Ftyp)
         return size >= 16 || size == 1;
-    for (std::string_view type : {"moov", "mdat", "free", "wide", "skip"})
-        if (HasTag(first, 4, type))
+    for (const FourCC& type : {type::Moov, type::Mdat, type::Free, type::Wide, type::Skip})
+        if (CodeAt(first, 4) == type)
             return size == 0 || size == 1 || size >= 8;
     return false;
 }
-
-std::string Mp4FormatName(const Mp4Layout& layout) { return layout.QuickTime ? "QuickTime" : "MP4"; }
 
 Result<Mp4Layout> LoadMp4(HeaderSource& source) { return Mp4Walk(source).Run(); }
 
@@ -458,24 +456,25 @@ std::vector<FourCC> Mp4CodesFor(const FourCC& from)
 namespace {
 
 // "hev1 can become hvc1", for every code among the entries.
-std::string WhatEachCanBecome(const Mp4Layout& layout)
+Words WhatEachCanBecome(const Mp4Layout& layout)
 {
     std::vector<FourCC> seen;
-    std::string words;
+    std::optional<Words> words;
     for (const Mp4Entry& entry : layout.Entries) {
         if (std::find(seen.begin(), seen.end(), entry.Code) != seen.end())
             continue;
         seen.push_back(entry.Code);
         const auto codes = Mp4CodesFor(entry.Code);
-        words += (words.empty() ? "" : "; ") + Quoted(entry.Code) +
-                 (codes.empty() ? " cannot change" : " can become " + Quoted(codes[0]));
+        Words one = codes.empty() ? Say(WordsId::Mp4CannotChange, {Quoted(entry.Code)})
+                                  : Say(WordsId::Mp4CanBecome, {Quoted(entry.Code), Quoted(codes[0])});
+        words = words ? Say(WordsId::AndList, {std::move(*words), std::move(one)}) : std::move(one);
     }
-    return words;
+    return words.value_or(Literal(""));
 }
 
 std::optional<std::uint8_t> ByteAt(const Mp4Layout& layout, std::uint64_t offset)
 {
-    for (const Mp4Region& r : layout.Regions)
+    for (const Region& r : layout.Read)
         if (offset >= r.Offset && offset < r.End())
             return r.Bytes[std::size_t(offset - r.Offset)];
     return std::nullopt;
@@ -493,17 +492,19 @@ Status PlanEntry(const Mp4Layout& layout, const Mp4Entry& entry, const FourCC& t
     for (std::uint64_t at : outOfBand ? entry.CompletenessBytes : std::vector<std::uint64_t>{}) {
         const auto old = ByteAt(layout, at);
         if (!old)
-            return Damaged("the configuration box at offset " + std::to_string(at) + " was not read");
+            return Damaged(Say(WordsId::Mp4NotRead, {Number(at)}));
         if (!(*old & kComplete))
             mine.push_back({at, *old, std::uint8_t(*old | kComplete)});
     }
     if (mine.empty())
         return Done{};
-    const std::string cannot = "It cannot become " + Quoted(to) + " in place: ";
+    const auto cannot = [&](Words why) {
+        return Fail(FailureKind::BadCode, Say(WordsId::Mp4CannotBecome, {Quoted(to), std::move(why)}));
+    };
     if (outOfBand && !entry.ConfigSound)
-        return Fail(FailureKind::BadCode, cannot + entry.ConfigProblem + ".");
-    if (outOfBand && entry.InBandDiffers)
-        return Fail(FailureKind::BadCode, cannot + "its stream changes parameter sets in band; a remux is needed.");
+        return cannot(entry.ConfigProblem);
+    if (outOfBand && entry.InBandProblem)
+        return cannot(*entry.InBandProblem);
     edits.insert(edits.end(), mine.begin(), mine.end());
     return Done{};
 }
@@ -513,15 +514,13 @@ Status PlanEntry(const Mp4Layout& layout, const Mp4Entry& entry, const FourCC& t
 Result<std::vector<ByteEdit>> PlanMp4Change(const Mp4Layout& layout, const FourCC& to)
 {
     if (layout.Entries.empty())
-        return Fail(FailureKind::NoVideoStream, "Its video track has no sample entry.");
+        return Fail(FailureKind::NoVideoStream, Say(WordsId::Mp4NoSampleEntry));
     for (const Mp4Entry& entry : layout.Entries) {
         const mp4::Family family = mp4::EntryFamilyOf(entry.Code);
         if (family == mp4::Family::None)
-            return Unsupported("Its video track is coded as " + Quoted(entry.Code) +
-                               ", whose code cannot be changed in place.");
+            return Unsupported(Say(WordsId::Mp4CodeFixed, {Quoted(entry.Code)}));
         if (mp4::EntryFamilyOf(to) != family)
-            return Fail(FailureKind::BadCode,
-                        "Its video track cannot be coded as " + Quoted(to) + ": " + WhatEachCanBecome(layout) + ".");
+            return Fail(FailureKind::BadCode, Say(WordsId::Mp4CannotBeCoded, {Quoted(to), WhatEachCanBecome(layout)}));
     }
     std::vector<ByteEdit> edits;
     for (const Mp4Entry& entry : layout.Entries)

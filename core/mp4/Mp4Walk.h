@@ -13,6 +13,7 @@
 #include "mp4/Mp4Box.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -25,14 +26,15 @@ struct Mp4Entry {
     bool Encrypted = false;       // encv: the entry's own type stays encv
     // hvcC: the file offsets of the VPS, SPS and PPS array bytes whose top bit is array_completeness.
     std::vector<std::uint64_t> CompletenessBytes;
-    // The first sync sample, described by this entry, carries a parameter set that its configuration box lacks.
-    bool InBandDiffers = false;
+    // Why its samples cannot do without their own parameter sets: a sample
+    // read carries one its configuration box lacks, or could not be checked.
+    std::optional<Words> InBandProblem;
     bool ConfigSound = false;      // the configuration box its family needs is there and well-formed
     std::size_t NalLengthSize = 0; // of the NAL unit lengths in its samples; 0 where no sound avcC or hvcC tells
     // The parameter sets its configuration box holds, each a whole NAL unit:
     // what a sample that carries none of its own is decoded with.
     std::vector<std::vector<std::uint8_t>> ParameterSets;
-    std::string ConfigProblem; // why not, in words for the user
+    Words ConfigProblem; // why not, as a phrase of Mp4CannotBecome
 };
 
 // The first sync sample, where the sample tables or the first fragment say.
@@ -42,10 +44,10 @@ struct Mp4Sample {
 };
 
 struct Mp4Layout {
-    bool QuickTime = false;         // shown as "QuickTime" (major brand "qt  ", or no ftyp), else "MP4"
-    std::vector<Mp4Entry> Entries;  // of the first video track's stsd, in order
-    std::vector<Mp4Region> Regions; // every region read, in file order: a write must find them unchanged
-    bool HasC2pa = false;           // a uuid box of the C2PA manifest type
+    bool QuickTime = false;        // shown as "QuickTime" (major brand "qt  ", or no ftyp), else "MP4"
+    std::vector<Mp4Entry> Entries; // of the first video track's stsd, in order
+    Regions Read;                  // every region read, in file order: a write must find them unchanged
+    bool HasC2pa = false;          // a uuid box of the C2PA manifest type
     std::optional<Mp4Sample> FirstSample;
     std::uint64_t BytesRead = 0; // what the walk read in all
 };
@@ -60,9 +62,6 @@ inline constexpr std::size_t Mp4MaxNalUnits = 64;            // walked in the fi
 // An ftyp box first, or a first box of a type old QuickTime files begin with
 // (moov, mdat, free, wide, skip) whose size is plausible.
 bool IsMp4Start(std::span<const std::uint8_t> first);
-
-// "MP4" or "QuickTime".
-std::string Mp4FormatName(const Mp4Layout& layout);
 
 Result<Mp4Layout> LoadMp4(HeaderSource& source);
 
