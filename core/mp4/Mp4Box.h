@@ -33,7 +33,7 @@ inline constexpr FourCC Ftyp = Tag("ftyp"), Moov = Tag("moov"), Mdat = Tag("mdat
                         Sinf = Tag("sinf"), Frma = Tag("frma"), Schi = Tag("schi"), Avcc = Tag("avcC"),
                         Hvcc = Tag("hvcC"), Dvcc = Tag("dvcC"), Dvvc = Tag("dvvC");
 // Handlers (hdlr) and the QuickTime brand.
-inline constexpr FourCC Vide = Tag("vide"), Auxv = Tag("auxv"), QuickTimeBrand = Tag("qt  ");
+inline constexpr FourCC Vide = Tag("vide"), Auxv = Tag("auxv"), Soun = Tag("soun"), QuickTimeBrand = Tag("qt  ");
 } // namespace type
 
 using Uuid = std::array<std::uint8_t, 16>;

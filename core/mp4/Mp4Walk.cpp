@@ -17,6 +17,9 @@ using mp4::Describe;
 
 constexpr std::size_t kVisualEntryFields = 78; // of a visual sample entry, before its child boxes
 constexpr std::uint8_t kComplete = 0x80;       // array_completeness, the top bit of an hvcC array's first byte
+// Bytes of a sample read at once: the first sample's parameter sets and
+// SEI in one read; a little for each sample of the spread.
+constexpr std::size_t kFirstAhead = 1024, kSpreadAhead = 128;
 // The user type of the uuid box that holds a C2PA manifest.
 constexpr mp4::Uuid kC2pa = {0xD8, 0xFE, 0xC3, 0xD6, 0x1B, 0x0E, 0x48, 0x3C,
                              0x92, 0x97, 0x58, 0x28, 0x87, 0x7E, 0xC4, 0x81};
@@ -64,7 +67,8 @@ Result<Box> Needed(const std::vector<Box>& children, const FourCC& type, const B
 }
 
 struct TopLevel {
-    std::optional<Box> Ftyp, Moov, FirstMoof;
+    std::optional<Box> Ftyp, Moov;
+    std::vector<Box> Moofs;
     bool C2pa = false;
 };
 
@@ -78,7 +82,10 @@ struct EntryRead {
 // it cannot trust ends the walk.
 class Mp4Walk {
 public:
-    explicit Mp4Walk(HeaderSource& source) : reader_(source, Mp4MaxRead) {}
+    Mp4Walk(HeaderSource& source, bool thorough)
+        : reader_(source, thorough ? Mp4MaxThoroughRead : Mp4MaxRead), thorough_(thorough)
+    {
+    }
 
     Result<Mp4Layout> Run()
     {
@@ -97,6 +104,7 @@ public:
         for (EntryRead& e : *entries)
             layout.Entries.push_back(std::move(e.Entry));
         layout.FirstSample = firstSample_;
+        layout.Tracks = tracks_;
         layout.Read = reader_.Regions();
         layout.BytesRead = reader_.BytesRead();
         return layout;
@@ -126,10 +134,11 @@ private:
     {
         if (box.Is(type::Moov) && top.Moov)
             return Damaged(Say(WordsId::Mp4TwoMoov, {Describe(*top.Moov), Describe(box)}));
-        for (auto [type, slot] :
-             {std::pair{type::Ftyp, &top.Ftyp}, {type::Moov, &top.Moov}, {type::Moof, &top.FirstMoof}})
+        for (auto [type, slot] : {std::pair{type::Ftyp, &top.Ftyp}, {type::Moov, &top.Moov}})
             if (box.Is(type) && !*slot)
                 *slot = box;
+        if (box.Is(type::Moof))
+            top.Moofs.push_back(box);
         top.C2pa = top.C2pa || (box.Is(type::Uuid) && box.Extended == kC2pa);
         return Done{};
     }
@@ -146,6 +155,7 @@ private:
         return Done{};
     }
 
+    // Every track players take as video, its entries in order, one track after another.
     Result<std::vector<EntryRead>> ReadMoov(const TopLevel& top)
     {
         moov_ = *top.Moov;
@@ -159,21 +169,29 @@ private:
             if (child.Is(type::Mvex) && !mvex)
                 mvex = child;
         }
+        std::vector<EntryRead> all;
         for (const Box& trak : *children) {
             if (!trak.Is(type::Trak))
                 continue;
-            auto entries = ReadTrak(trak, mvex, top.FirstMoof);
+            auto entries = ReadTrak(trak, mvex, top.Moofs);
             if (!entries)
                 return entries.Error();
-            if (*entries)
-                return std::move(**entries);
+            for (EntryRead& e : *entries) {
+                e.Entry.Track = tracks_;
+                all.push_back(std::move(e));
+            }
+            tracks_ += entries->empty() ? 0 : 1;
         }
-        return Fail(FailureKind::NoVideoStream, Say(WordsId::Mp4NoVideo));
+        if (all.empty())
+            return Fail(FailureKind::NoVideoStream, Say(WordsId::Mp4NoVideo));
+        return all;
     }
 
-    // The entries of `trak`'s stsd when its handler is `vide`, else nothing.
-    Result<std::optional<std::vector<EntryRead>>> ReadTrak(const Box& trak, const std::optional<Box>& mvex,
-                                                           const std::optional<Box>& moof)
+    // The entries of `trak`'s stsd when players take it as video: its handler
+    // is vide or auxv, or (as ffprobe and MediaInfo do) it is not a sound
+    // track and an entry names a video code; else none.
+    Result<std::vector<EntryRead>> ReadTrak(const Box& trak, const std::optional<Box>& mvex,
+                                            const std::vector<Box>& moofs)
     {
         const auto parts = ChildrenOf(reader_, trak);
         if (!parts)
@@ -190,15 +208,13 @@ private:
         const auto handler = reader_.Payload(*hdlr, 12);
         if (!handler)
             return handler.Error();
-        if (CodeAt(*handler, 8) != type::Vide)
-            return std::optional<std::vector<EntryRead>>{};
+        const FourCC kind = CodeAt(*handler, 8);
+        if (kind == type::Soun)
+            return std::vector<EntryRead>{};
         const auto stbl = ReadMinf(*media, *mdia);
         if (!stbl)
             return stbl.Error();
-        auto entries = ReadStbl(*stbl, *parts, trak, mvex, moof);
-        if (!entries)
-            return entries.Error();
-        return std::optional<std::vector<EntryRead>>{std::move(*entries)};
+        return ReadStbl(*stbl, *parts, trak, mvex, moofs, kind == type::Vide || kind == type::Auxv);
     }
 
     Result<Box> ReadMinf(const std::vector<Box>& media, const Box& mdia)
@@ -213,7 +229,7 @@ private:
     }
 
     Result<std::vector<EntryRead>> ReadStbl(const Box& stbl, const std::vector<Box>& parts, const Box& trak,
-                                            const std::optional<Box>& mvex, const std::optional<Box>& moof)
+                                            const std::optional<Box>& mvex, const std::vector<Box>& moofs, bool video)
     {
         const auto tables = ChildrenOf(reader_, stbl);
         if (!tables)
@@ -221,21 +237,98 @@ private:
         const auto stsd = Needed(*tables, type::Stsd, stbl);
         if (!stsd)
             return stsd.Error();
-        auto entries = ReadStsd(*stsd);
-        if (!entries)
-            return entries.Error();
-        auto sample = FirstSample(*tables, stbl, parts, trak, mvex, moof);
-        if (!sample)
-            return sample.Error();
-        if (*sample) {
-            if (auto checked = CheckInBand(**sample, *entries); !checked)
-                return checked.Error();
-            firstSample_ = Mp4Sample{(*sample)->Offset, (*sample)->Size, (*sample)->Description - 1};
-        }
+        auto entries = ReadStsd(*stsd, video);
+        if (!entries || entries->empty())
+            return entries;
+        const auto found = SampleTablesIn(*tables, stbl);
+        if (!found)
+            return found.Error();
+        auto checked = CheckSamples(*found, *entries);
+        if (!checked)
+            return checked.Error();
+        if (!*checked && mvex && !moofs.empty())
+            if (auto fragment = CheckFragments(parts, trak, *mvex, moofs, *entries); !fragment)
+                return fragment.Error();
         return entries;
     }
 
-    Result<std::vector<EntryRead>> ReadStsd(const Box& stsd)
+    Result<mp4::SampleTables> SampleTablesIn(const std::vector<Box>& tables, const Box& stbl)
+    {
+        mp4::SampleTables found;
+        for (auto [type, slot] : {std::pair{type::Stss, &found.Stss},
+                                  {type::Stsc, &found.Stsc},
+                                  {type::Stsz, &found.Stsz},
+                                  {type::Stco, &found.Stco},
+                                  {type::Co64, &found.Co64}}) {
+            auto one = One(tables, type, stbl);
+            if (!one)
+                return one.Error();
+            *slot = *one;
+        }
+        return found;
+    }
+
+    // Sample 1, the first sample of each further description, and a spread
+    // of sync samples (every one when thorough); false when the tables hold
+    // no sample, as a fragmented file's do.
+    Result<bool> CheckSamples(const mp4::SampleTables& tables, std::vector<EntryRead>& entries)
+    {
+        auto sync = mp4::SyncSamples(reader_, tables, thorough_ ? 0 : Mp4SyncSpread);
+        if (!sync)
+            return sync.Error();
+        auto starts = mp4::DescriptionStarts(reader_, tables, entries.size());
+        if (!starts)
+            return starts.Error();
+        std::vector<std::uint64_t> numbers = *starts;
+        numbers.insert(numbers.begin(), 1);
+        numbers.insert(numbers.end(), sync->begin(), sync->end());
+        bool any = false;
+        std::vector<std::uint64_t> done;
+        for (std::uint64_t number : numbers) {
+            if (number == 0 || std::find(done.begin(), done.end(), number) != done.end())
+                continue;
+            done.push_back(number);
+            const auto sample = mp4::SampleAt(reader_, tables, number);
+            if (!sample)
+                return sample.Error();
+            if (!*sample)
+                return false;
+            const bool first = !any;
+            any = true;
+            if (auto checked = CheckInBand(**sample, entries, first ? kFirstAhead : kSpreadAhead); !checked)
+                return checked.Error();
+            const bool keyframe = !sync->empty() && number == sync->front();
+            if (tracks_ == 0 && (keyframe || (first && sync->empty())))
+                firstSample_ = Mp4Sample{(*sample)->Offset, (*sample)->Size, (*sample)->Description - 1};
+        }
+        return any;
+    }
+
+    // The first sample of the track in the first movie fragment that has one.
+    Status CheckFragments(const std::vector<Box>& parts, const Box& trak, const Box& mvex,
+                          const std::vector<Box>& moofs, std::vector<EntryRead>& entries)
+    {
+        auto defaults = ReadTrex(parts, trak, mvex);
+        if (!defaults)
+            return defaults.Error();
+        for (const Box& moof : moofs) {
+            const auto sample = mp4::FirstFragmentSample(reader_, moof, *defaults);
+            if (!sample)
+                return sample.Error();
+            if (!*sample)
+                continue;
+            if (auto checked = CheckInBand(**sample, entries, kFirstAhead); !checked)
+                return checked;
+            if (tracks_ == 0)
+                firstSample_ = Mp4Sample{(*sample)->Offset, (*sample)->Size, (*sample)->Description - 1};
+            return Done{};
+        }
+        return Done{};
+    }
+
+    // The entries of stsd; none when the track is not `video` by its
+    // handler and no entry names a video code.
+    Result<std::vector<EntryRead>> ReadStsd(const Box& stsd, bool video)
     {
         if (stsd.End - stsd.Offset > Mp4MaxStsd)
             return Unsupported(Say(WordsId::Mp4StsdTooBig, {Number(stsd.End - stsd.Offset), Number(Mp4MaxStsd)}));
@@ -248,6 +341,11 @@ private:
         const std::uint32_t count = mp4::Be32(mp4::Slice(region, stsd.Data, stsd.Data + 8), 4);
         if (count == 0)
             return Damaged(Say(WordsId::Mp4NoEntry, {Describe(stsd)}));
+        if (!video) {
+            auto named = NamesVideo(region, stsd);
+            if (!named || !*named)
+                return named ? Result<std::vector<EntryRead>>(std::vector<EntryRead>{}) : named.Error();
+        }
         std::vector<EntryRead> entries;
         for (std::uint64_t at = stsd.Data + 8; entries.size() < count;) {
             if (at >= stsd.End)
@@ -262,6 +360,19 @@ private:
             at = entry->End;
         }
         return entries;
+    }
+
+    // Whether an entry of stsd is of a code players take as video.
+    static Result<bool> NamesVideo(const Region& region, const Box& stsd)
+    {
+        bool named = false;
+        auto walked = mp4::ChildrenIn(region, stsd, stsd.Data + 8, [&](const Box& entry) -> Status {
+            named = named || entry.Is(type::Encv) || mp4::EntryFamilyOf(entry.Type) != mp4::Family::None;
+            return Done{};
+        });
+        if (!walked)
+            return walked.Error();
+        return named;
     }
 
     Result<EntryRead> ReadSampleEntry(const Region& region, const Box& entry)
@@ -345,30 +456,6 @@ private:
         return Done{};
     }
 
-    Result<std::optional<mp4::Sample>> FirstSample(const std::vector<Box>& tables, const Box& stbl,
-                                                   const std::vector<Box>& parts, const Box& trak,
-                                                   const std::optional<Box>& mvex, const std::optional<Box>& moof)
-    {
-        mp4::SampleTables found;
-        for (auto [type, slot] : {std::pair{type::Stss, &found.Stss},
-                                  {type::Stsc, &found.Stsc},
-                                  {type::Stsz, &found.Stsz},
-                                  {type::Stco, &found.Stco},
-                                  {type::Co64, &found.Co64}}) {
-            auto one = One(tables, type, stbl);
-            if (!one)
-                return one.Error();
-            *slot = *one;
-        }
-        auto sample = mp4::FirstSyncSample(reader_, found);
-        if (!sample || *sample || !mvex || !moof)
-            return sample;
-        auto defaults = ReadTrex(parts, trak, *mvex);
-        if (!defaults)
-            return defaults.Error();
-        return mp4::FirstFragmentSample(reader_, *moof, *defaults);
-    }
-
     // The track's ID from tkhd, and what its trex box in mvex leaves to fragments.
     Result<mp4::TrackDefaults> ReadTrex(const std::vector<Box>& parts, const Box& trak, const Box& mvex)
     {
@@ -402,7 +489,7 @@ private:
     }
 
     // Marks the entry the sample names when a parameter set in it is not its configuration box's.
-    Status CheckInBand(const mp4::Sample& sample, std::vector<EntryRead>& entries)
+    Status CheckInBand(const mp4::Sample& sample, std::vector<EntryRead>& entries, std::size_t ahead)
     {
         if (sample.Offset < moov_.End && sample.Offset + sample.Size > moov_.Offset)
             return Damaged(
@@ -412,19 +499,23 @@ private:
                                {Number(sample.Number), Number(sample.Description), Number(entries.size())}));
         EntryRead& entry = entries[sample.Description - 1];
         const mp4::Family family = mp4::EntryFamilyOf(entry.Entry.Code);
-        if (family == mp4::Family::None || !entry.Config.Sound)
+        if (family == mp4::Family::None || !entry.Config.Sound || entry.Entry.InBandProblem)
             return Done{};
-        const auto sets = mp4::InBandSets(reader_, sample, family, entry.Config.LengthSize, Mp4MaxNalUnits);
-        if (!sets)
-            return sets.Error();
-        if (std::any_of(sets->begin(), sets->end(),
-                        [&](const mp4::NalUnit& unit) { return !mp4::ConfigHolds(entry.Config, unit); }))
+        const auto found = mp4::InBandSets(reader_, sample, family, entry.Config.LengthSize, ahead);
+        if (!found)
+            return found.Error();
+        if (!found->Walked)
+            entry.Entry.InBandProblem = Say(WordsId::Mp4SliceNotReached, {Number(sample.Number)});
+        else if (std::any_of(found->Sets.begin(), found->Sets.end(),
+                             [&](const mp4::NalUnit& unit) { return !mp4::ConfigHolds(entry.Config, unit); }))
             entry.Entry.InBandProblem = Say(WordsId::Mp4InBandDiffers, {Number(sample.Number)});
         return Done{};
     }
 
     mp4::Reader reader_;
     Box moov_;
+    bool thorough_ = false;
+    std::size_t tracks_ = 0; // the video tracks read so far
     std::optional<Mp4Sample> firstSample_;
 };
 
@@ -443,7 +534,7 @@ bool IsMp4Start(std::span<const std::uint8_t> first)
     return false;
 }
 
-Result<Mp4Layout> LoadMp4(HeaderSource& source) { return Mp4Walk(source).Run(); }
+Result<Mp4Layout> LoadMp4(HeaderSource& source, bool thorough) { return Mp4Walk(source, thorough).Run(); }
 
 std::vector<FourCC> Mp4CodesFor(const FourCC& from)
 {
