@@ -37,6 +37,7 @@ Regions Joined(Regions regions);
 struct CodeField {
     std::uint64_t Offset = 0;
     FourCC Loaded{};
+    std::size_t Track = 0; // the video track it names, where a file's every video track is changed
 };
 
 enum class ChecksumKind {
@@ -74,6 +75,7 @@ struct HeaderCodes {
     std::string_view Name;             // as shown: the container's, or the file's own kind of it
     std::optional<FourCC> Used, Descr; // absent where the file has no such field
     std::vector<FourCC> UsedEach;      // where the used code is in several places: each, in order
+    std::vector<FourCC> Tracks;        // where several video tracks are changed: the first code of each
     StreamInfo Stream;                 // what the first frame shows, where it was read
 };
 

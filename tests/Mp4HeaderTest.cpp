@@ -28,6 +28,18 @@ Result<Mp4Layout> Load(const Bytes& file)
     return LoadMp4(source);
 }
 
+Bytes Tag(std::string_view t) { return Bytes(t.begin(), t.end()); }
+
+// A trak with ID 2 whose one sample is MakeMp4's, which lies before the moov.
+Bytes SecondTrak(std::string_view handler, const Bytes& entry, const Bytes& sample = SampleOf({IdrSlice()}))
+{
+    Mp4Options plain;
+    plain.Sample = sample;
+    const Bytes file = MakeMp4(plain);
+    const auto at = std::search(file.begin(), file.end(), plain.Sample.begin(), plain.Sample.end());
+    return Trak(handler, {entry}, std::uint64_t(at - file.begin()), std::uint32_t(plain.Sample.size()), 2);
+}
+
 FourCC Code(std::string_view text)
 {
     return {std::uint8_t(text[0]), std::uint8_t(text[1]), std::uint8_t(text[2]), std::uint8_t(text[3])};
@@ -247,10 +259,16 @@ std::vector<Refused> RefusedCases()
     Bytes sampleInMoov = file;
     const Bytes inMoov = Be32(std::uint32_t(fixtures::Find(file, "moov") + 4)); // its chunk's offset
     std::copy(inMoov.begin(), inMoov.end(), sampleInMoov.begin() + std::ptrdiff_t(fixtures::Find(file, "stco") + 12));
+    Mp4Options twoFrma;
+    twoFrma.Entries = {
+        VisualEntry("encv", {Box("hvcC", Hvcc({Vps(), Sps(), Pps()})),
+                             Box("sinf", {Box("frma", Tag("hev1")), Box("schi", {Box("frma", Tag("hvc1"))})})})};
     Bytes samplePast = file;
     samplePast[fixtures::Find(file, "stco") + 12] = 0x7F; // its chunk's offset
     return {
         {"no moov", Cat({Ftyp(), Box("mdat", Bytes(40))}), K::Damaged, "no movie box (moov)"},
+        {"an original format named twice, differently", MakeMp4(twoFrma), K::Damaged,
+         "names its original format twice, as \"hev1\" and \"hvc1\""},
         {"two moovs", Cat({file, moov}), K::Damaged, "two movie boxes (moov)"},
         {"a compressed moov", Cat({Ftyp(), Box("moov", {Box("cmov", Bytes(30))})}), K::UnsupportedTrack, "compressed"},
         {"a child past its parent", childPast, K::Damaged, "runs past the end of its parent"},
@@ -330,6 +348,26 @@ std::vector<RefusedChange> RefusedChanges()
              o.Sample = SampleOf({Sps(2), IdrSlice()});
          }),
          "hvc1", K::BadCode, inBand},
+        {"an SPS that differs after more SEI units than were once walked", with([](Mp4Options& o) {
+             std::vector<Bytes> units(70, HevcNal(39, {0x05, 0x01, 0x00}));
+             units.insert(units.end(), {Sps(1), IdrSlice()});
+             o.Sample = SampleOf(units);
+         }),
+         "hvc1", K::BadCode, "in band at sample 1"},
+        {"more units before the first slice than are walked", with([](Mp4Options& o) {
+             std::vector<Bytes> units(5000, HevcNal(39, {0x05, 0x01, 0x00}));
+             units.push_back(IdrSlice());
+             o.Sample = SampleOf(units);
+         }),
+         "hvc1", K::BadCode, "more NAL units before its first slice than are read"},
+        {"a second video track of another family",
+         with([](Mp4Options& o) { o.MoovExtra = {SecondTrak("vide", AvcEntry("avc3"))}; }), "hvc1", K::BadCode,
+         "\"avc3\" can become \"avc1\""},
+        {"a second video track whose in-band SPS differs", with([](Mp4Options& o) {
+             o.Sample = SampleOf({Vps(), Sps(), Pps(), IdrSlice()});
+             o.MoovExtra = {SecondTrak("vide", HevcEntry("hev1", Hvcc({Vps(), Sps(3), Pps()})), o.Sample)};
+         }),
+         "hvc1", K::BadCode, "in band at sample 1"},
         {"an hvcC without a VPS", with([](Mp4Options& o) {
              o.Entries = {HevcEntry("hev1", Hvcc({Sps(), Pps()}))};
          }),
@@ -534,6 +572,60 @@ TEST(Mp4Bound, RefusesMoreTopLevelBoxesThanAreWalked)
     ASSERT_FALSE(layout);
     EXPECT_EQ(layout.Error().Kind, FailureKind::UnsupportedTrack);
     EXPECT_NE(ReasonOf(layout.Error()).find("more than 20000 top-level boxes"), std::string::npos);
+}
+
+// Every track players take as video is changed with the first: by its
+// handler, or as ffprobe and MediaInfo do, by a video code in a track of an
+// unknown kind; a sound track is not, whatever its entry says.
+TEST(Mp4Tracks, EveryVideoTrackIsChanged)
+{
+    const struct {
+        const char* handler;
+        std::size_t tracks;
+    } cases[] = {{"vide", 2}, {"auxv", 2}, {"xxxx", 2}, {"soun", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.handler);
+        Mp4Options o;
+        o.MoovExtra = {SecondTrak(c.handler, HevcEntry("hev1"))};
+        const Bytes file = MakeMp4(o);
+        const auto layout = Load(file);
+        ASSERT_TRUE(layout) << ReasonOf(layout.Error());
+        EXPECT_EQ(layout->Tracks, c.tracks);
+        ASSERT_EQ(layout->Entries.size(), c.tracks);
+        const auto edits = PlanMp4Change(*layout, Code("hvc1"));
+        ASSERT_TRUE(edits) << ReasonOf(edits.Error());
+        std::vector<std::uint64_t> codes;
+        for (const ByteEdit& e : *edits)
+            if (e.Old == 'e' && e.New == 'v')
+                codes.push_back(e.Offset - 1);
+        std::vector<std::uint64_t> expected;
+        const Bytes hev1 = Tag("hev1");
+        for (auto at = file.begin(); (at = std::search(at, file.end(), hev1.begin(), hev1.end())) != file.end(); ++at)
+            if (c.tracks == 2 || expected.empty())
+                expected.push_back(std::uint64_t(at - file.begin()));
+        EXPECT_EQ(codes, expected);
+    }
+}
+
+// An original format named in sinf and again, the same, in schi: both change.
+TEST(Mp4Tracks, BothNamesOfAnOriginalFormatChange)
+{
+    Mp4Options o;
+    o.Entries = {
+        VisualEntry("encv", {Box("hvcC", Hvcc({Vps(), Sps(), Pps()})),
+                             Box("sinf", {Box("frma", Tag("hev1")), Box("schi", {Box("frma", Tag("hev1"))})})})};
+    const Bytes file = MakeMp4(o);
+    const auto layout = Load(file);
+    ASSERT_TRUE(layout) << ReasonOf(layout.Error());
+    const auto edits = PlanMp4Change(*layout, Code("hvc1"));
+    ASSERT_TRUE(edits) << ReasonOf(edits.Error());
+    Bytes changed = file;
+    for (const ByteEdit& e : *edits)
+        changed[std::size_t(e.Offset)] = e.New;
+    EXPECT_EQ(fixtures::Find(changed, "hev1"), std::string::npos);
+    const auto again = Load(changed);
+    ASSERT_TRUE(again) << ReasonOf(again.Error());
+    EXPECT_EQ(CodeToText(again->Entries.at(0).Code), "hvc1");
 }
 
 } // namespace

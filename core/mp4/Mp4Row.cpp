@@ -60,10 +60,12 @@ private:
     std::vector<std::uint8_t> window_;
 };
 
-Result<HeaderImage> LoadMp4Header(HeaderSource& source, std::vector<std::uint8_t>)
+namespace {
+
+Result<HeaderImage> LoadWalked(HeaderSource& source, bool thorough)
 {
     ReadAhead windows(source);
-    auto mp4 = LoadMp4(windows);
+    auto mp4 = LoadMp4(windows, thorough);
     if (!mp4)
         return mp4.Error();
     HeaderImage image;
@@ -71,14 +73,23 @@ Result<HeaderImage> LoadMp4Header(HeaderSource& source, std::vector<std::uint8_t
     HeaderLayout& layout = image.Layout;
     layout.Format = HeaderFormat::Mp4;
     const auto& entries = mp4->Entries;
-    layout.Used = CodeField{entries.front().CodeOffset, entries.front().Code};
+    layout.Used = CodeField{entries.front().CodeOffset, entries.front().Code, entries.front().Track};
     for (std::size_t i = 1; i < entries.size(); ++i)
-        layout.UsedAlso.push_back({entries[i].CodeOffset, entries[i].Code});
+        layout.UsedAlso.push_back({entries[i].CodeOffset, entries[i].Code, entries[i].Track});
     layout.Name = mp4->QuickTime ? "QuickTime" : "MP4";
     if (mp4->HasC2pa)
         layout.AfterChange = kC2pa;
     layout.Detail = std::move(*mp4);
     return image;
+}
+
+} // namespace
+
+Result<HeaderImage> LoadMp4Header(HeaderSource& source, std::vector<std::uint8_t>) { return LoadWalked(source, false); }
+
+Result<HeaderImage> LoadMp4HeaderThorough(HeaderSource& source, std::vector<std::uint8_t>)
+{
+    return LoadWalked(source, true);
 }
 
 Result<Regions> StoreMp4Codes(const HeaderImage& loaded, const NewCodes& codes)

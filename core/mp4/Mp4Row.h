@@ -12,6 +12,8 @@ namespace velmora {
 
 // `first` holds the format test's bytes; the walk seeks from there.
 Result<HeaderImage> LoadMp4Header(HeaderSource& source, std::vector<std::uint8_t> first);
+// The same, with every sync sample of each video track read, not a spread.
+Result<HeaderImage> LoadMp4HeaderThorough(HeaderSource& source, std::vector<std::uint8_t> first);
 
 // Every entry's code, and the completeness bits where the new code needs them;
 // a code the entries cannot take is refused.

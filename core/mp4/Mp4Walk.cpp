@@ -399,27 +399,45 @@ private:
     }
 
     // An encrypted entry keeps its original format in sinf/frma.
+    // An encrypted entry keeps its original format in sinf/frma; some
+    // writers name it again in sinf/schi/frma, which is the one ffmpeg reads,
+    // being the later. Named twice, differently, it is in doubt.
     Status ReadSinf(const Region& region, const Box& entry, const std::vector<Box>& children, Mp4Entry& out)
     {
         const auto sinf = Needed(children, type::Sinf, entry);
         if (!sinf)
             return sinf.Error();
-        std::optional<Box> frma;
-        auto walked = mp4::ChildrenIn(region, *sinf, sinf->Data, [&](const Box& child) -> Status {
-            if (child.Is(type::Frma)) {
-                if (frma)
-                    return Damaged(Say(WordsId::Mp4TwoBoxes, {Describe(*sinf), Quoted(type::Frma)}));
-                frma = child;
-            }
-            return Done{};
-        });
-        if (!walked)
+        std::vector<Box> frmas;
+        const auto walk = [&](const Box& parent, auto& self) -> Status {
+            std::optional<Box> one;
+            return mp4::ChildrenIn(region, parent, parent.Data, [&](const Box& child) -> Status {
+                if (child.Is(type::Frma)) {
+                    if (one)
+                        return Damaged(Say(WordsId::Mp4TwoBoxes, {Describe(parent), Quoted(type::Frma)}));
+                    if (child.Size() < 4)
+                        return Damaged(Say(WordsId::Mp4NoFrma, {Describe(entry)}));
+                    one = child;
+                    frmas.push_back(child);
+                }
+                return child.Is(type::Schi) && parent.Is(type::Sinf) ? self(child, self) : Status(Done{});
+            });
+        };
+        if (auto walked = walk(*sinf, walk); !walked)
             return walked;
-        if (!frma || frma->Size() < 4)
+        if (frmas.empty())
             return Damaged(Say(WordsId::Mp4NoFrma, {Describe(entry)}));
+        const auto codeOf = [&](const Box& frma) { return CodeAt(mp4::Slice(region, frma.Data, frma.Data + 4), 0); };
+        const Box& read = frmas.back();
+        for (const Box& other : frmas) {
+            if (codeOf(other) != codeOf(read))
+                return Damaged(
+                    Say(WordsId::Mp4TwoFrma, {Describe(entry), Quoted(codeOf(frmas.front())), Quoted(codeOf(read))}));
+            if (other.Data != read.Data)
+                out.AlsoAt.push_back(other.Data);
+        }
         out.Encrypted = true;
-        out.CodeOffset = frma->Data;
-        out.Code = CodeAt(mp4::Slice(region, frma->Data, frma->Data + 4), 0);
+        out.CodeOffset = read.Data;
+        out.Code = codeOf(read);
         return Done{};
     }
 
@@ -576,6 +594,10 @@ Status PlanEntry(const Mp4Layout& layout, const Mp4Entry& entry, const FourCC& t
 {
     const mp4::Family family = mp4::EntryFamilyOf(entry.Code);
     std::vector<ByteEdit> mine;
+    for (std::uint64_t at : entry.AlsoAt)
+        for (std::size_t i = 0; i < 4; ++i)
+            if (entry.Code[i] != to[i])
+                mine.push_back({at + i, entry.Code[i], to[i]});
     for (std::size_t i = 0; i < 4; ++i)
         if (entry.Code[i] != to[i])
             mine.push_back({entry.CodeOffset + i, entry.Code[i], to[i]});
