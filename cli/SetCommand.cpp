@@ -168,6 +168,7 @@ void SetFile(const FilePlace& place, Context& context)
     change.IfDescr = options.IfDescr;
     change.DryRun = options.DryRun;
     change.Force = options.Force;
+    change.Thorough = options.Thorough;
     change.Approve = Recorder(path, context);
     const auto outcome = Patch(place, change);
     if (!outcome) {
