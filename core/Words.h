@@ -103,6 +103,16 @@ enum class WordsId : std::uint8_t {
     // The write.
     NotConfirmed,
     ReadBackDiffers,
+    // A package of playlists and init segments, refused whole.
+    PackageAbsoluteUrl,
+    PackageOutsideFolder,
+    PackageMissing,
+    PackageUnreadable,
+    PackageTooLarge,
+    PackageNotPlaylist,
+    PackageCodecsDiffer,
+    PackageInitCannot,
+    PackageWhole,
     // The file system's own errors, by errno.
     ErrNoEntry,
     ErrNotDir,
