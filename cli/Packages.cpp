@@ -4,6 +4,7 @@
 #include "Json.h"
 #include "Text.h"
 #include "packages/Package.h"
+#include "packages/Reference.h"
 
 #include <algorithm>
 #include <numeric>
@@ -14,7 +15,10 @@ namespace velmora::cli {
 namespace {
 
 // Playlists that name a file in common are one package: their sets joined.
-std::vector<std::vector<std::size_t>> Groups(const std::vector<std::set<std::string>>& names)
+// One whose names could not be read may share any file of its folder, so it
+// joins every playlist there, and is refused with them.
+std::vector<std::vector<std::size_t>> Groups(const std::vector<std::set<std::string>>& names,
+                                             const std::vector<std::string>& unread)
 {
     std::vector<std::size_t> parent(names.size());
     std::iota(parent.begin(), parent.end(), 0);
@@ -25,7 +29,9 @@ std::vector<std::vector<std::size_t>> Groups(const std::vector<std::set<std::str
     };
     for (std::size_t i = 0; i < names.size(); ++i)
         for (std::size_t j = i + 1; j < names.size(); ++j)
-            if (std::any_of(names[i].begin(), names[i].end(), [&](const auto& n) { return names[j].contains(n); }))
+            if (std::any_of(names[i].begin(), names[i].end(), [&](const auto& n) { return names[j].contains(n); }) ||
+                (!unread[i].empty() && unread[i] == FolderOf(*names[j].begin())) ||
+                (!unread[j].empty() && unread[j] == FolderOf(*names[i].begin())))
                 parent[root(j)] = root(i);
     std::vector<std::vector<std::size_t>> groups(names.size());
     for (std::size_t i = 0; i < names.size(); ++i)
@@ -149,13 +155,16 @@ std::vector<Item> WithPackages(std::vector<Target> targets)
 {
     std::vector<std::size_t> tops;
     std::vector<std::set<std::string>> names;
-    std::set<std::string> named; // every file some package names, but the package's own first playlist
+    std::vector<std::string> unread; // the folder of a playlist whose names could not be read
+    std::set<std::string> named;     // every file some package names, but the package's own first playlist
     for (std::size_t i = 0; i < targets.size(); ++i) {
         if (targets[i].Refused || !IsPlaylistName(targets[i].Path))
             continue;
         tops.push_back(i);
         std::set<std::string> mine{targets[i].Path};
-        if (const auto found = NamesOf(targets[i].Path)) {
+        const auto found = NamesOf(targets[i].Path);
+        unread.push_back(found ? "" : FolderOf(targets[i].Path));
+        if (found) {
             mine.insert(found->Inits.begin(), found->Inits.end());
             for (const std::string& p : found->Playlists)
                 if (p != targets[i].Path)
@@ -167,7 +176,7 @@ std::vector<Item> WithPackages(std::vector<Target> targets)
     }
     std::vector<Item> items;
     std::vector<bool> placed(targets.size(), false);
-    for (const auto& group : Groups(names)) {
+    for (const auto& group : Groups(names, unread)) {
         std::vector<std::string> playlists;
         for (const std::size_t g : group)
             if (!named.contains(targets[tops[g]].Path) || group.size() == 1)

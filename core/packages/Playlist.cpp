@@ -254,8 +254,8 @@ struct Level {
     std::optional<std::size_t> Codecs;
     std::map<std::string, std::string> Template; // SegmentTemplate's attributes
     std::optional<std::uint64_t> FirstTime;      // its timeline's first S@t
-    std::optional<std::string> InitUrl, InitRange, FirstListMedia;
-    bool SegmentBase = false;
+    std::optional<std::string> InitUrl, InitRange, FirstListMedia, FirstListRange;
+    bool InBaseFile = false; // SegmentBase or SegmentList: the segments are the BaseURL's file, or ranges of it
 };
 
 // $RepresentationID$, $Bandwidth$, $Number$ and $Time$ (with a %0Nd width), and $$.
@@ -384,12 +384,13 @@ private:
         } else if (tag.Name == "S" && !level.FirstTime) {
             level.FirstTime = Number(attr("t").value_or("0"));
         } else if (tag.Name == "SegmentBase" || tag.Name == "SegmentList") {
-            level.SegmentBase = tag.Name == "SegmentBase";
+            level.InBaseFile = true;
         } else if (tag.Name == "Initialization") {
             level.InitUrl = attr("sourceURL");
             level.InitRange = attr("range");
-        } else if (tag.Name == "SegmentURL" && !level.FirstListMedia) {
+        } else if (tag.Name == "SegmentURL" && !level.FirstListMedia && !level.FirstListRange) {
             level.FirstListMedia = attr("media");
+            level.FirstListRange = attr("mediaRange");
         }
     }
 
@@ -439,7 +440,7 @@ private:
             init.Uri = base;
             init.Uri.push_back(*url);
             FirstTemplateMedia(init, values, base);
-        } else if (std::any_of(levels_.begin(), levels_.end(), [](const Level& l) { return l.SegmentBase; })) {
+        } else if (std::any_of(levels_.begin(), levels_.end(), [](const Level& l) { return l.InBaseFile; })) {
             init.Uri = base;
         } else {
             return Done{}; // no init segment: nothing here to change
@@ -452,6 +453,9 @@ private:
         if (const auto media = Inherited(&Level::FirstListMedia)) {
             init.FirstMedia = base;
             init.FirstMedia->push_back(*media);
+        } else if (const auto mediaRange = Inherited(&Level::FirstListRange)) {
+            init.FirstMedia = base;
+            init.MediaRange = DashRange(*mediaRange);
         } else if (!init.FirstMedia && init.Range) {
             init.FirstMedia = init.Uri; // the media follow the init segment in its own file
             init.MediaRange = ByteRange{init.Range->From + init.Range->Length, 0};
