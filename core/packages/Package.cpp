@@ -410,7 +410,7 @@ private:
     {
         const PlaylistFile& playlist = playlists_[p];
         FileWrite write{playlist.Path, files_.at(playlist.Path).get(), {}, {}};
-        write.Image.Layout.Name = "playlist";
+        write.Image.Layout.Name = "playlist"; // its Format stays unset: the write steps never ask one
         for (const TextAt& codecs : playlist.Links.Codecs) {
             const std::string after = NewCodecs(playlist, codecs);
             if (after == codecs.Text)
@@ -455,7 +455,7 @@ Status WriteAll(std::vector<FileWrite>& writes, const PackageChange& change, Pac
         const HeaderLayout& layout = w.Image.Layout;
         Status done = Done{};
         if (change.Approve)
-            done = change.Approve(w.Path, w.Handle->Identity(), RunsToWrite(w.Image.Read, w.Wanted, layout));
+            done = change.Approve(w.Path, w.Handle->Identity(), ChangedRuns(w.Image.Read, w.Wanted, layout));
         if (!done)
             done = During(done.Error(), FailureStep::Write, w.Path);
         Result<Written> written =
