@@ -102,7 +102,8 @@ std::string TextLines(const PackageOutcome& outcome, bool look)
 {
     std::string text = ShowName(outcome.Playlists.front()) + ": package of " +
                        Counted(outcome.Playlists.size(), "playlist") + " and " +
-                       Counted(outcome.Inits.size(), "init segment") + ", " + ActionName(outcome.Action, look);
+                       Counted(outcome.Inits.size(), "init segment") +
+                       (look ? "" : std::string(", ") + ActionName(outcome.Action, false));
     for (const PackageInit& init : outcome.Inits)
         text += "\n" + InitLine(init, look);
     for (const PackageCodecs& codecs : outcome.Codecs)
