@@ -14,6 +14,13 @@ namespace {
 constexpr unsigned kShow = 1, kSet = 2, kRepair = 4, kUndo = 8, kCodes = 16;
 constexpr unsigned kBatch = kShow | kSet | kRepair;
 
+// Where the journals go when --journal names none.
+#ifdef _WIN32
+#define VELMORA_JOURNAL_PLACE "%LOCALAPPDATA%\\Velmora\\"
+#else
+#define VELMORA_JOURNAL_PLACE "$XDG_STATE_HOME/velmora/, else ~/.local/state/velmora/"
+#endif
+
 struct CommandRow {
     Command Cmd;
     const char* Name;
@@ -92,9 +99,7 @@ const Flag kFlags[] = {
     {"null", '0', "", kBatch, "the names in --files-from end with a NUL byte, not a newline",
      [](Options& o, std::string_view) { return o.NulSeparated = true, std::optional<std::string>(); }},
     {"jobs", 'j', "N", kBatch | kUndo, "work on N files at once (1: one after another)", PutJobs},
-    {"journal", 0, "FILE", kSet,
-     "keep the undo journal in FILE (default: a new file in\n"
-     "$XDG_STATE_HOME/velmora/, else ~/.local/state/velmora/)",
+    {"journal", 0, "FILE", kSet, "keep the undo journal in FILE (default: a new file in\n" VELMORA_JOURNAL_PLACE ")",
      [](Options& o, std::string_view v) { return o.Journal = std::string(v), std::optional<std::string>(); }},
     {"no-journal", 0, "", kSet, "keep no undo journal",
      [](Options& o, std::string_view) { return o.NoJournal = true, std::optional<std::string>(); }},
