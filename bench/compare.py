@@ -193,6 +193,25 @@ for line in script_rows("bench/mp4.py", runs, "MP4 (velmora-cli, HEVC, moov at t
     (mp4_strace.append(row) if sec == "Bytes per patch (strace)" else add(*row))
 
 
+# 2e. An HLS/DASH package of one hour in 2-second segments: the change of the
+# whole package against re-packaging it with ffmpeg, and the bytes of the
+# media segments the change reads (bench/package.py makes it).
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import package  # noqa: E402
+
+PACKAGE = "HLS/DASH package (velmora-cli, one hour in 2-second segments)"
+pkg = package.make(work)
+repackaged = os.path.join(work, "repackaged")
+r = paired(package.repackage(pkg, repackaged), package.change("build/bench/cli/velmora-cli", pkg), runs)
+add(PACKAGE, f"media segments", f"{package.segments(pkg):,}")
+add(PACKAGE, "re-package with ffmpeg -c copy -tag:v hvc1 -f hls (synced) / change in place",
+    f"{ms(r['a_s'])} / {ms(r['b_s'])}")
+add(PACKAGE, "re-package / change, ratio", f"{r['time_ratio']:.0f}", "≥ 100", r["time_ratio"] >= 100)
+media_read = package.media_bytes_read("build/bench/cli/velmora-cli", pkg, work)
+add(PACKAGE, "bytes of the media segments a change reads (strace)", f"{media_read:,}", "≤ 1 MiB",
+    media_read <= 1024 * 1024)
+
+
 # 3. Bytes a patch reads and writes, from strace, on the media file's descriptor.
 def traced(path):
     # First to another code, so that the traced patch has every code byte to change.

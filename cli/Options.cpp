@@ -93,7 +93,9 @@ const Flag kFlags[] = {
      [](Options& o, std::string_view) { return o.Thorough = true, std::optional<std::string>(); }},
     {"dry-run", 0, "", kSet | kRepair | kUndo, "say what would change; open nothing for writing",
      [](Options& o, std::string_view) { return o.DryRun = true, std::optional<std::string>(); }},
-    {"recursive", 'r', "", kBatch, "walk folders for files ending in .avi, .ogm, .mkv, .mp4, .m4v,\n.mov, .3gp or .3g2",
+    {"recursive", 'r', "", kBatch,
+     "walk folders for files ending in .avi, .ogm, .mkv, .mp4, .m4v,\n.mov, .3gp or .3g2, and HLS or DASH playlists "
+     "(.m3u8, .m3u,\n.mpd), each changed with its package",
      [](Options& o, std::string_view) { return o.Recursive = true, std::optional<std::string>(); }},
     {"files-from", 0, "FILE", kBatch, "the names of the files to work on, one a line ('-': standard\ninput)",
      [](Options& o, std::string_view v) { return o.FilesFrom = std::string(v), std::optional<std::string>(); }},

@@ -139,6 +139,8 @@ Failure WithForceHint(Failure failure)
     return failure;
 }
 
+} // namespace
+
 // No byte of a file changes before its line in the journal is on the storage.
 BeforeWrite Recorder(const std::string& path, const Context& context)
 {
@@ -154,8 +156,6 @@ BeforeWrite Recorder(const std::string& path, const Context& context)
         return recorded;
     };
 }
-
-} // namespace
 
 void SetFile(const FilePlace& place, Context& context)
 {

@@ -129,6 +129,19 @@ constexpr WordsTemplate kTemplates[] = {
     {NotConfirmed, QT_TRANSLATE_NOOP("FailureWords", "The system could not confirm that the new header reached the "
                                                      "disk. %1")},
     {ReadBackDiffers, QT_TRANSLATE_NOOP("FailureWords", "The header read back is not the header that was written.")},
+    {PackageAbsoluteUrl,
+     QT_TRANSLATE_NOOP("FailureWords",
+                       "\"%1\" names \"%2\", an absolute URL; only files in the playlist's folder are changed")},
+    {PackageOutsideFolder,
+     QT_TRANSLATE_NOOP("FailureWords", "\"%1\" names \"%2\", which lies outside the playlist's folder")},
+    {PackageMissing, QT_TRANSLATE_NOOP("FailureWords", "\"%1\" names \"%2\", which is missing")},
+    {PackageUnreadable, QT_TRANSLATE_NOOP("FailureWords", "\"%1\" names \"%2\", which cannot be opened: %3")},
+    {PackageTooLarge, QT_TRANSLATE_NOOP("FailureWords", "\"%1\" is larger than 16 MiB, more than a playlist is read")},
+    {PackageNotPlaylist, QT_TRANSLATE_NOOP("FailureWords", "\"%1\" cannot be read as a playlist: %2")},
+    {PackageCodecsDiffer,
+     QT_TRANSLATE_NOOP("FailureWords", "\"%1\" gives the codecs \"%2\", but its init segment \"%3\" is coded %4")},
+    {PackageInitCannot, QT_TRANSLATE_NOOP("FailureWords", "its init segment \"%1\" cannot change: %2")},
+    {PackageWhole, QT_TRANSLATE_NOOP("FailureWords", "%1; so no file of the package was changed")},
 
     // The system's errors in the words the C library gives them in English,
     // so that what velmora-cli prints stays as it was; the window translates them.

@@ -158,6 +158,16 @@ enum class WordsId : std::uint8_t {
     Mp4CodeNotChangeable,
     Mp4NoConfig,
     Mp4NoDolbyConfig,
+    // A package of playlists and init segments, refused whole.
+    PackageAbsoluteUrl,
+    PackageOutsideFolder,
+    PackageMissing,
+    PackageUnreadable,
+    PackageTooLarge,
+    PackageNotPlaylist,
+    PackageCodecsDiffer,
+    PackageInitCannot,
+    PackageWhole,
     // The file system's own errors, by errno.
     ErrNoEntry,
     ErrNotDir,

@@ -425,6 +425,42 @@ Es wurde keine Datei geöffnet.</translation>
         <translation>Ein anderes Programm hat in sie geschrieben.</translation>
     </message>
     <message>
+        <source>&quot;%1&quot; names &quot;%2&quot;, an absolute URL; only files in the playlist&apos;s folder are changed</source>
+        <translation>„%1“ verweist auf „%2“, eine absolute URL; nur Dateien im Ordner der Playlist werden geändert</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; names &quot;%2&quot;, which lies outside the playlist&apos;s folder</source>
+        <translation>„%1“ verweist auf „%2“, das außerhalb des Ordners der Playlist liegt</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; names &quot;%2&quot;, which is missing</source>
+        <translation>„%1“ verweist auf „%2“, das fehlt</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; names &quot;%2&quot;, which cannot be opened: %3</source>
+        <translation>„%1“ verweist auf „%2“, das sich nicht öffnen lässt: %3</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is larger than 16 MiB, more than a playlist is read</source>
+        <translation>„%1“ ist größer als 16 MiB, mehr als von einer Playlist gelesen wird</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be read as a playlist: %2</source>
+        <translation>„%1“ lässt sich nicht als Playlist lesen: %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; gives the codecs &quot;%2&quot;, but its init segment &quot;%3&quot; is coded %4</source>
+        <translation>„%1“ nennt die Codecs „%2“, aber ihr Init-Segment „%3“ ist als %4 codiert</translation>
+    </message>
+    <message>
+        <source>its init segment &quot;%1&quot; cannot change: %2</source>
+        <translation>ihr Init-Segment „%1“ kann nicht geändert werden: %2</translation>
+    </message>
+    <message>
+        <source>%1; so no file of the package was changed</source>
+        <translation>%1; deshalb wurde keine Datei des Pakets geändert</translation>
+    </message>
+    <message>
         <source>Its header changed since it was looked at, so it was not repaired.</source>
         <translation>Ihr Kopf hat sich seit dem Ansehen verändert, deshalb wurde sie nicht repariert.</translation>
     </message>

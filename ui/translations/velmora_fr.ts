@@ -425,6 +425,42 @@ Aucun fichier n’a été ouvert.</translation>
         <translation>Un autre programme y a écrit.</translation>
     </message>
     <message>
+        <source>&quot;%1&quot; names &quot;%2&quot;, an absolute URL; only files in the playlist&apos;s folder are changed</source>
+        <translation>« %1 » désigne « %2 », une URL absolue ; seuls les fichiers du dossier de la playlist sont modifiés</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; names &quot;%2&quot;, which lies outside the playlist&apos;s folder</source>
+        <translation>« %1 » désigne « %2 », qui se trouve hors du dossier de la playlist</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; names &quot;%2&quot;, which is missing</source>
+        <translation>« %1 » désigne « %2 », qui est absent</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; names &quot;%2&quot;, which cannot be opened: %3</source>
+        <translation>« %1 » désigne « %2 », qui ne peut pas être ouvert : %3</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is larger than 16 MiB, more than a playlist is read</source>
+        <translation>« %1 » dépasse 16 Mio, plus que ce qui est lu d&apos;une playlist</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be read as a playlist: %2</source>
+        <translation>« %1 » ne peut pas être lu comme une playlist : %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; gives the codecs &quot;%2&quot;, but its init segment &quot;%3&quot; is coded %4</source>
+        <translation>« %1 » indique les codecs « %2 », mais son segment d&apos;initialisation « %3 » est codé %4</translation>
+    </message>
+    <message>
+        <source>its init segment &quot;%1&quot; cannot change: %2</source>
+        <translation>son segment d&apos;initialisation « %1 » ne peut pas être modifié : %2</translation>
+    </message>
+    <message>
+        <source>%1; so no file of the package was changed</source>
+        <translation>%1 ; aucun fichier du paquet n&apos;a donc été modifié</translation>
+    </message>
+    <message>
         <source>Its header changed since it was looked at, so it was not repaired.</source>
         <translation>Son en-tête a changé depuis son examen, il n’a donc pas été réparé.</translation>
     </message>
