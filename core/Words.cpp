@@ -129,25 +129,6 @@ constexpr WordsTemplate kTemplates[] = {
     {NotConfirmed, QT_TRANSLATE_NOOP("FailureWords", "The system could not confirm that the new header reached the "
                                                      "disk. %1")},
     {ReadBackDiffers, QT_TRANSLATE_NOOP("FailureWords", "The header read back is not the header that was written.")},
-    {PackageAbsoluteUrl,
-     QT_TRANSLATE_NOOP("FailureWords",
-                       "\"%1\" names \"%2\", an absolute URL; only files in the playlist's folder are changed")},
-    {PackageOutsideFolder,
-     QT_TRANSLATE_NOOP("FailureWords", "\"%1\" names \"%2\", which lies outside the playlist's folder")},
-    {PackageMissing, QT_TRANSLATE_NOOP("FailureWords", "\"%1\" names \"%2\", which is missing")},
-    {PackageUnreadable, QT_TRANSLATE_NOOP("FailureWords", "\"%1\" names \"%2\", which cannot be opened: %3")},
-    {PackageTooLarge, QT_TRANSLATE_NOOP("FailureWords", "\"%1\" is larger than 16 MiB, more than a playlist is read")},
-    {PackageNotPlaylist, QT_TRANSLATE_NOOP("FailureWords", "\"%1\" cannot be read as a playlist: %2")},
-    {PackageCodecsDiffer,
-     QT_TRANSLATE_NOOP("FailureWords", "\"%1\" gives the codecs \"%2\", but its init segment \"%3\" is coded %4")},
-    {PackageInitCannot, QT_TRANSLATE_NOOP("FailureWords", "its init segment \"%1\" cannot change: %2")},
-    {PackageWhole, QT_TRANSLATE_NOOP("FailureWords", "%1; so no file of the package was changed")},
-
-    // The system's errors in the words the C library gives them in English,
-    // so that what velmora-cli prints stays as it was; the window translates them.
-
-    // The MP4 walk; the phrases in lower case are parameters of Mp4Damaged and
-    // Mp4CannotBecome.
     {Mp4Damaged, QT_TRANSLATE_NOOP("FailureWords", "Its MP4 header is damaged: %1.")},
     {Mp4BoxAt, QT_TRANSLATE_NOOP("FailureWords", "the %1 box at offset %2")},
     {Mp4HeaderCut,
@@ -230,6 +211,25 @@ constexpr WordsTemplate kTemplates[] = {
     {Mp4NoDolbyConfig,
      QT_TRANSLATE_NOOP("FailureWords", "it has no well-formed Dolby Vision configuration box (dvcC or dvvC)")},
 
+    {PackageAbsoluteUrl,
+     QT_TRANSLATE_NOOP("FailureWords",
+                       "\"%1\" names \"%2\", an absolute URL; only files in the playlist's folder are changed")},
+    {PackageOutsideFolder,
+     QT_TRANSLATE_NOOP("FailureWords", "\"%1\" names \"%2\", which lies outside the playlist's folder")},
+    {PackageMissing, QT_TRANSLATE_NOOP("FailureWords", "\"%1\" names \"%2\", which is missing")},
+    {PackageUnreadable, QT_TRANSLATE_NOOP("FailureWords", "\"%1\" names \"%2\", which cannot be opened: %3")},
+    {PackageTooLarge, QT_TRANSLATE_NOOP("FailureWords", "\"%1\" is larger than 16 MiB, more than a playlist is read")},
+    {PackageNotPlaylist, QT_TRANSLATE_NOOP("FailureWords", "\"%1\" cannot be read as a playlist: %2")},
+    {PackageCodecsDiffer,
+     QT_TRANSLATE_NOOP("FailureWords", "\"%1\" gives the codecs \"%2\", but its init segment \"%3\" is coded %4")},
+    {PackageInitCannot, QT_TRANSLATE_NOOP("FailureWords", "its init segment \"%1\" cannot change: %2")},
+    {PackageWhole, QT_TRANSLATE_NOOP("FailureWords", "%1; so no file of the package was changed")},
+
+    // The system's errors in the words the C library gives them in English,
+    // so that what velmora-cli prints stays as it was; the window translates them.
+
+    // The MP4 walk; the phrases in lower case are parameters of Mp4Damaged and
+    // Mp4CannotBecome.
     {ErrNoEntry, QT_TRANSLATE_NOOP("FailureWords", "No such file or directory")},
     {ErrNotDir, QT_TRANSLATE_NOOP("FailureWords", "Not a directory")},
     {ErrAccess, QT_TRANSLATE_NOOP("FailureWords", "Permission denied")},
