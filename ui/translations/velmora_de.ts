@@ -385,6 +385,10 @@ Es wurde keine Datei geöffnet.</translation>
         <translation>Es ist keine gewöhnliche Datei</translation>
     </message>
     <message>
+        <source>the name is a reserved device name on Windows (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, with any extension); rename the file to work on it</source>
+        <translation>der Name ist unter Windows ein reservierter Gerätename (CON, PRN, AUX, NUL, COM1 bis COM9, LPT1 bis LPT9, mit beliebiger Endung); benennen Sie die Datei um, um mit ihr zu arbeiten</translation>
+    </message>
+    <message>
         <source>the name holds a zero byte, which no file name can</source>
         <translation>Der Name enthält ein Null-Byte, das kein Dateiname enthalten kann</translation>
     </message>
