@@ -114,6 +114,7 @@ enum class WordsId : std::uint8_t {
     PackageCodecsDiffer,
     PackageInitCannot,
     PackageWhole,
+    PackagePartlyWritten,
     // The file system's own errors, by errno.
     ErrNoEntry,
     ErrNotDir,

@@ -447,6 +447,19 @@ bool Differs(const FileWrite& write)
     return false;
 }
 
+// The failure of one file's write, with the files of the package already written.
+Failure PartlyWritten(Failure failure, const std::vector<std::string>& written)
+{
+    if (written.empty())
+        return failure;
+    std::string names;
+    for (const std::string& path : written)
+        names += (names.empty() ? "" : ", ") + path;
+    failure.Reason = Say(WordsId::PackagePartlyWritten, {failure.Reason, Literal(names)});
+    failure.Changed = true;
+    return failure;
+}
+
 // Journal, write, sync and read back each file in turn. A failure part-way
 // is told with the files already written, which the journal can put back.
 Status WriteAll(std::vector<FileWrite>& writes, const PackageChange& change, PackageOutcome& outcome)
@@ -464,11 +477,8 @@ Status WriteAll(std::vector<FileWrite>& writes, const PackageChange& change, Pac
             done = FinishWrite(*w.Handle, w.Wanted, *written, layout, w.Path);
         else
             done = written.Error();
-        if (!done) {
-            Failure failure = done.Error();
-            failure.Changed = failure.Changed || !outcome.Written.empty();
-            return failure;
-        }
+        if (!done)
+            return PartlyWritten(done.Error(), outcome.Written);
         outcome.Written.push_back(w.Path);
     }
     return Done{};

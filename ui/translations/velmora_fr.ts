@@ -465,6 +465,10 @@ Aucun fichier n’a été ouvert.</translation>
         <translation>%1 ; aucun fichier du paquet n&apos;a donc été modifié</translation>
     </message>
     <message>
+        <source>%1; the files of the package written before it stay changed (%2), and velmora-cli undo puts them back</source>
+        <translation>%1 ; les fichiers du paquet écrits avant lui restent modifiés (%2), et velmora-cli undo les rétablit</translation>
+    </message>
+    <message>
         <source>Its header changed since it was looked at, so it was not repaired.</source>
         <translation>Son en-tête a changé depuis son examen, il n’a donc pas été réparé.</translation>
     </message>
