@@ -153,6 +153,31 @@ TEST(PackageTest, RefusedWholeBeforeAnyWrite)
     }
 }
 
+// A choice made for each init segment from its codes, as a player's plan makes it.
+TEST(PackageTest, EachInitSegmentsCodeChosenFromItsCodes)
+{
+    Package package;
+    const auto before = package.Files();
+    Recorded recorded;
+    PackageChange change = ToHvc1(recorded);
+    change.Used.reset();
+    std::vector<std::string> asked;
+    change.CodeFor = [&](const HeaderCodes& codes) -> Result<std::optional<FourCC>> {
+        asked.push_back(CodeToText(*codes.Used));
+        return Fail(FailureKind::BadCode, "this player cannot play it");
+    };
+    const auto refused = ChangePackage({package.dir.File("master.m3u8")}, change);
+    ASSERT_FALSE(refused);
+    EXPECT_NE(ReasonOf(refused.Error()).find("cannot change: this player cannot play it"), std::string::npos);
+    EXPECT_EQ(asked, std::vector<std::string>{"hev1"});
+    EXPECT_EQ(package.Files(), before);
+    change.CodeFor = [](const HeaderCodes&) -> Result<std::optional<FourCC>> { return TextToCode("hvc1"); };
+    const auto changed = ChangePackage({package.dir.File("master.m3u8")}, change);
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->Action, PatchAction::Changed);
+    EXPECT_EQ(recorded.Paths.size(), 2u);
+}
+
 int syncs = 0;
 
 TEST(PackageTest, AFailurePartWayNamesTheFilesWritten)

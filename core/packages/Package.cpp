@@ -344,9 +344,14 @@ private:
         if (!image)
             return image.Error();
         init.Before = CodesIn(image->Read, image->Layout);
-        const NewCodes codes{change_.Used ? change_.Used : init.Before.Used, std::nullopt};
-        if (change_.JustLook ||
-            (codes.Used && init.Before.Used && KindOfCode(*codes.Used) != KindOfCode(*init.Before.Used)))
+        if (change_.JustLook || change_.ReadStream)
+            init.Before.Stream = StreamIn(source, image->Layout);
+        auto chosen = change_.CodeFor ? change_.CodeFor(init.Before) : Result<std::optional<FourCC>>(change_.Used);
+        if (!chosen)
+            return chosen.Error();
+        const NewCodes codes{*chosen ? *chosen : init.Before.Used, std::nullopt};
+        if (!change_.JustLook && !change_.ReadStream && codes.Used && init.Before.Used &&
+            KindOfCode(*codes.Used) != KindOfCode(*init.Before.Used))
             init.Before.Stream = StreamIn(source, image->Layout);
         auto wanted = StoreCodes(*image, codes);
         if (!wanted)
