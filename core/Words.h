@@ -12,7 +12,7 @@
 
 namespace velmora {
 
-enum class WordsId : std::uint8_t {
+enum class WordsId : std::uint16_t {
     Text, // the words themselves, never translated: a code, a tag, a number, a free reason
     Name, // a file name, as the front end shows names
 
