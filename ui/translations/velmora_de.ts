@@ -800,5 +800,9 @@ Es wurde keine Datei geöffnet.</translation>
         <source>it has no well-formed Dolby Vision configuration box (dvcC or dvvC)</source>
         <translation>sie hat keine wohlgeformte Dolby-Vision-Konfigurationsbox (dvcC oder dvvC)</translation>
     </message>
+    <message>
+        <source>the name is a reserved device name on Windows (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, with any extension); rename the file to work on it</source>
+        <translation>der Name ist unter Windows einem Gerät vorbehalten (CON, PRN, AUX, NUL, COM1 bis COM9, LPT1 bis LPT9, mit jeder Endung); benennen Sie die Datei um, um mit ihr zu arbeiten</translation>
+    </message>
 </context>
 </TS>

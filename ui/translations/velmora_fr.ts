@@ -800,5 +800,9 @@ Aucun fichier n’a été ouvert.</translation>
         <source>it has no well-formed Dolby Vision configuration box (dvcC or dvvC)</source>
         <translation>il n'a pas de boîte de configuration Dolby Vision bien formée (dvcC ou dvvC)</translation>
     </message>
+    <message>
+        <source>the name is a reserved device name on Windows (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, with any extension); rename the file to work on it</source>
+        <translation>ce nom est réservé à un périphérique sous Windows (CON, PRN, AUX, NUL, COM1 à COM9, LPT1 à LPT9, avec toute extension) ; renommez le fichier pour travailler dessus</translation>
+    </message>
 </context>
 </TS>
