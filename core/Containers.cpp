@@ -123,7 +123,8 @@ HeaderCodes CodesIn(const Regions& regions, const HeaderLayout& layout)
                       code(layout.Used),
                       code(layout.Descr),
                       {},
-                      {}};
+                      {},
+                      layout.Dolby};
     if (!layout.UsedAlso.empty()) {
         codes.UsedEach.push_back(codes.Used.value_or(FourCC{}));
         for (const CodeField& field : layout.UsedAlso)

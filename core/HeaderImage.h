@@ -6,6 +6,7 @@
 
 #include "FourCC.h"
 #include "stream/Bitstream.h"
+#include "stream/DolbyVision.h"
 
 #include <any>
 #include <cstddef>
@@ -57,6 +58,7 @@ struct HeaderLayout {
     std::vector<ChecksumField> Checksums; // innermost first: an outer one covers an inner one's value
     std::string_view Name;                // the name shown where it is not the container's ("QuickTime")
     std::string AfterChange;              // a word for the user once a change is written, or empty
+    std::optional<DolbyVision> Dolby;     // the Dolby Vision record of the video, where it has one
     std::any Detail;                      // what the container's own store needs beyond the fields
 };
 
@@ -72,6 +74,7 @@ struct HeaderCodes {
     std::optional<FourCC> Used, Descr; // absent where the file has no such field
     std::vector<FourCC> UsedEach;      // where the used code is in several places: each, in order
     StreamInfo Stream;                 // what the first frame shows, where it was read
+    std::optional<DolbyVision> Dolby;  // the Dolby Vision record of an MP4 entry
 };
 
 // The bytes [offset, offset + len) where one region holds them all; empty otherwise.

@@ -129,6 +129,21 @@ constexpr WordsTemplate kTemplates[] = {
 
     // The system's errors in the words the C library gives them in English,
     // so that what velmora-cli prints stays as it was; the window translates them.
+    {PlayerApple, QT_TRANSLATE_NOOP("FailureWords", "Apple devices")},
+    {PlayerDivx, QT_TRANSLATE_NOOP("FailureWords", "DivX players")},
+    {PlayerWants, QT_TRANSLATE_NOOP("FailureWords", "%1: %2")},
+    {NeedsRemuxTo, QT_TRANSLATE_NOOP("FailureWords", "a remux to %1")},
+    {NeedsReencodeTo, QT_TRANSLATE_NOOP("FailureWords", "a re-encode to %1")},
+    {NeedsCodeChangeable,
+     QT_TRANSLATE_NOOP("FailureWords", "a stream in HEVC, H.264 or Dolby Vision; its code %1 is not one changed here")},
+    {DolbyConfigMissing, QT_TRANSLATE_NOOP("FailureWords", "Its Dolby Vision configuration is missing: an entry coded "
+                                                           "as %1 needs its dvcC, dvvC or dvwC box.")},
+    {DolbyNoBaseLayer, QT_TRANSLATE_NOOP("FailureWords", "It is %1, which has no base layer an HEVC or H.264 decoder "
+                                                         "shows right: coded as %2 it would play in wrong colours.")},
+    {DolbyRefusedBySafari, QT_TRANSLATE_NOOP("FailureWords", "It is %1, which Safari refuses when it is coded as %2.")},
+    {DolbyLosesHdr10, QT_TRANSLATE_NOOP("FailureWords", "It is %1: coded as %2 it may lose its HDR10 fallback on "
+                                                        "televisions without Dolby Vision.")},
+    {FieldNotThere, QT_TRANSLATE_NOOP("FailureWords", "--%1 was not applied: %2")},
     {ErrNoEntry, QT_TRANSLATE_NOOP("FailureWords", "No such file or directory")},
     {ErrNotDir, QT_TRANSLATE_NOOP("FailureWords", "Not a directory")},
     {ErrAccess, QT_TRANSLATE_NOOP("FailureWords", "Permission denied")},

@@ -103,6 +103,18 @@ enum class WordsId : std::uint8_t {
     // The write.
     NotConfirmed,
     ReadBackDiffers,
+    // Players, and what a file needs for one.
+    PlayerApple,
+    PlayerDivx,
+    PlayerWants,
+    NeedsRemuxTo,
+    NeedsReencodeTo,
+    NeedsCodeChangeable,
+    DolbyConfigMissing,
+    DolbyNoBaseLayer,
+    DolbyRefusedBySafari,
+    DolbyLosesHdr10,
+    FieldNotThere,
     // The file system's own errors, by errno.
     ErrNoEntry,
     ErrNotDir,
