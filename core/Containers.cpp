@@ -156,6 +156,9 @@ Status CheckFits(const HeaderCodes& before, const NewCodes& codes, bool force)
         if (auto words = CodeDoesNotFit(before.Stream, *code))
             return Fail(FailureKind::DoesNotFit, *words);
     }
+    if (!force && before.Dolby && codes.Used && codes.Used != before.Used)
+        if (auto words = DolbyVisionRefusal(*before.Dolby, *codes.Used))
+            return Fail(FailureKind::DoesNotFit, *words);
     return Done{};
 }
 

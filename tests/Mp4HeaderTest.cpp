@@ -378,14 +378,15 @@ TEST(Mp4InBand, MarksTheEntryTheSampleNames)
 
 TEST(Mp4Codes, PairsTheCodesOfEachFamily)
 {
-    const std::map<std::string, std::string> pairs = {{"hev1", "hvc1"}, {"hvc1", "hev1"}, {"avc3", "avc1"},
-                                                      {"avc1", "avc3"}, {"dvhe", "dvh1"}, {"dvh1", "dvhe"}};
+    const std::map<std::string, std::string> pairs = {
+        {"hev1", "hvc1"}, {"hvc1", "hev1"}, {"avc3", "avc1"}, {"avc1", "avc3"}};
     for (const auto& [from, to] : pairs) {
         const auto codes = Mp4CodesFor(Code(from));
         ASSERT_EQ(codes.size(), 1u) << from;
         EXPECT_EQ(CodeToText(codes[0]), to);
     }
-    for (const char* other : {"HEV1", "hev2", "mp4v", "XVID", "encv"})
+    // A Dolby Vision code takes another only with its record (PlayersTest).
+    for (const char* other : {"HEV1", "hev2", "mp4v", "XVID", "encv", "dvh1", "dvhe", "dva1", "dvav"})
         EXPECT_TRUE(Mp4CodesFor(Code(other)).empty()) << other;
 }
 

@@ -218,10 +218,14 @@ class SetTest(CliCase):
 
     def test_lines_keep_the_old_codes_to_change_back(self):
         avi, ogm = self.copy("avi"), self.copy("ogm")
-        rc, out, _ = run("set", "--used", "XVID", "--descr", "XVID", avi, ogm)
-        self.assertEqual(rc, 0)
+        rc, out, err = run("set", "--used", "XVID", "--descr", "XVID", avi, ogm)
+        self.assertEqual(rc, 0, err)
+        # The OGM file has no description code: its line says so, and the count
+        # keeps it apart from the files that took every field.
         self.assertEqual(out.splitlines(), [f"{avi}: used DIVX -> XVID, descr DIVX -> XVID",
-                                            f"{ogm}: used DIVX -> XVID", "2 changed"])
+                                            f"{ogm}: used DIVX -> XVID. --descr was not applied: an OGM file has "
+                                            "one code, the used code, and no description code",
+                                            "2 changed, 1 skipped for a field"])
         rc, out, _ = run("set", "--used", "DIVX", "--descr", "DIVX", avi, ogm)
         self.assertEqual(data(avi), data(made("avi")))
         self.assertEqual(data(ogm), data(made("ogm")))
