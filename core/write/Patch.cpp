@@ -133,7 +133,7 @@ Result<PatchOutcome> Patch(const FilePlace& place, const CodeChange& change)
                               ? DolbyVisionNote(*outcome.Before.Dolby, *codes.Used)
                               : std::nullopt)
         outcome.AfterChange += (outcome.AfterChange.empty() ? "" : " ") + Render(*note);
-    const auto runs = RunsToWrite(image->Read, *wanted, layout);
+    const auto runs = ChangedRuns(image->Read, *wanted, layout);
     for (const RunChange& run : runs)
         outcome.BytesToWrite += run.New.size();
     if (change.DryRun) {
