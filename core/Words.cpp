@@ -134,7 +134,6 @@ constexpr WordsTemplate kTemplates[] = {
     // so that what velmora-cli prints stays as it was; the window translates them.
     {PlayerApple, QT_TRANSLATE_NOOP("FailureWords", "Apple devices")},
     {PlayerDivx, QT_TRANSLATE_NOOP("FailureWords", "DivX players")},
-    {PlayerWants, QT_TRANSLATE_NOOP("FailureWords", "%1: %2")},
     {NeedsRemuxTo, QT_TRANSLATE_NOOP("FailureWords", "a remux to %1")},
     {NeedsReencodeTo, QT_TRANSLATE_NOOP("FailureWords", "a re-encode to %1")},
     {NeedsCodeChangeable,

@@ -107,7 +107,6 @@ enum class WordsId : std::uint8_t {
     // Players, and what a file needs for one.
     PlayerApple,
     PlayerDivx,
-    PlayerWants,
     NeedsRemuxTo,
     NeedsReencodeTo,
     NeedsCodeChangeable,

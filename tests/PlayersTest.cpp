@@ -25,18 +25,6 @@ FourCC Code(std::string_view text)
     return {std::uint8_t(text[0]), std::uint8_t(text[1]), std::uint8_t(text[2]), std::uint8_t(text[3])};
 }
 
-// A Dolby Vision configuration record of 24 bytes: version 1.0, then the
-// profile, level, flags and base-layer compatibility id, then reserved zeros.
-Bytes DolbyRecord(int profile, int level, int compatibility, bool rpu = true, bool el = false, bool bl = true)
-{
-    Bytes b(24, 0);
-    b[0] = 1;
-    b[2] = std::uint8_t(profile << 1 | level >> 5);
-    b[3] = std::uint8_t((level & 31) << 3 | int(rpu) << 2 | int(el) << 1 | int(bl));
-    b[4] = std::uint8_t(compatibility << 4);
-    return b;
-}
-
 Bytes Hevc(std::string_view code, const char* record = nullptr, const Bytes& dv = {})
 {
     std::vector<Bytes> children = {Box("hvcC", Hvcc({Vps(), Sps(), Pps()}))};
