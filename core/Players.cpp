@@ -11,8 +11,8 @@ namespace {
 
 const std::array kPlayers{
     Player{"apple", WordsId::PlayerApple, players::AppleDevices,
-           "hvc1 (HEVC), avc1 (H.264), dvh1 (Dolby Vision 5), hvc1 (Dolby Vision 8), avc1 (Dolby Vision 9)"},
-    Player{"divx", WordsId::PlayerDivx, players::DivxPlayers, "DX50, description divx (MPEG-4 Part 2 in AVI)"},
+           "hvc1 (HEVC), avc1 (H.264), dvh1 (Dolby Vision 5), hvc1 (Dolby Vision 8), avc1 (Dolby Vision 9)", false},
+    Player{"divx", WordsId::PlayerDivx, players::DivxPlayers, "DX50, description divx (MPEG-4 Part 2 in AVI)", true},
 };
 
 } // namespace

@@ -28,7 +28,8 @@ struct Player {
     std::string_view Name; // "apple", "divx": the --for argument and JSON "player"
     WordsId Title;         // "Apple devices", "DivX players"
     PlayerPlan (*Plan)(const HeaderCodes& codes, const StreamInfo& stream);
-    std::string_view Wants; // the codes it wants, for a tooltip: "hvc1 (HEVC), avc1 (H.264)"
+    std::string_view Wants;  // the codes it wants, for a tooltip: "hvc1 (HEVC), avc1 (H.264)"
+    bool ReadsStream = true; // the plan looks at the first frame; else the codes alone decide
 };
 
 std::span<const Player> Players();

@@ -61,7 +61,9 @@ Result<NewCodes> Asked(const CodeChange& change, const HeaderLayout& layout, Hea
     if (!change.For)
         return NewCodes{change.Used && layout.Used ? change.Used : Loaded(layout.Used),
                         change.Descr && layout.Descr ? change.Descr : Loaded(layout.Descr)};
-    outcome.Before.Stream = StreamIn(source, layout);
+    // An MP4 entry's code already says its bitstream: the sample is read only where the plan asks.
+    if (change.For->ReadsStream)
+        outcome.Before.Stream = StreamIn(source, layout);
     const PlayerPlan& plan = outcome.Plan.emplace(change.For->Plan(outcome.Before, outcome.Before.Stream));
     if (plan.Result == Outcome::Refuse)
         return Fail(FailureKind::BadCode, plan.Reason);

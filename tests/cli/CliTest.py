@@ -1074,6 +1074,7 @@ class PlayersTest(CliCase):
                                     "h264.mkv": ("refuse", None)}, err)
         skip = next(o for o in objs if o["path"] == files["avi"])
         self.assertEqual(skip["for"]["reason"], "a remux to MP4")
+        self.assertIsNone(next(o for o in objs if o["path"] == files["hev1"])["dolby_vision"])
         shown = objs[-1]["summary"]
         self.assertEqual({k: shown[k] for k in ("files", "change", "right", "skip", "refuse")},
                          {"files": 5, "change": 2, "right": 1, "skip": 1, "refuse": 1})
