@@ -344,7 +344,7 @@ std::vector<RefusedChange> RefusedChanges()
          with([](Mp4Options& o) { o.Entries = {VisualEntry("avc3", {Box("avcC", Avcc({AvcSps()}, {}))})}; }), "avc1",
          K::BadCode, "its avcC box holds no PPS"},
         {"dvhe without dvcC", with([](Mp4Options& o) { o.Entries = {HevcEntry("dvhe")}; }), "dvh1", K::BadCode,
-         "Dolby Vision configuration box"},
+         "Dolby Vision configuration is missing"},
     };
 }
 
