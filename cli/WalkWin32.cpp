@@ -7,6 +7,7 @@
 #include "Containers.h"
 #include "files/WideText.h"
 #include "files/Win32Calls.h"
+#include "packages/Playlist.h"
 
 #include <algorithm>
 #include <memory>
@@ -133,7 +134,7 @@ bool IsFolder(const std::optional<std::string>& reached)
 
 } // namespace
 
-bool IsMediaName(std::string_view name) { return HasContainerExtension(name); }
+bool IsMediaName(std::string_view name) { return HasContainerExtension(name) || IsPlaylistName(name); }
 
 std::vector<Target> CollectTargets(const std::vector<std::string>& paths, bool recursive, const Interrupt& interrupt)
 {

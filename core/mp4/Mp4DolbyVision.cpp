@@ -24,15 +24,14 @@ const Codes* BaseOf(const FourCC& code)
 
 } // namespace
 
-Result<std::optional<DolbyVision>> DolbyVisionIn(const Mp4Region& region, const std::vector<Box>& children,
+Result<std::optional<DolbyVision>> DolbyVisionIn(const Region& region, const std::vector<Box>& children,
                                                  const Box& entry)
 {
     std::optional<Box> record;
     for (const Box& child : children)
-        if (child.Is("dvcC") || child.Is("dvvC") || child.Is("dvwC")) {
+        if (child.Is(type::Dvcc) || child.Is(type::Dvvc) || child.Is(type::Dvwc)) {
             if (record)
-                return Damaged(Describe(entry) + " holds two Dolby Vision configuration boxes, " + Describe(*record) +
-                               " and " + Describe(child));
+                return Damaged(Say(WordsId::Mp4TwoBoxes, {Describe(entry), Literal("Dolby Vision configuration")}));
             record = child;
         }
     if (!record || record->Size() < kRecordLen)

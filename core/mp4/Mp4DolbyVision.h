@@ -17,7 +17,7 @@ namespace velmora::mp4 {
 
 // The entry's record among its children; none where it has none or one too
 // short for its fields; a failure for two.
-Result<std::optional<DolbyVision>> DolbyVisionIn(const Mp4Region& region, const std::vector<Box>& children,
+Result<std::optional<DolbyVision>> DolbyVisionIn(const Region& region, const std::vector<Box>& children,
                                                  const Box& entry);
 
 // The codes an entry coded `from`, with the record `dv`, can become, those

@@ -1145,6 +1145,128 @@ class PlayersTest(CliCase):
         self.assertEqual((probe_tag(mp4), probe_tag(other)), ("hev1", "hev1"))
 
 
+def package(folder, *extra):
+    """An HLS and DASH package as ffmpeg makes it, hev1 in 2-second segments,
+    its codecs strings edited to the full form players read."""
+    os.makedirs(folder)
+    subprocess.run(FFMPEG + ["-f", "lavfi", "-i", "testsrc=size=64x48:rate=10", "-t", "4", "-c:v", "libx265",
+                             "-x265-params", "log-level=none", "-tag:v", "hev1", "-f", "dash", "-hls_playlist", "1",
+                             "-seg_duration", "2", *extra, os.path.join(folder, "out.mpd")], check=True)
+    for name, attr in (("out.mpd", b'codecs="hev1"'), ("master.m3u8", b'CODECS="hev1"')):
+        text = data(os.path.join(folder, name))
+        assert attr in text
+        write(os.path.join(folder, name), text.replace(attr, attr[:-1] + b'.1.6.L93.B0"'))
+    return {n: data(os.path.join(folder, n)) for n in os.listdir(folder)}
+
+
+def folder_bytes(folder):
+    return {n: data(os.path.join(folder, n)) for n in os.listdir(folder)}
+
+
+def probe_package(path):
+    return subprocess.run(["ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
+                           "stream=codec_tag_string", "-of", "default=nw=1:nk=1", path],
+                          capture_output=True, text=True, check=True).stdout.split()[0]
+
+
+@needs(encoder("libx265"), "ffmpeg with libx265")
+class PackageTest(CliCase):
+    """A playlist is a package: its init segments and codecs strings change whole, or nothing does."""
+
+    def test_a_package_changes_whole_and_undoes_whole(self):
+        pkg = os.path.join(self.dir, "pkg")
+        # The init segment named .mp4, so that -r meets it and must leave it to its playlists.
+        before = package(pkg, "-init_seg_name", "init-$RepresentationID$.mp4")
+        media = [n for n in before if n.endswith(".m4s")]
+        self.assertTrue(media and "init-0.mp4" in before)
+        rc, out, _ = run("set", "--json", "--used", "hvc1", "-r", pkg)
+        self.assertEqual(rc, 0)
+        objects = [json.loads(line) for line in out.splitlines()]
+        self.assertEqual(len(objects), 1, "one package, its init segment not again alone")
+        self.assertEqual(objects[0]["action"], "changed")
+        self.assertEqual(sorted(os.path.basename(p) for p in objects[0]["playlists"]),
+                         ["master.m3u8", "media_0.m3u8", "out.mpd"])
+        after = folder_bytes(pkg)
+        for name in media:
+            self.assertEqual(after[name], before[name], "media segments are never written")
+        for name in ("out.mpd", "master.m3u8"):
+            at = before[name].index(b"hev1.1.6.L93.B0")
+            self.assertEqual(changed_offsets(os.path.join(pkg, name), self.saved(before, name)), [at + 1, at + 2])
+            self.assertEqual(after[name][at:at + 15], b"hvc1.1.6.L93.B0")
+        self.assertEqual(after["media_0.m3u8"], before["media_0.m3u8"])
+        for playlist in ("master.m3u8", "out.mpd", "init-0.mp4"):
+            self.assertEqual(probe_package(os.path.join(pkg, playlist)), "hvc1", playlist)
+        # Once changed, the package is already right.
+        self.assertIn("unchanged", run("set", "--no-journal", "--used", "hvc1", os.path.join(pkg, "out.mpd"))[1])
+        if not UNDER_WINE:
+            self.assertEqual(run("undo", "--last")[0], 0)
+            self.assertEqual(folder_bytes(pkg), before)
+
+    def saved(self, files, name):
+        path = os.path.join(self.dir, "saved-" + name)
+        write(path, files[name])
+        return path
+
+    def test_a_bad_reference_refuses_the_package_whole(self):
+        def edit(name, old, new):
+            return lambda pkg: write(os.path.join(pkg, name), data(os.path.join(pkg, name)).replace(old, new))
+
+        def pad(pkg):
+            with open(os.path.join(pkg, "master.m3u8"), "ab") as f:
+                f.write(b"#" * (16 * 1024 * 1024) + b"\n")
+
+        def outside(pkg):
+            shutil.copyfile(os.path.join(pkg, "init-stream0.m4s"), os.path.join(pkg, "..", "init-stream0.m4s"))
+            edit("media_0.m3u8", b'URI="init', b'URI="../init')(pkg)
+
+        cases = [
+            ("missing init segment", lambda pkg: os.remove(os.path.join(pkg, "init-stream0.m4s")), "hvc1",
+             "init-stream0.m4s\", which is missing"),
+            ("absolute URL", edit("media_0.m3u8", b'URI="init', b'URI="https://example.com/init'), "hvc1",
+             "an absolute URL"),
+            ("outside the folder", outside, "hvc1", "outside the playlist's folder"),
+            ("playlist over 16 MiB", pad, "hvc1", "larger than 16 MiB"),
+            ("codecs of another code", edit("out.mpd", b'codecs="hev1', b'codecs="avc1'), "hvc1",
+             "gives the codecs \"avc1.1.6.L93.B0\", but its init segment"),
+            ("init that cannot change", lambda pkg: None, "avc1", "cannot change"),
+        ]
+        for what, spoil, code, words in cases:
+            with self.subTest(what):
+                pkg = os.path.join(self.dir, what.replace(" ", "-"), "pkg")
+                package(pkg)
+                spoil(pkg)
+                before = folder_bytes(pkg)
+                journal = os.path.join(self.dir, what.replace(" ", "-") + ".journal")
+                rc, _, err = run("set", "--journal", journal, "--used", code, "-r", pkg)
+                self.assertEqual(rc, 1)
+                self.assertIn(words, err)
+                self.assertIn("no file of the package was changed", err)
+                self.assertEqual(folder_bytes(pkg), before)
+                self.assertFalse(os.path.exists(journal), "nothing journaled, nothing written")
+
+    def test_bom_and_crlf_and_a_range_of_a_single_file(self):
+        pkg = os.path.join(self.dir, "pkg")
+        package(pkg, "-single_file", "1")
+        for name in ("master.m3u8", "media_0.m3u8"):
+            path = os.path.join(pkg, name)
+            write(path, b"\xef\xbb\xbf" + data(path).replace(b"\n", b"\r\n"))
+        before = folder_bytes(pkg)
+        obj = json.loads(run("show", "--json", os.path.join(pkg, "master.m3u8"))[1])
+        init = obj["init_segments"][0]
+        self.assertEqual((os.path.basename(init["path"]), init["range_from"], init["before"]["text"]),
+                         ("out-stream0.mp4", 0, "hev1"))
+        self.assertLess(obj["media_bytes_read"], 64 * 1024)
+        rc, out, err = run("set", "--used", "hvc1", os.path.join(pkg, "master.m3u8"), os.path.join(pkg, "out.mpd"))
+        self.assertEqual(rc, 0, err)
+        after = folder_bytes(pkg)
+        self.assertEqual(after["master.m3u8"], before["master.m3u8"].replace(b'"hev1.', b'"hvc1.'))
+        self.assertEqual(after["out.mpd"], before["out.mpd"].replace(b'"hev1.', b'"hvc1.'))
+        single = os.path.join(pkg, "out-stream0.mp4")
+        self.assertEqual(probe_tag(single), "hvc1")
+        moov_end = init["range_length"]
+        self.assertTrue(all(at < moov_end for at in changed_offsets(single, self.saved(before, "out-stream0.mp4"))))
+
+
 def main():
     """unittest's main, with ctest's meaning for its status: a list that ran
     nothing fails; one that only skipped is skipped (77), or fails in CI."""
