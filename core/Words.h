@@ -157,7 +157,6 @@ enum class WordsId : std::uint16_t {
     Mp4ConfigLacks,
     Mp4CodeNotChangeable,
     Mp4NoConfig,
-    Mp4NoDolbyConfig,
     // A package of playlists and init segments, refused whole.
     PackageAbsoluteUrl,
     PackageOutsideFolder,
@@ -168,6 +167,17 @@ enum class WordsId : std::uint16_t {
     PackageCodecsDiffer,
     PackageInitCannot,
     PackageWhole,
+    // Players, and what a file needs for one.
+    PlayerApple,
+    PlayerDivx,
+    NeedsRemuxTo,
+    NeedsReencodeTo,
+    NeedsCodeChangeable,
+    DolbyConfigMissing,
+    DolbyNoBaseLayer,
+    DolbyRefusedBySafari,
+    DolbyLosesHdr10,
+    FieldNotThere,
     // The file system's own errors, by errno.
     ErrNoEntry,
     ErrNotDir,
