@@ -19,6 +19,10 @@ struct Context {
     std::string_view Folder; // the working folder, which the journal keeps for relative names
 };
 
+// Files where set was given a field their container does not have, which
+// count as skipped for that field.
+inline constexpr const char* kFieldNotApplied = "skipped for a field";
+
 // The labels of the closing line; "refused" and "failed" make the exit status 1.
 Summary SummaryFor(const Options& options);
 

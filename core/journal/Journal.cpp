@@ -342,9 +342,6 @@ Status Journal::OpenOnce()
         return Fail(FailureKind::NotRegularFile, "the undo journal " + path_ + " is not a regular file");
     if (st.st_size == 0 && ::write(fd_, kHead.data(), kHead.size()) != ssize_t(kHead.size()))
         return ErrnoFailure("the undo journal could not be written: ");
-    // The new file's name must outlast a crash as its lines do.
-    if (!SyncFolderOf(path_))
-        return ErrnoFailure("the undo journal's folder could not be synced: ");
     return Done{};
 }
 
@@ -362,6 +359,13 @@ Status Journal::WriteAndSync(const std::string& lines)
     }
     if (SyncData(fd_) != 0)
         return ErrnoFailure("the undo journal could not be synced: ");
+    // The new file's name must outlast a crash as its lines do. Synced after
+    // the file's data, the folder's entry has mostly gone out with it (ext4
+    // commits both in one transaction), where synced before it cost a commit
+    // of its own.
+    if (!folderSynced_ && !SyncFolderOf(path_))
+        return ErrnoFailure("the undo journal's folder could not be synced: ");
+    folderSynced_ = true;
     return Done{};
 }
 
