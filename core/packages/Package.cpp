@@ -516,6 +516,9 @@ Result<PackageOutcome> ChangePackage(const std::vector<std::string>& playlists, 
                  writes.end());
     if (writes.empty())
         return outcome;
+    for (const FileWrite& w : writes)
+        for (const RunChange& run : ChangedRuns(w.Image.Read, w.Wanted, w.Image.Layout))
+            outcome.BytesToWrite += run.New.size();
     outcome.Action = PatchAction::WouldChange;
     if (change.DryRun)
         return outcome;

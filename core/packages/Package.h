@@ -60,6 +60,7 @@ struct PackageOutcome {
     PatchAction Action = PatchAction::Unchanged;
     std::vector<std::string> Written; // the files changed, in the order written
     std::uint64_t MediaBytesRead = 0; // of the media segments, for the in-band check
+    std::uint64_t BytesToWrite = 0;   // in all the runs of every file, written or to write
 };
 
 // The playlists and init segments a playlist names, read without opening
