@@ -232,6 +232,7 @@ void PackageFiles(const std::vector<std::string>& playlists, Context& context)
     change.DryRun = look || options.DryRun;
     change.JustLook = look;
     change.Force = options.Force;
+    change.CountSize = options.Summary;
     if (!look && context.Log)
         change.Approve = [&context](const std::string& path, const FileIdentity& identity,
                                     std::span<const RunChange> runs) {
@@ -256,7 +257,7 @@ void PackageFiles(const std::vector<std::string>& playlists, Context& context)
     }
     context.Out.Good(text, json);
     context.Counts.Add(look ? "shown" : ActionName(outcome->Action, false));
-    CountOutcome(context.Counts, result.Result, outcome->BytesToWrite);
+    CountOutcome(context.Counts, result.Result, outcome->BytesToWrite, outcome->PackageSize);
 }
 
 } // namespace velmora::cli

@@ -54,6 +54,7 @@ TEST(PlaylistTest, HlsMasterAndMediaWithBomAndCrlf)
             EXPECT_EQ(init.Range->Length, 800u);
             EXPECT_EQ(*init.FirstMedia, UriChain{"all.mp4"});
             EXPECT_EQ(init.MediaRange->From, 800u);
+            EXPECT_EQ(inits->Segments, std::vector<UriChain>{UriChain{"all.mp4"}});
         }
     EXPECT_FALSE(ReadHls(Bytes("#EXT-X-MAP:URI=\"a.mp4\"\n")));
     EXPECT_FALSE(ReadHls(Bytes("")));
@@ -127,6 +128,26 @@ TEST(PlaylistTest, ReferencesStayInTheFolder)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Resolve(c.Uri, c.Dir), c.Want) << c.Uri.back();
+}
+
+} // namespace
+} // namespace velmora
+
+namespace velmora {
+namespace {
+
+// The folder of the playlist named is where its references resolve: on
+// Windows a backslash ends it too, or they would resolve in the working folder.
+TEST(PlaylistTest, TheFolderOfAPlaylistNamed)
+{
+    EXPECT_EQ(FolderOf("pkg/out.mpd"), "pkg/");
+    EXPECT_EQ(FolderOf("out.mpd"), "");
+#ifdef _WIN32
+    EXPECT_EQ(FolderOf("C:\\pkg\\out.mpd"), "C:\\pkg\\");
+    EXPECT_EQ(FolderOf("C:out.mpd"), "C:");
+#else
+    EXPECT_EQ(FolderOf("pkg\\out.mpd"), ""); // a backslash is a name's own character here
+#endif
 }
 
 } // namespace

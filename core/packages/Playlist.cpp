@@ -173,6 +173,8 @@ private:
         if (segmentRange_)
             nextFrom_ = segmentRange_->From + segmentRange_->Length;
         segmentRange_.reset();
+        if (links_.Segments.empty() || links_.Segments.back().front() != uri)
+            links_.Segments.push_back({std::move(uri)});
         return Done{};
     }
 

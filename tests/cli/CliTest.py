@@ -1183,9 +1183,13 @@ class PackageTest(CliCase):
         before = package(pkg, "-init_seg_name", "init-$RepresentationID$.mp4")
         media = [n for n in before if n.endswith(".m4s")]
         self.assertTrue(media and "init-0.mp4" in before)
-        rc, out, _ = run("set", "--json", *how, "-r", pkg)
+        rc, out, _ = run("set", "--json", "--summary", *how, "-r", pkg)
         self.assertEqual(rc, 0)
         objects = [json.loads(line) for line in out.splitlines()]
+        summary = objects.pop()["summary"]
+        self.assertEqual((summary["files"], summary["change"]), (1, 1))
+        self.assertEqual(summary["bytes_a_remux_would_write"], sum(len(b) for b in before.values()),
+                         "re-packaging writes every file of the package")
         self.assertEqual(len(objects), 1, "one package, its init segment not again alone")
         self.assertEqual(objects[0]["action"], "changed")
         if how[0] == "--for":
