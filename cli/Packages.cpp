@@ -83,7 +83,7 @@ std::string InitLine(const PackageInit& init, bool look)
     }
     if (init.After.Used != init.Before.Used)
         return line + " -> " + ShowCode(*init.After.Used);
-    return line + " (already)";
+    return line + " (kept)";
 }
 
 std::string CodecsLine(const PackageCodecs& codecs)
@@ -237,6 +237,10 @@ void PackageFiles(const std::vector<std::string>& playlists, Context& context)
         change.Approve = [&context](const std::string& path, const FileIdentity& identity,
                                     std::span<const RunChange> runs) {
             return Recorder(path, context)(identity, runs);
+        };
+    if (options.IfUsed && change.Used) // --if-used: only the init segments that have the code change
+        change.CodeFor = [&options](const HeaderCodes& codes) -> Result<std::optional<FourCC>> {
+            return codes.Used == options.IfUsed ? options.Used : std::nullopt;
         };
     if (const Player* player = options.For) {
         change.Used.reset();
