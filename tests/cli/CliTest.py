@@ -1183,6 +1183,9 @@ class PackageTest(CliCase):
         before = package(pkg, "-init_seg_name", "init-$RepresentationID$.mp4")
         media = [n for n in before if n.endswith(".m4s")]
         self.assertTrue(media and "init-0.mp4" in before)
+        if how[0] == "--used":
+            self.assertEqual(run("set", "--no-journal", "--if-used", "avc1", *how, "-r", pkg)[0], 0)
+            self.assertEqual(folder_bytes(pkg), before, "a condition that does not hold writes nothing")
         rc, out, _ = run("set", "--json", "--summary", *how, "-r", pkg)
         self.assertEqual(rc, 0)
         objects = [json.loads(line) for line in out.splitlines()]
