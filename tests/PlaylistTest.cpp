@@ -152,3 +152,25 @@ TEST(PlaylistTest, TheFolderOfAPlaylistNamed)
 
 } // namespace
 } // namespace velmora
+
+namespace velmora {
+namespace {
+
+// Every media segment a timeline names: $Time$ from each S@t or where the last
+// ended, $Number$ from startNumber, r repeats; the first is the init's.
+TEST(PlaylistTest, ATimelinesSegments)
+{
+    const std::string mpd = "<MPD><Period><AdaptationSet><Representation id=\"a\">"
+                            "<SegmentTemplate initialization=\"i.mp4\" media=\"$Time$-$Number$.m4s\" startNumber=\"4\">"
+                            "<SegmentTimeline><S t=\"10\" d=\"5\" r=\"1\"/><S d=\"7\"/><S t=\"100\" d=\"1\"/>"
+                            "</SegmentTimeline></SegmentTemplate></Representation></AdaptationSet></Period></MPD>";
+    const auto links = ReadDash(Bytes(mpd));
+    ASSERT_TRUE(links);
+    const std::vector<UriChain> want{{"10-4.m4s"}, {"15-5.m4s"}, {"20-6.m4s"}, {"100-7.m4s"}};
+    EXPECT_EQ(links->Segments, want);
+    ASSERT_EQ(links->Inits.size(), 1u);
+    EXPECT_EQ(*links->Inits[0].FirstMedia, want.front());
+}
+
+} // namespace
+} // namespace velmora
