@@ -26,6 +26,7 @@ Summary SummaryFor(const Options& options)
         return options.DryRun ? Summary{"would undo", "unchanged", "refused", "unreadable lines"}
                               : Summary{"undone", "unchanged", "refused", "failed", "unreadable lines"};
     case Command::Codes:
+    case Command::Journals:
         break;
     }
     return {"done"};

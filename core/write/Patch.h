@@ -23,6 +23,7 @@ struct CodeChange {
     bool DryRun = false;                   // open for reading only and write nothing
     bool JustLook = false;                 // with DryRun: no check that a write could be made; the stream is read
     bool Force = false;                    // write a code that names another bitstream than the stream's
+    bool KeepTime = false;                 // the file keeps its modification time
     BeforeWrite Approve;                   // may be empty
 };
 

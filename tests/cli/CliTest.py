@@ -540,37 +540,54 @@ class InterruptTest(CliCase):
 
 
 class RepairTest(CliCase):
-    def test_a_page_whose_checksum_fails_is_restored(self):
+    def test_a_change_cut_short_is_completed_as_its_journal_record_says(self):
+        ogm = self.copy("ogm")
+        good = data(ogm)
+        journal = os.path.join(self.dir, "j.jsonl")
+        self.assertEqual(run("set", "--journal", journal, "--used", "XVID", ogm)[0], 0)
+        patched = data(ogm)
+        code = ogm_code_at(ogm)
+        torn = bytearray(good)  # a write cut short: new checksum, subtype half-written
+        torn[:code + 2] = patched[:code + 2]
+        cut = bytearray(good)  # the checksum cut short after its first byte, the code not yet written
+        cut[22] = patched[22]
+        self.assertNotEqual(cut, good)
+        for label, damaged in (("torn write", torn), ("cut checksum", cut)):
+            with self.subTest(label):
+                write(ogm, damaged)  # in place: the file the record names
+                self.assertEqual(run("show", ogm)[0], 1)
+                rc, out, err = run("repair", "--dry-run", "--journal", journal, ogm)
+                self.assertEqual(rc, 0, err)
+                self.assertIn(": would repair: the Ogg page at offset 0 holds a change to XVID that was cut short", out)
+                self.assertEqual(data(ogm), damaged)
+                rc, out, err = run("repair", "--journal", journal, ogm)
+                self.assertEqual((rc, err), (0, ""), out)
+                self.assertIn(": repaired: code ", out.splitlines()[1])
+                self.assertEqual(changed_offsets_bytes(damaged, data(ogm)), changed_offsets_bytes(damaged, patched))
+                self.assertEqual(data(ogm), patched)
+                self.assertEqual(run("show", ogm)[0], 0)
+
+    def test_without_a_record_the_fitting_code_is_only_suggested(self):
         ogm = self.copy("ogm")
         good = data(ogm)
         patched = self.copy("ogm", "patched.ogm")
         run("set", "--used", "XVID", patched)
         code = ogm_code_at(ogm)
-        torn = bytearray(good)  # a write cut short: new checksum, subtype half-written
+        torn = bytearray(good)
         torn[:code + 2] = data(patched)[:code + 2]
-        cut = bytearray(good)  # the checksum cut short after its first byte, the code not yet written
-        cut[22] = data(patched)[22]
-        self.assertNotEqual(cut, good)
-        # The checksum the code was made for, put back in the code field; the code
-        # written whole, its checksum redone: never a half-written code sealed in.
-        for label, damaged, offsets, after, words in (
-                ("torn write", torn, [code + 2, code + 3], data(patched), ": repaired: code XVVX -> XVID"),
-                ("cut checksum", cut, [22], good, ": repaired: checksum 0x")):
-            with self.subTest(label):
-                write(ogm, damaged)
-                self.assertEqual(run("show", ogm)[0], 1)
-                rc, out, _ = run("repair", "--dry-run", ogm)
-                self.assertEqual(rc, 0)
-                self.assertIn(": would repair: the Ogg page at offset 0 holds the", out)
-                self.assertEqual(data(ogm), damaged)
-                rc, out, err = run("repair", ogm)
-                self.assertEqual((rc, err), (0, ""), out)
-                lines = out.splitlines()
-                self.assertIn("written", lines[0])
-                self.assertIn(words, lines[1])
-                self.assertEqual(changed_offsets_bytes(damaged, data(ogm)), offsets)
-                self.assertEqual(data(ogm), after)
-                self.assertEqual(run("show", ogm)[0], 0)
+        write(ogm, torn)  # no journal records a change of this file
+        rc, out, err = run("repair", ogm)
+        self.assertEqual((rc, out), (1, ""))
+        self.assertIn("no journal record of a change of this file explains it", err)
+        self.assertIn("`repair --code XVID` writes it", err)
+        self.assertEqual(data(ogm), torn)
+        self.assertEqual(run("repair", "--code", "DIVX", ogm)[0], 1)
+        self.assertEqual(data(ogm), torn)
+        rc, out, err = run("repair", "--code", "XVID", ogm)
+        self.assertEqual((rc, err), (0, ""), out)
+        self.assertIn(": repaired: code XVVX -> XVID", out)
+        self.assertEqual(changed_offsets_bytes(torn, data(ogm)), [code + 2, code + 3])
+        self.assertEqual(data(ogm), data(patched))
 
     def test_damage_no_interrupted_change_explains_is_refused(self):
         ogm = self.copy("ogm")
@@ -590,7 +607,7 @@ class RepairTest(CliCase):
                 write(ogm, damaged)
                 rc, out, err = run("repair", ogm)
                 self.assertEqual((rc, out), (1, ""))
-                self.assertIn("is damaged in a way an interrupted change of its code cannot explain", err)
+                self.assertIn("is damaged, and no journal record of a change of this file explains it", err)
                 self.assertIn("Not modified.", err)
                 self.assertEqual(data(ogm), damaged)
 
@@ -604,7 +621,7 @@ class RepairTest(CliCase):
                 damaged = bytearray(good)
                 damaged[at] ^= 0xFF
                 write(ogm, damaged)
-                rc, out, err = run("repair", ogm)
+                rc, out, err = run("repair", "--code", "DIVX", ogm)
                 if label == "video page":
                     self.assertEqual((rc, err), (0, ""))
                     self.assertEqual(data(ogm), good)
@@ -765,7 +782,7 @@ class JournalTest(CliCase):
         cases = [  # (case, what is done after the batch; the files not back as they were, and how)
             ("after a full batch", lambda files, journal: {}, 0, ""),
             ("a file changed by hand since", by_hand, 1, "another program has changed it since"),
-            ("a file replaced by a copy", replaced, 1, "another file now has its name"),
+            ("a file replaced by a copy", replaced, 1, "Another file now has its name"),
             ("a truncated last line", cut_last_line, 1, "is cut short"),
         ]
         for case, tamper, status, words in cases:
