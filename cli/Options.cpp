@@ -347,19 +347,19 @@ std::string HelpText()
 
 std::variant<FourCC, std::string> ParseCode(std::string_view text)
 {
-    std::size_t characters = 0;
-    for (std::size_t i = 0; i < text.size(); ++characters) {
-        const auto lead = std::uint8_t(text[i]);
-        const std::size_t len = Utf8SequenceLength(text, i);
-        if (len == 0)
-            return std::string("is not valid UTF-8 text");
-        if (len > 2 || (len == 2 && lead > 0xC3))
-            return std::string("holds a character outside ISO-8859-1 (Latin-1), which a code byte cannot hold");
-        i += len;
+    const auto parsed = ParseCodeText(text);
+    const auto* error = std::get_if<CodeTextError>(&parsed);
+    if (!error)
+        return std::get<FourCC>(parsed);
+    switch (error->Kind) {
+    case CodeTextError::NotUtf8:
+        return std::string("is not valid UTF-8 text");
+    case CodeTextError::NotLatin1:
+        return std::string("holds a character outside ISO-8859-1 (Latin-1), which a code byte cannot hold");
+    case CodeTextError::TooLong:
+        break;
     }
-    if (characters > 4)
-        return std::string("has " + std::to_string(characters) + " characters; a code has at most 4");
-    return *TextToCode(text);
+    return std::string("has " + std::to_string(error->Characters) + " characters; a code has at most 4");
 }
 
 Parsed ParseArguments(int argc, const char* const argv[]) { return Reader(argc, argv).Read(); }

@@ -13,9 +13,6 @@
 
 namespace velmora::cli {
 
-// Bytes in the UTF-8 sequence at `at`; 0 when the bytes there are not one.
-std::size_t Utf8SequenceLength(std::string_view text, std::size_t at);
-
 // All four bytes: printable Latin-1 as it is, others as \0 or \x1f, the
 // backslash as \\; in quotes when it holds a space.
 std::string ShowCode(const FourCC& code);
