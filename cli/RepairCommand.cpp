@@ -29,17 +29,13 @@ bool PutsCodeBack(const RepairPlan& plan) { return plan.Mend == MendKind::CodePu
 bool Completes(const RepairPlan& plan) { return plan.Mend == MendKind::ChangeCompleted; }
 
 // The runs of the newest record of the file in the journals, as the torn-write rule takes them.
-std::vector<WrittenRun> NewestRecord(const std::vector<JournalEntry>* records, const FileIdentity& identity)
+std::vector<RunChange> NewestRecord(const std::vector<JournalEntry>* records, const FileIdentity& identity)
 {
     if (!records)
         return {};
     for (auto it = records->rbegin(); it != records->rend(); ++it)
-        if (it->Identity.SameFileAs(identity) && it->Identity.Size == identity.Size) {
-            std::vector<WrittenRun> runs;
-            for (const RunChange& run : it->Runs)
-                runs.push_back({std::size_t(run.Offset), run.Old, run.New});
-            return runs;
-        }
+        if (it->Identity.SameFileAs(identity) && it->Identity.Size == identity.Size)
+            return it->Runs;
     return {};
 }
 

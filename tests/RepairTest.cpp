@@ -130,14 +130,14 @@ TEST_F(RepairTest, MendsWhatARecordExplainsAndSuggestsTheRest)
     Bytes torn = changed;
     std::copy(good.begin() + long(code + 2), good.begin() + long(code + 4), torn.begin() + long(code + 2));
     const auto runOf = [&](const Bytes& from, const Bytes& to) {
-        return std::vector<WrittenRun>{
+        return std::vector<RunChange>{
             {22, Bytes(from.begin() + 22, from.begin() + 26), Bytes(to.begin() + 22, to.begin() + 26)},
             {code, Bytes(from.begin() + long(code), from.begin() + long(code + 4)),
              Bytes(to.begin() + long(code), to.begin() + long(code + 4))}};
     };
     const struct {
         const char* what;
-        std::vector<WrittenRun> record;
+        std::vector<RunChange> record;
         std::optional<FourCC> named;
         std::optional<Bytes> after; // none: refused
         const char* words;          // in the refusal

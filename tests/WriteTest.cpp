@@ -194,8 +194,8 @@ TEST_F(WriteTest, AWriteCutShortAfterAnyByte)
                 const std::size_t from = changed.front(), to = changed.back() + 1;
                 RepairBasis basis;
                 basis.Record = [&](const FileIdentity&) {
-                    return std::vector<WrittenRun>{{from, Bytes(c.file.begin() + long(from), c.file.begin() + long(to)),
-                                                    Bytes(whole.begin() + long(from), whole.begin() + long(to))}};
+                    return std::vector<RunChange>{{from, Bytes(c.file.begin() + long(from), c.file.begin() + long(to)),
+                                                   Bytes(whole.begin() + long(from), whole.begin() + long(to))}};
                 };
                 const auto plan = PlanRepair(path, basis);
                 ASSERT_TRUE(plan.Ok()) << FailureMessage(plan.Error());

@@ -58,7 +58,7 @@ std::string Around(const ChecksumField& sum)
 Result<Mend> Allowed(std::span<const std::uint8_t> header, const CodeFields& fields, const FileIdentity& identity,
                      const RepairBasis& basis, const ChecksumField& first)
 {
-    const auto record = basis.Record ? basis.Record(identity) : std::vector<WrittenRun>{};
+    const auto record = basis.Record ? basis.Record(identity) : std::vector<RunChange>{};
     if (!record.empty())
         if (auto mend = MendTornChange(header, fields, record))
             return *mend;

@@ -42,7 +42,7 @@ struct RepairPlan {
 struct RepairBasis {
     // The runs of the newest journal record of a change of the file with
     // this identity; empty where no journal holds one. May be empty itself.
-    std::function<std::vector<WrittenRun>(const FileIdentity&)> Record;
+    std::function<std::vector<RunChange>(const FileIdentity&)> Record;
     // The code the user names, written where no record explains the damage
     // but this code makes the checksums fit.
     std::optional<FourCC> Code;
