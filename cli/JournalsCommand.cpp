@@ -65,12 +65,13 @@ std::string JournalRow(const std::string& path, const JournalContents& contents,
            (contents.Undone ? "undone  " : "not undone  ") + ShowName(path) + "\n";
 }
 
+// Begun at least `days` days ago (0: every journal begun by now).
 bool Older(const std::string& path, unsigned days)
 {
     const auto began = BeganAt(path);
     const auto now =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-    return began && *began < now - std::int64_t(days) * 86400;
+    return began && *began <= now - std::int64_t(days) * 86400;
 }
 
 } // namespace

@@ -788,10 +788,10 @@ class JournalTest(CliCase):
         for case, tamper, status, words in cases:
             with self.subTest(case=case):
                 files = self.batch()
-                rc, _, _ = run("set", "--used", "XVID", *files)
-                self.assertEqual(rc, 0)
+                journal = os.path.join(self.dir, "journal.jsonl")
+                rc, _, err = run("set", "--journal", journal, "--used", "XVID", *files)
+                self.assertEqual(rc, 0, err)
                 new = data(files[0])
-                journal = journals()[-1]
                 left = tamper(files, journal)
                 before_undo = {f: data(f) for f in left}
                 rc, out, err = run("undo", journal)
@@ -803,7 +803,7 @@ class JournalTest(CliCase):
                 self.assertNotEqual(new, data(made("avi")))
                 rc, out, _ = run("undo", journal)  # again: nothing left to put back
                 self.assertIn(" unchanged", out.splitlines()[-1])
-                for f in files:
+                for f in files + [journal]:
                     os.remove(f)
 
     @unittest.skipIf(UNDER_WINE, NO_BIRTH_TIME)
@@ -845,6 +845,120 @@ class JournalTest(CliCase):
         self.assertEqual(run("set", "--no-journal", "--used", "XVID", files[0])[0], 0)
         self.assertEqual(run("set", "--dry-run", "--used", "XVID", files[1])[0], 0)
         self.assertEqual(len(journals()), kept + 1)
+
+
+    @unittest.skipIf(UNDER_WINE, NO_BIRTH_TIME)
+    def test_journal_walks_step_back_one_batch_at_a_time(self):
+        """Two batches A (DIVX -> XVID) and B (XVID -> DX50), each in a fresh
+        journal folder; the steps of each walk, and the code after each."""
+        def step(args, state):
+            rc, out, err = run(*args, env={**os.environ, "XDG_STATE_HOME": state})
+            return rc, out + err
+
+        cases = [  # (walk, [(undo arguments, exit status, the code after it)])
+            ("undo --last twice", [(["--last"], 0, b"XVID"), (["--last"], 0, b"DIVX"), (["--last"], 1, b"DIVX")]),
+            ("B undone by name, then --last", [(["B"], 0, b"XVID"), (["--last"], 0, b"DIVX"), (["--last"], 1, b"DIVX")]),
+            # A's bytes were overwritten by B: refused, and not marked undone, so --last takes B, then A.
+            ("A undone by name first", [(["A"], 1, b"DX50"), (["--last"], 0, b"XVID"), (["--last"], 0, b"DIVX"),
+                                        (["--last"], 1, b"DIVX")]),
+        ]
+        for walk, steps in cases:
+            with self.subTest(walk=walk):
+                state = tempfile.mkdtemp(dir=self.dir)
+                avi = self.copy("avi", "walk.avi")
+                env = {**os.environ, "XDG_STATE_HOME": state}
+                for code in ("XVID", "DX50"):
+                    self.assertEqual(run("set", "--used", code, avi, env=env)[0], 0)
+                    time.sleep(0.002)  # names sort by their microsecond
+                rc, out, _ = run("journals", "--json", env=env)
+                listed = [json.loads(line) for line in out.splitlines()]
+                self.assertEqual([(j["command"].split()[:3], j["files"], j["undone"]) for j in listed],
+                                 [(["set", "--used", c], 1, False) for c in ("XVID", "DX50")])
+                named = {"A": listed[0]["path"], "B": listed[1]["path"]}
+                for args, status, code in steps:
+                    rc, said = step(["undo", *(named.get(a, a) for a in args)], state)
+                    self.assertEqual(rc, status, said)
+                    self.assertEqual(data(avi)[USED_AT:USED_AT + 4], code, (args, said))
+                rc, out, _ = run("journals", "--json", env=env)
+                self.assertEqual([json.loads(line)["undone"] for line in out.splitlines()], [True, True])
+                # The journal stays append-only: the change lines as they were, the undo's record after them.
+                self.assertIn(b'"undone":[', data(named["B"]).splitlines()[-1])
+                rc, out, _ = run("journals", "--remove-older-than", "1", env=env)
+                self.assertEqual((rc, out), (0, ""))
+                self.assertEqual(len(os.listdir(os.path.join(state, "velmora"))), 2)
+                self.assertEqual(run("journals", "--remove-older-than", "0", env=env)[0], 0)
+                self.assertEqual(os.listdir(os.path.join(state, "velmora")), [])
+                os.remove(avi)
+
+    @unittest.skipIf(UNDER_WINE, "no FIFOs, links or owners as Linux has them")
+    def test_a_journal_path_must_be_a_new_file_or_a_journal(self):
+        video = self.copy("avi", "keep.avi")
+        fifo = os.path.join(self.dir, "fifo")
+        os.mkfifo(fifo)
+        dangling = os.path.join(self.dir, "dangling")
+        os.symlink(os.path.join(self.dir, "target"), dangling)
+        cases = [  # (--journal, words)
+            (video, "is not an undo journal"),
+            (fifo, "is not a regular file"),
+            (dangling, "is a link"),
+            ("/dev/null", "is not a regular file"),
+        ]
+        for journal, words in cases:
+            with self.subTest(journal=journal):
+                avi = self.copy("avi", "a.avi")
+                before = data(video)
+                rc, out, err = run("set", "--journal", journal, "--used", "XVID", avi, timeout=60)
+                self.assertEqual((rc, out), (1, ""))
+                self.assertIn(words, err)
+                self.assertIn("No file was changed.", err)
+                self.assertEqual(data(avi), data(made("avi")))
+                self.assertEqual(data(video), before)
+                self.assertFalse(os.path.exists(os.path.join(self.dir, "target")))
+
+    @unittest.skipIf(UNDER_WINE, NO_BIRTH_TIME)
+    def test_keep_time_keeps_the_modification_time_and_undo_puts_it_back(self):
+        avi = self.copy("avi", "old.avi")
+        os.utime(avi, ns=(1_500_000_000_123_456_789, 1_500_000_000_123_456_789))
+        journal = os.path.join(self.dir, "j.jsonl")
+        rc, out, err = run("set", "-P", "--journal", journal, "--used", "XVID", avi)
+        self.assertEqual(rc, 0, err)
+        self.assertEqual(data(avi)[USED_AT:USED_AT + 4], b"XVID")
+        self.assertEqual(os.stat(avi).st_mtime_ns, 1_500_000_000_123_456_789)
+        os.utime(avi, ns=(1_600_000_000_000_000_000, 1_600_000_000_000_000_000))  # a backup tool touched it
+        self.assertEqual(run("undo", journal)[0], 0)
+        self.assertEqual(data(avi), data(made("avi")))
+        self.assertEqual(os.stat(avi).st_mtime_ns, 1_500_000_000_123_456_789)
+        run("set", "--journal", os.path.join(self.dir, "k.jsonl"), "--used", "XVID", avi)
+        self.assertNotEqual(os.stat(avi).st_mtime_ns, 1_500_000_000_123_456_789)  # without -P a change is new
+
+    @unittest.skipIf(UNDER_WINE or os.geteuid() != 0, "only root can give a file to another user")
+    def test_another_users_journal_or_folder_is_not_taken(self):
+        avi = self.copy("avi", "a.avi")
+        journal = os.path.join(self.dir, "j.jsonl")
+        self.assertEqual(run("set", "--journal", journal, "--used", "XVID", avi)[0], 0)
+        os.chown(journal, 65534, 65534)
+        rc, _, err = run("undo", journal)
+        self.assertEqual(rc, 1)
+        self.assertIn("belongs to another user", err)
+        self.assertIn("--force", err)
+        self.assertEqual(data(avi)[USED_AT:USED_AT + 4], b"XVID")
+        self.assertEqual(run("undo", "--force", journal)[0], 0)
+        self.assertEqual(data(avi), data(made("avi")))
+        # A planted folder: another user's, or one anyone may write in.
+        for label, mode, owner in (("another user's", 0o700, 65534), ("writable by others", 0o777, 0)):
+            with self.subTest(folder=label):
+                state = tempfile.mkdtemp(dir=self.dir)
+                folder = os.path.join(state, "velmora")
+                os.mkdir(folder)
+                os.chmod(folder, mode)
+                os.chown(folder, owner, owner)
+                env = {**os.environ, "XDG_STATE_HOME": state}
+                for args in (["set", "--used", "DX50", avi], ["undo", "--last"]):
+                    rc, _, err = run(*args, env=env)
+                    self.assertEqual(rc, 1, args)
+                    self.assertIn("no journal is kept or taken there", err)
+                self.assertEqual(data(avi), data(made("avi")))
+                self.assertEqual(os.listdir(folder), [])
 
 
 def journal_entries_path(text):
