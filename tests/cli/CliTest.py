@@ -709,6 +709,18 @@ class BatchTest(CliCase):
         # Workers record in the order they reach their writes: each changed file once.
         self.assertEqual(sorted(e["path"] for e in journal_entries(journals()[-1])), sorted([a, b]))
 
+    @unittest.skipIf(UNDER_WINE, "Windows has no descriptor limit to set")
+    def test_more_jobs_than_descriptors_refuse_no_file(self):
+        import resource
+        files = self.files(300)
+        journal = os.path.join(self.dir, "j.jsonl")
+        low = lambda: resource.setrlimit(resource.RLIMIT_NOFILE, (64, 64))
+        for args in (["set", "-q", "--journal", journal, "--used", "XVID"], ["undo", "-q", journal]):
+            p = subprocess.run([*CLI, *args, "-j", "256", *(files if args[0] == "set" else [])], capture_output=True,
+                               preexec_fn=low)
+            self.assertEqual((p.returncode, p.stderr), (0, b""), args)
+        self.assertEqual({data(f) for f in files}, {data(made("avi"))})
+
     def test_files_from_standard_input_with_nul_separated_names(self):
         odd = ("line\nbreak.avi", "tab\tand space.avi")
         if UNDER_WINE:  # no Windows name holds a control character
