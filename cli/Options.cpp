@@ -14,6 +14,13 @@ namespace {
 constexpr unsigned kShow = 1, kSet = 2, kRepair = 4, kUndo = 8, kCodes = 16, kJournals = 32;
 constexpr unsigned kBatch = kShow | kSet | kRepair;
 
+// Where the journals go when --journal names none.
+#ifdef _WIN32
+#define VELMORA_JOURNAL_PLACE "%LOCALAPPDATA%\\Velmora\\"
+#else
+#define VELMORA_JOURNAL_PLACE "$XDG_STATE_HOME/velmora/, else ~/.local/state/velmora/"
+#endif
+
 struct CommandRow {
     Command Cmd;
     const char* Name;
@@ -95,9 +102,14 @@ const Flag kFlags[] = {
      "set: write a code even where it names another bitstream than the\none the file's first frame shows; undo: "
      "take a journal of another\nuser's",
      [](Options& o, std::string_view) { return o.Force = true, std::optional<std::string>(); }},
+    {"thorough", 0, "", kSet,
+     "read every sync sample of an MP4 file for parameter sets that\ndiffer, not a spread of 16",
+     [](Options& o, std::string_view) { return o.Thorough = true, std::optional<std::string>(); }},
     {"dry-run", 0, "", kSet | kRepair | kUndo, "say what would change; open nothing for writing",
      [](Options& o, std::string_view) { return o.DryRun = true, std::optional<std::string>(); }},
-    {"recursive", 'r', "", kBatch, "walk folders for files ending in .avi, .ogm, .mkv, .mp4, .m4v,\n.mov, .3gp or .3g2",
+    {"recursive", 'r', "", kBatch,
+     "walk folders for files ending in .avi, .ogm, .mkv, .mp4, .m4v,\n.mov, .3gp or .3g2, and HLS or DASH playlists "
+     "(.m3u8, .m3u,\n.mpd), each changed with its package",
      [](Options& o, std::string_view) { return o.Recursive = true, std::optional<std::string>(); }},
     {"files-from", 0, "FILE", kBatch, "the names of the files to work on, one a line ('-': standard\ninput)",
      [](Options& o, std::string_view v) { return o.FilesFrom = std::string(v), std::optional<std::string>(); }},
@@ -108,8 +120,7 @@ const Flag kFlags[] = {
      [](Options& o, std::string_view) { return o.KeepTime = true, std::optional<std::string>(); }},
     {"journal", 0, "FILE", kSet | kRepair,
      "set: keep the undo journal in FILE, a new file or a journal (default:\n"
-     "a new file in $XDG_STATE_HOME/velmora/, else ~/.local/state/velmora/);\n"
-     "repair: look for the file's record in FILE alone",
+     "a new file in " VELMORA_JOURNAL_PLACE ");\nrepair: look for the file's record in FILE alone",
      [](Options& o, std::string_view v) { return o.Journal = std::string(v), std::optional<std::string>(); }},
     {"no-journal", 0, "", kSet, "keep no undo journal",
      [](Options& o, std::string_view) { return o.NoJournal = true, std::optional<std::string>(); }},

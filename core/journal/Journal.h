@@ -100,6 +100,7 @@ private:
     std::string command_;
     std::int64_t sizeAtOpen_ = -1; // what the file held before its first line of this batch; -1: made by it
     int fd_ = -1;                  // touched only by the one thread that is writing
+    bool folderSynced_ = false;    // likewise: the folder holds the file's name for good
     std::mutex mutex_;
     std::condition_variable synced_;
     std::string pending_;
