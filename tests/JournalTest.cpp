@@ -14,6 +14,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -380,6 +381,86 @@ TEST(JournalFaults, AFirstWriteThatFailsLeavesNoJournalBehind)
         }
     }
     std::signal(SIGXFSZ, oldHandler);
+}
+
+// The journal's folder checks, its reads and its folder sync made to fail,
+// each call in turn, through the file layer's calls: every step either
+// succeeds or says why with nothing changed; a journal whose first record
+// failed is not left behind; undo --last never takes another journal.
+struct JournalFault {
+    enum class Call { Open, Fstat, Fsync, Close } call = Call::Open;
+    int nth = 0, seen = 0, err = 0;
+    bool Hits(Call c) { return c == call && ++seen == nth; }
+} fault;
+
+int Failing(int err) { return errno = err, -1; }
+
+const SysCalls kJournalFaulty{
+    RealSysCalls().Stat,
+    [](int d, const char* p, int f) {
+        return fault.Hits(JournalFault::Call::Open) ? Failing(fault.err) : RealSysCalls().Open(d, p, f);
+    },
+    [](int fd, struct stat* st) {
+        return fault.Hits(JournalFault::Call::Fstat) ? Failing(fault.err) : RealSysCalls().Fstat(fd, st);
+    },
+    RealSysCalls().Flock,
+    RealSysCalls().OfdLock,
+    RealSysCalls().Pread,
+    RealSysCalls().Pwrite,
+    [](int fd) { return fault.Hits(JournalFault::Call::Fsync) ? Failing(fault.err) : RealSysCalls().Fsync(fd); },
+    [](int fd) {
+        const bool hit = fault.Hits(JournalFault::Call::Close);
+        const int rc = RealSysCalls().Close(fd);
+        return hit ? Failing(fault.err) : rc;
+    },
+    RealSysCalls().DropCache,
+    RealSysCalls().Lease,
+};
+
+TEST(JournalFaults, EveryFolderCheckReadAndSyncThatFailsIsSaid)
+{
+    using Call = JournalFault::Call;
+    for (const Call call : {Call::Open, Call::Fstat, Call::Fsync, Call::Close})
+        for (const int err : {EIO, EACCES, EMFILE})
+            for (int nth = 1; nth <= 6; ++nth) {
+                SCOPED_TRACE(std::to_string(int(call)) + " #" + std::to_string(nth) + " " + std::strerror(err));
+                fixtures::TempDir dir;
+                const std::string folder = dir.File("velmora");
+                ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+                const std::string older = folder + "/journal-20200101T000000.000000Z-1.jsonl";
+                { // an earlier batch's journal, which a failed later one must not hide
+                    Journal journal(older);
+                    ASSERT_TRUE(journal.Record({"/a.avi", {1, 2, 0, 5, {}, {}, {}}, {{188, {1}, {2}}}, "/"}).Ok());
+                }
+                fault = {call, nth, 0, err};
+                Sys() = kJournalFaulty;
+                std::optional<std::string> made;
+                bool recorded = false;
+                if (auto path = NewJournalPath(folder); path.Ok()) {
+                    made = *path;
+                    Journal journal(*path);
+                    const auto record = journal.Record({"/b.avi", {1, 3, 0, 5, {}, {}, {}}, {{188, {1}, {2}}}, "/"});
+                    recorded = record.Ok();
+                    if (!record.Ok()) {
+                        EXPECT_FALSE(record.Error().Changed);
+                        EXPECT_NE(ReasonOf(record.Error()).find(std::strerror(err)), std::string::npos)
+                            << ReasonOf(record.Error());
+                    }
+                }
+                const auto last = LastJournalPath(folder);
+                Sys() = RealSysCalls();
+                if (last.Ok()) {
+                    EXPECT_EQ(*last, recorded ? *made : older);
+                } else {
+                    EXPECT_FALSE(last.Error().Changed);
+                }
+                if (made && !recorded) {
+                    EXPECT_FALSE(std::filesystem::exists(*made)) << "a journal holding no change is left";
+                }
+                const auto again = LastJournalPath(folder);
+                ASSERT_TRUE(again.Ok()) << FailureMessage(again.Error());
+                EXPECT_EQ(*again, recorded ? *made : older);
+            }
 }
 #endif
 

@@ -72,7 +72,8 @@ int OpenPath(const std::string& path, Open how)
     constexpr int kAlways = O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK;
     if (how == Open::Make)
         return ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | kAlways, 0600);
-    return ::open(path.c_str(), (how == Open::Read ? O_RDONLY : O_RDWR | O_APPEND) | kAlways);
+    // Through the file layer's calls, which the fault tests make fail.
+    return Sys().Open(AT_FDCWD, path.c_str(), (how == Open::Read ? O_RDONLY : O_RDWR | O_APPEND) | kAlways);
 }
 
 int SyncData(int fd) { return ::fdatasync(fd); }
@@ -81,10 +82,12 @@ bool SyncFolderOf(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const bool synced = dir >= 0 && ::fsync(dir) == 0;
+    const int dir = Sys().Open(AT_FDCWD, folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool synced = dir >= 0 && Sys().Fsync(dir) == 0;
+    const int err = errno;
     if (dir >= 0)
-        ::close(dir);
+        Sys().Close(dir);
+    errno = err;
     return synced;
 }
 
@@ -244,7 +247,11 @@ Failure ErrnoFailure(WordsId id, const std::string& path)
 Status CheckOpened(int fd, const std::string& path, bool& othersFile)
 {
     struct stat st {};
+#ifdef _WIN32
     if (::fstat(fd, &st) != 0)
+#else
+    if (Sys().Fstat(fd, &st) != 0)
+#endif
         return ErrnoFailure(WordsId::JournalNotRead, path);
     if (!S_ISREG(st.st_mode))
         return Fail(FailureKind::NotRegularFile, Say(WordsId::JournalNotRegular, {FileName(path)}));

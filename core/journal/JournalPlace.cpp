@@ -135,16 +135,17 @@ bool Names(const std::string& folder, std::vector<std::string>& names)
 // Opened without following a link, so the folder checked is the folder named.
 Status CheckFolder(const std::string& folder)
 {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    // Through the file layer's calls, which the fault tests make fail.
+    const int fd = Sys().Open(AT_FDCWD, folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     struct stat st {};
-    const bool seen = fd >= 0 && ::fstat(fd, &st) == 0;
+    const bool seen = fd >= 0 && Sys().Fstat(fd, &st) == 0;
     if (!seen) {
         const Failure failure = FolderFailure(folder);
         if (fd >= 0)
-            ::close(fd);
+            Sys().Close(fd);
         return failure;
     }
-    ::close(fd);
+    Sys().Close(fd);
     if (st.st_uid != ::geteuid())
         return Fail(FailureKind::NoAccess, Say(WordsId::JournalFolderOthers, {FileName(folder)}));
     if (st.st_mode & (S_IWGRP | S_IWOTH))
