@@ -110,10 +110,11 @@ int ListJournals(const Options& options)
             continue;
         }
         if (options.RemoveOlderThan && Older(path, *options.RemoveOlderThan)) {
-            const bool removed = std::remove(path.c_str()) == 0;
-            text += options.Json ? JsonObject().Text("path", path).Bool("removed", removed).Done() + "\n"
-                                 : (removed ? "removed " : "could not remove ") + ShowName(path) + "\n";
-            fine = fine && removed;
+            const auto removed = RemoveJournal(path);
+            text += options.Json ? JsonObject().Text("path", path).Bool("removed", removed.Ok()).Done() + "\n"
+                    : removed    ? "removed " + ShowName(path) + "\n"
+                                 : "could not remove " + ShowName(path) + ": " + ReasonText(removed.Error()) + "\n";
+            fine = fine && removed.Ok();
             continue;
         }
         if (!options.RemoveOlderThan)

@@ -335,8 +335,10 @@ int RunUndo(const Options& options)
     items.Work = [&](std::size_t i, Context& context) { UndoEntry(entries[n - 1 - i], context); };
     const std::size_t done = RunItems(batch, items);
     // Undone whole: the journal says so, and the next undo --last goes one batch further back.
+    // A last line cut short named a file not yet changed; any other damaged line may hide one.
+    const std::size_t hiding = contents->DamagedLines.size() - (contents->LastCutShort ? 1 : 0);
     const bool whole = done == n && n > 0 && !batch.Signals.Asked() && batch.Counts.Count("refused") == 0 &&
-                       batch.Counts.Count("failed") == 0;
+                       batch.Counts.Count("failed") == 0 && hiding == 0;
     if (whole && !options.DryRun)
         if (auto marked = MarkUndone(*path, n); !marked)
             batch.Out.Note(ShowName(*path) + ": every file was undone, but the journal could not record it (" +

@@ -8,6 +8,7 @@
 #include "files/WideText.h"
 
 #include <filesystem>
+#include <io.h>
 #include <process.h>
 #include <system_error>
 #else
@@ -227,6 +228,23 @@ std::optional<std::int64_t> BeganAt(std::string_view path)
     utc.tm_year -= 1900;
     utc.tm_mon -= 1;
     return FromUtc(utc);
+}
+
+Status RemoveJournal(const std::string& path)
+{
+    if (!BeganAt(path))
+        return Fail(FailureKind::UnknownFormat, Say(WordsId::JournalNotJournal, {FileName(path)}));
+#ifdef _WIN32
+    const auto wide = ToUtf16(path);
+    const bool removed = wide && ::_wunlink(reinterpret_cast<const wchar_t*>(wide->c_str())) == 0;
+#else
+    const bool removed = ::unlink(path.c_str()) == 0;
+#endif
+    if (!removed) {
+        const int err = errno;
+        return Fail(KindOfErrno(err), Say(WordsId::JournalNotWritten, {FileName(path), ErrnoWords(err)}));
+    }
+    return Done{};
 }
 
 Result<std::string> LastJournalPath(const std::string& folder)

@@ -39,6 +39,9 @@ Result<std::vector<std::string>> JournalPaths(const std::string& folder);
 // (UTC); none where the name is not a journal's.
 std::optional<std::int64_t> BeganAt(std::string_view path);
 
+// Removes the journal at `path`, which must have a journal's name.
+Status RemoveJournal(const std::string& path);
+
 // The newest journal in `folder` that is not undone and names a change, so
 // that each undo --last steps one batch further back. A journal there that
 // is a link, or another user's, is refused, not passed over.
