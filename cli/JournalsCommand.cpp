@@ -94,7 +94,10 @@ int ListJournals(const Options& options)
 {
     const std::string folder = DefaultJournalFolder();
     const auto safe = CheckJournalFolder(folder);
-    auto paths = safe ? JournalPaths(folder) : Result<std::vector<std::string>>(safe.Error());
+    const bool none = !safe && safe.Error().Kind == FailureKind::Missing && !folder.empty(); // never made yet
+    auto paths = none   ? Result<std::vector<std::string>>(std::vector<std::string>{})
+                 : safe ? JournalPaths(folder)
+                        : Result<std::vector<std::string>>(safe.Error());
     if (!paths) {
         PutText(stderr, "velmora-cli: " + ReasonText(paths.Error()) + "\n");
         return 1;

@@ -249,7 +249,10 @@ Status RemoveJournal(const std::string& path)
 
 Result<std::string> LastJournalPath(const std::string& folder)
 {
-    if (auto safe = CheckJournalFolder(folder); !safe)
+    auto safe = CheckJournalFolder(folder);
+    if (!safe && safe.Error().Kind == FailureKind::Missing && !folder.empty())
+        return Fail(FailureKind::Missing, Say(WordsId::JournalNoneIn, {FileName(folder)}));
+    if (!safe)
         return safe.Error();
     auto paths = JournalPaths(folder);
     if (!paths)
