@@ -5,6 +5,7 @@
 #include "Console.h"
 #include "Json.h"
 #include "Text.h"
+#include "Words.h"
 #include "journal/JournalPlace.h"
 
 #ifdef _WIN32
@@ -94,7 +95,7 @@ int ListJournals(const Options& options)
 {
     const std::string folder = DefaultJournalFolder();
     const auto safe = CheckJournalFolder(folder);
-    const bool none = !safe && safe.Error().Kind == FailureKind::Missing && !folder.empty(); // never made yet
+    const bool none = !safe && safe.Error().Reason.Id == WordsId::JournalNoneIn; // never made yet
     auto paths = none   ? Result<std::vector<std::string>>(std::vector<std::string>{})
                  : safe ? JournalPaths(folder)
                         : Result<std::vector<std::string>>(safe.Error());

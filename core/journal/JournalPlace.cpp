@@ -140,6 +140,11 @@ Status CheckFolder(const std::string& folder)
     const int fd = Sys().Open(AT_FDCWD, folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     struct stat st {};
     const bool seen = fd >= 0 && Sys().Fstat(fd, &st) == 0;
+    if (!seen && errno == ENOENT) {
+        if (fd >= 0)
+            Sys().Close(fd);
+        return Fail(FailureKind::Missing, Say(WordsId::JournalNoneIn, {FileName(folder)})); // never made yet
+    }
     if (!seen) {
         const Failure failure = FolderFailure(folder);
         if (fd >= 0)
@@ -249,10 +254,7 @@ Status RemoveJournal(const std::string& path)
 
 Result<std::string> LastJournalPath(const std::string& folder)
 {
-    auto safe = CheckJournalFolder(folder);
-    if (!safe && safe.Error().Kind == FailureKind::Missing && !folder.empty())
-        return Fail(FailureKind::Missing, Say(WordsId::JournalNoneIn, {FileName(folder)}));
-    if (!safe)
+    if (auto safe = CheckJournalFolder(folder); !safe)
         return safe.Error();
     auto paths = JournalPaths(folder);
     if (!paths)
