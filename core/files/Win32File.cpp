@@ -7,7 +7,6 @@
 #include "files/Win32Calls.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -250,21 +249,6 @@ std::string Win32Message(DWORD err)
     if (words.empty())
         return "Windows error " + std::to_string(err);
     return FromUtf16(words);
-}
-
-FailureKind KindOfErrno(int err)
-{
-    switch (err) {
-    case ENOENT:
-    case ENOTDIR:
-        return FailureKind::Missing;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return FailureKind::NoAccess;
-    default:
-        return FailureKind::IoError;
-    }
 }
 
 Win32Calls& Win32()

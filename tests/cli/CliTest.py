@@ -99,8 +99,9 @@ class Status(int):
 
 
 def run(*args, **kw):
-    """The program's exit status, standard output and standard error."""
-    p = subprocess.run([*CLI, *args], capture_output=True, **kw)
+    """The program's exit status, standard output and standard error; a run
+    that has not ended after two minutes (a hung start of Wine) fails."""
+    p = subprocess.run([*CLI, *args], capture_output=True, timeout=kw.pop("timeout", 120), **kw)
     err = p.stderr.decode("utf-8", "surrogateescape")
     return Status(p.returncode, err), p.stdout.decode("utf-8", "surrogateescape"), err
 

@@ -1,11 +1,9 @@
 # The Windows build's tests run under Wine, headless: console programs need
 # no X server. The prefix is made afresh and its services started by a setup
-# step of their own, with nothing to inherit: a service started by the first
-# program of a test would hold that test's pipes open. A persistent
-# wineserver then keeps each later start quick.
+# step of their own (WineStart.sh); a persistent wineserver then keeps each
+# later start quick.
 set(wine_prefix ${CMAKE_BINARY_DIR}/wineprefix)
-add_test(NAME WineStart
-         COMMAND sh -c "rm -rf '${wine_prefix}' && mkdir -p '${wine_prefix}' && wineserver -p </dev/null >/dev/null 2>&1 && wineboot -i </dev/null >/dev/null 2>&1")
+add_test(NAME WineStart COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/windows/WineStart.sh $<TARGET_FILE:velmora-cli>)
 add_test(NAME WineStop COMMAND wineserver -k)
 set_tests_properties(WineStart PROPERTIES FIXTURES_SETUP Wine ENVIRONMENT "${VELMORA_WINE_ENVIRONMENT}" TIMEOUT 120)
 set_tests_properties(WineStop PROPERTIES FIXTURES_CLEANUP Wine ENVIRONMENT "${VELMORA_WINE_ENVIRONMENT}")
