@@ -85,10 +85,25 @@ def made(name):
     return _made[name]
 
 
+class Status(int):
+    """An exit status that shows the run's standard error beside it, so that
+    a failed check of it says why the program ended so."""
+
+    def __new__(cls, code, err):
+        status = super().__new__(cls, code)
+        status.err = err
+        return status
+
+    def __repr__(self):
+        return f"{int(self)} (stderr: {self.err!r})"
+
+
 def run(*args, **kw):
-    """The program's exit status, standard output and standard error."""
-    p = subprocess.run([*CLI, *args], capture_output=True, **kw)
-    return p.returncode, p.stdout.decode("utf-8", "surrogateescape"), p.stderr.decode("utf-8", "surrogateescape")
+    """The program's exit status, standard output and standard error; a run
+    that has not ended after two minutes (a hung start of Wine) fails."""
+    p = subprocess.run([*CLI, *args], capture_output=True, timeout=kw.pop("timeout", 120), **kw)
+    err = p.stderr.decode("utf-8", "surrogateescape")
+    return Status(p.returncode, err), p.stdout.decode("utf-8", "surrogateescape"), err
 
 
 def data(path):
@@ -727,10 +742,10 @@ class BatchTest(CliCase):
         files = self.files(60)
         for i in range(5, 60, 11):  # refusals among them, which take no time at all
             write(files[i], b"RIFF" + b"\0" * 300)
-        rc, out, _ = run("set", "-j", "8", "--json", "--used", "XVID", *files)
+        rc, out, err = run("set", "-j", "8", "--json", "--used", "XVID", *files)
         self.assertEqual(rc, 1)
         objs = [json.loads(line) for line in out.splitlines()]
-        self.assertEqual([o["path"] for o in objs], files)
+        self.assertEqual([o["path"] for o in objs], files, err)
         self.assertEqual([o["action"] for o in objs], ["refused" if i % 11 == 5 else "changed" for i in range(60)])
 
     def test_a_file_named_twice_or_through_a_hard_link_is_patched_once(self):
