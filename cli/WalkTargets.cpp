@@ -4,10 +4,11 @@
 #include "Walk.h"
 
 #include "Containers.h"
+#include "packages/Playlist.h"
 
 namespace velmora::cli {
 
-bool IsMediaName(std::string_view name) { return HasContainerExtension(name); }
+bool IsMediaName(std::string_view name) { return HasContainerExtension(name) || IsPlaylistName(name); }
 
 std::vector<Target> CollectTargets(const std::vector<std::string>& paths, bool recursive, const Interrupt& interrupt)
 {

@@ -132,6 +132,9 @@ public:
     // Writes all of `buf`; a failure after the first byte says the file changed.
     Status WriteAt(std::uint64_t offset, std::span<const std::uint8_t> buf);
     Status Sync();
+    // Sets the modification time, as Identity() gives it, leaving the
+    // other times to the system.
+    Status SetModified(const FileTime& time);
     // Lets the next read of the range come from the storage rather than the
     // cache, where the system allows it; quietly does nothing where not.
     void DropCached(std::uint64_t offset, std::uint64_t len);

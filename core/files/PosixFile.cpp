@@ -337,6 +337,14 @@ Status File::Sync()
     return ErrnoFailure(errno);
 }
 
+Status File::SetModified(const FileTime& time)
+{
+    const timespec times[2] = {{0, UTIME_OMIT}, {time_t(time.Sec), long(time.Nsec)}};
+    if (::futimens(fd_, times) == 0)
+        return Done{};
+    return ErrnoFailure(errno);
+}
+
 void File::DropCached(std::uint64_t offset, std::uint64_t len) { Sys().DropCache(fd_, off_t(offset), off_t(len)); }
 
 Status File::Close()

@@ -442,6 +442,15 @@ Status File::Sync()
     return LastFailure();
 }
 
+Status File::SetModified(const FileTime& time)
+{
+    FILE_BASIC_INFO times{}; // a time of 0 is one the call leaves as it is
+    times.LastWriteTime.QuadPart = time.Sec * 10'000'000 + time.Nsec / 100;
+    if (::SetFileInformationByHandle(handle_, FileBasicInfo, &times, sizeof times))
+        return Done{};
+    return LastFailure();
+}
+
 void File::DropCached(std::uint64_t offset, std::uint64_t len) { dropped_.push_back({offset, offset + len}); }
 
 Status File::Close()
