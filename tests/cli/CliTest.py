@@ -1099,6 +1099,8 @@ class LinkageTest(unittest.TestCase):
 
 def encoder(name):
     """True when this ffmpeg has the video encoder `name`."""
+    if not shutil.which("ffmpeg"):
+        return False
     p = subprocess.run(["ffmpeg", "-hide_banner", "-h", f"encoder={name}"], capture_output=True, text=True)
     return p.returncode == 0 and "is not recognized" not in p.stdout + p.stderr
 
