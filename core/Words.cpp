@@ -257,6 +257,10 @@ constexpr WordsTemplate kTemplates[] = {
      QT_TRANSLATE_NOOP("FailureWords", "\"%1\" gives the codecs \"%2\", but its init segment \"%3\" is coded %4")},
     {PackageInitCannot, QT_TRANSLATE_NOOP("FailureWords", "its init segment \"%1\" cannot change: %2")},
     {PackageWhole, QT_TRANSLATE_NOOP("FailureWords", "%1; so no file of the package was changed")},
+    {PackagePartlyWritten,
+     QT_TRANSLATE_NOOP(
+         "FailureWords",
+         "%1; the files of the package written before it stay changed (%2), and velmora-cli undo puts them back")},
 
     // Players, what a file needs for one, and Dolby Vision by profile.
     {PlayerApple, QT_TRANSLATE_NOOP("FailureWords", "Apple devices")},

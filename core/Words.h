@@ -189,6 +189,7 @@ enum class WordsId : std::uint16_t {
     PackageCodecsDiffer,
     PackageInitCannot,
     PackageWhole,
+    PackagePartlyWritten,
     // Players, and what a file needs for one.
     PlayerApple,
     PlayerDivx,

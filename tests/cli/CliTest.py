@@ -464,6 +464,22 @@ class WalkTest(CliCase):
                 self.assertEqual(data(outside), data(made("avi")))
                 self.assertEqual(data(kept), data(made("avi")))
 
+    def test_a_file_with_no_code_is_skipped_by_the_walk_and_refused_when_named(self):
+        avi = self.copy("avi", "a.avi")
+        native = self.make("b.mkv", "-c:v", "libx264")
+        vp9 = self.make("c.mp4", "-c:v", "libvpx-vp9")
+        before = {p: data(p) for p in (native, vp9)}
+        rc, out, err = run("set", "--no-journal", "-r", "--used", "XVID", self.dir)
+        self.assertEqual((rc, err), (0, ""))
+        self.assertEqual(out.splitlines()[-1], "1 changed, 2 skipped")
+        for path in (native, vp9):
+            self.assertIn(f"{path}: skipped (", out)
+            self.assertEqual(data(path), before[path], path)
+        self.assertNotEqual(data(avi), data(made("avi")))
+        rc, out, err = run("set", "--no-journal", "--used", "XVID", native)
+        self.assertEqual(rc, 1)
+        self.assertIn(f"{native}: refused: ", err)
+
     def test_folder_without_recursive_is_an_error_for_that_argument(self):
         a = self.copy("avi", "a.avi")
         sub = os.path.join(self.dir, "sub")
@@ -1334,16 +1350,22 @@ class PackageTest(CliCase):
     """A playlist is a package: its init segments and codecs strings change whole, or nothing does."""
 
     def test_a_package_changes_whole_and_undoes_whole(self):
-        pkg = os.path.join(self.dir, "pkg")
+        for how in (["--used", "hvc1"], ["--for", "apple"]):
+            with self.subTest(how[0]):
+                self.changed_whole_and_undone(os.path.join(self.dir, how[0].strip("-"), "pkg"), how)
+
+    def changed_whole_and_undone(self, pkg, how):
         # The init segment named .mp4, so that -r meets it and must leave it to its playlists.
         before = package(pkg, "-init_seg_name", "init-$RepresentationID$.mp4")
         media = [n for n in before if n.endswith(".m4s")]
         self.assertTrue(media and "init-0.mp4" in before)
-        rc, out, _ = run("set", "--json", "--used", "hvc1", "-r", pkg)
+        rc, out, _ = run("set", "--json", *how, "-r", pkg)
         self.assertEqual(rc, 0)
         objects = [json.loads(line) for line in out.splitlines()]
         self.assertEqual(len(objects), 1, "one package, its init segment not again alone")
         self.assertEqual(objects[0]["action"], "changed")
+        if how[0] == "--for":
+            self.assertEqual((objects[0]["for"]["outcome"], objects[0]["for"]["code"]), ("change", "hvc1"))
         self.assertEqual(sorted(os.path.basename(p) for p in objects[0]["playlists"]),
                          ["master.m3u8", "media_0.m3u8", "out.mpd"])
         after = folder_bytes(pkg)
@@ -1351,19 +1373,20 @@ class PackageTest(CliCase):
             self.assertEqual(after[name], before[name], "media segments are never written")
         for name in ("out.mpd", "master.m3u8"):
             at = before[name].index(b"hev1.1.6.L93.B0")
-            self.assertEqual(changed_offsets(os.path.join(pkg, name), self.saved(before, name)), [at + 1, at + 2])
+            self.assertEqual(changed_offsets(os.path.join(pkg, name), self.saved(before, name, os.path.dirname(pkg))), [at + 1, at + 2])
             self.assertEqual(after[name][at:at + 15], b"hvc1.1.6.L93.B0")
         self.assertEqual(after["media_0.m3u8"], before["media_0.m3u8"])
         for playlist in ("master.m3u8", "out.mpd", "init-0.mp4"):
             self.assertEqual(probe_package(os.path.join(pkg, playlist)), "hvc1", playlist)
         # Once changed, the package is already right.
-        self.assertIn("unchanged", run("set", "--no-journal", "--used", "hvc1", os.path.join(pkg, "out.mpd"))[1])
+        self.assertIn("unchanged", run("set", "--no-journal", *how, os.path.join(pkg, "out.mpd"))[1])
         if not UNDER_WINE:
             self.assertEqual(run("undo", "--last")[0], 0)
             self.assertEqual(folder_bytes(pkg), before)
 
-    def saved(self, files, name):
-        path = os.path.join(self.dir, "saved-" + name)
+    def saved(self, files, name, folder=None):
+        """A copy of a file as it was, outside the package, for cmp -l."""
+        path = os.path.join(folder or self.dir, "saved-" + name)
         write(path, files[name])
         return path
 

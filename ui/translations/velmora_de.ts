@@ -385,6 +385,10 @@ Es wurde keine Datei geöffnet.</translation>
         <translation>Es ist keine gewöhnliche Datei</translation>
     </message>
     <message>
+        <source>the name is a reserved device name on Windows (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, with any extension); rename the file to work on it</source>
+        <translation>der Name ist unter Windows ein reservierter Gerätename (CON, PRN, AUX, NUL, COM1 bis COM9, LPT1 bis LPT9, mit beliebiger Endung); benennen Sie die Datei um, um mit ihr zu arbeiten</translation>
+    </message>
+    <message>
         <source>the name holds a zero byte, which no file name can</source>
         <translation>Der Name enthält ein Null-Byte, das kein Dateiname enthalten kann</translation>
     </message>
@@ -459,6 +463,10 @@ Es wurde keine Datei geöffnet.</translation>
     <message>
         <source>%1; so no file of the package was changed</source>
         <translation>%1; deshalb wurde keine Datei des Pakets geändert</translation>
+    </message>
+    <message>
+        <source>%1; the files of the package written before it stay changed (%2), and velmora-cli undo puts them back</source>
+        <translation>%1; die zuvor geschriebenen Dateien des Pakets bleiben geändert (%2), und velmora-cli undo stellt sie wieder her</translation>
     </message>
     <message>
         <source>Its header changed since it was looked at, so it was not repaired.</source>

@@ -385,6 +385,10 @@ Aucun fichier n’a été ouvert.</translation>
         <translation>ce n’est pas un fichier ordinaire</translation>
     </message>
     <message>
+        <source>the name is a reserved device name on Windows (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, with any extension); rename the file to work on it</source>
+        <translation>le nom est un nom de périphérique réservé sous Windows (CON, PRN, AUX, NUL, COM1 à COM9, LPT1 à LPT9, avec n&apos;importe quelle extension) ; renommez le fichier pour travailler dessus</translation>
+    </message>
+    <message>
         <source>the name holds a zero byte, which no file name can</source>
         <translation>le nom contient un octet nul, ce qu’aucun nom de fichier ne peut contenir</translation>
     </message>
@@ -459,6 +463,10 @@ Aucun fichier n’a été ouvert.</translation>
     <message>
         <source>%1; so no file of the package was changed</source>
         <translation>%1 ; aucun fichier du paquet n&apos;a donc été modifié</translation>
+    </message>
+    <message>
+        <source>%1; the files of the package written before it stay changed (%2), and velmora-cli undo puts them back</source>
+        <translation>%1 ; les fichiers du paquet écrits avant lui restent modifiés (%2), et velmora-cli undo les rétablit</translation>
     </message>
     <message>
         <source>Its header changed since it was looked at, so it was not repaired.</source>
