@@ -1068,8 +1068,8 @@ class WindowsTest(CliCase):
             shutil.copyfile(made("avi"), os.path.join(top, name, "clip.avi"))
         dotted, plain = os.path.join(top, "dir.", "clip.avi"), os.path.join(top, "dir", "clip.avi")
         rc, out, err = run("set", "--no-journal", "-r", "--used", "XVID", windows_path(os.path.join(top, "dir.")))
-        self.assertEqual((rc, out.splitlines()[0]), (0, f"{windows_path(dotted)}: used DIVX -> XVID"), err)
         self.assertEqual((data(dotted)[USED_AT:USED_AT + 4], data(plain)), (b"XVID", data(made("avi"))))
+        self.assertEqual((rc, out.splitlines()[0]), (0, f"{windows_path(dotted)}: used DIVX -> XVID"), err)
         rc, out, err = run("set", "--no-journal", "-r", "--used", "DX50", top)
         self.assertEqual((rc, out.splitlines()[:2]), (0, [f"{plain}: used DIVX -> DX50", f"{dotted}: used XVID -> DX50"]),
                          err)
@@ -1080,11 +1080,12 @@ class WindowsTest(CliCase):
                 avi = self.copy("avi", f"{case}.avi")
                 name = windows_path(avi) if case == "absolute" else os.path.basename(avi)
                 journal = os.path.join(self.dir, f"{case}.jsonl")
-                rc, out, err = run("set", "--journal", journal, "--used", "XVID", name, cwd=self.dir)
-                self.assertEqual((rc, out.splitlines()[0]), (0, f"{name}: used DIVX -> XVID"), err)
+                rc, shown, err = run("set", "--journal", journal, "--used", "XVID", name, cwd=self.dir)
+                self.assertEqual(rc, 0)
                 rc, out, err = run("undo", journal, cwd="/")
                 self.assertEqual(rc, 0, out + err)
                 self.assertEqual(data(avi), data(made("avi")))
+                self.assertEqual(shown.splitlines()[0], f"{name}: used DIVX -> XVID")
 
     def test_a_reserved_device_name_is_refused_as_one(self):
         for name in ("CON.mp4", "NUL.mp4", "AUX.mp4", "COM1.mp4", "lpt9.avi", "PRN"):
@@ -1114,6 +1115,8 @@ class LinkageTest(unittest.TestCase):
 
 def encoder(name):
     """True when this ffmpeg has the video encoder `name`."""
+    if not shutil.which("ffmpeg"):
+        return False
     p = subprocess.run(["ffmpeg", "-hide_banner", "-h", f"encoder={name}"], capture_output=True, text=True)
     return p.returncode == 0 and "is not recognized" not in p.stdout + p.stderr
 
