@@ -178,10 +178,11 @@ def script_rows(script, n, section):
     return done.stdout.splitlines()
 
 
-for line in script_rows("bench/batch.py", max(3, runs // 2), "velmora-cli batches (10,000 small AVIs, journal on)"):
-    figure, value, goal, verdict = [cell.strip() for cell in line.strip("|").split("|")]
-    add("velmora-cli batches (10,000 small AVIs, journal on)", figure, value, goal,
-        None if not verdict else verdict == "met")
+for script, n, section in (("bench/batch.py", max(3, runs // 2), "velmora-cli batches (10,000 small AVIs, journal on)"),
+                           ("bench/players.py", runs, "velmora-cli --for apple (1,000 small MP4s, journal on)")):
+    for line in script_rows(script, n, section):
+        figure, value, goal, verdict = [cell.strip() for cell in line.strip("|").split("|")]
+        add(section, figure, value, goal, None if not verdict else verdict == "met")
 
 
 # 2d. MP4 (HEVC, moov at the end) as whole velmora-cli processes: bench/mp4.py.

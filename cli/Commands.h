@@ -21,6 +21,10 @@ struct Context {
     const std::vector<JournalEntry>* Records = nullptr; // repair: the journals' entries, oldest first
 };
 
+// Files where set was given a field their container does not have, which
+// count as skipped for that field.
+inline constexpr const char* kFieldNotApplied = "skipped for a field";
+
 // The labels of the closing line; "refused" and "failed" make the exit status 1.
 Summary SummaryFor(const Options& options);
 

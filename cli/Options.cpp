@@ -86,6 +86,22 @@ std::optional<std::string> PutJobs(Options& o, std::string_view value)
     return std::nullopt;
 }
 
+std::string PlayerNames(std::string_view between)
+{
+    std::string names;
+    for (const Player& player : Players())
+        names += (names.empty() ? "" : std::string(between)) + std::string(player.Name);
+    return names;
+}
+
+std::optional<std::string> PutPlayer(Options& o, std::string_view value)
+{
+    o.For = PlayerNamed(value);
+    if (!o.For)
+        return QuotedArgument(value) + ": the players are " + PlayerNames(", ");
+    return std::nullopt;
+}
+
 const Flag kFlags[] = {
     {"used", 0, "CODE", kSet,
      "the code the decoder is picked by (AVI: the bitmap's compression;\n"
@@ -98,6 +114,13 @@ const Flag kFlags[] = {
      [](Options& o, std::string_view v) { return PutCode(o.IfUsed, v); }},
     {"if-descr", 0, "CODE", kSet, "change only files whose description code is CODE",
      [](Options& o, std::string_view v) { return PutCode(o.IfDescr, v); }},
+    {"for", 0, "PLAYER", kShow | kSet,
+     "the codes the player wants, file by file: change, right (already\n"
+     "so), skip (it cannot play the file whatever its code) or refuse;\nPLAYER is",
+     PutPlayer},
+    {"summary", 0, "", kShow | kSet,
+     "a closing count of the outcomes and of the bytes written and\nthose a remux would write",
+     [](Options& o, std::string_view) { return o.Summary = true, std::optional<std::string>(); }},
     {"force", 0, "", kSet | kUndo,
      "set: write a code even where it names another bitstream than the\none the file's first frame shows; undo: "
      "take a journal of another\nuser's",
@@ -264,8 +287,10 @@ private:
     {
         const Options& o = options_;
         const std::string name = RowOf(o.Cmd).Name;
-        if (o.Cmd == Command::Set && !o.Used && !o.Descr)
-            return "set needs --used CODE, --descr CODE or both";
+        if (o.Cmd == Command::Set && !o.Used && !o.Descr && !o.For)
+            return "set needs --used CODE, --descr CODE, both, or --for PLAYER";
+        if (o.For && (o.Used || o.Descr))
+            return "--for chooses the codes itself; give it without --used and --descr";
         if (o.Journal && o.NoJournal)
             return "--journal and --no-journal contradict each other";
         if (o.NulSeparated && !o.FilesFrom)
@@ -346,7 +371,9 @@ std::string HelpText()
     for (const Flag& flag : kFlags) {
         std::string left = flag.Short ? std::string("-") + flag.Short + ", --" : "--";
         left += flag.Long + std::string(TakesValue(flag) ? " " : "") + flag.Value;
-        const std::string byDefault = flag.Put == PutJobs ? "; default " + std::to_string(kDefaultJobs) : "";
+        const std::string byDefault = flag.Put == PutJobs     ? "; default " + std::to_string(kDefaultJobs)
+                                      : flag.Put == PutPlayer ? " " + PlayerNames(" or ")
+                                                              : "";
         text += Row(left, flag.Help + byDefault + " [" + CommandsTaking(flag) + "]");
     }
     text += Row("--help, --version", "this text; the version");
@@ -374,5 +401,14 @@ std::variant<FourCC, std::string> ParseCode(std::string_view text)
 }
 
 Parsed ParseArguments(int argc, const char* const argv[]) { return Reader(argc, argv).Read(); }
+
+std::vector<std::string> OptionValues(std::string_view longName)
+{
+    std::vector<std::string> values;
+    if (const Flag* flag = FindFlag(longName, 0); flag && flag->Put == PutPlayer)
+        for (const Player& player : Players())
+            values.emplace_back(player.Name);
+    return values;
+}
 
 } // namespace velmora::cli

@@ -3,6 +3,7 @@
 // leaves every file as it was.
 
 #include "FourCC.h"
+#include "Players.h"
 
 #include <optional>
 #include <string>
@@ -34,6 +35,8 @@ struct Options {
     std::optional<std::string> FilesFrom;    // a file of names, "-" for standard input
     bool NulSeparated = false;               // -0: the names end with NUL bytes, not newlines
     bool Last = false;                       // undo --last
+    const Player* For = nullptr;             // --for PLAYER: the codes are the player's plan for each file
+    bool Summary = false;                    // --summary: a closing census
     bool KeepTime = false;                   // set -P: each file keeps its modification time
     std::optional<FourCC> RepairCode;        // repair --code: the code to write where no journal explains
     std::optional<unsigned> RemoveOlderThan; // journals --remove-older-than DAYS
@@ -56,5 +59,9 @@ std::variant<FourCC, std::string> ParseCode(std::string_view text);
 // The --help text, made from the table of commands and of options that the
 // parser reads, so that the two cannot disagree.
 std::string HelpText();
+
+// The values an option takes where they are a fixed set ("apple", "divx" for
+// --for), for completions; empty for any other option.
+std::vector<std::string> OptionValues(std::string_view longName);
 
 } // namespace velmora::cli

@@ -5,6 +5,7 @@
 #include "Commands.h"
 #include "Console.h"
 #include "FileList.h"
+#include "ForPlayer.h"
 #include "Interrupt.h"
 #include "Options.h"
 #include "Packages.h"
@@ -125,6 +126,8 @@ int Close(Batch& batch, std::size_t done, std::size_t total)
     const bool summarise = options.Cmd != Command::Show && (total > 1 || stopped);
     if (summarise && (!options.Quiet || stopped))
         batch.Out.Count(batch.Counts.Line());
+    if (options.Summary)
+        PrintSummary(batch.Out, batch.Counts, options);
     std::fflush(stdout);
     if (batch.Signals.Asked())
         return 128 + batch.Signals.Signal();

@@ -243,8 +243,6 @@ constexpr WordsTemplate kTemplates[] = {
     {Mp4ConfigLacks, QT_TRANSLATE_NOOP("FailureWords", "its %1 box holds no %2")},
     {Mp4CodeNotChangeable, QT_TRANSLATE_NOOP("FailureWords", "its code %1 cannot be changed in place")},
     {Mp4NoConfig, QT_TRANSLATE_NOOP("FailureWords", "it has no %1 box")},
-    {Mp4NoDolbyConfig,
-     QT_TRANSLATE_NOOP("FailureWords", "it has no well-formed Dolby Vision configuration box (dvcC or dvvC)")},
 
     {PackageAbsoluteUrl,
      QT_TRANSLATE_NOOP("FailureWords",
@@ -259,6 +257,22 @@ constexpr WordsTemplate kTemplates[] = {
      QT_TRANSLATE_NOOP("FailureWords", "\"%1\" gives the codecs \"%2\", but its init segment \"%3\" is coded %4")},
     {PackageInitCannot, QT_TRANSLATE_NOOP("FailureWords", "its init segment \"%1\" cannot change: %2")},
     {PackageWhole, QT_TRANSLATE_NOOP("FailureWords", "%1; so no file of the package was changed")},
+
+    // Players, what a file needs for one, and Dolby Vision by profile.
+    {PlayerApple, QT_TRANSLATE_NOOP("FailureWords", "Apple devices")},
+    {PlayerDivx, QT_TRANSLATE_NOOP("FailureWords", "DivX players")},
+    {NeedsRemuxTo, QT_TRANSLATE_NOOP("FailureWords", "a remux to %1")},
+    {NeedsReencodeTo, QT_TRANSLATE_NOOP("FailureWords", "a re-encode to %1")},
+    {NeedsCodeChangeable,
+     QT_TRANSLATE_NOOP("FailureWords", "a stream in HEVC, H.264 or Dolby Vision; its code %1 is not one changed here")},
+    {DolbyConfigMissing, QT_TRANSLATE_NOOP("FailureWords", "Its Dolby Vision configuration is missing: an entry coded "
+                                                           "as %1 needs its dvcC, dvvC or dvwC box.")},
+    {DolbyNoBaseLayer, QT_TRANSLATE_NOOP("FailureWords", "It is %1, which has no base layer an HEVC or H.264 decoder "
+                                                         "shows right: coded as %2 it would play in wrong colours.")},
+    {DolbyRefusedBySafari, QT_TRANSLATE_NOOP("FailureWords", "It is %1, which Safari refuses when it is coded as %2.")},
+    {DolbyLosesHdr10, QT_TRANSLATE_NOOP("FailureWords", "It is %1: coded as %2 it may lose its HDR10 fallback on "
+                                                        "televisions without Dolby Vision.")},
+    {FieldNotThere, QT_TRANSLATE_NOOP("FailureWords", "--%1 was not applied: %2")},
 
     // The system's errors in the words the C library gives them in English,
     // so that what velmora-cli prints stays as it was; the window translates them.

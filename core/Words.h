@@ -12,7 +12,7 @@
 
 namespace velmora {
 
-enum class WordsId : std::uint8_t {
+enum class WordsId : std::uint16_t {
     Text, // the words themselves, never translated: a code, a tag, a number, a free reason
     Name, // a file name, as the front end shows names
 
@@ -179,7 +179,6 @@ enum class WordsId : std::uint8_t {
     Mp4ConfigLacks,
     Mp4CodeNotChangeable,
     Mp4NoConfig,
-    Mp4NoDolbyConfig,
     // A package of playlists and init segments, refused whole.
     PackageAbsoluteUrl,
     PackageOutsideFolder,
@@ -190,6 +189,17 @@ enum class WordsId : std::uint8_t {
     PackageCodecsDiffer,
     PackageInitCannot,
     PackageWhole,
+    // Players, and what a file needs for one.
+    PlayerApple,
+    PlayerDivx,
+    NeedsRemuxTo,
+    NeedsReencodeTo,
+    NeedsCodeChangeable,
+    DolbyConfigMissing,
+    DolbyNoBaseLayer,
+    DolbyRefusedBySafari,
+    DolbyLosesHdr10,
+    FieldNotThere,
     // The file system's own errors, by errno.
     ErrNoEntry,
     ErrNotDir,

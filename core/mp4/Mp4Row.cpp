@@ -77,6 +77,7 @@ Result<HeaderImage> LoadWalked(HeaderSource& source, bool thorough)
     for (std::size_t i = 1; i < entries.size(); ++i)
         layout.UsedAlso.push_back({entries[i].CodeOffset, entries[i].Code, entries[i].Track});
     layout.Name = mp4->QuickTime ? "QuickTime" : "MP4";
+    layout.Dolby = entries.front().Dolby;
     if (mp4->HasC2pa)
         layout.AfterChange = kC2pa;
     layout.Detail = std::move(*mp4);
@@ -142,7 +143,10 @@ StreamInfo Mp4Stream(HeaderSource& source, const HeaderLayout& layout)
 
 std::vector<FourCC> Mp4Targets(const HeaderCodes& codes)
 {
-    return codes.Used ? Mp4CodesFor(*codes.Used) : std::vector<FourCC>{};
+    auto targets = codes.Used ? Mp4CodesFor(*codes.Used, codes.Dolby) : std::vector<FourCC>{};
+    if (codes.Dolby) // a code the profile allows only with --force is not offered
+        std::erase_if(targets, [&](const FourCC& to) { return DolbyVisionRefusal(*codes.Dolby, to).has_value(); });
+    return targets;
 }
 
 } // namespace velmora

@@ -123,6 +123,13 @@ class CliCase(unittest.TestCase):
         shutil.copyfile(made(kind), path)
         return path
 
+    def make(self, name, *args):
+        """A second of ffmpeg's test pattern in this test's folder, encoded by `args`."""
+        path = os.path.join(self.dir, name)
+        subprocess.run(FFMPEG + ["-f", "lavfi", "-i", "testsrc=size=64x48:rate=10", "-t", "1", *args, path],
+                       check=True)
+        return path
+
 
 # What show says of the stream ffmpeg's mpeg4 encoder makes here, as ffprobe
 # names it (mpeg4, Simple Profile, level 1).
@@ -243,10 +250,14 @@ class SetTest(CliCase):
 
     def test_lines_keep_the_old_codes_to_change_back(self):
         avi, ogm = self.copy("avi"), self.copy("ogm")
-        rc, out, _ = run("set", "--used", "XVID", "--descr", "XVID", avi, ogm)
-        self.assertEqual(rc, 0)
+        rc, out, err = run("set", "--used", "XVID", "--descr", "XVID", avi, ogm)
+        self.assertEqual(rc, 0, err)
+        # The OGM file has no description code: its line says so, and the count
+        # keeps it apart from the files that took every field.
         self.assertEqual(out.splitlines(), [f"{avi}: used DIVX -> XVID, descr DIVX -> XVID",
-                                            f"{ogm}: used DIVX -> XVID", "2 changed"])
+                                            f"{ogm}: used DIVX -> XVID. --descr was not applied: an OGM file has "
+                                            "one code, the used code, and no description code",
+                                            "2 changed, 1 skipped for a field"])
         rc, out, _ = run("set", "--used", "DIVX", "--descr", "DIVX", avi, ogm)
         self.assertEqual(data(avi), data(made("avi")))
         self.assertEqual(data(ogm), data(made("ogm")))
@@ -1129,12 +1140,6 @@ class StreamTest(CliCase):
 
 @needs(encoder("libx265") and encoder("libx264"), "ffmpeg with libx265 and libx264")
 class Mp4Test(CliCase):
-    def make(self, name, *args):
-        path = os.path.join(self.dir, name)
-        subprocess.run(FFMPEG + ["-f", "lavfi", "-i", "testsrc=size=64x48:rate=10", "-t", "1", *args, path],
-                       check=True)
-        return path
-
     def test_hev1_becomes_hvc1_in_place_and_back(self):
         mp4 = self.make("clip.mp4", "-c:v", "libx265", "-x265-params", "log-level=none")
         before, frames = data(mp4), framemd5(mp4)
@@ -1182,6 +1187,104 @@ class Mp4Test(CliCase):
         self.assertEqual(run("set", "--no-journal", "-r", "--used", "avc1", self.dir)[1].splitlines(),
                          [f"{mov}: used avc3 -> avc1"])
         self.assertEqual(probe_tag(mov), "avc1")
+
+
+@unittest.skipUnless(encoder("libx265") and encoder("libx264"), "needs ffmpeg with libx265 and libx264")
+class PlayersTest(CliCase):
+    """--for PLAYER: each file's outcome, the census of --summary, checked
+    against ffprobe's tags and cmp -l's count of the bytes that changed."""
+
+    def library(self):
+        x265 = ["-c:v", "libx265", "-x265-params", "log-level=none"]
+        files = {
+            "hev1": self.make("hev1.mp4", *x265),
+            "hvc1": self.make("hvc1.mp4", *x265, "-tag:v", "hvc1"),
+            "avc3": self.make("avc3.mov", "-c:v", "libx264", "-tag:v", "avc3"),
+            "avi": self.copy("avi"),
+            "mkv": self.make("h264.mkv", "-c:v", "libx264"),  # carries no FourCC: refused
+        }
+        return files, {k: data(v) for k, v in files.items()}
+
+    def test_apple_over_a_library_changes_what_it_must_and_counts_it(self):
+        files, before = self.library()
+        rc, out, err = run("show", "--for", "apple", "--summary", "--json", "-r", self.dir)
+        self.assertEqual(rc, 1, err)  # the refusal alone makes the status 1
+        objs = [json.loads(line) for line in out.splitlines()]
+        outcomes = {os.path.basename(o["path"]): (o["for"]["outcome"], o["for"]["code"]) for o in objs[:-1]}
+        self.assertEqual(outcomes, {"hev1.mp4": ("change", "hvc1"), "hvc1.mp4": ("right", "hvc1"),
+                                    "avc3.mov": ("change", "avc1"), "clip.avi": ("skip", "DIVX"),
+                                    "h264.mkv": ("refuse", None)}, err)
+        skip = next(o for o in objs if o["path"] == files["avi"])
+        self.assertEqual(skip["for"]["reason"], "a remux to MP4")
+        self.assertIsNone(next(o for o in objs if o["path"] == files["hev1"])["dolby_vision"])
+        shown = objs[-1]["summary"]
+        self.assertEqual({k: shown[k] for k in ("files", "change", "right", "skip", "refuse")},
+                         {"files": 5, "change": 2, "right": 1, "skip": 1, "refuse": 1})
+        self.assertEqual({k: data(v) for k, v in files.items()}, before, "show writes nothing")
+
+        rc, out, err = run("set", "--for", "apple", "--summary", "-r", self.dir)
+        self.assertEqual(rc, 1, err)
+        lines = out.splitlines()
+        self.assertIn(f"{files['hev1']}: used hev1 -> hvc1 (for apple: change to hvc1)", lines, err)
+        self.assertIn(f"{files['hvc1']}: unchanged (already hvc1) (for apple: right)", lines, err)
+        self.assertIn(f"{files['avi']}: skipped (for apple: skip, needs a remux to MP4)", lines, err)
+        self.assertIn("(for apple: refuse)", err)
+        self.assertEqual((probe_tag(files["hev1"]), probe_tag(files["avc3"])), ("hvc1", "avc1"))
+        # The census against cmp -l: every byte written counted, the sizes of
+        # the files that changed as what a remux would have written.
+        written = sum(len(changed_offsets(self.copy_of(before[k]), files[k])) for k in files)
+        remux = sum(len(before[k]) for k in ("hev1", "avc3"))
+        self.assertEqual(lines[-1], f"summary: 5 files, 2 change, 1 right, 1 skip, 1 refuse; {written} bytes "
+                                    f"written, {remux} bytes a remux would write")
+        self.assertEqual(shown["bytes_to_write"], written)
+        self.assertEqual(shown["bytes_a_remux_would_write"], remux)
+        self.assertEqual({k: data(files[k]) for k in ("hvc1", "avi", "mkv")},
+                         {k: before[k] for k in ("hvc1", "avi", "mkv")})
+
+    def copy_of(self, content):
+        path = os.path.join(self.dir, "before-%d" % len(os.listdir(self.dir)))
+        write(path, content)
+        return path
+
+    def test_divx_names_part_2_in_avi_and_skips_the_rest(self):
+        avi = self.copy("avi")
+        mp4 = self.make("clip.mp4", "-c:v", "libx264")
+        rc, out, err = run("set", "--for", "divx", "--json", "--no-journal", avi, mp4)
+        self.assertEqual(rc, 0, err)  # a skip is not a failure
+        objs = [json.loads(line) for line in out.splitlines()]
+        self.assertEqual([o["for"] for o in objs], [
+            {"player": "divx", "outcome": "change", "code": "DX50", "descr": "divx", "reason": None},
+            {"player": "divx", "outcome": "skip", "code": "avc1", "descr": None,
+             "reason": "a re-encode to MPEG-4 Part 2 in AVI"}])
+        # DIVX -> divx, DIVX -> DX50: the first letter of the used code stays.
+        self.assertEqual(changed_offsets(made("avi"), avi),
+                         [*range(DESCR_AT, DESCR_AT + 4), *range(USED_AT + 1, USED_AT + 4)])
+        rc, out, err = run("set", "--for", "divx", avi)
+        self.assertEqual((rc, out), (0, f"{avi}: unchanged (already used DX50, descr divx) (for divx: right)\n"), err)
+
+    def test_usage_errors_name_the_players(self):
+        avi = self.copy("avi")
+        for args, words in [(["--for", "roku"], "the players are apple, divx"),
+                            (["--for", "apple", "--used", "hvc1"], "without --used and --descr")]:
+            rc, _, err = run("set", *args, avi)
+            self.assertEqual(rc, 2, err)
+            self.assertIn(words, err)
+        self.assertEqual(data(avi), data(made("avi")))
+        rc, out, err = run("--help")
+        self.assertIn("apple or divx", out, err)
+
+    def test_a_field_the_container_lacks_is_said_and_counted_apart(self):
+        x265 = ["-c:v", "libx265", "-x265-params", "log-level=none"]
+        mp4, other = self.make("clip.mp4", *x265), self.make("other.mp4", *x265, "-tag:v", "hvc1")
+        rc, out, err = run("set", "--json", "--no-journal", "--used", "hvc1", "--descr", "hvc1", mp4)
+        self.assertEqual(rc, 0, err)
+        obj = json.loads(out)
+        self.assertEqual(obj["after"]["used"]["text"], "hvc1")
+        self.assertIn("--descr was not applied", obj["not_applied"])
+        rc, out, err = run("set", "--no-journal", "--used", "hev1", "--descr", "hev1", "-r", self.dir)
+        self.assertEqual(rc, 0, err)
+        self.assertEqual(out.splitlines()[-1], "2 changed, 2 skipped for a field", err)
+        self.assertEqual((probe_tag(mp4), probe_tag(other)), ("hev1", "hev1"))
 
 
 def package(folder, *extra):

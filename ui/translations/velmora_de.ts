@@ -557,6 +557,46 @@ Es wurde keine Datei geöffnet.</translation>
         <translation>Der zurückgelesene Kopf ist nicht der Kopf, der geschrieben wurde.</translation>
     </message>
     <message>
+        <source>Apple devices</source>
+        <translation>Apple-Geräte</translation>
+    </message>
+    <message>
+        <source>DivX players</source>
+        <translation>DivX-Player</translation>
+    </message>
+    <message>
+        <source>a remux to %1</source>
+        <translation>ein Remux nach %1</translation>
+    </message>
+    <message>
+        <source>a re-encode to %1</source>
+        <translation>eine Neukodierung nach %1</translation>
+    </message>
+    <message>
+        <source>a stream in HEVC, H.264 or Dolby Vision; its code %1 is not one changed here</source>
+        <translation>ein Datenstrom in HEVC, H.264 oder Dolby Vision; sein Code %1 wird hier nicht geändert</translation>
+    </message>
+    <message>
+        <source>Its Dolby Vision configuration is missing: an entry coded as %1 needs its dvcC, dvvC or dvwC box.</source>
+        <translation>Ihre Dolby-Vision-Konfiguration fehlt: Ein als %1 kodierter Eintrag braucht seine dvcC-, dvvC- oder dvwC-Box.</translation>
+    </message>
+    <message>
+        <source>It is %1, which has no base layer an HEVC or H.264 decoder shows right: coded as %2 it would play in wrong colours.</source>
+        <translation>Es ist %1, das keine Basisschicht hat, die ein HEVC- oder H.264-Decoder richtig zeigt: Als %2 kodiert würde es in falschen Farben abgespielt.</translation>
+    </message>
+    <message>
+        <source>It is %1, which Safari refuses when it is coded as %2.</source>
+        <translation>Es ist %1, das Safari ablehnt, wenn es als %2 kodiert ist.</translation>
+    </message>
+    <message>
+        <source>It is %1: coded as %2 it may lose its HDR10 fallback on televisions without Dolby Vision.</source>
+        <translation>Es ist %1: Als %2 kodiert kann es auf Fernsehern ohne Dolby Vision seinen HDR10-Rückfall verlieren.</translation>
+    </message>
+    <message>
+        <source>--%1 was not applied: %2</source>
+        <translation>--%1 wurde nicht angewandt: %2</translation>
+    </message>
+    <message>
         <source>No such file or directory</source>
         <translation>Die Datei oder ein Ordner ihres Pfades existiert nicht</translation>
     </message>

@@ -557,6 +557,46 @@ Aucun fichier n’a été ouvert.</translation>
         <translation>L’en-tête relu n’est pas celui qui a été écrit.</translation>
     </message>
     <message>
+        <source>Apple devices</source>
+        <translation>Appareils Apple</translation>
+    </message>
+    <message>
+        <source>DivX players</source>
+        <translation>Lecteurs DivX</translation>
+    </message>
+    <message>
+        <source>a remux to %1</source>
+        <translation>un remultiplexage en %1</translation>
+    </message>
+    <message>
+        <source>a re-encode to %1</source>
+        <translation>un réencodage en %1</translation>
+    </message>
+    <message>
+        <source>a stream in HEVC, H.264 or Dolby Vision; its code %1 is not one changed here</source>
+        <translation>un flux HEVC, H.264 ou Dolby Vision ; son code %1 n’est pas de ceux changés ici</translation>
+    </message>
+    <message>
+        <source>Its Dolby Vision configuration is missing: an entry coded as %1 needs its dvcC, dvvC or dvwC box.</source>
+        <translation>Sa configuration Dolby Vision manque : une entrée codée %1 a besoin de sa boîte dvcC, dvvC ou dvwC.</translation>
+    </message>
+    <message>
+        <source>It is %1, which has no base layer an HEVC or H.264 decoder shows right: coded as %2 it would play in wrong colours.</source>
+        <translation>C’est du %1, sans couche de base qu’un décodeur HEVC ou H.264 affiche correctement : codé %2, il serait lu avec de fausses couleurs.</translation>
+    </message>
+    <message>
+        <source>It is %1, which Safari refuses when it is coded as %2.</source>
+        <translation>C’est du %1, que Safari refuse quand il est codé %2.</translation>
+    </message>
+    <message>
+        <source>It is %1: coded as %2 it may lose its HDR10 fallback on televisions without Dolby Vision.</source>
+        <translation>C’est du %1 : codé %2, il peut perdre son repli HDR10 sur les téléviseurs sans Dolby Vision.</translation>
+    </message>
+    <message>
+        <source>--%1 was not applied: %2</source>
+        <translation>--%1 n’a pas été appliqué : %2</translation>
+    </message>
+    <message>
         <source>No such file or directory</source>
         <translation>le fichier ou un dossier de son chemin n’existe pas</translation>
     </message>
