@@ -59,10 +59,16 @@ enum class WordsId : std::uint8_t {
     // Too short, and the parts of a header that may be cut off.
     TooShortForVideo,
     TooShortForPart,
-    BeyondFirstBytes,
+    HeaderReadBound,
+    HeaderWalkBound,
+    RepairBeyondPrefix,
+    MkvTracksTooLong,
     PartAvi,
     PartOgg,
     PartMkv,
+    WalkChunks, // what a walk counts, as %3 of HeaderWalkBound
+    WalkElements,
+    WalkPages,
     // No video stream.
     AviNoVideo,
     AviNoVideoHas,

@@ -125,6 +125,10 @@ std::vector<Accepted> AcceptedCases()
         {"a CRC-32 in Tracks", MakeMkv(crc), crc, 1},
         {"a CRC-32 in the TrackEntry only", MakeMkv(entryCrc), entryCrc, 1},
         {"CRC-32 elements in Tracks and in the TrackEntry", MakeMkv(twoCrcs), twoCrcs, 2},
+        {"Tracks beginning beyond the first 65536 bytes", InSegment({Info(), Void(70000), plain}), plain, 0},
+        {"Tracks under a CRC-32 ending beyond the first 65536 bytes", InSegment({Info(), Void(65300), twoCrcs}),
+         twoCrcs, 2},
+        {"Tracks under a CRC-32 beyond the first 65536 bytes", InSegment({Info(), Void(70000), crc}), crc, 1},
     };
 }
 
@@ -247,11 +251,6 @@ std::vector<Refused> RefusedCases()
          "the Cluster element at offset"},
         {"an unknown-size Cluster before Tracks", InOpenSegment({Info(), OpenMaster(ClusterId, {Void(9)}), video}),
          K::UnknownFormat, "the Cluster element at offset"},
-        {"Tracks beginning beyond the first 65536 bytes", InSegment({Info(), Void(70000), video}), K::UnknownFormat,
-         "no Tracks element begins within its first 65536 bytes"},
-        {"Tracks ending beyond the first 65536 bytes",
-         InSegment({Info(), Void(65300), TracksOf({Track(1, 1, "V_MS/VFW/FOURCC", BitmapInfo("XVID", 40, 400))})}),
-         K::UnknownFormat, "beyond the first 65536 bytes"},
         {"a TrackEntry that runs past its Tracks",
          MakeMkv(Element(TracksId, WithByte(entry, 1, std::uint8_t(entry[1] + 5)))), K::Damaged,
          "the TrackEntry element at offset"},
