@@ -82,7 +82,7 @@ constexpr WordsTemplate kTemplates[] = {
     {PartMkv, QT_TRANSLATE_NOOP("FailureWords", "Matroska header")},
     {WalkChunks, QT_TRANSLATE_NOOP("FailureWords", "chunks")},
     {WalkElements, QT_TRANSLATE_NOOP("FailureWords", "elements")},
-    {WalkPages, QT_TRANSLATE_NOOP("FailureWords", "pages")},
+    {WalkPages, QT_TRANSLATE_NOOP("FailureWords", "Ogg pages")},
 
     {AviNoVideo, QT_TRANSLATE_NOOP("FailureWords", "Its header holds no video stream.")},
     {AviNoVideoHas, QT_TRANSLATE_NOOP("FailureWords", "Its header holds no video stream: it has the streams %1.")},

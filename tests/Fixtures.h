@@ -73,6 +73,8 @@ int RunQuiet(const std::string& command);
 std::string Output(const std::string& command);
 // The code of a file's first video stream as ffprobe reads it: "XVID".
 std::string ProbeTag(const std::string& path);
+// ffmpeg inputs: `count` tones, then a small test picture, mapped tones first.
+std::string TonesThenVideo(int count);
 
 // A readable test name from a case's description.
 std::string TestName(std::string description);

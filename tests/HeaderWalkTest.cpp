@@ -332,7 +332,7 @@ std::vector<HeaderCase> Bounds()
         {"Matroska Tracks of over 16 MiB under a CRC-32",
          MakeMkv(MasterWithCrc(TracksId, {Void(16 << 20), VfwTrack("XVID")})),
          "A CRC-32 covers its Tracks element of 16777295 bytes, more than the 16777216"},
-        {"OGM of more than 4096 pages", OgmAfter(pages), "More than 4096 pages of its Ogg stream headers"},
+        {"OGM of more than 4096 pages", OgmAfter(pages), "More than 4096 Ogg pages of its Ogg stream headers"},
         {"OGM pages of more than 16 MiB", OgmAfter(bigPages),
          "Its Ogg stream headers would need more than 16777216 bytes read"},
     };

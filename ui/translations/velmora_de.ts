@@ -301,8 +301,8 @@ Es wurde keine Datei geöffnet.</translation>
         <translation>Elemente</translation>
     </message>
     <message>
-        <source>pages</source>
-        <translation>Seiten</translation>
+        <source>Ogg pages</source>
+        <translation>Ogg-Seiten</translation>
     </message>
     <message>
         <source>Its checksum at offset %1 lies apart from the header&apos;s first bytes, where repair does not mend.</source>

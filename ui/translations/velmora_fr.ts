@@ -301,8 +301,8 @@ Aucun fichier n’a été ouvert.</translation>
         <translation>éléments</translation>
     </message>
     <message>
-        <source>pages</source>
-        <translation>pages</translation>
+        <source>Ogg pages</source>
+        <translation>pages Ogg</translation>
     </message>
     <message>
         <source>Its checksum at offset %1 lies apart from the header&apos;s first bytes, where repair does not mend.</source>
