@@ -28,6 +28,9 @@ void SetFile(const FilePlace& place, Context& context);
 void RepairFile(const FilePlace& place, Context& context);
 void UndoEntry(const JournalEntry& entry, Context& context);
 
+// Records a file's runs in the journal before its first byte changes; empty without a journal.
+BeforeWrite Recorder(const std::string& path, const Context& context);
+
 // The counting and reporting of a file refused before its command ran.
 void RefuseFile(const std::string& path, const Failure& failure, Context& context);
 

@@ -14,6 +14,13 @@ namespace {
 constexpr unsigned kShow = 1, kSet = 2, kRepair = 4, kUndo = 8, kCodes = 16;
 constexpr unsigned kBatch = kShow | kSet | kRepair;
 
+// Where the journals go when --journal names none.
+#ifdef _WIN32
+#define VELMORA_JOURNAL_PLACE "%LOCALAPPDATA%\\Velmora\\"
+#else
+#define VELMORA_JOURNAL_PLACE "$XDG_STATE_HOME/velmora/, else ~/.local/state/velmora/"
+#endif
+
 struct CommandRow {
     Command Cmd;
     const char* Name;
@@ -81,18 +88,21 @@ const Flag kFlags[] = {
     {"force", 0, "", kSet,
      "write a code even where it names another bitstream than the\none the file's first frame shows",
      [](Options& o, std::string_view) { return o.Force = true, std::optional<std::string>(); }},
+    {"thorough", 0, "", kSet,
+     "read every sync sample of an MP4 file for parameter sets that\ndiffer, not a spread of 16",
+     [](Options& o, std::string_view) { return o.Thorough = true, std::optional<std::string>(); }},
     {"dry-run", 0, "", kSet | kRepair | kUndo, "say what would change; open nothing for writing",
      [](Options& o, std::string_view) { return o.DryRun = true, std::optional<std::string>(); }},
-    {"recursive", 'r', "", kBatch, "walk folders for files ending in .avi, .ogm, .mkv, .mp4, .m4v,\n.mov, .3gp or .3g2",
+    {"recursive", 'r', "", kBatch,
+     "walk folders for files ending in .avi, .ogm, .mkv, .mp4, .m4v,\n.mov, .3gp or .3g2, and HLS or DASH playlists "
+     "(.m3u8, .m3u,\n.mpd), each changed with its package",
      [](Options& o, std::string_view) { return o.Recursive = true, std::optional<std::string>(); }},
     {"files-from", 0, "FILE", kBatch, "the names of the files to work on, one a line ('-': standard\ninput)",
      [](Options& o, std::string_view v) { return o.FilesFrom = std::string(v), std::optional<std::string>(); }},
     {"null", '0', "", kBatch, "the names in --files-from end with a NUL byte, not a newline",
      [](Options& o, std::string_view) { return o.NulSeparated = true, std::optional<std::string>(); }},
     {"jobs", 'j', "N", kBatch | kUndo, "work on N files at once (1: one after another)", PutJobs},
-    {"journal", 0, "FILE", kSet,
-     "keep the undo journal in FILE (default: a new file in\n"
-     "$XDG_STATE_HOME/velmora/, else ~/.local/state/velmora/)",
+    {"journal", 0, "FILE", kSet, "keep the undo journal in FILE (default: a new file in\n" VELMORA_JOURNAL_PLACE ")",
      [](Options& o, std::string_view v) { return o.Journal = std::string(v), std::optional<std::string>(); }},
     {"no-journal", 0, "", kSet, "keep no undo journal",
      [](Options& o, std::string_view) { return o.NoJournal = true, std::optional<std::string>(); }},

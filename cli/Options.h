@@ -23,7 +23,8 @@ struct Options {
     Command Cmd = Command::Show;
     std::optional<FourCC> Used, Descr, IfUsed, IfDescr;
     bool DryRun = false;
-    bool Force = false; // write a code that names another bitstream than the stream's
+    bool Thorough = false; // every sync sample of an MP4 read for parameter sets
+    bool Force = false;    // write a code that names another bitstream than the stream's
     bool Recursive = false;
     bool Json = false;
     bool Quiet = false;

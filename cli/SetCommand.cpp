@@ -139,6 +139,8 @@ Failure WithForceHint(Failure failure)
     return failure;
 }
 
+} // namespace
+
 // No byte of a file changes before its line in the journal is on the storage.
 BeforeWrite Recorder(const std::string& path, const Context& context)
 {
@@ -155,8 +157,6 @@ BeforeWrite Recorder(const std::string& path, const Context& context)
     };
 }
 
-} // namespace
-
 void SetFile(const FilePlace& place, Context& context)
 {
     const std::string& path = place.Shown;
@@ -168,6 +168,7 @@ void SetFile(const FilePlace& place, Context& context)
     change.IfDescr = options.IfDescr;
     change.DryRun = options.DryRun;
     change.Force = options.Force;
+    change.Thorough = options.Thorough;
     change.Approve = Recorder(path, context);
     const auto outcome = Patch(place, change);
     if (!outcome) {

@@ -48,7 +48,9 @@ std::string CodesWords(const std::vector<FourCC>& codes, const char* none)
 std::string TextLine(const std::string& path, const HeaderCodes& codes)
 {
     std::string line = ShowName(path) + ": " + FormatName(codes) + ", " + CodeWords("used", codes.Used, false);
-    if (!AllSame(codes.UsedEach))
+    if (!AllSame(codes.Tracks))
+        line += " (the video tracks: " + EachWords(codes.Tracks) + ")";
+    else if (!AllSame(codes.UsedEach))
         line += " (the entries: " + EachWords(codes.UsedEach) + ")";
     if (ContainerOf(codes.Format).Targets)
         line += ", can become " + CodesWords(TargetsOf(codes), "no other code");
@@ -95,6 +97,8 @@ std::string JsonLine(const std::string& path, const HeaderCodes& codes)
     object.Text("path", path).Text("format", FormatName(codes)).Raw("used", JsonCode(codes.Used, false));
     if (!codes.UsedEach.empty())
         object.Raw("entries", CodeList(codes.UsedEach));
+    if (!codes.Tracks.empty())
+        object.Raw("tracks", CodeList(codes.Tracks));
     if (ContainerOf(codes.Format).Targets)
         object.Raw("can_become", CodeList(TargetsOf(codes)));
     return object.Raw("descr", JsonCode(codes.Descr, true)).Raw("stream", StreamJson(codes.Stream)).Done();

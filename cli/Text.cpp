@@ -71,7 +71,9 @@ std::string ShowCode(const FourCC& code)
     return quoted;
 }
 
-std::string ShowText(std::string_view text)
+namespace {
+
+std::string Shown(std::string_view text, bool doubleBackslash)
 {
     std::string shown;
     for (std::size_t i = 0; i < text.size();) {
@@ -84,7 +86,7 @@ std::string ShowText(std::string_view text)
             char escaped[12];
             std::snprintf(escaped, sizeof escaped, "\\u{%x}", unsigned(c));
             shown += escaped;
-        } else if (c == '\\') {
+        } else if (c == '\\' && doubleBackslash) {
             shown += "\\\\";
         } else {
             shown.append(text.substr(i, len));
@@ -94,7 +96,20 @@ std::string ShowText(std::string_view text)
     return shown;
 }
 
-std::string ShowName(std::string_view path) { return ShowText(path); }
+} // namespace
+
+std::string ShowText(std::string_view text) { return Shown(text, true); }
+
+// A Windows name holds no control character, so no escape there can be
+// taken for a backslash, the separator, which is shown as it is typed.
+std::string ShowName(std::string_view path)
+{
+#ifdef _WIN32
+    return Shown(path, false);
+#else
+    return ShowText(path);
+#endif
+}
 
 // Appended rather than concatenated: GCC 12 at -O3 warns falsely of an
 // overlapping copy in `"\"" + text`.

@@ -24,7 +24,8 @@ std::string ShowCode(const FourCC& code);
 // backslash as \\, so that no escape can be mistaken for the bytes it names.
 std::string ShowText(std::string_view text);
 
-// A file name for a terminal line, as ShowText shows it.
+// A file name for a terminal line, as ShowText shows it; on Windows the
+// backslashes, its separators, stay single.
 std::string ShowName(std::string_view path);
 
 // A command-line argument quoted for a usage message.

@@ -2,6 +2,7 @@
 
 #include "Containers.h"
 #include "files/File.h"
+#include "packages/Playlist.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -130,7 +131,7 @@ private:
 
 } // namespace
 
-bool IsMediaName(std::string_view name) { return HasContainerExtension(name); }
+bool IsMediaName(std::string_view name) { return HasContainerExtension(name) || IsPlaylistName(name); }
 
 std::vector<Target> CollectTargets(const std::vector<std::string>& paths, bool recursive, const Interrupt& interrupt)
 {

@@ -5,6 +5,7 @@
 #include <signal.h>
 #endif
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -67,10 +68,11 @@ private:
     bool WaitFor(std::size_t r)
     {
         std::unique_lock lock(mutex_);
+        awaited_ = r;
         while (!(r < next_ && done_[r])) {
             if (r >= next_ && running_ == 0)
                 return false;
-            synced_.wait_for(lock, kPoll);
+            reportable_.wait_for(lock, kPoll);
             stop_ = stop_ || w_.Stop();
         }
         return true;
@@ -84,7 +86,7 @@ private:
                 std::lock_guard lock(mutex_);
                 if (stop_ || next_ >= w_.Count) {
                     --running_;
-                    synced_.notify_all();
+                    reportable_.notify_one();
                     return;
                 }
                 i = next_++;
@@ -94,7 +96,10 @@ private:
             w_.Work(i);
             std::lock_guard lock(mutex_);
             done_[i] = 1;
-            synced_.notify_all();
+            if (i == awaited_)
+                reportable_.notify_one();
+            if (sameFileWaiters_ > 0)
+                earlierDone_.notify_all();
         }
     }
 
@@ -111,15 +116,26 @@ private:
                     after_[keyedUpTo_] = it->second;
                 latest_[*k] = keyedUpTo_;
             }
-        synced_.notify_all();
-        synced_.wait(lock, [&] { return keyedUpTo_ > i; });
-        if (after_[i] != kNone)
-            synced_.wait(lock, [&] { return done_[after_[i]] != 0; });
+        if (keyWaiters_ > 0)
+            earlierKeyed_.notify_all();
+        ++keyWaiters_;
+        earlierKeyed_.wait(lock, [&] { return keyedUpTo_ > i; });
+        --keyWaiters_;
+        if (after_[i] != kNone) {
+            ++sameFileWaiters_;
+            earlierDone_.wait(lock, [&] { return done_[after_[i]] != 0; });
+            --sameFileWaiters_;
+        }
     }
 
     const BatchWork& w_;
     std::mutex mutex_;
-    std::condition_variable synced_;
+    // Each waits on its own, and is woken only when one may go on: with many
+    // workers, waking them all at each file spent more time on the lock than
+    // on the files.
+    std::condition_variable reportable_, earlierKeyed_, earlierDone_;
+    std::size_t awaited_ = kNone; // the item the calling thread waits for
+    unsigned keyWaiters_ = 0, sameFileWaiters_ = 0;
     std::size_t next_ = 0; // the next item to begin
     unsigned running_ = 0; // workers not yet ended
     bool stop_ = false;
@@ -136,6 +152,8 @@ std::size_t RunWorkers(const BatchWork& work, unsigned jobs)
 {
     if (work.Count == 0 || work.Stop())
         return 0;
+    // One file needs no thread: starting one costs more than its patch's reads.
+    jobs = unsigned(std::min<std::size_t>(jobs, work.Count));
     if (jobs <= 1) {
         std::size_t done = 0;
         for (; done < work.Count && (done == 0 || !work.Stop()); ++done) {
@@ -144,7 +162,7 @@ std::size_t RunWorkers(const BatchWork& work, unsigned jobs)
         }
         return done;
     }
-    return Pool(work).Run(unsigned(std::min<std::size_t>(jobs, work.Count)));
+    return Pool(work).Run(jobs);
 }
 
 } // namespace velmora::cli

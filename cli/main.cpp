@@ -7,6 +7,7 @@
 #include "FileList.h"
 #include "Interrupt.h"
 #include "Options.h"
+#include "Packages.h"
 #include "Text.h"
 #include "Walk.h"
 #include "Workers.h"
@@ -246,12 +247,17 @@ int RunFiles(Options options)
     Batch batch(options);
     batch.Log = journal->get();
     batch.Folder = WorkingFolder();
-    const auto targets = CollectTargets(options.Paths, options.Recursive, batch.Signals);
+    const auto targets = WithPackages(CollectTargets(options.Paths, options.Recursive, batch.Signals));
     Items items;
     items.Count = targets.size();
-    items.Name = [&](std::size_t i) { return targets[i].Path; };
-    items.Key = [&](std::size_t i) { return targets[i].Refused ? std::nullopt : KeyOf(targets[i].Path); };
-    items.Work = [&](std::size_t i, Context& context) { RunOne(targets[i], context); };
+    items.Name = [&](std::size_t i) { return targets[i].File.Path; };
+    items.Key = [&](std::size_t i) { return targets[i].File.Refused ? std::nullopt : KeyOf(targets[i].File.Path); };
+    items.Work = [&](std::size_t i, Context& context) {
+        if (targets[i].Package.empty())
+            RunOne(targets[i].File, context);
+        else
+            PackageFiles(targets[i].Package, context);
+    };
     const std::size_t done = RunItems(batch, items);
     return Close(batch, done, targets.size());
 }

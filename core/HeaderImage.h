@@ -39,10 +39,14 @@ struct RunChange {
     std::uint64_t End() const { return Offset + New.size(); }
 };
 
+// Regions as one disjoint, ordered set: overlapping or touching ones joined.
+Regions Joined(Regions regions);
+
 // Four bytes of a code, at a file offset.
 struct CodeField {
     std::uint64_t Offset = 0;
     FourCC Loaded{};
+    std::size_t Track = 0; // the video track it names, where a file's every video track is changed
 };
 
 enum class ChecksumKind {
@@ -80,6 +84,7 @@ struct HeaderCodes {
     std::string_view Name;             // as shown: the container's, or the file's own kind of it
     std::optional<FourCC> Used, Descr; // absent where the file has no such field
     std::vector<FourCC> UsedEach;      // where the used code is in several places: each, in order
+    std::vector<FourCC> Tracks;        // where several video tracks are changed: the first code of each
     StreamInfo Stream;                 // what the first frame shows, where it was read
 };
 

@@ -73,7 +73,8 @@ private:
     Status OpenOnce();
 
     std::string path_;
-    int fd_ = -1; // touched only by the one thread that is writing
+    int fd_ = -1;               // touched only by the one thread that is writing
+    bool folderSynced_ = false; // likewise: the folder holds the file's name for good
     std::mutex mutex_;
     std::condition_variable synced_;
     std::string pending_;

@@ -4,6 +4,7 @@
 // its payload, already in memory, into the parameter sets it carries.
 
 #include "FourCC.h"
+#include "Words.h"
 
 #include <cstdint>
 #include <span>
@@ -33,7 +34,7 @@ bool IsVcl(Family family, std::uint8_t type);
 
 struct Config {
     bool Sound = false;
-    std::string Problem;               // why not, in words for the user
+    Words Problem;                     // why not, as a phrase of Mp4CannotBecome
     std::size_t LengthSize = 4;        // of the NAL unit lengths in the samples
     std::vector<NalUnit> Sets;         // the parameter sets it holds
     std::vector<std::size_t> Complete; // hvcC: offsets in the payload of the VPS, SPS and PPS array bytes

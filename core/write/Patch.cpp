@@ -80,7 +80,7 @@ Result<PatchOutcome> Patch(const FilePlace& place, const CodeChange& change)
     if (!head)
         return During(head.Error(), FailureStep::Open, path);
     PrefixedSource source(*file, std::move(*head));
-    auto image = LoadHeader(source);
+    auto image = LoadHeader(source, {change.Thorough});
     if (!image)
         return During(image.Error(), FailureStep::Open, path);
     const HeaderLayout& layout = image->Layout;

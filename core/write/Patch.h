@@ -22,6 +22,7 @@ struct CodeChange {
     std::optional<FourCC> IfUsed, IfDescr; // change only a file whose codes are these
     bool DryRun = false;                   // open for reading only and write nothing
     bool JustLook = false;                 // with DryRun: no check that a write could be made; the stream is read
+    bool Thorough = false;                 // read all the container's thorough loader reads
     bool Force = false;                    // write a code that names another bitstream than the stream's
     BeforeWrite Approve;                   // may be empty
 };

@@ -225,10 +225,6 @@ Es wurde keine Datei geöffnet.</translation>
         <translation>ein GIF-Bild</translation>
     </message>
     <message>
-        <source>an MP4 or QuickTime file</source>
-        <translation>eine MP4- oder QuickTime-Datei</translation>
-    </message>
-    <message>
         <source>an MPEG program stream</source>
         <translation>ein MPEG-Programmstream</translation>
     </message>
@@ -323,6 +319,10 @@ Es wurde keine Datei geöffnet.</translation>
     <message>
         <source>Matroska header</source>
         <translation>Matroska-Kopf</translation>
+    </message>
+    <message>
+        <source>MP4 header</source>
+        <translation>MP4-Kopf</translation>
     </message>
     <message>
         <source>Its header holds no video stream.</source>
@@ -447,6 +447,42 @@ Es wurde keine Datei geöffnet.</translation>
     <message>
         <source>Another program wrote to it.</source>
         <translation>Ein anderes Programm hat in sie geschrieben.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; names &quot;%2&quot;, an absolute URL; only files in the playlist&apos;s folder are changed</source>
+        <translation>„%1“ verweist auf „%2“, eine absolute URL; nur Dateien im Ordner der Playlist werden geändert</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; names &quot;%2&quot;, which lies outside the playlist&apos;s folder</source>
+        <translation>„%1“ verweist auf „%2“, das außerhalb des Ordners der Playlist liegt</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; names &quot;%2&quot;, which is missing</source>
+        <translation>„%1“ verweist auf „%2“, das fehlt</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; names &quot;%2&quot;, which cannot be opened: %3</source>
+        <translation>„%1“ verweist auf „%2“, das sich nicht öffnen lässt: %3</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is larger than 16 MiB, more than a playlist is read</source>
+        <translation>„%1“ ist größer als 16 MiB, mehr als von einer Playlist gelesen wird</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be read as a playlist: %2</source>
+        <translation>„%1“ lässt sich nicht als Playlist lesen: %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; gives the codecs &quot;%2&quot;, but its init segment &quot;%3&quot; is coded %4</source>
+        <translation>„%1“ nennt die Codecs „%2“, aber ihr Init-Segment „%3“ ist als %4 codiert</translation>
+    </message>
+    <message>
+        <source>its init segment &quot;%1&quot; cannot change: %2</source>
+        <translation>ihr Init-Segment „%1“ kann nicht geändert werden: %2</translation>
+    </message>
+    <message>
+        <source>%1; so no file of the package was changed</source>
+        <translation>%1; deshalb wurde keine Datei des Pakets geändert</translation>
     </message>
     <message>
         <source>Its header changed since it was looked at, so it was not repaired.</source>
@@ -575,6 +611,222 @@ Es wurde keine Datei geöffnet.</translation>
     <message>
         <source>Interrupted system call</source>
         <translation>Der Systemaufruf wurde unterbrochen</translation>
+    </message>
+    <message>
+        <source>Its MP4 header is damaged: %1.</source>
+        <translation>Ihr MP4-Kopf ist beschädigt: %1.</translation>
+    </message>
+    <message>
+        <source>the %1 box at offset %2</source>
+        <translation>die Box %1 bei Offset %2</translation>
+    </message>
+    <message>
+        <source>the box header at offset %1 is cut short by the end of its parent or of the file</source>
+        <translation>der Box-Kopf bei Offset %1 wird vom Ende seiner Elternbox oder der Datei abgeschnitten</translation>
+    </message>
+    <message>
+        <source>the box header at offset %1 lies past its parent's end</source>
+        <translation>der Box-Kopf bei Offset %1 liegt hinter dem Ende seiner Elternbox</translation>
+    </message>
+    <message>
+        <source>%1 has size 0, which only a top-level box may have</source>
+        <translation>%1 hat die Größe 0, die nur eine Box der obersten Ebene haben darf</translation>
+    </message>
+    <message>
+        <source>%1 gives its size as %2 bytes, less than its header</source>
+        <translation>%1 gibt ihre Größe mit %2 Bytes an, weniger als ihr Kopf</translation>
+    </message>
+    <message>
+        <source>%1 of %2 bytes runs past the end of its parent or of the file at offset %3</source>
+        <translation>%1 mit %2 Bytes reicht über das Ende ihrer Elternbox oder der Datei bei Offset %3 hinaus</translation>
+    </message>
+    <message>
+        <source>%1 holds %2 bytes, fewer than the %3 its fields need</source>
+        <translation>%1 enthält %2 Bytes, weniger als die %3, die ihre Felder brauchen</translation>
+    </message>
+    <message>
+        <source>%1 ends with %2 bytes too few for a box at offset %3</source>
+        <translation>%1 endet bei Offset %3 mit %2 Bytes, zu wenigen für eine Box</translation>
+    </message>
+    <message>
+        <source>%1 holds two %2 boxes</source>
+        <translation>%1 enthält zwei %2-Boxen</translation>
+    </message>
+    <message>
+        <source>%1 holds no %2 box</source>
+        <translation>%1 enthält keine %2-Box</translation>
+    </message>
+    <message>
+        <source>it has two movie boxes (moov), %1 and %2, so which one a player reads is in doubt</source>
+        <translation>sie hat zwei Movie-Boxen (moov), %1 und %2, daher ist unklar, welche ein Player liest</translation>
+    </message>
+    <message>
+        <source>it has no movie box (moov), which holds its tracks</source>
+        <translation>sie hat keine Movie-Box (moov), die ihre Spuren enthält</translation>
+    </message>
+    <message>
+        <source>%1 holds no sample entry</source>
+        <translation>%1 enthält keinen Sample-Eintrag</translation>
+    </message>
+    <message>
+        <source>%1 holds fewer entries than the %2 it names</source>
+        <translation>%1 enthält weniger Einträge als die %2, die sie nennt</translation>
+    </message>
+    <message>
+        <source>%1 is encrypted and keeps no original format (frma)</source>
+        <translation>%1 ist verschlüsselt und nennt kein ursprüngliches Format (frma)</translation>
+    </message>
+    <message>
+        <source>%1 names its original format twice, as %2 and %3, so which one a player reads is in doubt</source>
+        <translation>%1 nennt ihr ursprüngliches Format zweimal, als %2 und %3, daher ist unklar, welches ein Player liest</translation>
+    </message>
+    <message>
+        <source>sample %1 of a video track, at offset %2, lies inside %3</source>
+        <translation>Sample %1 einer Videospur, bei Offset %2, liegt in %3</translation>
+    </message>
+    <message>
+        <source>sample %1 of a video track names sample description %2, of %3</source>
+        <translation>Sample %1 einer Videospur nennt die Sample-Beschreibung %2 von %3</translation>
+    </message>
+    <message>
+        <source>%1 names %2 entries, more than it holds</source>
+        <translation>%1 nennt %2 Einträge, mehr als sie enthält</translation>
+    </message>
+    <message>
+        <source>%1 has a run of chunks out of order or empty</source>
+        <translation>%1 hat eine Folge von Chunks außer der Reihe oder leer</translation>
+    </message>
+    <message>
+        <source>%1 maps no chunk to sample %2</source>
+        <translation>%1 ordnet Sample %2 keinen Chunk zu</translation>
+    </message>
+    <message>
+        <source>%1 has no offset for chunk %2</source>
+        <translation>%1 hat keinen Offset für Chunk %2</translation>
+    </message>
+    <message>
+        <source>%1 gives no size for sample %2</source>
+        <translation>%1 gibt keine Größe für Sample %2 an</translation>
+    </message>
+    <message>
+        <source>sample %1 of a video track lies past the end of the file</source>
+        <translation>Sample %1 einer Videospur liegt hinter dem Ende der Datei</translation>
+    </message>
+    <message>
+        <source>%1 places its samples outside the file</source>
+        <translation>%1 legt ihre Samples außerhalb der Datei ab</translation>
+    </message>
+    <message>
+        <source>its sync sample %1 is not among its %2 samples</source>
+        <translation>ihr Sync-Sample %1 ist nicht unter ihren %2 Samples</translation>
+    </message>
+    <message>
+        <source>the sample table of a video track has no stsc, or no stco or co64 box</source>
+        <translation>die Sample-Tabelle einer Videospur hat keine stsc- oder keine stco- bzw. co64-Box</translation>
+    </message>
+    <message>
+        <source>sample %1, at offset %2, has a NAL unit at offset %3 that does not fit in it</source>
+        <translation>Sample %1 bei Offset %2 hat bei Offset %3 eine NAL-Einheit, die nicht hineinpasst</translation>
+    </message>
+    <message>
+        <source>the byte at offset %1 was not read</source>
+        <translation>das Byte bei Offset %1 wurde nicht gelesen</translation>
+    </message>
+    <message>
+        <source>Its MP4 header needs more than the %1 bytes that are read of it, to read the bytes at offset %2.</source>
+        <translation>Ihr MP4-Kopf braucht mehr als die %1 Bytes, die von ihm gelesen werden, um die Bytes bei Offset %2 zu lesen.</translation>
+    </message>
+    <message>
+        <source>Its movie box (moov) is compressed, so its codes cannot be changed in place.</source>
+        <translation>Ihre Movie-Box (moov) ist komprimiert, daher können ihre Codes nicht an Ort und Stelle geändert werden.</translation>
+    </message>
+    <message>
+        <source>Its movie box (moov) holds no video track.</source>
+        <translation>Ihre Movie-Box (moov) enthält keine Videospur.</translation>
+    </message>
+    <message>
+        <source>It has more than %1 top-level boxes, more than are walked to check its structure.</source>
+        <translation>Sie hat mehr als %1 Boxen der obersten Ebene, mehr als zur Prüfung ihres Aufbaus durchlaufen werden.</translation>
+    </message>
+    <message>
+        <source>Its video track's sample description box (stsd) holds %1 bytes, more than the %2 that are read of it.</source>
+        <translation>Die Sample-Beschreibungsbox (stsd) ihrer Videospur enthält %1 Bytes, mehr als die %2, die von ihr gelesen werden.</translation>
+    </message>
+    <message>
+        <source>A movie fragment places its video data after another track's, which is not followed here.</source>
+        <translation>Ein Movie-Fragment legt seine Videodaten hinter die einer anderen Spur, was hier nicht verfolgt wird.</translation>
+    </message>
+    <message>
+        <source>Its video track has no sample entry.</source>
+        <translation>Ihre Videospur hat keinen Sample-Eintrag.</translation>
+    </message>
+    <message>
+        <source>Its video track is coded as %1, whose code cannot be changed in place.</source>
+        <translation>Ihre Videospur ist als %1 codiert, dessen Code nicht an Ort und Stelle geändert werden kann.</translation>
+    </message>
+    <message>
+        <source>Its video track cannot be coded as %1: %2.</source>
+        <translation>Ihre Videospur kann nicht als %1 codiert werden: %2.</translation>
+    </message>
+    <message>
+        <source>%1 can become %2</source>
+        <translation>%1 kann zu %2 werden</translation>
+    </message>
+    <message>
+        <source>%1 cannot change</source>
+        <translation>%1 kann sich nicht ändern</translation>
+    </message>
+    <message>
+        <source>It cannot become %1 in place: %2.</source>
+        <translation>Sie kann nicht an Ort und Stelle zu %1 werden: %2.</translation>
+    </message>
+    <message>
+        <source>its stream changes parameter sets in band at sample %1; a remux is needed</source>
+        <translation>ihr Stream wechselt bei Sample %1 die Parametersätze im Stream; ein Remux ist nötig</translation>
+    </message>
+    <message>
+        <source>sample %1 has more NAL units before its first slice than are read, so its parameter sets cannot be checked</source>
+        <translation>Sample %1 hat vor seinem ersten Slice mehr NAL-Einheiten als gelesen werden, daher lassen sich seine Parametersätze nicht prüfen</translation>
+    </message>
+    <message>
+        <source>Its MP4 header is not as it was read at offset %1.</source>
+        <translation>Ihr MP4-Kopf ist bei Offset %1 nicht mehr so, wie er gelesen wurde.</translation>
+    </message>
+    <message>
+        <source>its %1 box holds %2 bytes, fewer than the %3 of its fields</source>
+        <translation>ihre %1-Box enthält %2 Bytes, weniger als die %3 ihrer Felder</translation>
+    </message>
+    <message>
+        <source>its %1 box is of version %2, not 1</source>
+        <translation>ihre %1-Box hat die Version %2, nicht 1</translation>
+    </message>
+    <message>
+        <source>its %1 box gives NAL unit lengths of 3 bytes, which %2 does not allow</source>
+        <translation>ihre %1-Box gibt NAL-Einheitenlängen von 3 Bytes an, die %2 nicht erlaubt</translation>
+    </message>
+    <message>
+        <source>its %1 box ends inside its parameter sets</source>
+        <translation>ihre %1-Box endet mitten in ihren Parametersätzen</translation>
+    </message>
+    <message>
+        <source>its %1 box holds no %2</source>
+        <translation>ihre %1-Box enthält kein %2</translation>
+    </message>
+    <message>
+        <source>its code %1 cannot be changed in place</source>
+        <translation>ihr Code %1 kann nicht an Ort und Stelle geändert werden</translation>
+    </message>
+    <message>
+        <source>it has no %1 box</source>
+        <translation>sie hat keine %1-Box</translation>
+    </message>
+    <message>
+        <source>it has no well-formed Dolby Vision configuration box (dvcC or dvvC)</source>
+        <translation>sie hat keine wohlgeformte Dolby-Vision-Konfigurationsbox (dvcC oder dvvC)</translation>
+    </message>
+    <message>
+        <source>the name is a reserved device name on Windows (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, with any extension); rename the file to work on it</source>
+        <translation>der Name ist unter Windows einem Gerät vorbehalten (CON, PRN, AUX, NUL, COM1 bis COM9, LPT1 bis LPT9, mit jeder Endung); benennen Sie die Datei um, um mit ihr zu arbeiten</translation>
     </message>
 </context>
 </TS>

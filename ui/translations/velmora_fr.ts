@@ -225,10 +225,6 @@ Aucun fichier n’a été ouvert.</translation>
         <translation>une image GIF</translation>
     </message>
     <message>
-        <source>an MP4 or QuickTime file</source>
-        <translation>un fichier MP4 ou QuickTime</translation>
-    </message>
-    <message>
         <source>an MPEG program stream</source>
         <translation>un flux de programme MPEG</translation>
     </message>
@@ -323,6 +319,10 @@ Aucun fichier n’a été ouvert.</translation>
     <message>
         <source>Matroska header</source>
         <translation>en-tête Matroska</translation>
+    </message>
+    <message>
+        <source>MP4 header</source>
+        <translation>en-tête MP4</translation>
     </message>
     <message>
         <source>Its header holds no video stream.</source>
@@ -447,6 +447,42 @@ Aucun fichier n’a été ouvert.</translation>
     <message>
         <source>Another program wrote to it.</source>
         <translation>Un autre programme y a écrit.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; names &quot;%2&quot;, an absolute URL; only files in the playlist&apos;s folder are changed</source>
+        <translation>« %1 » désigne « %2 », une URL absolue ; seuls les fichiers du dossier de la playlist sont modifiés</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; names &quot;%2&quot;, which lies outside the playlist&apos;s folder</source>
+        <translation>« %1 » désigne « %2 », qui se trouve hors du dossier de la playlist</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; names &quot;%2&quot;, which is missing</source>
+        <translation>« %1 » désigne « %2 », qui est absent</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; names &quot;%2&quot;, which cannot be opened: %3</source>
+        <translation>« %1 » désigne « %2 », qui ne peut pas être ouvert : %3</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is larger than 16 MiB, more than a playlist is read</source>
+        <translation>« %1 » dépasse 16 Mio, plus que ce qui est lu d&apos;une playlist</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be read as a playlist: %2</source>
+        <translation>« %1 » ne peut pas être lu comme une playlist : %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; gives the codecs &quot;%2&quot;, but its init segment &quot;%3&quot; is coded %4</source>
+        <translation>« %1 » indique les codecs « %2 », mais son segment d&apos;initialisation « %3 » est codé %4</translation>
+    </message>
+    <message>
+        <source>its init segment &quot;%1&quot; cannot change: %2</source>
+        <translation>son segment d&apos;initialisation « %1 » ne peut pas être modifié : %2</translation>
+    </message>
+    <message>
+        <source>%1; so no file of the package was changed</source>
+        <translation>%1 ; aucun fichier du paquet n&apos;a donc été modifié</translation>
     </message>
     <message>
         <source>Its header changed since it was looked at, so it was not repaired.</source>
@@ -575,6 +611,222 @@ Aucun fichier n’a été ouvert.</translation>
     <message>
         <source>Interrupted system call</source>
         <translation>l’appel système a été interrompu</translation>
+    </message>
+    <message>
+        <source>Its MP4 header is damaged: %1.</source>
+        <translation>Son en-tête MP4 est endommagé : %1.</translation>
+    </message>
+    <message>
+        <source>the %1 box at offset %2</source>
+        <translation>la boîte %1 à la position %2</translation>
+    </message>
+    <message>
+        <source>the box header at offset %1 is cut short by the end of its parent or of the file</source>
+        <translation>l'en-tête de boîte à la position %1 est coupé par la fin de son parent ou du fichier</translation>
+    </message>
+    <message>
+        <source>the box header at offset %1 lies past its parent's end</source>
+        <translation>l'en-tête de boîte à la position %1 se trouve après la fin de son parent</translation>
+    </message>
+    <message>
+        <source>%1 has size 0, which only a top-level box may have</source>
+        <translation>%1 a la taille 0, que seule une boîte de premier niveau peut avoir</translation>
+    </message>
+    <message>
+        <source>%1 gives its size as %2 bytes, less than its header</source>
+        <translation>%1 donne sa taille comme %2 octets, moins que son en-tête</translation>
+    </message>
+    <message>
+        <source>%1 of %2 bytes runs past the end of its parent or of the file at offset %3</source>
+        <translation>%1 de %2 octets dépasse la fin de son parent ou du fichier à la position %3</translation>
+    </message>
+    <message>
+        <source>%1 holds %2 bytes, fewer than the %3 its fields need</source>
+        <translation>%1 contient %2 octets, moins que les %3 dont ses champs ont besoin</translation>
+    </message>
+    <message>
+        <source>%1 ends with %2 bytes too few for a box at offset %3</source>
+        <translation>%1 se termine à la position %3 par %2 octets, trop peu pour une boîte</translation>
+    </message>
+    <message>
+        <source>%1 holds two %2 boxes</source>
+        <translation>%1 contient deux boîtes %2</translation>
+    </message>
+    <message>
+        <source>%1 holds no %2 box</source>
+        <translation>%1 ne contient aucune boîte %2</translation>
+    </message>
+    <message>
+        <source>it has two movie boxes (moov), %1 and %2, so which one a player reads is in doubt</source>
+        <translation>il a deux boîtes de film (moov), %1 et %2, on ne sait donc pas laquelle un lecteur lit</translation>
+    </message>
+    <message>
+        <source>it has no movie box (moov), which holds its tracks</source>
+        <translation>il n'a pas de boîte de film (moov), qui contient ses pistes</translation>
+    </message>
+    <message>
+        <source>%1 holds no sample entry</source>
+        <translation>%1 ne contient aucune entrée d'échantillon</translation>
+    </message>
+    <message>
+        <source>%1 holds fewer entries than the %2 it names</source>
+        <translation>%1 contient moins d'entrées que les %2 qu'elle annonce</translation>
+    </message>
+    <message>
+        <source>%1 is encrypted and keeps no original format (frma)</source>
+        <translation>%1 est chiffrée et ne garde aucun format d'origine (frma)</translation>
+    </message>
+    <message>
+        <source>%1 names its original format twice, as %2 and %3, so which one a player reads is in doubt</source>
+        <translation>%1 nomme son format d'origine deux fois, %2 et %3, on ne sait donc pas lequel un lecteur lit</translation>
+    </message>
+    <message>
+        <source>sample %1 of a video track, at offset %2, lies inside %3</source>
+        <translation>l'échantillon %1 d'une piste vidéo, à la position %2, se trouve dans %3</translation>
+    </message>
+    <message>
+        <source>sample %1 of a video track names sample description %2, of %3</source>
+        <translation>l'échantillon %1 d'une piste vidéo nomme la description d'échantillon %2 sur %3</translation>
+    </message>
+    <message>
+        <source>%1 names %2 entries, more than it holds</source>
+        <translation>%1 annonce %2 entrées, plus qu'elle n'en contient</translation>
+    </message>
+    <message>
+        <source>%1 has a run of chunks out of order or empty</source>
+        <translation>%1 a une suite de blocs dans le désordre ou vide</translation>
+    </message>
+    <message>
+        <source>%1 maps no chunk to sample %2</source>
+        <translation>%1 n'associe aucun bloc à l'échantillon %2</translation>
+    </message>
+    <message>
+        <source>%1 has no offset for chunk %2</source>
+        <translation>%1 n'a pas de position pour le bloc %2</translation>
+    </message>
+    <message>
+        <source>%1 gives no size for sample %2</source>
+        <translation>%1 ne donne pas de taille pour l'échantillon %2</translation>
+    </message>
+    <message>
+        <source>sample %1 of a video track lies past the end of the file</source>
+        <translation>l'échantillon %1 d'une piste vidéo se trouve après la fin du fichier</translation>
+    </message>
+    <message>
+        <source>%1 places its samples outside the file</source>
+        <translation>%1 place ses échantillons hors du fichier</translation>
+    </message>
+    <message>
+        <source>its sync sample %1 is not among its %2 samples</source>
+        <translation>son échantillon de synchronisation %1 n'est pas parmi ses %2 échantillons</translation>
+    </message>
+    <message>
+        <source>the sample table of a video track has no stsc, or no stco or co64 box</source>
+        <translation>la table d'échantillons d'une piste vidéo n'a pas de boîte stsc, ou pas de boîte stco ou co64</translation>
+    </message>
+    <message>
+        <source>sample %1, at offset %2, has a NAL unit at offset %3 that does not fit in it</source>
+        <translation>l'échantillon %1, à la position %2, a une unité NAL à la position %3 qui n'y tient pas</translation>
+    </message>
+    <message>
+        <source>the byte at offset %1 was not read</source>
+        <translation>l'octet à la position %1 n'a pas été lu</translation>
+    </message>
+    <message>
+        <source>Its MP4 header needs more than the %1 bytes that are read of it, to read the bytes at offset %2.</source>
+        <translation>Son en-tête MP4 demande plus que les %1 octets qui en sont lus, pour lire les octets à la position %2.</translation>
+    </message>
+    <message>
+        <source>Its movie box (moov) is compressed, so its codes cannot be changed in place.</source>
+        <translation>Sa boîte de film (moov) est compressée, ses codes ne peuvent donc pas être changés sur place.</translation>
+    </message>
+    <message>
+        <source>Its movie box (moov) holds no video track.</source>
+        <translation>Sa boîte de film (moov) ne contient aucune piste vidéo.</translation>
+    </message>
+    <message>
+        <source>It has more than %1 top-level boxes, more than are walked to check its structure.</source>
+        <translation>Il a plus de %1 boîtes de premier niveau, plus qu'il n'en est parcouru pour vérifier sa structure.</translation>
+    </message>
+    <message>
+        <source>Its video track's sample description box (stsd) holds %1 bytes, more than the %2 that are read of it.</source>
+        <translation>La boîte de description d'échantillons (stsd) de sa piste vidéo contient %1 octets, plus que les %2 qui en sont lus.</translation>
+    </message>
+    <message>
+        <source>A movie fragment places its video data after another track's, which is not followed here.</source>
+        <translation>Un fragment de film place ses données vidéo après celles d'une autre piste, ce qui n'est pas suivi ici.</translation>
+    </message>
+    <message>
+        <source>Its video track has no sample entry.</source>
+        <translation>Sa piste vidéo n'a aucune entrée d'échantillon.</translation>
+    </message>
+    <message>
+        <source>Its video track is coded as %1, whose code cannot be changed in place.</source>
+        <translation>Sa piste vidéo est codée en %1, dont le code ne peut pas être changé sur place.</translation>
+    </message>
+    <message>
+        <source>Its video track cannot be coded as %1: %2.</source>
+        <translation>Sa piste vidéo ne peut pas être codée en %1 : %2.</translation>
+    </message>
+    <message>
+        <source>%1 can become %2</source>
+        <translation>%1 peut devenir %2</translation>
+    </message>
+    <message>
+        <source>%1 cannot change</source>
+        <translation>%1 ne peut pas changer</translation>
+    </message>
+    <message>
+        <source>It cannot become %1 in place: %2.</source>
+        <translation>Il ne peut pas devenir %1 sur place : %2.</translation>
+    </message>
+    <message>
+        <source>its stream changes parameter sets in band at sample %1; a remux is needed</source>
+        <translation>son flux change de jeux de paramètres dans le flux à l'échantillon %1 ; un remux est nécessaire</translation>
+    </message>
+    <message>
+        <source>sample %1 has more NAL units before its first slice than are read, so its parameter sets cannot be checked</source>
+        <translation>l'échantillon %1 a plus d'unités NAL avant sa première tranche qu'il n'en est lu, ses jeux de paramètres ne peuvent donc pas être vérifiés</translation>
+    </message>
+    <message>
+        <source>Its MP4 header is not as it was read at offset %1.</source>
+        <translation>Son en-tête MP4 n'est plus tel qu'il a été lu à la position %1.</translation>
+    </message>
+    <message>
+        <source>its %1 box holds %2 bytes, fewer than the %3 of its fields</source>
+        <translation>sa boîte %1 contient %2 octets, moins que les %3 de ses champs</translation>
+    </message>
+    <message>
+        <source>its %1 box is of version %2, not 1</source>
+        <translation>sa boîte %1 est de version %2, pas 1</translation>
+    </message>
+    <message>
+        <source>its %1 box gives NAL unit lengths of 3 bytes, which %2 does not allow</source>
+        <translation>sa boîte %1 donne des longueurs d'unités NAL de 3 octets, que %2 n'autorise pas</translation>
+    </message>
+    <message>
+        <source>its %1 box ends inside its parameter sets</source>
+        <translation>sa boîte %1 se termine au milieu de ses jeux de paramètres</translation>
+    </message>
+    <message>
+        <source>its %1 box holds no %2</source>
+        <translation>sa boîte %1 ne contient aucun %2</translation>
+    </message>
+    <message>
+        <source>its code %1 cannot be changed in place</source>
+        <translation>son code %1 ne peut pas être changé sur place</translation>
+    </message>
+    <message>
+        <source>it has no %1 box</source>
+        <translation>il n'a pas de boîte %1</translation>
+    </message>
+    <message>
+        <source>it has no well-formed Dolby Vision configuration box (dvcC or dvvC)</source>
+        <translation>il n'a pas de boîte de configuration Dolby Vision bien formée (dvcC ou dvvC)</translation>
+    </message>
+    <message>
+        <source>the name is a reserved device name on Windows (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, with any extension); rename the file to work on it</source>
+        <translation>ce nom est réservé à un périphérique sous Windows (CON, PRN, AUX, NUL, COM1 à COM9, LPT1 à LPT9, avec toute extension) ; renommez le fichier pour travailler dessus</translation>
     </message>
 </context>
 </TS>
