@@ -11,6 +11,7 @@
 #include "checksum/Crc32.h"
 #include "mkv/MkvWalk.h"
 #include "write/LoadedHeader.h"
+#include "write/Repair.h"
 #include "write/WriteSteps.h"
 
 #include <gtest/gtest.h>
@@ -335,6 +336,24 @@ TEST_P(RefusedMkvTest, IsRefusedWithItsReason)
 
 INSTANTIATE_TEST_SUITE_P(Layouts, RefusedMkvTest, ::testing::ValuesIn(RefusedCases()),
                          [](const auto& info) { return fixtures::TestName(info.param.name); });
+
+// Repair mends a torn write in the header's first bytes, however far they
+// reach; a Tracks element read apart from them, past a long Void, it refuses
+// and leaves alone.
+TEST(MkvRepair, RefusesACrcApartFromTheFirstBytes)
+{
+    Bytes file = InSegment({Info(), Void(70000), MasterWithCrc(TracksId, {VfwTrack("XVID")}, 2)});
+    fixtures::PutTag(file, fixtures::Find(file, "XVID"), "XVXX");
+    fixtures::TempDir dir;
+    const std::string path = dir.File("torn.mkv");
+    fixtures::WriteFile(path, file);
+    const auto plan = PlanRepair(path);
+    ASSERT_FALSE(plan);
+    EXPECT_FALSE(plan.Error().Changed);
+    EXPECT_NE(ReasonOf(plan.Error()).find("lies apart from the header's first bytes"), std::string::npos)
+        << ReasonOf(plan.Error());
+    EXPECT_EQ(fixtures::ReadFile(path), file);
+}
 
 TEST(MkvStore, KeepsEveryOtherByteAndMakesTheCrcsMatch)
 {
