@@ -8,7 +8,9 @@
 #include "MkvFixtures.h"
 #include "Words.h"
 #include "checksum/OggCrc.h"
+#include "files/File.h"
 #include "write/LoadedHeader.h"
+#include "write/Patch.h"
 
 #include <gtest/gtest.h>
 
@@ -311,6 +313,60 @@ TEST_P(LongHeaderTest, IsFoundReadingLittleBeyondTheFirstBytes)
 
 INSTANTIATE_TEST_SUITE_P(Layouts, LongHeaderTest, ::testing::ValuesIn(LongHeaders()),
                          [](const auto& info) { return fixtures::TestName(info.param.name); });
+
+#ifndef _WIN32
+// What a patch reads of its file, by the system's own count: the reads
+// before its first write, and the bytes of all its reads.
+struct PatchReads {
+    int beforeWrite = 0;
+    std::uint64_t bytes = 0;
+    bool wrote = false;
+};
+PatchReads g_reads;
+
+TEST(PatchReadsOf, AHeaderInTheFirstBytesIsOneReadAndALongOneLittleMore)
+{
+    SysCalls counting = RealSysCalls();
+    counting.Pread = [](int fd, void* buf, size_t count, off_t offset) {
+        const ssize_t got = RealSysCalls().Pread(fd, buf, count, offset);
+        g_reads.beforeWrite += !g_reads.wrote;
+        g_reads.bytes += got > 0 ? std::uint64_t(got) : 0;
+        return got;
+    };
+    counting.Pwrite = [](int fd, const void* buf, size_t count, off_t offset) {
+        g_reads.wrote = true;
+        return RealSysCalls().Pwrite(fd, buf, count, offset);
+    };
+    const struct {
+        const char* name;
+        Bytes file;
+        int readsBeforeWrite; // 0: not counted
+    } cases[] = {
+        {"AVI header in the first bytes", RiffAvi({Hdrl({Audio(), Video()}), Movie(), Chunk("JUNK", Bytes(90000))}), 2},
+        {"AVI strl after a JUNK of 400000 bytes", LongHeaders()[0].file, 0},
+        {"Matroska Tracks after a Void of 400000 bytes", LongHeaders()[1].file, 0},
+    };
+    fixtures::TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.File("clip");
+        fixtures::WriteFile(path, c.file);
+        CodeChange change;
+        change.Used = FourCC{'A', 'B', 'C', 'D'}; // of no known family: the first frame is not read
+        g_reads = {};
+        Sys() = counting;
+        const auto patched = Patch(path, change);
+        Sys() = RealSysCalls();
+        ASSERT_TRUE(patched) << FailureMessage(patched.Error());
+        EXPECT_EQ(patched->Action, PatchAction::Changed);
+        // The format test's bytes, then the rest of the first 64 KiB at once.
+        if (c.readsBeforeWrite > 0) {
+            EXPECT_EQ(g_reads.beforeWrite, c.readsBeforeWrite);
+        }
+        EXPECT_LE(g_reads.bytes, 128u * 1024);
+    }
+}
+#endif
 
 std::vector<HeaderCase> Bounds()
 {
