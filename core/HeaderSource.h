@@ -1,9 +1,9 @@
 #pragma once
 // Where loaders get their bytes: the open file, or memory in tests and
 // fuzzing. A loader reads the file's first bytes as one growing prefix,
-// never past FirstReadLen, and may also read a few regions anywhere in
-// the file by offset (a box or element header, the bytes of a code); every
-// loader bounds what it reads in all, whatever the file's size.
+// and regions anywhere in the file by offset (a chunk, box or element
+// header, the bytes of a code, an element a checksum covers); every loader
+// bounds what it reads in all, whatever the file's size.
 
 #include "HeaderImage.h"
 #include "Result.h"
@@ -89,9 +89,6 @@ public:
     std::span<const std::uint8_t> At(std::uint64_t offset, std::size_t len) const;
 
     std::uint64_t FileSize() const { return source_.Size(); }
-    // Bytes read past the first FirstReadLen, so far.
-    std::uint64_t ReadBeyondFirst() const { return beyond_; }
-    const Words& Part() const { return part_; }
 
     // The regions a loader hands on: the prefix, and each piece that holds
     // a byte of one of `keep` (ranges [from, to) that were needed).
