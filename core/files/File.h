@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -148,7 +149,7 @@ private:
     struct Range {
         std::uint64_t From, To;
     };
-    Result<std::size_t> ReadUncached(std::uint64_t offset, std::span<std::uint8_t> buf);
+    std::optional<Result<std::size_t>> ReadUncached(std::uint64_t offset, std::span<std::uint8_t> buf);
     void* handle_ = nullptr;   // a HANDLE, or null
     void* uncached_ = nullptr; // a second HANDLE for reads past the cache, opened on demand
     std::wstring path_;        // as CreateFileW takes it, for that second handle

@@ -205,21 +205,6 @@ int OpenQuietly(const FilePlace& place, int access)
 
 } // namespace
 
-FailureKind KindOfErrno(int err)
-{
-    switch (err) {
-    case ENOENT:
-    case ENOTDIR:
-        return FailureKind::Missing;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return FailureKind::NoAccess;
-    default:
-        return FailureKind::IoError;
-    }
-}
-
 SysCalls& Sys()
 {
     static SysCalls calls = kReal;

@@ -85,10 +85,25 @@ def made(name):
     return _made[name]
 
 
+class Status(int):
+    """An exit status that shows the run's standard error beside it, so that
+    a failed check of it says why the program ended so."""
+
+    def __new__(cls, code, err):
+        status = super().__new__(cls, code)
+        status.err = err
+        return status
+
+    def __repr__(self):
+        return f"{int(self)} (stderr: {self.err!r})"
+
+
 def run(*args, **kw):
-    """The program's exit status, standard output and standard error."""
-    p = subprocess.run([*CLI, *args], capture_output=True, **kw)
-    return p.returncode, p.stdout.decode("utf-8", "surrogateescape"), p.stderr.decode("utf-8", "surrogateescape")
+    """The program's exit status, standard output and standard error; a run
+    that has not ended after two minutes (a hung start of Wine) fails."""
+    p = subprocess.run([*CLI, *args], capture_output=True, timeout=kw.pop("timeout", 120), **kw)
+    err = p.stderr.decode("utf-8", "surrogateescape")
+    return Status(p.returncode, err), p.stdout.decode("utf-8", "surrogateescape"), err
 
 
 def data(path):
@@ -449,6 +464,22 @@ class WalkTest(CliCase):
                 self.assertEqual(data(outside), data(made("avi")))
                 self.assertEqual(data(kept), data(made("avi")))
 
+    def test_a_file_with_no_code_is_skipped_by_the_walk_and_refused_when_named(self):
+        avi = self.copy("avi", "a.avi")
+        native = self.make("b.mkv", "-c:v", "libx264")
+        vp9 = self.make("c.mp4", "-c:v", "libvpx-vp9")
+        before = {p: data(p) for p in (native, vp9)}
+        rc, out, err = run("set", "--no-journal", "-r", "--used", "XVID", self.dir)
+        self.assertEqual((rc, err), (0, ""))
+        self.assertEqual(out.splitlines()[-1], "1 changed, 2 skipped")
+        for path in (native, vp9):
+            self.assertIn(f"{path}: skipped (", out)
+            self.assertEqual(data(path), before[path], path)
+        self.assertNotEqual(data(avi), data(made("avi")))
+        rc, out, err = run("set", "--no-journal", "--used", "XVID", native)
+        self.assertEqual(rc, 1)
+        self.assertIn(f"{native}: refused: ", err)
+
     def test_folder_without_recursive_is_an_error_for_that_argument(self):
         a = self.copy("avi", "a.avi")
         sub = os.path.join(self.dir, "sub")
@@ -727,10 +758,10 @@ class BatchTest(CliCase):
         files = self.files(60)
         for i in range(5, 60, 11):  # refusals among them, which take no time at all
             write(files[i], b"RIFF" + b"\0" * 300)
-        rc, out, _ = run("set", "-j", "8", "--json", "--used", "XVID", *files)
+        rc, out, err = run("set", "-j", "8", "--json", "--used", "XVID", *files)
         self.assertEqual(rc, 1)
         objs = [json.loads(line) for line in out.splitlines()]
-        self.assertEqual([o["path"] for o in objs], files)
+        self.assertEqual([o["path"] for o in objs], files, err)
         self.assertEqual([o["action"] for o in objs], ["refused" if i % 11 == 5 else "changed" for i in range(60)])
 
     def test_a_file_named_twice_or_through_a_hard_link_is_patched_once(self):
@@ -1138,6 +1169,40 @@ class StreamTest(CliCase):
         self.assertEqual((stream["packed"], stream["hardware_players_may_refuse"]), (True, True))
 
 
+    @needs(encoder("libx265") and encoder("libx264"), "ffmpeg with libx265 and libx264")
+    def test_b_frames_are_what_the_parameter_sets_tell(self):
+        avi = os.path.join(self.dir, "clip.avi")
+        # MPEG-1 has no flag that rules B-pictures out: the first frame cannot tell.
+        for codec, args, expected in [("libx264", [], True), ("libx264", ["-bf", "0"], False),
+                                      ("libx265", [], True), ("libx265", ["-bf", "0"], False),
+                                      ("mpeg1video", [], None)]:
+            with self.subTest(codec=codec, args=args):
+                subprocess.run(FFMPEG + ["-f", "lavfi", "-i", "testsrc=size=64x48:rate=25", "-t", "1", "-c:v", codec,
+                                         *args, avi], check=True, capture_output=True)
+                rc, out, err = run("show", "--json", avi)
+                self.assertEqual(rc, 0, err)
+                self.assertIs(json.loads(out)["stream"]["b_frames"], expected)
+
+    def test_a_header_past_the_first_64_kib(self):
+        """24 PCM streams before the video stream put its list past 100 KB."""
+        avi = os.path.join(self.dir, "many-streams.avi")
+        tones = [arg for i in range(24) for arg in ("-f", "lavfi", "-i", f"sine=duration=1:frequency={200 + 10 * i}")]
+        maps = [arg for i in range(24) for arg in ("-map", f"{i}:a")]
+        subprocess.run(FFMPEG + tones + ["-f", "lavfi", "-i", "testsrc=size=64x48:rate=10", "-t", "1", *maps, "-map",
+                                         "24:v", "-c:a", "pcm_s16le", "-c:v", "mpeg4", "-vtag", "DIVX", avi],
+                       check=True)
+        before = os.path.join(self.dir, "before.avi")
+        shutil.copyfile(avi, before)
+        rc, out, err = run("set", "--no-journal", "--used", "XVID", "--descr", "XVID", avi)
+        self.assertEqual((rc, err), (0, ""), out)
+        offsets = changed_offsets(before, avi)
+        self.assertEqual(len(offsets), 8, offsets)
+        self.assertGreater(offsets[0], 100000)
+        for at in (offsets[0], offsets[4]):
+            self.assertEqual((data(before)[at:at + 4], data(avi)[at:at + 4]), (b"DIVX", b"XVID"))
+        self.assertEqual(probe_tag(avi), "XVID")
+
+
 @needs(encoder("libx265") and encoder("libx264"), "ffmpeg with libx265 and libx264")
 class Mp4Test(CliCase):
     def test_hev1_becomes_hvc1_in_place_and_back(self):
@@ -1145,7 +1210,7 @@ class Mp4Test(CliCase):
         before, frames = data(mp4), framemd5(mp4)
         self.assertEqual(run("show", mp4)[1],
                          f"{mp4}: MP4, used hev1 (H.265 (HEVC), parameter sets in the stream), can become hvc1, "
-                         f"stream HEVC, Rext@L1\n")
+                         f"stream HEVC, Rext@L1, B-frames\n")
         rc, out, _ = run("set", "--used", "hvc1", mp4)
         self.assertEqual((rc, out.splitlines()[0]), (0, f"{mp4}: used hev1 -> hvc1"))
         after = data(mp4)
@@ -1316,16 +1381,22 @@ class PackageTest(CliCase):
     """A playlist is a package: its init segments and codecs strings change whole, or nothing does."""
 
     def test_a_package_changes_whole_and_undoes_whole(self):
-        pkg = os.path.join(self.dir, "pkg")
+        for how in (["--used", "hvc1"], ["--for", "apple"]):
+            with self.subTest(how[0]):
+                self.changed_whole_and_undone(os.path.join(self.dir, how[0].strip("-"), "pkg"), how)
+
+    def changed_whole_and_undone(self, pkg, how):
         # The init segment named .mp4, so that -r meets it and must leave it to its playlists.
         before = package(pkg, "-init_seg_name", "init-$RepresentationID$.mp4")
         media = [n for n in before if n.endswith(".m4s")]
         self.assertTrue(media and "init-0.mp4" in before)
-        rc, out, _ = run("set", "--json", "--used", "hvc1", "-r", pkg)
+        rc, out, _ = run("set", "--json", *how, "-r", pkg)
         self.assertEqual(rc, 0)
         objects = [json.loads(line) for line in out.splitlines()]
         self.assertEqual(len(objects), 1, "one package, its init segment not again alone")
         self.assertEqual(objects[0]["action"], "changed")
+        if how[0] == "--for":
+            self.assertEqual((objects[0]["for"]["outcome"], objects[0]["for"]["code"]), ("change", "hvc1"))
         self.assertEqual(sorted(os.path.basename(p) for p in objects[0]["playlists"]),
                          ["master.m3u8", "media_0.m3u8", "out.mpd"])
         after = folder_bytes(pkg)
@@ -1333,19 +1404,20 @@ class PackageTest(CliCase):
             self.assertEqual(after[name], before[name], "media segments are never written")
         for name in ("out.mpd", "master.m3u8"):
             at = before[name].index(b"hev1.1.6.L93.B0")
-            self.assertEqual(changed_offsets(os.path.join(pkg, name), self.saved(before, name)), [at + 1, at + 2])
+            self.assertEqual(changed_offsets(os.path.join(pkg, name), self.saved(before, name, os.path.dirname(pkg))), [at + 1, at + 2])
             self.assertEqual(after[name][at:at + 15], b"hvc1.1.6.L93.B0")
         self.assertEqual(after["media_0.m3u8"], before["media_0.m3u8"])
         for playlist in ("master.m3u8", "out.mpd", "init-0.mp4"):
             self.assertEqual(probe_package(os.path.join(pkg, playlist)), "hvc1", playlist)
         # Once changed, the package is already right.
-        self.assertIn("unchanged", run("set", "--no-journal", "--used", "hvc1", os.path.join(pkg, "out.mpd"))[1])
+        self.assertIn("unchanged", run("set", "--no-journal", *how, os.path.join(pkg, "out.mpd"))[1])
         if not UNDER_WINE:
             self.assertEqual(run("undo", "--last")[0], 0)
             self.assertEqual(folder_bytes(pkg), before)
 
-    def saved(self, files, name):
-        path = os.path.join(self.dir, "saved-" + name)
+    def saved(self, files, name, folder=None):
+        """A copy of a file as it was, outside the package, for cmp -l."""
+        path = os.path.join(folder or self.dir, "saved-" + name)
         write(path, files[name])
         return path
 

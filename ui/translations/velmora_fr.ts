@@ -281,8 +281,32 @@ Aucun fichier n’a été ouvert.</translation>
         <translation>Le fichier est trop court pour son %1 : il a %2 octets là où il en faut %3.</translation>
     </message>
     <message>
-        <source>The end of its %1 lies beyond the first 65536 bytes of the file.</source>
-        <translation>La fin de son %1 se trouve au-delà des 65536 premiers octets du fichier.</translation>
+        <source>Its %1 would need more than %2 bytes read beyond the first 65536 of the file, more than Velmora reads.</source>
+        <translation>Son %1 demanderait de lire plus de %2 octets au-delà des 65536 premiers du fichier, plus que ce que Velmora lit.</translation>
+    </message>
+    <message>
+        <source>More than %2 %3 of its %1 come before its video stream&apos;s; Velmora walks no more.</source>
+        <translation>Plus de %2 %3 de son %1 précèdent celui du flux vidéo ; Velmora n’en parcourt pas davantage.</translation>
+    </message>
+    <message>
+        <source>chunks</source>
+        <translation>blocs</translation>
+    </message>
+    <message>
+        <source>elements</source>
+        <translation>éléments</translation>
+    </message>
+    <message>
+        <source>Ogg pages</source>
+        <translation>pages Ogg</translation>
+    </message>
+    <message>
+        <source>Its checksum at offset %1 lies apart from the header&apos;s first bytes, where repair does not mend.</source>
+        <translation>Sa somme de contrôle à la position %1 se trouve hors des premiers octets de l’en-tête, où la réparation ne répare pas.</translation>
+    </message>
+    <message>
+        <source>A CRC-32 covers its Tracks element of %1 bytes, more than the %2 that Velmora reads at once to check it.</source>
+        <translation>Un CRC-32 couvre son élément Tracks de %1 octets, plus que les %2 que Velmora lit d’un coup pour le vérifier.</translation>
     </message>
     <message>
         <source>AVI header</source>
@@ -385,6 +409,10 @@ Aucun fichier n’a été ouvert.</translation>
         <translation>ce n’est pas un fichier ordinaire</translation>
     </message>
     <message>
+        <source>the name is a reserved device name on Windows (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, with any extension); rename the file to work on it</source>
+        <translation>le nom est un nom de périphérique réservé sous Windows (CON, PRN, AUX, NUL, COM1 à COM9, LPT1 à LPT9, avec n&apos;importe quelle extension) ; renommez le fichier pour travailler dessus</translation>
+    </message>
+    <message>
         <source>the name holds a zero byte, which no file name can</source>
         <translation>le nom contient un octet nul, ce qu’aucun nom de fichier ne peut contenir</translation>
     </message>
@@ -459,6 +487,10 @@ Aucun fichier n’a été ouvert.</translation>
     <message>
         <source>%1; so no file of the package was changed</source>
         <translation>%1 ; aucun fichier du paquet n&apos;a donc été modifié</translation>
+    </message>
+    <message>
+        <source>%1; the files of the package written before it stay changed (%2), and velmora-cli undo puts them back</source>
+        <translation>%1 ; les fichiers du paquet écrits avant lui restent modifiés (%2), et velmora-cli undo les rétablit</translation>
     </message>
     <message>
         <source>Its header changed since it was looked at, so it was not repaired.</source>
