@@ -228,7 +228,8 @@ TEST_F(MkvRealFilesTest, FfmpegHuffyuvFilesKeepTheirCrcValid)
 }
 
 // A change cut short in a long Tracks element: two bytes of the new code
-// written, the CRC-32 not. Repair puts back the code the CRC-32 was made for.
+// written, the CRC-32 not. With no journal record, repair only suggests the
+// code the CRC-32 was made for; named, it is put back.
 TEST_F(MkvRealFilesTest, ATornWriteInALongTracksElementIsMended)
 {
     const std::string path = dir.File("torn.mkv");
@@ -244,11 +245,16 @@ TEST_F(MkvRealFilesTest, ATornWriteInALongTracksElementIsMended)
     fixtures::WriteFile(path, torn);
     ASSERT_FALSE(Inspect(path)) << "a torn write opens as it is";
 
-    const auto plan = PlanRepair(path);
+    const auto suggested = PlanRepair(path);
+    ASSERT_FALSE(suggested);
+    EXPECT_NE(ReasonOf(suggested.Error()).find("`repair --code HFYU`"), std::string::npos)
+        << ReasonOf(suggested.Error());
+    const RepairBasis named{{}, FourCC{'H', 'F', 'Y', 'U'}};
+    const auto plan = PlanRepair(path, named);
     ASSERT_TRUE(plan) << FailureMessage(plan.Error());
     EXPECT_TRUE(plan->Needed);
     EXPECT_EQ(plan->Mend, MendKind::CodePutBack);
-    ASSERT_TRUE(Repair(path, *plan)) << "repair failed";
+    ASSERT_TRUE(Repair(path, *plan, named)) << "repair failed";
     EXPECT_EQ(fixtures::ReadFile(path), original);
     ExpectReadByTheTools(path, "HFYU", frames);
 }
