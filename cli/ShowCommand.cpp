@@ -72,9 +72,12 @@ std::string StreamJson(const StreamInfo& stream)
                 stream.Kind == StreamKind::NotRecognised ? "not recognised" : std::string(KindName(stream.Kind)));
     if (stream.Kind == StreamKind::NotRecognised)
         return object.Done();
-    object.Text("profile", stream.Profile)
-        .Bool("b_frames", stream.BFrames)
-        .Bool("qpel", stream.Qpel)
+    object.Text("profile", stream.Profile);
+    if (stream.BFrames)
+        object.Bool("b_frames", *stream.BFrames);
+    else
+        object.Null("b_frames"); // the first frame cannot tell
+    object.Bool("qpel", stream.Qpel)
         .Bool("gmc", stream.Gmc)
         .Bool("interlaced", stream.Interlaced)
         .Bool("packed", stream.Packed)

@@ -1172,6 +1172,40 @@ class StreamTest(CliCase):
         self.assertEqual((stream["packed"], stream["hardware_players_may_refuse"]), (True, True))
 
 
+    @needs(encoder("libx265") and encoder("libx264"), "ffmpeg with libx265 and libx264")
+    def test_b_frames_are_what_the_parameter_sets_tell(self):
+        avi = os.path.join(self.dir, "clip.avi")
+        # MPEG-1 has no flag that rules B-pictures out: the first frame cannot tell.
+        for codec, args, expected in [("libx264", [], True), ("libx264", ["-bf", "0"], False),
+                                      ("libx265", [], True), ("libx265", ["-bf", "0"], False),
+                                      ("mpeg1video", [], None)]:
+            with self.subTest(codec=codec, args=args):
+                subprocess.run(FFMPEG + ["-f", "lavfi", "-i", "testsrc=size=64x48:rate=25", "-t", "1", "-c:v", codec,
+                                         *args, avi], check=True, capture_output=True)
+                rc, out, err = run("show", "--json", avi)
+                self.assertEqual(rc, 0, err)
+                self.assertIs(json.loads(out)["stream"]["b_frames"], expected)
+
+    def test_a_header_past_the_first_64_kib(self):
+        """24 PCM streams before the video stream put its list past 100 KB."""
+        avi = os.path.join(self.dir, "many-streams.avi")
+        tones = [arg for i in range(24) for arg in ("-f", "lavfi", "-i", f"sine=duration=1:frequency={200 + 10 * i}")]
+        maps = [arg for i in range(24) for arg in ("-map", f"{i}:a")]
+        subprocess.run(FFMPEG + tones + ["-f", "lavfi", "-i", "testsrc=size=64x48:rate=10", "-t", "1", *maps, "-map",
+                                         "24:v", "-c:a", "pcm_s16le", "-c:v", "mpeg4", "-vtag", "DIVX", avi],
+                       check=True)
+        before = os.path.join(self.dir, "before.avi")
+        shutil.copyfile(avi, before)
+        rc, out, err = run("set", "--no-journal", "--used", "XVID", "--descr", "XVID", avi)
+        self.assertEqual((rc, err), (0, ""), out)
+        offsets = changed_offsets(before, avi)
+        self.assertEqual(len(offsets), 8, offsets)
+        self.assertGreater(offsets[0], 100000)
+        for at in (offsets[0], offsets[4]):
+            self.assertEqual((data(before)[at:at + 4], data(avi)[at:at + 4]), (b"DIVX", b"XVID"))
+        self.assertEqual(probe_tag(avi), "XVID")
+
+
 @needs(encoder("libx265") and encoder("libx264"), "ffmpeg with libx265 and libx264")
 class Mp4Test(CliCase):
     def test_hev1_becomes_hvc1_in_place_and_back(self):
@@ -1179,7 +1213,7 @@ class Mp4Test(CliCase):
         before, frames = data(mp4), framemd5(mp4)
         self.assertEqual(run("show", mp4)[1],
                          f"{mp4}: MP4, used hev1 (H.265 (HEVC), parameter sets in the stream), can become hvc1, "
-                         f"stream HEVC, Rext@L1\n")
+                         f"stream HEVC, Rext@L1, B-frames\n")
         rc, out, _ = run("set", "--used", "hvc1", mp4)
         self.assertEqual((rc, out.splitlines()[0]), (0, f"{mp4}: used hev1 -> hvc1"))
         after = data(mp4)
