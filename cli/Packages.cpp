@@ -203,6 +203,7 @@ void PackageFiles(const std::vector<std::string>& playlists, Context& context)
     change.DryRun = look || options.DryRun;
     change.JustLook = look;
     change.Force = options.Force;
+    change.For = look ? nullptr : options.For;
     if (!look && context.Log)
         change.Approve = [&context](const std::string& path, const FileIdentity& identity,
                                     std::span<const RunChange> runs) {

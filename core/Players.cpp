@@ -40,6 +40,14 @@ std::string_view OutcomeName(Outcome outcome)
     return "refuse";
 }
 
+Result<std::optional<FourCC>> UsedCodeFor(const Player& player, const HeaderCodes& codes)
+{
+    PlayerPlan plan = player.Plan(codes, codes.Stream);
+    if (plan.Result == Outcome::Skip || plan.Result == Outcome::Refuse)
+        return Fail(FailureKind::BadCode, std::move(plan.Reason));
+    return plan.Codes.Used;
+}
+
 namespace players {
 
 namespace {

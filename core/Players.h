@@ -37,6 +37,11 @@ std::span<const Player> Players();
 // Null for an unknown name.
 const Player* PlayerNamed(std::string_view name);
 
+// The used code the player's plan gives a file that is part of a whole (a
+// package's init segment): a refusal, in the plan's words, where the plan
+// would skip or refuse the file; none where it keeps the file's code.
+Result<std::optional<FourCC>> UsedCodeFor(const Player& player, const HeaderCodes& codes);
+
 // "change", "right", "skip", "refuse": the JSON outcome and the text's word.
 std::string_view OutcomeName(Outcome outcome);
 

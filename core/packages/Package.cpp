@@ -344,7 +344,10 @@ private:
         if (!image)
             return image.Error();
         init.Before = CodesIn(image->Read, image->Layout);
-        const NewCodes codes{change_.Used ? change_.Used : init.Before.Used, std::nullopt};
+        auto to = change_.For ? UsedCodeFor(*change_.For, init.Before) : Result(change_.Used);
+        if (!to)
+            return to.Error();
+        const NewCodes codes{*to ? *to : init.Before.Used, std::nullopt};
         if (change_.JustLook ||
             (codes.Used && init.Before.Used && KindOfCode(*codes.Used) != KindOfCode(*init.Before.Used)))
             init.Before.Stream = StreamIn(source, image->Layout);

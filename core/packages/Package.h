@@ -8,6 +8,7 @@
 // strings are regions of their own, whose codes change in place.
 
 #include "HeaderImage.h"
+#include "Players.h"
 #include "Result.h"
 #include "files/File.h"
 #include "packages/Playlist.h"
@@ -32,7 +33,8 @@ struct PackageChange {
     bool DryRun = false;        // open for reading only and write nothing
     bool JustLook = false;      // with DryRun: no check that a write could be made; the streams are read
     bool Force = false;
-    BeforeFileWrite Approve; // may be empty
+    const Player* For = nullptr; // every init segment gets the codes this player's plan gives it
+    BeforeFileWrite Approve;     // may be empty
 };
 
 struct PackageInit {

@@ -1207,6 +1207,18 @@ class PackageTest(CliCase):
         write(path, files[name])
         return path
 
+    def test_for_apple_changes_a_package_by_its_init_segments(self):
+        pkg = os.path.join(self.dir, "pkg")
+        before = package(pkg)
+        rc, out, err = run("set", "--for", "apple", "--no-journal", os.path.join(pkg, "out.mpd"))
+        self.assertEqual(rc, 0, err)
+        self.assertIn("changed", out.splitlines()[0], err)
+        self.assertEqual(probe_package(os.path.join(pkg, "out.mpd")), "hvc1")
+        after = folder_bytes(pkg)
+        self.assertEqual(after["out.mpd"], before["out.mpd"].replace(b'"hev1.', b'"hvc1.'))
+        rc, out, err = run("set", "--for", "apple", "--no-journal", os.path.join(pkg, "out.mpd"))
+        self.assertEqual((rc, "unchanged" in out), (0, True), err)
+
     def test_a_bad_reference_refuses_the_package_whole(self):
         def edit(name, old, new):
             return lambda pkg: write(os.path.join(pkg, name), data(os.path.join(pkg, name)).replace(old, new))
