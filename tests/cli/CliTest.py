@@ -1059,8 +1059,10 @@ class PlayersTest(CliCase):
             "hvc1": self.make("hvc1.mp4", *x265, "-tag:v", "hvc1"),
             "avc3": self.make("avc3.mov", "-c:v", "libx264", "-tag:v", "avc3"),
             "avi": self.copy("avi"),
-            "mkv": self.make("h264.mkv", "-c:v", "libx264"),  # carries no FourCC: refused
+            "mkv": self.make("h264.mkv", "-c:v", "libx264"),  # carries no FourCC, and Apple plays no Matroska
         }
+        files["cut"] = os.path.join(self.dir, "cut.mp4")  # its moov cut off: refused
+        write(files["cut"], data(files["hev1"])[:1000])
         return files, {k: data(v) for k, v in files.items()}
 
     def test_apple_over_a_library_changes_what_it_must_and_counts_it(self):
@@ -1071,13 +1073,13 @@ class PlayersTest(CliCase):
         outcomes = {os.path.basename(o["path"]): (o["for"]["outcome"], o["for"]["code"]) for o in objs[:-1]}
         self.assertEqual(outcomes, {"hev1.mp4": ("change", "hvc1"), "hvc1.mp4": ("right", "hvc1"),
                                     "avc3.mov": ("change", "avc1"), "clip.avi": ("skip", "DIVX"),
-                                    "h264.mkv": ("refuse", None)}, err)
+                                    "h264.mkv": ("skip", None), "cut.mp4": ("refuse", None)}, err)
         skip = next(o for o in objs if o["path"] == files["avi"])
         self.assertEqual(skip["for"]["reason"], "a remux to MP4")
         self.assertIsNone(next(o for o in objs if o["path"] == files["hev1"])["dolby_vision"])
         shown = objs[-1]["summary"]
         self.assertEqual({k: shown[k] for k in ("files", "change", "right", "skip", "refuse")},
-                         {"files": 5, "change": 2, "right": 1, "skip": 1, "refuse": 1})
+                         {"files": 6, "change": 2, "right": 1, "skip": 2, "refuse": 1})
         self.assertEqual({k: data(v) for k, v in files.items()}, before, "show writes nothing")
 
         rc, out, err = run("set", "--for", "apple", "--summary", "-r", self.dir)
@@ -1086,18 +1088,19 @@ class PlayersTest(CliCase):
         self.assertIn(f"{files['hev1']}: used hev1 -> hvc1 (for apple: change to hvc1)", lines, err)
         self.assertIn(f"{files['hvc1']}: unchanged (already hvc1) (for apple: right)", lines, err)
         self.assertIn(f"{files['avi']}: skipped (for apple: skip, needs a remux to MP4)", lines, err)
+        self.assertIn(f"{files['mkv']}: skipped (for apple: skip, needs a remux to MP4)", lines, err)
         self.assertIn("(for apple: refuse)", err)
         self.assertEqual((probe_tag(files["hev1"]), probe_tag(files["avc3"])), ("hvc1", "avc1"))
         # The census against cmp -l: every byte written counted, the sizes of
         # the files that changed as what a remux would have written.
         written = sum(len(changed_offsets(self.copy_of(before[k]), files[k])) for k in files)
         remux = sum(len(before[k]) for k in ("hev1", "avc3"))
-        self.assertEqual(lines[-1], f"summary: 5 files, 2 change, 1 right, 1 skip, 1 refuse; {written} bytes "
+        self.assertEqual(lines[-1], f"summary: 6 files, 2 change, 1 right, 2 skip, 1 refuse; {written} bytes "
                                     f"written, {remux} bytes a remux would write")
         self.assertEqual(shown["bytes_to_write"], written)
         self.assertEqual(shown["bytes_a_remux_would_write"], remux)
-        self.assertEqual({k: data(files[k]) for k in ("hvc1", "avi", "mkv")},
-                         {k: before[k] for k in ("hvc1", "avi", "mkv")})
+        self.assertEqual({k: data(files[k]) for k in ("hvc1", "avi", "mkv", "cut")},
+                         {k: before[k] for k in ("hvc1", "avi", "mkv", "cut")})
 
     def copy_of(self, content):
         path = os.path.join(self.dir, "before-%d" % len(os.listdir(self.dir)))
