@@ -1047,6 +1047,32 @@ class Mp4Test(CliCase):
         self.assertEqual(probe_tag(mov), "avc1")
 
 
+def dolby_vision(src, dst, code, record=None):
+    """`src`, an MP4 whose moov follows its mdat, with its first video entry
+    coded `code` and, given a (profile, level, compatibility) record, a dvvC
+    box of it appended to the entry: the boxes around grow by its size and no
+    chunk offset moves. Debian's ffmpeg writes no Dolby Vision record."""
+    data = bytearray(open(src, "rb").read())
+    path, start, end = [], 0, len(data)
+    for want, fields in ((b"moov", 0), (b"trak", 0), (b"mdia", 0), (b"minf", 0), (b"stbl", 0), (b"stsd", 8), (None, 0)):
+        at = start
+        while data[at + 4:at + 8] != want and want is not None:
+            at += int.from_bytes(data[at:at + 4], "big")
+        path.append(at)
+        start, end = at + 8 + fields, at + int.from_bytes(data[at:at + 4], "big")
+    entry = path[-1]
+    data[entry + 4:entry + 8] = code.encode()
+    if record:
+        profile, level, compatibility = record
+        payload = bytes([1, 0, (profile << 1 | level >> 5) & 0xFF, (level & 31) << 3 | 0b101, compatibility << 4])
+        box = (32).to_bytes(4, "big") + b"dvvC" + payload + bytes(19)
+        for at in path:
+            data[at:at + 4] = (int.from_bytes(data[at:at + 4], "big") + len(box)).to_bytes(4, "big")
+        data[end:end] = box
+    write(dst, data)
+    return dst
+
+
 @unittest.skipUnless(encoder("libx265") and encoder("libx264"), "needs ffmpeg with libx265 and libx264")
 class PlayersTest(CliCase):
     """--for PLAYER: each file's outcome, the census of --summary, checked
@@ -1122,6 +1148,38 @@ class PlayersTest(CliCase):
                          [*range(DESCR_AT, DESCR_AT + 4), *range(USED_AT + 1, USED_AT + 4)])
         rc, out, err = run("set", "--for", "divx", avi)
         self.assertEqual((rc, out), (0, f"{avi}: unchanged (already used DX50, descr divx) (for divx: right)\n"), err)
+
+    def test_dolby_vision_by_profile(self):
+        x265 = ["-c:v", "libx265", "-x265-params", "log-level=none", "-tag:v", "hvc1"]
+        src = self.make("src.mp4", *x265)
+        dv81 = dolby_vision(src, os.path.join(self.dir, "dv81.mp4"), "hvc1", (8, 6, 1))
+        # ffprobe reads the record as it was written, and show says it.
+        probed = subprocess.run(["ffprobe", "-v", "error", "-show_streams", dv81], capture_output=True, text=True,
+                                check=True).stdout
+        self.assertIn("dv_profile=8\ndv_level=6\n", probed)
+        rc, out, err = run("show", dv81)
+        self.assertIn(", can become hev1 dvh1 dvhe, Dolby Vision 8.1, level 6, stream HEVC", out, err)
+        obj = json.loads(run("show", "--json", dv81)[1])
+        self.assertEqual({k: obj["dolby_vision"][k] for k in ("profile", "level", "compatibility")},
+                         {"profile": 8, "level": 6, "compatibility": 1})
+        cases = [  # file, code, record, command, exit status, words, the code after
+            ("dv81", "hvc1", (8, 6, 1), ["--used", "dvh1"], 0, "HDR10 fallback", "dvh1"),
+            ("dv5", "hvc1", (5, 6, 0), ["--for", "apple"], 0, "(for apple: change to dvh1)", "dvh1"),
+            ("dv5", "dvhe", (5, 6, 0), ["--used", "hev1"], 1, "wrong colours; --force writes it", "dvhe"),
+            ("dv5", "dvhe", (5, 6, 0), ["--used", "hev1", "--force"], 0, "used dvhe -> hev1", "hev1"),
+            ("dv84", "dvh1", (8, 6, 4), ["--used", "dvhe"], 1, "Safari refuses", "dvh1"),
+            ("dv84", "dvh1", (8, 6, 4), ["--for", "apple"], 0, "(for apple: change to hvc1)", "hvc1"),
+            ("bare", "dvh1", None, ["--used", "dvhe"], 1, "Dolby Vision configuration is missing", "dvh1"),
+            ("bare", "dvh1", None, ["--for", "apple"], 1, "Dolby Vision configuration is missing", "dvh1"),
+            ("bare", "hvc1", None, ["--used", "dvh1"], 1, "Dolby Vision configuration is missing", "hvc1"),
+        ]
+        for name, code, record, args, status, words, after in cases:
+            with self.subTest(name=name, args=args):
+                path = dolby_vision(src, os.path.join(self.dir, name + ".mp4"), code, record)
+                rc, out, err = run("set", "--no-journal", *args, path)
+                self.assertEqual(rc, status, err)
+                self.assertIn(words, out + err)
+                self.assertEqual(probe_tag(path), after)
 
     def test_usage_errors_name_the_players(self):
         avi = self.copy("avi")
