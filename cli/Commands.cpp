@@ -37,6 +37,7 @@ Summary Labels(const Options& options)
         return options.DryRun ? Summary{"would undo", "unchanged", "refused", "unreadable lines"}
                               : Summary{"undone", "unchanged", "refused", "failed", "unreadable lines"};
     case Command::Codes:
+    case Command::Journals:
         break;
     }
     return {"done"};

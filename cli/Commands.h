@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmora::cli {
 
@@ -17,6 +18,7 @@ struct Context {
     Summary& Counts;
     Journal* Log = nullptr;  // where set records a change before making it; none with --no-journal
     std::string_view Folder; // the working folder, which the journal keeps for relative names
+    const std::vector<JournalEntry>* Records = nullptr; // repair: the journals' entries, oldest first
 };
 
 // Files where set was given a field their container does not have, which
@@ -40,5 +42,11 @@ void RefuseFile(const std::string& path, const Failure& failure, Context& contex
 
 // velmora-cli codes: the table of known codes; gives the exit status.
 int ListCodes(const Options& options);
+
+// velmora-cli journals: the journals, or the removal of old ones; gives the exit status.
+int ListJournals(const Options& options);
+
+// Where journals go when no --journal names one; empty when the environment gives no place.
+std::string DefaultJournalFolder();
 
 } // namespace velmora::cli

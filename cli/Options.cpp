@@ -11,7 +11,7 @@ namespace velmora::cli {
 
 namespace {
 
-constexpr unsigned kShow = 1, kSet = 2, kRepair = 4, kUndo = 8, kCodes = 16;
+constexpr unsigned kShow = 1, kSet = 2, kRepair = 4, kUndo = 8, kCodes = 16, kJournals = 32;
 constexpr unsigned kBatch = kShow | kSet | kRepair;
 
 // Where the journals go when --journal names none.
@@ -35,10 +35,13 @@ constexpr CommandRow kCommands[] = {
     {Command::Set, "set", kSet, "--used CODE|--descr CODE|--for PLAYER [OPTION]... FILE...",
      "changes only the codes named; every other byte stays; keeps an undo\njournal"},
     {Command::Repair, "repair", kRepair, "[OPTION]... FILE...",
-     "mends a change of the code that was cut short in an OGM page or\nunder Matroska CRC-32s; refuses other damage"},
-    {Command::Undo, "undo", kUndo, "[--dry-run] [--json] [-q] [-j N] (JOURNAL | --last)",
-     "puts back the bytes a set changed, from its journal"},
+     "completes a change of the code that was cut short in an OGM page or\nunder Matroska CRC-32s, as its journal "
+     "record says; refuses damage\nno record explains"},
+    {Command::Undo, "undo", kUndo, "[--dry-run] [--json] [-q] [-j N] [--force] (JOURNAL | --last)",
+     "puts back the bytes a set changed, from its journal; --last takes the\nnewest journal not yet undone"},
     {Command::Codes, "codes", kCodes, "[--json]", "lists the codes Velmora knows, what each names and its family"},
+    {Command::Journals, "journals", kJournals, "[--json] [--remove-older-than DAYS]",
+     "lists the undo journals: when, the command, how many files, whether\nundone, the path"},
 };
 
 using Store = std::optional<std::string> (*)(Options&, std::string_view value);
@@ -60,6 +63,16 @@ std::optional<std::string> PutCode(std::optional<FourCC>& into, std::string_view
     if (auto* why = std::get_if<std::string>(&code))
         return QuotedArgument(value) + ": " + *why;
     into = std::get<FourCC>(code);
+    return std::nullopt;
+}
+
+std::optional<std::string> PutDays(Options& o, std::string_view value)
+{
+    unsigned n = 0;
+    const auto [end, err] = std::from_chars(value.data(), value.data() + value.size(), n);
+    if (err != std::errc() || end != value.data() + value.size() || n > 100000)
+        return QuotedArgument(value) + ": give a number of days from 0 to 100000";
+    o.RemoveOlderThan = n;
     return std::nullopt;
 }
 
@@ -108,8 +121,9 @@ const Flag kFlags[] = {
     {"summary", 0, "", kShow | kSet,
      "a closing count of the outcomes and of the bytes written and\nthose a remux would write",
      [](Options& o, std::string_view) { return o.Summary = true, std::optional<std::string>(); }},
-    {"force", 0, "", kSet,
-     "write a code even where it names another bitstream than the\none the file's first frame shows",
+    {"force", 0, "", kSet | kUndo,
+     "set: write a code even where it names another bitstream than the\none the file's first frame shows; undo: "
+     "take a journal of another\nuser's",
      [](Options& o, std::string_view) { return o.Force = true, std::optional<std::string>(); }},
     {"thorough", 0, "", kSet,
      "read every sync sample of an MP4 file for parameter sets that\ndiffer, not a spread of 16",
@@ -125,13 +139,21 @@ const Flag kFlags[] = {
     {"null", '0', "", kBatch, "the names in --files-from end with a NUL byte, not a newline",
      [](Options& o, std::string_view) { return o.NulSeparated = true, std::optional<std::string>(); }},
     {"jobs", 'j', "N", kBatch | kUndo, "work on N files at once (1: one after another)", PutJobs},
-    {"journal", 0, "FILE", kSet, "keep the undo journal in FILE (default: a new file in\n" VELMORA_JOURNAL_PLACE ")",
+    {"keep-time", 'P', "", kSet, "each file keeps its modification time; undo puts it back too",
+     [](Options& o, std::string_view) { return o.KeepTime = true, std::optional<std::string>(); }},
+    {"journal", 0, "FILE", kSet | kRepair,
+     "set: keep the undo journal in FILE, a new file or a journal (default:\n"
+     "a new file in " VELMORA_JOURNAL_PLACE ");\nrepair: look for the file's record in FILE alone",
      [](Options& o, std::string_view v) { return o.Journal = std::string(v), std::optional<std::string>(); }},
     {"no-journal", 0, "", kSet, "keep no undo journal",
      [](Options& o, std::string_view) { return o.NoJournal = true, std::optional<std::string>(); }},
-    {"last", 0, "", kUndo, "undo the newest journal in the default place",
+    {"last", 0, "", kUndo, "undo the newest journal in the default place not yet undone",
      [](Options& o, std::string_view) { return o.Last = true, std::optional<std::string>(); }},
-    {"json", 0, "", kBatch | kUndo | kCodes, "one JSON object per line per file",
+    {"code", 0, "CODE", kRepair,
+     "write CODE where no journal record explains the damage but CODE\nmakes the checksum fit",
+     [](Options& o, std::string_view v) { return PutCode(o.RepairCode, v); }},
+    {"remove-older-than", 0, "DAYS", kJournals, "remove the journals begun at least DAYS days ago", PutDays},
+    {"json", 0, "", kBatch | kUndo | kCodes | kJournals, "one JSON object per line per file",
      [](Options& o, std::string_view) { return o.Json = true, std::optional<std::string>(); }},
     {"quiet", 'q', "", kBatch | kUndo, "no progress, and lines for failures only",
      [](Options& o, std::string_view) { return o.Quiet = true, std::optional<std::string>(); }},
@@ -184,7 +206,8 @@ public:
         if (!row && first.size() > 1 && first[0] == '-') {
             const auto name = first.substr(first[1] == '-' ? 2 : 1);
             const bool known = FindFlag(name.substr(0, name.find('=')), first[1] == '-' ? 0 : name[0]);
-            return UsageError{known ? "a command (show, set, repair, undo, codes) comes before " + QuotedArgument(first)
+            return UsageError{known ? "a command (show, set, repair, undo, codes, journals) comes before " +
+                                          QuotedArgument(first)
                                     : "unknown option " + QuotedArgument(first)};
         }
         if (!row)
@@ -246,7 +269,7 @@ private:
     {
         if (i_ + 1 >= argc_)
             return "--" + std::string(flag.Long) + " needs " +
-                   (flag.Put == PutJobs ? "a number" : "a " + std::string(flag.Value));
+                   (flag.Put == PutJobs || flag.Put == PutDays ? "a number" : "a " + std::string(flag.Value));
         return Take(flag, argv_[++i_]);
     }
 
@@ -272,8 +295,8 @@ private:
             return "--journal and --no-journal contradict each other";
         if (o.NulSeparated && !o.FilesFrom)
             return "-0 reads the names of --files-from; give --files-from FILE";
-        if (o.Cmd == Command::Codes)
-            return o.Paths.empty() ? std::nullopt : std::optional<std::string>("codes takes no FILE");
+        if (o.Cmd == Command::Codes || o.Cmd == Command::Journals)
+            return o.Paths.empty() ? std::nullopt : std::optional<std::string>(name + " takes no FILE");
         if (o.Cmd == Command::Undo)
             return (o.Last ? o.Paths.empty() : o.Paths.size() == 1)
                        ? std::nullopt

@@ -18,7 +18,7 @@ namespace velmora::cli {
 // covers; 64 was the fastest or near it on 15 CPUs and pinned to 2.
 constexpr unsigned kDefaultJobs = 64;
 
-enum class Command { Show, Set, Repair, Undo, Codes };
+enum class Command { Show, Set, Repair, Undo, Codes, Journals };
 
 struct Options {
     Command Cmd = Command::Show;
@@ -32,12 +32,15 @@ struct Options {
     unsigned Jobs = kDefaultJobs;       // files at once
     std::optional<std::string> Journal; // --journal FILE
     bool NoJournal = false;
-    std::optional<std::string> FilesFrom; // a file of names, "-" for standard input
-    bool NulSeparated = false;            // -0: the names end with NUL bytes, not newlines
-    bool Last = false;                    // undo --last
-    const Player* For = nullptr;          // --for PLAYER: the codes are the player's plan for each file
-    bool Summary = false;                 // --summary: a closing census
-    std::vector<std::string> Paths;       // the argument bytes as given
+    std::optional<std::string> FilesFrom;    // a file of names, "-" for standard input
+    bool NulSeparated = false;               // -0: the names end with NUL bytes, not newlines
+    bool Last = false;                       // undo --last
+    const Player* For = nullptr;             // --for PLAYER: the codes are the player's plan for each file
+    bool Summary = false;                    // --summary: a closing census
+    bool KeepTime = false;                   // set -P: each file keeps its modification time
+    std::optional<FourCC> RepairCode;        // repair --code: the code to write where no journal explains
+    std::optional<unsigned> RemoveOlderThan; // journals --remove-older-than DAYS
+    std::vector<std::string> Paths;          // the argument bytes as given
 };
 
 struct UsageError {

@@ -177,9 +177,9 @@ BeforeWrite Recorder(const std::string& path, const Context& context)
     Journal* journal = context.Log;
     if (!journal)
         return {};
-    return [&path, journal, folder = context.Folder](const FileIdentity& identity,
-                                                     std::span<const RunChange> runs) -> Status {
-        auto recorded = journal->Record({path, identity, {runs.begin(), runs.end()}, std::string(folder)});
+    return [&path, journal, folder = context.Folder,
+            keep = context.Opts.KeepTime](const FileIdentity& identity, std::span<const RunChange> runs) -> Status {
+        auto recorded = journal->Record({path, identity, {runs.begin(), runs.end()}, std::string(folder), keep});
         if (!recorded)
             return Fail(recorded.Error().Kind, "the undo journal could not take its line, so it was left as it is (" +
                                                    ReasonOf(recorded.Error()) + ")");
@@ -198,6 +198,7 @@ void SetFile(const FilePlace& place, Context& context)
     change.IfDescr = options.IfDescr;
     change.DryRun = options.DryRun;
     change.Force = options.Force;
+    change.KeepTime = options.KeepTime;
     change.Thorough = options.Thorough;
     change.For = options.For;
     change.Approve = Recorder(path, context);

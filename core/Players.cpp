@@ -45,14 +45,6 @@ std::string_view OutcomeName(Outcome outcome)
     return "refuse";
 }
 
-Result<std::optional<FourCC>> UsedCodeFor(const Player& player, const HeaderCodes& codes)
-{
-    PlayerPlan plan = player.Plan(codes, codes.Stream);
-    if (plan.Result == Outcome::Skip || plan.Result == Outcome::Refuse)
-        return Fail(FailureKind::BadCode, std::move(plan.Reason));
-    return plan.Codes.Used;
-}
-
 std::optional<PlayerPlan> SkipUnread(const Player& player, const Failure& failure, HeaderFormat format)
 {
     const bool ofContent = failure.Kind == FailureKind::UnsupportedTrack || failure.Kind == FailureKind::NoVideoStream;

@@ -38,11 +38,6 @@ std::span<const Player> Players();
 // Null for an unknown name.
 const Player* PlayerNamed(std::string_view name);
 
-// The used code the player's plan gives a file that is part of a whole (a
-// package's init segment): a refusal, in the plan's words, where the plan
-// would skip or refuse the file; none where it keeps the file's code.
-Result<std::optional<FourCC>> UsedCodeFor(const Player& player, const HeaderCodes& codes);
-
 // A file whose header cannot be read for a reason of its own content (its
 // video carries no code, it has no video), in a container the player does
 // not play: the player's skip, with what the file needs instead; none else.

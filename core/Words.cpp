@@ -129,6 +129,41 @@ constexpr WordsTemplate kTemplates[] = {
     {NotConfirmed, QT_TRANSLATE_NOOP("FailureWords", "The system could not confirm that the new header reached the "
                                                      "disk. %1")},
     {ReadBackDiffers, QT_TRANSLATE_NOOP("FailureWords", "The header read back is not the header that was written.")},
+    {JournalNoPlace, QT_TRANSLATE_NOOP("FailureWords", "The undo journal has no place: no folder for it is set.")},
+    {JournalNotMade, QT_TRANSLATE_NOOP("FailureWords", "The undo journal \"%1\" could not be made: %2.")},
+    {JournalNotOpened, QT_TRANSLATE_NOOP("FailureWords", "The journal \"%1\" could not be opened: %2.")},
+    {JournalNotRead, QT_TRANSLATE_NOOP("FailureWords", "The journal \"%1\" could not be read: %2.")},
+    {JournalNotWritten, QT_TRANSLATE_NOOP("FailureWords", "The undo journal \"%1\" could not be written: %2.")},
+    {JournalNotSynced, QT_TRANSLATE_NOOP("FailureWords", "The undo journal \"%1\" could not be synced: %2.")},
+    {JournalIsLink, QT_TRANSLATE_NOOP("FailureWords", "The journal \"%1\" is a link; a journal is never taken "
+                                                      "through a link.")},
+    {JournalNotRegular, QT_TRANSLATE_NOOP("FailureWords", "The journal \"%1\" is not a regular file.")},
+    {JournalOthers, QT_TRANSLATE_NOOP("FailureWords", "The journal \"%1\" belongs to another user.")},
+    {JournalNotJournal, QT_TRANSLATE_NOOP("FailureWords", "\"%1\" is not an undo journal: its first line is not "
+                                                          "a journal's.")},
+    {JournalFolderFailed, QT_TRANSLATE_NOOP("FailureWords", "The journal folder \"%1\": %2.")},
+    {JournalFolderOthers,
+     QT_TRANSLATE_NOOP("FailureWords", "The journal folder \"%1\" belongs to another user, so no journal is kept "
+                                       "or taken there.")},
+    {JournalFolderOpen,
+     QT_TRANSLATE_NOOP("FailureWords", "Other users may write in the journal folder \"%1\", so no journal is "
+                                       "kept or taken there (chmod go-w makes it the user's alone).")},
+    {JournalNoneIn, QT_TRANSLATE_NOOP("FailureWords", "There is no journal in \"%1\".")},
+    {JournalNoneToUndo, QT_TRANSLATE_NOOP("FailureWords", "Every journal in \"%1\" is undone already or names no "
+                                                          "change: there is nothing to undo.")},
+    {RestoreShorter, QT_TRANSLATE_NOOP("FailureWords", "It is shorter than the bytes the journal names.")},
+    {RestoreNotConfirmed,
+     QT_TRANSLATE_NOOP("FailureWords", "The system could not confirm that the old bytes reached the disk. %1")},
+    {RestoreReadBackDiffers,
+     QT_TRANSLATE_NOOP("FailureWords", "The bytes read back are not the old bytes that were written.")},
+    {RestoreChangedSince, QT_TRANSLATE_NOOP("FailureWords", "It holds neither the bytes that were written nor the "
+                                                            "ones before: another program has changed it since.")},
+    {RepairNoRecord, QT_TRANSLATE_NOOP("FailureWords", "%1 is damaged, and no journal record of a change of this "
+                                                       "file explains it, so it is not repaired.")},
+    {RepairNoRecordSuggest,
+     QT_TRANSLATE_NOOP("FailureWords", "%1 is damaged, and no journal record of a change of this file explains it, "
+                                       "so it is not repaired. The code %2 would make its checksum fit; `repair "
+                                       "--code %3` writes it, if it is the code the file held.")},
     {Mp4Damaged, QT_TRANSLATE_NOOP("FailureWords", "Its MP4 header is damaged: %1.")},
     {Mp4BoxAt, QT_TRANSLATE_NOOP("FailureWords", "the %1 box at offset %2")},
     {Mp4HeaderCut,
@@ -222,6 +257,10 @@ constexpr WordsTemplate kTemplates[] = {
      QT_TRANSLATE_NOOP("FailureWords", "\"%1\" gives the codecs \"%2\", but its init segment \"%3\" is coded %4")},
     {PackageInitCannot, QT_TRANSLATE_NOOP("FailureWords", "its init segment \"%1\" cannot change: %2")},
     {PackageWhole, QT_TRANSLATE_NOOP("FailureWords", "%1; so no file of the package was changed")},
+    {PackagePartlyWritten,
+     QT_TRANSLATE_NOOP(
+         "FailureWords",
+         "%1; the files of the package written before it stay changed (%2), and velmora-cli undo puts them back")},
 
     // Players, what a file needs for one, and Dolby Vision by profile.
     {PlayerApple, QT_TRANSLATE_NOOP("FailureWords", "Apple devices")},

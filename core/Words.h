@@ -12,7 +12,7 @@
 
 namespace velmora {
 
-enum class WordsId : std::uint8_t {
+enum class WordsId : std::uint16_t {
     Text, // the words themselves, never translated: a code, a tag, a number, a free reason
     Name, // a file name, as the front end shows names
 
@@ -104,6 +104,28 @@ enum class WordsId : std::uint8_t {
     // The write.
     NotConfirmed,
     ReadBackDiffers,
+    // The undo journal, its folder, and putting old bytes back.
+    JournalNoPlace,
+    JournalNotMade,
+    JournalNotOpened,
+    JournalNotRead,
+    JournalNotWritten,
+    JournalNotSynced,
+    JournalIsLink,
+    JournalNotRegular,
+    JournalOthers,
+    JournalNotJournal,
+    JournalFolderFailed,
+    JournalFolderOthers,
+    JournalFolderOpen,
+    JournalNoneIn,
+    JournalNoneToUndo,
+    RestoreShorter,
+    RestoreNotConfirmed,
+    RestoreReadBackDiffers,
+    RestoreChangedSince,
+    RepairNoRecord,
+    RepairNoRecordSuggest,
     // The MP4 walk.
     Mp4Damaged,
     Mp4BoxAt,
@@ -167,6 +189,7 @@ enum class WordsId : std::uint8_t {
     PackageCodecsDiffer,
     PackageInitCannot,
     PackageWhole,
+    PackagePartlyWritten,
     // Players, and what a file needs for one.
     PlayerApple,
     PlayerDivx,

@@ -344,12 +344,14 @@ private:
         if (!image)
             return image.Error();
         init.Before = CodesIn(image->Read, image->Layout);
-        auto to = change_.For ? UsedCodeFor(*change_.For, init.Before) : Result(change_.Used);
-        if (!to)
-            return to.Error();
-        const NewCodes codes{*to ? *to : init.Before.Used, std::nullopt};
-        if (change_.JustLook ||
-            (codes.Used && init.Before.Used && KindOfCode(*codes.Used) != KindOfCode(*init.Before.Used)))
+        if (change_.JustLook || change_.ReadStream)
+            init.Before.Stream = StreamIn(source, image->Layout);
+        auto chosen = change_.CodeFor ? change_.CodeFor(init.Before) : Result<std::optional<FourCC>>(change_.Used);
+        if (!chosen)
+            return chosen.Error();
+        const NewCodes codes{*chosen ? *chosen : init.Before.Used, std::nullopt};
+        if (!change_.JustLook && !change_.ReadStream && codes.Used && init.Before.Used &&
+            KindOfCode(*codes.Used) != KindOfCode(*init.Before.Used))
             init.Before.Stream = StreamIn(source, image->Layout);
         auto wanted = StoreCodes(*image, codes);
         if (!wanted)
@@ -450,6 +452,19 @@ bool Differs(const FileWrite& write)
     return false;
 }
 
+// The failure of one file's write, with the files of the package already written.
+Failure PartlyWritten(Failure failure, const std::vector<std::string>& written)
+{
+    if (written.empty())
+        return failure;
+    std::string names;
+    for (const std::string& path : written)
+        names += (names.empty() ? "" : ", ") + path;
+    failure.Reason = Say(WordsId::PackagePartlyWritten, {failure.Reason, Literal(names)});
+    failure.Changed = true;
+    return failure;
+}
+
 // Journal, write, sync and read back each file in turn. A failure part-way
 // is told with the files already written, which the journal can put back.
 Status WriteAll(std::vector<FileWrite>& writes, const PackageChange& change, PackageOutcome& outcome)
@@ -467,11 +482,8 @@ Status WriteAll(std::vector<FileWrite>& writes, const PackageChange& change, Pac
             done = FinishWrite(*w.Handle, w.Wanted, *written, layout, w.Path);
         else
             done = written.Error();
-        if (!done) {
-            Failure failure = done.Error();
-            failure.Changed = failure.Changed || !outcome.Written.empty();
-            return failure;
-        }
+        if (!done)
+            return PartlyWritten(done.Error(), outcome.Written);
         outcome.Written.push_back(w.Path);
     }
     return Done{};
@@ -504,6 +516,9 @@ Result<PackageOutcome> ChangePackage(const std::vector<std::string>& playlists, 
                  writes.end());
     if (writes.empty())
         return outcome;
+    for (const FileWrite& w : writes)
+        for (const RunChange& run : ChangedRuns(w.Image.Read, w.Wanted, w.Image.Layout))
+            outcome.BytesToWrite += run.New.size();
     outcome.Action = PatchAction::WouldChange;
     if (change.DryRun)
         return outcome;

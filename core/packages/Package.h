@@ -8,7 +8,6 @@
 // strings are regions of their own, whose codes change in place.
 
 #include "HeaderImage.h"
-#include "Players.h"
 #include "Result.h"
 #include "files/File.h"
 #include "packages/Playlist.h"
@@ -33,8 +32,12 @@ struct PackageChange {
     bool DryRun = false;        // open for reading only and write nothing
     bool JustLook = false;      // with DryRun: no check that a write could be made; the streams are read
     bool Force = false;
-    const Player* For = nullptr; // every init segment gets the codes this player's plan gives it
-    BeforeFileWrite Approve;     // may be empty
+    BeforeFileWrite Approve; // may be empty
+    // Where set, chooses each video init segment's code from its codes (a
+    // player's plan) in place of Used: none keeps it, a failure refuses the
+    // package. ReadStream: the choice needs the first frame's stream.
+    std::function<Result<std::optional<FourCC>>(const HeaderCodes& codes)> CodeFor;
+    bool ReadStream = false;
 };
 
 struct PackageInit {
@@ -57,6 +60,7 @@ struct PackageOutcome {
     PatchAction Action = PatchAction::Unchanged;
     std::vector<std::string> Written; // the files changed, in the order written
     std::uint64_t MediaBytesRead = 0; // of the media segments, for the in-band check
+    std::uint64_t BytesToWrite = 0;   // in all the runs of every file, written or to write
 };
 
 // The playlists and init segments a playlist names, read without opening

@@ -165,9 +165,15 @@ Result<PatchOutcome> Patch(const FilePlace& place, const CodeChange& change)
     if (change.Approve)
         if (auto approved = change.Approve(file->Identity(), runs); !approved)
             return During(approved.Error(), FailureStep::Write, path);
+    const FileTime modified = file->Identity().Modified;
     const auto written = WriteChanges(*file, image->Read, *wanted, layout, path);
     if (!written)
         return written.Error();
+    // Before the sync, so the time is on the storage with the bytes; the
+    // change stands if the time cannot be kept, and the user is told.
+    if (change.KeepTime && !file->SetModified(modified))
+        outcome.AfterChange += std::string(outcome.AfterChange.empty() ? "" : " ") +
+                               "Its modification time could not be kept: only its owner may set it.";
     if (auto finished = FinishWrite(*file, *wanted, *written, layout, path); !finished)
         return finished.Error();
     outcome.Action = PatchAction::Changed;

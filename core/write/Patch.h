@@ -26,6 +26,7 @@ struct CodeChange {
     bool Thorough = false;                 // read all the container's thorough loader reads
     bool Force = false;                    // write a code that names another bitstream than the stream's
     const Player* For = nullptr;           // the codes are the ones this player's plan gives the file
+    bool KeepTime = false;                 // the file keeps its modification time
     BeforeWrite Approve;                   // may be empty
 };
 

@@ -385,6 +385,10 @@ Es wurde keine Datei geöffnet.</translation>
         <translation>Es ist keine gewöhnliche Datei</translation>
     </message>
     <message>
+        <source>the name is a reserved device name on Windows (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, with any extension); rename the file to work on it</source>
+        <translation>der Name ist unter Windows ein reservierter Gerätename (CON, PRN, AUX, NUL, COM1 bis COM9, LPT1 bis LPT9, mit beliebiger Endung); benennen Sie die Datei um, um mit ihr zu arbeiten</translation>
+    </message>
+    <message>
         <source>the name holds a zero byte, which no file name can</source>
         <translation>Der Name enthält ein Null-Byte, das kein Dateiname enthalten kann</translation>
     </message>
@@ -461,12 +465,100 @@ Es wurde keine Datei geöffnet.</translation>
         <translation>%1; deshalb wurde keine Datei des Pakets geändert</translation>
     </message>
     <message>
+        <source>%1; the files of the package written before it stay changed (%2), and velmora-cli undo puts them back</source>
+        <translation>%1; die zuvor geschriebenen Dateien des Pakets bleiben geändert (%2), und velmora-cli undo stellt sie wieder her</translation>
+    </message>
+    <message>
         <source>Its header changed since it was looked at, so it was not repaired.</source>
         <translation>Ihr Kopf hat sich seit dem Ansehen verändert, deshalb wurde sie nicht repariert.</translation>
     </message>
     <message>
         <source>The system could not confirm that the new header reached the disk. %1</source>
         <translation>Das System konnte nicht bestätigen, dass der neue Kopf den Datenträger erreicht hat. %1</translation>
+    </message>
+    <message>
+        <source>The undo journal has no place: no folder for it is set.</source>
+        <translation>Das Rückgängig-Journal hat keinen Ort: Es ist kein Ordner dafür gesetzt.</translation>
+    </message>
+    <message>
+        <source>The undo journal &quot;%1&quot; could not be made: %2.</source>
+        <translation>Das Rückgängig-Journal „%1“ konnte nicht angelegt werden: %2.</translation>
+    </message>
+    <message>
+        <source>The journal &quot;%1&quot; could not be opened: %2.</source>
+        <translation>Das Journal „%1“ konnte nicht geöffnet werden: %2.</translation>
+    </message>
+    <message>
+        <source>The journal &quot;%1&quot; could not be read: %2.</source>
+        <translation>Das Journal „%1“ konnte nicht gelesen werden: %2.</translation>
+    </message>
+    <message>
+        <source>The undo journal &quot;%1&quot; could not be written: %2.</source>
+        <translation>Das Rückgängig-Journal „%1“ konnte nicht geschrieben werden: %2.</translation>
+    </message>
+    <message>
+        <source>The undo journal &quot;%1&quot; could not be synced: %2.</source>
+        <translation>Das Rückgängig-Journal „%1“ konnte nicht auf den Datenträger gebracht werden: %2.</translation>
+    </message>
+    <message>
+        <source>The journal &quot;%1&quot; is a link; a journal is never taken through a link.</source>
+        <translation>Das Journal „%1“ ist eine Verknüpfung; ein Journal wird nie über eine Verknüpfung genommen.</translation>
+    </message>
+    <message>
+        <source>The journal &quot;%1&quot; is not a regular file.</source>
+        <translation>Das Journal „%1“ ist keine gewöhnliche Datei.</translation>
+    </message>
+    <message>
+        <source>The journal &quot;%1&quot; belongs to another user.</source>
+        <translation>Das Journal „%1“ gehört einem anderen Benutzer.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not an undo journal: its first line is not a journal&apos;s.</source>
+        <translation>„%1“ ist kein Rückgängig-Journal: Seine erste Zeile ist nicht die eines Journals.</translation>
+    </message>
+    <message>
+        <source>The journal folder &quot;%1&quot;: %2.</source>
+        <translation>Der Journal-Ordner „%1“: %2.</translation>
+    </message>
+    <message>
+        <source>The journal folder &quot;%1&quot; belongs to another user, so no journal is kept or taken there.</source>
+        <translation>Der Journal-Ordner „%1“ gehört einem anderen Benutzer, deshalb wird dort kein Journal geführt oder genommen.</translation>
+    </message>
+    <message>
+        <source>Other users may write in the journal folder &quot;%1&quot;, so no journal is kept or taken there (chmod go-w makes it the user&apos;s alone).</source>
+        <translation>Andere Benutzer dürfen in den Journal-Ordner „%1“ schreiben, deshalb wird dort kein Journal geführt oder genommen (chmod go-w macht ihn allein zu Ihrem).</translation>
+    </message>
+    <message>
+        <source>There is no journal in &quot;%1&quot;.</source>
+        <translation>In „%1“ gibt es kein Journal.</translation>
+    </message>
+    <message>
+        <source>Every journal in &quot;%1&quot; is undone already or names no change: there is nothing to undo.</source>
+        <translation>Jedes Journal in „%1“ ist schon rückgängig gemacht oder nennt keine Änderung: Es gibt nichts rückgängig zu machen.</translation>
+    </message>
+    <message>
+        <source>It is shorter than the bytes the journal names.</source>
+        <translation>Sie ist kürzer als die Bytes, die das Journal nennt.</translation>
+    </message>
+    <message>
+        <source>The system could not confirm that the old bytes reached the disk. %1</source>
+        <translation>Das System konnte nicht bestätigen, dass die alten Bytes den Datenträger erreicht haben. %1</translation>
+    </message>
+    <message>
+        <source>The bytes read back are not the old bytes that were written.</source>
+        <translation>Die zurückgelesenen Bytes sind nicht die alten Bytes, die geschrieben wurden.</translation>
+    </message>
+    <message>
+        <source>It holds neither the bytes that were written nor the ones before: another program has changed it since.</source>
+        <translation>Sie enthält weder die geschriebenen Bytes noch die davor: Ein anderes Programm hat sie seitdem verändert.</translation>
+    </message>
+    <message>
+        <source>%1 is damaged, and no journal record of a change of this file explains it, so it is not repaired.</source>
+        <translation>%1 ist beschädigt, und kein Journal-Eintrag einer Änderung dieser Datei erklärt es, deshalb wird sie nicht repariert.</translation>
+    </message>
+    <message>
+        <source>%1 is damaged, and no journal record of a change of this file explains it, so it is not repaired. The code %2 would make its checksum fit; `repair --code %3` writes it, if it is the code the file held.</source>
+        <translation>%1 ist beschädigt, und kein Journal-Eintrag einer Änderung dieser Datei erklärt es, deshalb wird sie nicht repariert. Der Code %2 würde ihre Prüfsumme passend machen; `repair --code %3` schreibt ihn, wenn es der Code ist, den die Datei hatte.</translation>
     </message>
     <message>
         <source>The header read back is not the header that was written.</source>
@@ -835,6 +927,14 @@ Es wurde keine Datei geöffnet.</translation>
     <message>
         <source>it has no %1 box</source>
         <translation>sie hat keine %1-Box</translation>
+    </message>
+    <message>
+        <source>it has no well-formed Dolby Vision configuration box (dvcC or dvvC)</source>
+        <translation>sie hat keine wohlgeformte Dolby-Vision-Konfigurationsbox (dvcC oder dvvC)</translation>
+    </message>
+    <message>
+        <source>the name is a reserved device name on Windows (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, with any extension); rename the file to work on it</source>
+        <translation>der Name ist unter Windows einem Gerät vorbehalten (CON, PRN, AUX, NUL, COM1 bis COM9, LPT1 bis LPT9, mit jeder Endung); benennen Sie die Datei um, um mit ihr zu arbeiten</translation>
     </message>
 </context>
 </TS>
