@@ -178,7 +178,7 @@ void ShowFile(const FilePlace& place, Context& context)
     if (!player) {
         context.Out.Good(TextLine(path, *codes), JsonLine(path, *codes).Done());
         context.Counts.Add("shown");
-        CountOutcome(context.Counts, Outcome::Right);
+        CountFile(context.Counts); // no player: nothing to change, so no outcome
         return;
     }
     std::uint64_t bytes = 0, size = 0;
