@@ -30,7 +30,9 @@ Summary SummaryFor(const Options& options);
 
 // Each opens the file at `place` and names it by its path as shown.
 void ShowFile(const FilePlace& place, Context& context);
-void SetFile(const FilePlace& place, Context& context);
+// `walked`: the file was found by -r, where a file whose container has no
+// code for the change is passed over rather than refused.
+void SetFile(const FilePlace& place, Context& context, bool walked = false);
 void RepairFile(const FilePlace& place, Context& context);
 void UndoEntry(const JournalEntry& entry, Context& context);
 

@@ -169,6 +169,18 @@ Failure WithForceHint(Failure failure)
     return failure;
 }
 
+// A file of the walk that carries no code at all (WebM, Matroska's own codec
+// IDs): nothing to change there, so nothing refused either.
+void SkipUncoded(const std::string& path, const Failure& failure, Context& context)
+{
+    const std::string why = ReasonOf(failure);
+    JsonObject object;
+    object.Text("path", path).Text("action", "skipped").Text("detail", why);
+    context.Out.Good(ShowName(path) + ": skipped (" + why + ")", object.Done());
+    context.Counts.Add("skipped");
+    CountOutcome(context.Counts, Outcome::Skip);
+}
+
 } // namespace
 
 // No byte of a file changes before its line in the journal is on the storage.
@@ -187,7 +199,7 @@ BeforeWrite Recorder(const std::string& path, const Context& context)
     };
 }
 
-void SetFile(const FilePlace& place, Context& context)
+void SetFile(const FilePlace& place, Context& context, bool walked)
 {
     const std::string& path = place.Shown;
     const Options& options = context.Opts;
@@ -203,6 +215,10 @@ void SetFile(const FilePlace& place, Context& context)
     change.For = options.For;
     change.Approve = Recorder(path, context);
     const auto outcome = Patch(place, change);
+    if (!outcome && walked && outcome.Error().Kind == FailureKind::UnsupportedTrack) {
+        SkipUncoded(path, outcome.Error(), context);
+        return;
+    }
     if (!outcome) {
         RefuseFile(path, WithForceHint(outcome.Error()), context);
         return;

@@ -464,6 +464,22 @@ class WalkTest(CliCase):
                 self.assertEqual(data(outside), data(made("avi")))
                 self.assertEqual(data(kept), data(made("avi")))
 
+    def test_a_file_with_no_code_is_skipped_by_the_walk_and_refused_when_named(self):
+        avi = self.copy("avi", "a.avi")
+        native = self.make("b.mkv", "-c:v", "libx264")
+        vp9 = self.make("c.mp4", "-c:v", "libvpx-vp9")
+        before = {p: data(p) for p in (native, vp9)}
+        rc, out, err = run("set", "--no-journal", "-r", "--used", "XVID", self.dir)
+        self.assertEqual((rc, err), (0, ""))
+        self.assertEqual(out.splitlines()[-1], "1 changed, 2 skipped")
+        for path in (native, vp9):
+            self.assertIn(f"{path}: skipped (", out)
+            self.assertEqual(data(path), before[path], path)
+        self.assertNotEqual(data(avi), data(made("avi")))
+        rc, out, err = run("set", "--no-journal", "--used", "XVID", native)
+        self.assertEqual(rc, 1)
+        self.assertIn(f"{native}: refused: ", err)
+
     def test_folder_without_recursive_is_an_error_for_that_argument(self):
         a = self.copy("avi", "a.avi")
         sub = os.path.join(self.dir, "sub")
