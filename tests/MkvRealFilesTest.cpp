@@ -228,36 +228,43 @@ TEST_F(MkvRealFilesTest, FfmpegHuffyuvFilesKeepTheirCrcValid)
     }
 }
 
-// A change cut short in a long Tracks element: two bytes of the new code
-// written, the CRC-32 not. With no journal record, repair only suggests the
-// code the CRC-32 was made for; named, it is put back.
-TEST_F(MkvRealFilesTest, ATornWriteInALongTracksElementIsMended)
+// A change HFYU -> FFVH cut short in a long Tracks element: its CRC-32
+// written, two bytes of its code not. The journal's record of the change has
+// repair complete it; without one, it is refused and left alone.
+TEST_F(MkvRealFilesTest, ATornWriteInALongTracksElementIsMendedByItsRecord)
 {
     const std::string path = dir.File("torn.mkv");
     ASSERT_EQ(
         RunQuiet("ffmpeg -nostdin -y" + fixtures::TonesThenVideo(24) + " -c:a libvorbis -c:v huffyuv '" + path + "'"),
         0);
     const Bytes original = fixtures::ReadFile(path);
-    const std::string frames = Frames(path);
     const TracksFields tracks = FindTracks(original);
     ASSERT_GT(tracks.End, FirstReadLen);
-    Bytes torn = original;
-    fixtures::PutTag(torn, tracks.Code, "FFYU");
+    CodeChange change;
+    change.Used = FourCC{'F', 'F', 'V', 'H'};
+    ASSERT_TRUE(Patch(path, change));
+    const Bytes changed = fixtures::ReadFile(path);
+    const std::string frames = Frames(path);
+    Bytes torn = changed;
+    std::copy_n(original.begin() + std::ptrdiff_t(tracks.Code + 2), 2, torn.begin() + std::ptrdiff_t(tracks.Code + 2));
+    const auto run = [&](std::size_t at) {
+        return RunChange{at, Bytes(original.begin() + std::ptrdiff_t(at), original.begin() + std::ptrdiff_t(at + 4)),
+                         Bytes(changed.begin() + std::ptrdiff_t(at), changed.begin() + std::ptrdiff_t(at + 4))};
+    };
+    const std::vector<RunChange> record{run(tracks.CrcAt), run(tracks.Code)};
+
     fixtures::WriteFile(path, torn);
     ASSERT_FALSE(Inspect(path)) << "a torn write opens as it is";
+    ASSERT_FALSE(PlanRepair(path)) << "mended without a record";
+    EXPECT_EQ(fixtures::ReadFile(path), torn);
 
-    const auto suggested = PlanRepair(path);
-    ASSERT_FALSE(suggested);
-    EXPECT_NE(ReasonOf(suggested.Error()).find("`repair --code HFYU`"), std::string::npos)
-        << ReasonOf(suggested.Error());
-    const RepairBasis named{{}, FourCC{'H', 'F', 'Y', 'U'}};
-    const auto plan = PlanRepair(path, named);
+    const RepairBasis basis{[&](const FileIdentity&) { return record; }, std::nullopt};
+    const auto plan = PlanRepair(path, basis);
     ASSERT_TRUE(plan) << FailureMessage(plan.Error());
     EXPECT_TRUE(plan->Needed);
-    EXPECT_EQ(plan->Mend, MendKind::CodePutBack);
-    ASSERT_TRUE(Repair(path, *plan, named)) << "repair failed";
-    EXPECT_EQ(fixtures::ReadFile(path), original);
-    ExpectReadByTheTools(path, "HFYU", frames);
+    ASSERT_TRUE(Repair(path, *plan, basis)) << "repair failed";
+    EXPECT_EQ(fixtures::ReadFile(path), changed);
+    ExpectReadByTheTools(path, "FFVH", frames);
 }
 
 // ffmpeg's own codec IDs name no FourCC; the file is refused and left alone.
