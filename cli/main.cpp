@@ -190,7 +190,7 @@ void RunOne(const Target& target, Context& context)
         ShowFile(*place, context);
         break;
     case Command::Set:
-        SetFile(*place, context, target.In != nullptr);
+        SetFile(*place, context, target.Walked());
         break;
     case Command::Repair:
         RepairFile(*place, context);
