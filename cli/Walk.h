@@ -22,6 +22,9 @@ struct Target {
     std::shared_ptr<const Folder> In = nullptr; // the walked folder it was found in; none for an argument
     std::string Name = {};                      // its name in that folder
     bool ThroughLink = false;                   // a link to a file the walk found there, followed as before
+    // Found by the walk of a folder, not named as an argument: held in its
+    // folder on Linux, reached by its whole path on Windows.
+    bool Walked() const { return In != nullptr || !Name.empty(); }
 };
 
 // Where to open the target: an argument by its path, a file of the walk by

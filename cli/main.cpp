@@ -188,10 +188,10 @@ void RunOne(const Target& target, Context& context)
     }
     switch (context.Opts.Cmd) {
     case Command::Show:
-        ShowFile(*place, context, target.In != nullptr);
+        ShowFile(*place, context, target.Walked());
         break;
     case Command::Set:
-        SetFile(*place, context, target.In != nullptr);
+        SetFile(*place, context, target.Walked());
         break;
     case Command::Repair:
         RepairFile(*place, context);
