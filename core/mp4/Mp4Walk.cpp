@@ -82,8 +82,9 @@ struct EntryRead {
 // it cannot trust ends the walk.
 class Mp4Walk {
 public:
-    Mp4Walk(HeaderSource& source, bool thorough)
-        : reader_(source, thorough ? Mp4MaxThoroughRead : Mp4MaxRead), thorough_(thorough)
+    Mp4Walk(HeaderSource& source, const Mp4WalkOptions& options)
+        : reader_(source, options.Thorough ? Mp4MaxThoroughRead : Mp4MaxRead, options.Exact),
+          thorough_(options.Thorough)
     {
     }
 
@@ -105,6 +106,9 @@ public:
             layout.Entries.push_back(std::move(e.Entry));
         layout.FirstSample = firstSample_;
         layout.Tracks = tracks_;
+        layout.SpreadBytes = spreadBytes_;
+        layout.SpreadReads = spreadReads_;
+        layout.SamplesChecked = samplesChecked_;
         layout.Read = reader_.Regions();
         layout.BytesRead = reader_.BytesRead();
         return layout;
@@ -240,7 +244,7 @@ private:
         auto entries = ReadStsd(*stsd, video);
         if (!entries || entries->empty())
             return entries;
-        const auto found = SampleTablesIn(*tables, stbl);
+        auto found = SampleTablesIn(*tables, stbl);
         if (!found)
             return found.Error();
         auto checked = CheckSamples(*found, *entries);
@@ -271,37 +275,73 @@ private:
     // Sample 1, the first sample of each further description, and a spread
     // of sync samples (every one when thorough); false when the tables hold
     // no sample, as a fragmented file's do.
-    Result<bool> CheckSamples(const mp4::SampleTables& tables, std::vector<EntryRead>& entries)
+    Result<bool> CheckSamples(mp4::SampleTables& tables, std::vector<EntryRead>& entries)
     {
-        auto sync = mp4::SyncSamples(reader_, tables, thorough_ ? 0 : Mp4SyncSpread);
-        if (!sync)
-            return sync.Error();
         auto starts = mp4::DescriptionStarts(reader_, tables, entries.size());
         if (!starts)
             return starts.Error();
-        std::vector<std::uint64_t> numbers = *starts;
-        numbers.insert(numbers.begin(), 1);
-        numbers.insert(numbers.end(), sync->begin(), sync->end());
-        bool any = false;
         std::vector<std::uint64_t> done;
-        for (std::uint64_t number : numbers) {
-            if (number == 0 || std::find(done.begin(), done.end(), number) != done.end())
-                continue;
-            done.push_back(number);
-            const auto sample = mp4::SampleAt(reader_, tables, number);
-            if (!sample)
-                return sample.Error();
-            if (!*sample)
-                return false;
-            const bool first = !any;
-            any = true;
-            if (auto checked = CheckInBand(**sample, entries, first ? kFirstAhead : kSpreadAhead); !checked)
+        starts->insert(starts->begin(), 1);
+        for (std::uint64_t number : *starts) {
+            auto checked = CheckSample(tables, entries, number, done, UINT64_MAX);
+            if (!checked)
                 return checked.Error();
-            const bool keyframe = !sync->empty() && number == sync->front();
-            if (tracks_ == 0 && (keyframe || (first && sync->empty())))
-                firstSample_ = Mp4Sample{(*sample)->Offset, (*sample)->Size, (*sample)->Description - 1};
+            if (number == 1 && !*checked)
+                return false;
         }
-        return any;
+        // The spread lies all over the tables and the samples: reading ahead
+        // around each of its few entries would read far more than it needs.
+        reader_.Exact(true);
+        const std::uint64_t bytes = reader_.BytesRead();
+        const std::size_t reads = reader_.Reads();
+        auto checked = CheckSpread(tables, entries, done);
+        reader_.Exact(false);
+        spreadBytes_ += reader_.BytesRead() - bytes;
+        spreadReads_ += reader_.Reads() - reads;
+        if (!checked)
+            return checked.Error();
+        return true;
+    }
+
+    Status CheckSpread(mp4::SampleTables& tables, std::vector<EntryRead>& entries, std::vector<std::uint64_t>& done)
+    {
+        const std::uint64_t before = reader_.BytesRead();
+        auto sync = mp4::SyncSamples(reader_, tables, thorough_ ? 0 : Mp4SyncSpread);
+        if (!sync)
+            return sync.Error();
+        for (std::uint64_t number : *sync) {
+            // Within the spread's bound, less what a sample's own bytes take:
+            // a sample deep in a long chunk whose sizes would pass it is left.
+            const std::uint64_t used = reader_.BytesRead() - before, reserve = 8 * kSpreadAhead;
+            const std::uint64_t left = used + reserve < Mp4SpreadRead ? Mp4SpreadRead - used - reserve : 0;
+            auto checked = CheckSample(tables, entries, number, done, thorough_ ? UINT64_MAX : left);
+            if (!checked)
+                return checked.Error();
+            if (*checked && number == sync->front() && tracks_ == 0)
+                firstSample_ = lastSample_;
+        }
+        return Done{};
+    }
+
+    // Checks sample `number` once; false when it could not be placed.
+    Result<bool> CheckSample(mp4::SampleTables& tables, std::vector<EntryRead>& entries, std::uint64_t number,
+                             std::vector<std::uint64_t>& done, std::uint64_t maxSizes)
+    {
+        if (number == 0 || std::find(done.begin(), done.end(), number) != done.end())
+            return true;
+        const auto sample = mp4::SampleAt(reader_, tables, number, maxSizes);
+        if (!sample)
+            return sample.Error();
+        if (!*sample)
+            return false;
+        done.push_back(number);
+        ++samplesChecked_;
+        if (auto checked = CheckInBand(**sample, entries, done.size() == 1 ? kFirstAhead : kSpreadAhead); !checked)
+            return checked.Error();
+        lastSample_ = Mp4Sample{(*sample)->Offset, (*sample)->Size, (*sample)->Description - 1};
+        if (done.size() == 1 && tracks_ == 0)
+            firstSample_ = lastSample_;
+        return true;
     }
 
     // The first sample of the track in the first movie fragment that has one.
@@ -534,7 +574,9 @@ private:
     Box moov_;
     bool thorough_ = false;
     std::size_t tracks_ = 0; // the video tracks read so far
-    std::optional<Mp4Sample> firstSample_;
+    std::uint64_t spreadBytes_ = 0;
+    std::size_t spreadReads_ = 0, samplesChecked_ = 0;
+    std::optional<Mp4Sample> firstSample_, lastSample_;
 };
 
 } // namespace
@@ -552,7 +594,10 @@ bool IsMp4Start(std::span<const std::uint8_t> first)
     return false;
 }
 
-Result<Mp4Layout> LoadMp4(HeaderSource& source, bool thorough) { return Mp4Walk(source, thorough).Run(); }
+Result<Mp4Layout> LoadMp4(HeaderSource& source, const Mp4WalkOptions& options)
+{
+    return Mp4Walk(source, options).Run();
+}
 
 std::vector<FourCC> Mp4CodesFor(const FourCC& from)
 {
