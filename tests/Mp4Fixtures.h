@@ -70,6 +70,11 @@ struct Mp4Options {
 
 Bytes MakeMp4(const Mp4Options& options = {});
 
+// A file whose video track, of `entry`, has `samples` one after another in
+// one chunk, and the sync samples `sync` (numbers from 1; none: no stss).
+Bytes MakeMp4OfSamples(const std::vector<Bytes>& samples, const std::vector<std::uint32_t>& sync,
+                       const Bytes& entry = HevcEntry("hev1"));
+
 // The moov of MakeMp4 for a sample at `sampleOffset`.
 Bytes Moov(const Mp4Options& options, std::uint64_t sampleOffset);
 

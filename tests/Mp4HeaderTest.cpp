@@ -628,4 +628,46 @@ TEST(Mp4Tracks, BothNamesOfAnOriginalFormatChange)
     EXPECT_EQ(CodeToText(again->Entries.at(0).Code), "hvc1");
 }
 
+// Beside sample 1, a spread of sync samples is read, or every one when
+// thorough; a set that differs in any of them refuses hvc1 with its number.
+TEST(Mp4InBand, ReadsSampleOneAndASpreadOfSyncSamples)
+{
+    const Bytes clean = SampleOf({IdrSlice()}), differs = SampleOf({Vps(), Sps(1), Pps(), IdrSlice()});
+    const auto samples = [&](std::size_t n, std::uint32_t odd) {
+        std::vector<Bytes> all(n, clean);
+        all[odd - 1] = differs;
+        return all;
+    };
+    std::vector<std::uint32_t> every(40);
+    for (std::uint32_t i = 0; i < 40; ++i)
+        every[i] = i + 1;
+    const struct {
+        const char* name;
+        std::vector<Bytes> samples;
+        std::vector<std::uint32_t> sync;
+        bool thorough;
+        const char* refused; // the words, or null where hvc1 is planned
+    } cases[] = {
+        {"an stss that leaves out sample 1, which differs", samples(3, 1), {2, 3}, false, "at sample 1"},
+        {"the last sync sample differs, as after a concatenation", samples(40, 40), every, false, "at sample 40"},
+        {"a sync sample the spread passes over", samples(40, 2), every, false, nullptr},
+        {"the same, read when thorough", samples(40, 2), every, true, "at sample 2"},
+        {"no stss: every sample a sync sample", samples(5, 5), {}, false, "at sample 5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes file = MakeMp4OfSamples(c.samples, c.sync);
+        MemorySource source(file);
+        const auto layout = LoadMp4(source, {c.thorough, nullptr});
+        ASSERT_TRUE(layout) << ReasonOf(layout.Error());
+        const auto edits = PlanMp4Change(*layout, Code("hvc1"));
+        if (!c.refused) {
+            EXPECT_TRUE(edits) << ReasonOf(edits.Error());
+            continue;
+        }
+        ASSERT_FALSE(edits);
+        EXPECT_NE(ReasonOf(edits.Error()).find(c.refused), std::string::npos) << ReasonOf(edits.Error());
+    }
+}
+
 } // namespace

@@ -159,9 +159,27 @@ StreamInfo Mp4Stream(HeaderSource& source, const HeaderLayout& layout)
     return ReadStream(frame, units);
 }
 
+// The codes every entry, of every video track, can take at once, but for
+// the one they all have already.
 std::vector<FourCC> Mp4Targets(const HeaderCodes& codes)
 {
-    return codes.Used ? Mp4CodesFor(*codes.Used) : std::vector<FourCC>{};
+    if (!codes.Used)
+        return {};
+    const std::vector<FourCC> each = codes.UsedEach.empty() ? std::vector<FourCC>{*codes.Used} : codes.UsedEach;
+    std::vector<FourCC> candidates = Mp4CodesFor(*codes.Used);
+    candidates.push_back(*codes.Used);
+    std::vector<FourCC> targets;
+    for (const FourCC& to : candidates) {
+        const auto takes = [&](const FourCC& from) {
+            const auto can = Mp4CodesFor(from);
+            return from == to || std::find(can.begin(), can.end(), to) != can.end();
+        };
+        const bool all = std::all_of(each.begin(), each.end(), takes);
+        const bool already = std::all_of(each.begin(), each.end(), [&](const FourCC& c) { return c == to; });
+        if (all && !already)
+            targets.push_back(to);
+    }
+    return targets;
 }
 
 } // namespace velmora

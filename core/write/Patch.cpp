@@ -91,7 +91,9 @@ Result<PatchOutcome> Patch(const FilePlace& place, const CodeChange& change)
         return outcome;
     }
 
-    const NewCodes codes{change.Used && layout.Used ? change.Used : Loaded(layout.Used),
+    // A used code not asked for is kept as it is, not stored again: an MP4
+    // whose video tracks differ in code has no one code to store in them all.
+    const NewCodes codes{change.Used && layout.Used ? change.Used : std::nullopt,
                          change.Descr && layout.Descr ? change.Descr : Loaded(layout.Descr)};
     if (change.JustLook ||
         (!change.Force && (MayNotFit(codes.Used, outcome.Before.Used) || MayNotFit(codes.Descr, outcome.Before.Descr))))
