@@ -37,7 +37,8 @@ public:
         if (!window) {
             const bool near =
                 !windows_.empty() && offset >= windows_.back().End() && offset - windows_.back().End() < kFarWindow;
-            const std::size_t size = near || windows_.empty() ? kWindow : kFarWindow;
+            const std::size_t size = std::size_t(std::min<std::uint64_t>(
+                near || windows_.empty() ? kWindow : kFarWindow, file_.Size() - std::min(offset, file_.Size())));
             if (buf.size() > size || fetched_ + size > kWindowsAtMost)
                 return file_.ReadAt(offset, buf);
             auto filled = Fill(offset, size);

@@ -13,6 +13,7 @@ constexpr std::uint32_t kBaseDataOffset = 0x1, kDescriptionIndex = 0x2, kDefault
                         kDefaultFlags = 0x20, kBaseIsMoof = 0x20000;
 constexpr std::uint32_t kDataOffset = 0x1, kFirstSampleFlags = 0x4, kSampleDuration = 0x100, kSampleSize = 0x200;
 constexpr std::size_t kBatch = 32; // table entries read at once: the walk needs few
+constexpr std::size_t kShortTable = 1024;
 
 std::uint32_t FlagsOf(std::span<const std::uint8_t> fullBox) { return Be32(fullBox, 0) & 0xFFFFFF; }
 
@@ -210,7 +211,9 @@ Result<std::vector<std::uint64_t>> SyncSamples(Reader& reader, const SampleTable
     std::uint64_t count = 0;
     std::optional<Table> stss;
     if (tables.Stss) {
-        auto opened = OpenTable(reader, *tables.Stss, 4, 0, 1);
+        // A short table at once; a long one entry by entry, as the spread asks.
+        const std::size_t batch = tables.Stss->Size() <= kShortTable ? kShortTable / 4 : 1;
+        auto opened = OpenTable(reader, *tables.Stss, 4, 0, batch);
         if (!opened)
             return opened.Error();
         stss.emplace(std::move(*opened));
