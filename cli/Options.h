@@ -3,6 +3,7 @@
 // leaves every file as it was.
 
 #include "FourCC.h"
+#include "Players.h"
 
 #include <optional>
 #include <string>
@@ -17,7 +18,7 @@ namespace velmora::cli {
 // covers; 64 was the fastest or near it on 15 CPUs and pinned to 2.
 constexpr unsigned kDefaultJobs = 64;
 
-enum class Command { Show, Set, Repair, Undo, Codes };
+enum class Command { Show, Set, Repair, Undo, Codes, Journals };
 
 struct Options {
     Command Cmd = Command::Show;
@@ -31,10 +32,15 @@ struct Options {
     unsigned Jobs = kDefaultJobs;       // files at once
     std::optional<std::string> Journal; // --journal FILE
     bool NoJournal = false;
-    std::optional<std::string> FilesFrom; // a file of names, "-" for standard input
-    bool NulSeparated = false;            // -0: the names end with NUL bytes, not newlines
-    bool Last = false;                    // undo --last
-    std::vector<std::string> Paths;       // the argument bytes as given
+    std::optional<std::string> FilesFrom;    // a file of names, "-" for standard input
+    bool NulSeparated = false;               // -0: the names end with NUL bytes, not newlines
+    bool Last = false;                       // undo --last
+    const Player* For = nullptr;             // --for PLAYER: the codes are the player's plan for each file
+    bool Summary = false;                    // --summary: a closing census
+    bool KeepTime = false;                   // set -P: each file keeps its modification time
+    std::optional<FourCC> RepairCode;        // repair --code: the code to write where no journal explains
+    std::optional<unsigned> RemoveOlderThan; // journals --remove-older-than DAYS
+    std::vector<std::string> Paths;          // the argument bytes as given
 };
 
 struct UsageError {
@@ -53,5 +59,9 @@ std::variant<FourCC, std::string> ParseCode(std::string_view text);
 // The --help text, made from the table of commands and of options that the
 // parser reads, so that the two cannot disagree.
 std::string HelpText();
+
+// The values an option takes where they are a fixed set ("apple", "divx" for
+// --for), for completions; empty for any other option.
+std::vector<std::string> OptionValues(std::string_view longName);
 
 } // namespace velmora::cli

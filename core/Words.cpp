@@ -109,6 +109,9 @@ constexpr WordsTemplate kTemplates[] = {
     {IsFolder, QT_TRANSLATE_NOOP("FailureWords", "it is a folder, not a file")},
     {NotRegular, QT_TRANSLATE_NOOP("FailureWords", "it is not a regular file")},
     {ZeroByteName, QT_TRANSLATE_NOOP("FailureWords", "the name holds a zero byte, which no file name can")},
+    {ReservedDeviceName, QT_TRANSLATE_NOOP("FailureWords", "the name is a reserved device name on Windows (CON, "
+                                                           "PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, with any "
+                                                           "extension); rename the file to work on it")},
     {NothingWritten, QT_TRANSLATE_NOOP("FailureWords", "nothing more could be written")},
     {FolderNeedsRecursion, QT_TRANSLATE_NOOP("FailureWords", "it is a folder; give -r to work on the files in it")},
     {FolderUnreadable, QT_TRANSLATE_NOOP("FailureWords", "the folder could not be read: %1")},
@@ -126,12 +129,41 @@ constexpr WordsTemplate kTemplates[] = {
     {NotConfirmed, QT_TRANSLATE_NOOP("FailureWords", "The system could not confirm that the new header reached the "
                                                      "disk. %1")},
     {ReadBackDiffers, QT_TRANSLATE_NOOP("FailureWords", "The header read back is not the header that was written.")},
-
-    // The system's errors in the words the C library gives them in English,
-    // so that what velmora-cli prints stays as it was; the window translates them.
-
-    // The MP4 walk; the phrases in lower case are parameters of Mp4Damaged and
-    // Mp4CannotBecome.
+    {JournalNoPlace, QT_TRANSLATE_NOOP("FailureWords", "The undo journal has no place: no folder for it is set.")},
+    {JournalNotMade, QT_TRANSLATE_NOOP("FailureWords", "The undo journal \"%1\" could not be made: %2.")},
+    {JournalNotOpened, QT_TRANSLATE_NOOP("FailureWords", "The journal \"%1\" could not be opened: %2.")},
+    {JournalNotRead, QT_TRANSLATE_NOOP("FailureWords", "The journal \"%1\" could not be read: %2.")},
+    {JournalNotWritten, QT_TRANSLATE_NOOP("FailureWords", "The undo journal \"%1\" could not be written: %2.")},
+    {JournalNotSynced, QT_TRANSLATE_NOOP("FailureWords", "The undo journal \"%1\" could not be synced: %2.")},
+    {JournalIsLink, QT_TRANSLATE_NOOP("FailureWords", "The journal \"%1\" is a link; a journal is never taken "
+                                                      "through a link.")},
+    {JournalNotRegular, QT_TRANSLATE_NOOP("FailureWords", "The journal \"%1\" is not a regular file.")},
+    {JournalOthers, QT_TRANSLATE_NOOP("FailureWords", "The journal \"%1\" belongs to another user.")},
+    {JournalNotJournal, QT_TRANSLATE_NOOP("FailureWords", "\"%1\" is not an undo journal: its first line is not "
+                                                          "a journal's.")},
+    {JournalFolderFailed, QT_TRANSLATE_NOOP("FailureWords", "The journal folder \"%1\": %2.")},
+    {JournalFolderOthers,
+     QT_TRANSLATE_NOOP("FailureWords", "The journal folder \"%1\" belongs to another user, so no journal is kept "
+                                       "or taken there.")},
+    {JournalFolderOpen,
+     QT_TRANSLATE_NOOP("FailureWords", "Other users may write in the journal folder \"%1\", so no journal is "
+                                       "kept or taken there (chmod go-w makes it the user's alone).")},
+    {JournalNoneIn, QT_TRANSLATE_NOOP("FailureWords", "There is no journal in \"%1\".")},
+    {JournalNoneToUndo, QT_TRANSLATE_NOOP("FailureWords", "Every journal in \"%1\" is undone already or names no "
+                                                          "change: there is nothing to undo.")},
+    {RestoreShorter, QT_TRANSLATE_NOOP("FailureWords", "It is shorter than the bytes the journal names.")},
+    {RestoreNotConfirmed,
+     QT_TRANSLATE_NOOP("FailureWords", "The system could not confirm that the old bytes reached the disk. %1")},
+    {RestoreReadBackDiffers,
+     QT_TRANSLATE_NOOP("FailureWords", "The bytes read back are not the old bytes that were written.")},
+    {RestoreChangedSince, QT_TRANSLATE_NOOP("FailureWords", "It holds neither the bytes that were written nor the "
+                                                            "ones before: another program has changed it since.")},
+    {RepairNoRecord, QT_TRANSLATE_NOOP("FailureWords", "%1 is damaged, and no journal record of a change of this "
+                                                       "file explains it, so it is not repaired.")},
+    {RepairNoRecordSuggest,
+     QT_TRANSLATE_NOOP("FailureWords", "%1 is damaged, and no journal record of a change of this file explains it, "
+                                       "so it is not repaired. The code %2 would make its checksum fit; `repair "
+                                       "--code %3` writes it, if it is the code the file held.")},
     {Mp4Damaged, QT_TRANSLATE_NOOP("FailureWords", "Its MP4 header is damaged: %1.")},
     {Mp4BoxAt, QT_TRANSLATE_NOOP("FailureWords", "the %1 box at offset %2")},
     {Mp4HeaderCut,
@@ -211,9 +243,46 @@ constexpr WordsTemplate kTemplates[] = {
     {Mp4ConfigLacks, QT_TRANSLATE_NOOP("FailureWords", "its %1 box holds no %2")},
     {Mp4CodeNotChangeable, QT_TRANSLATE_NOOP("FailureWords", "its code %1 cannot be changed in place")},
     {Mp4NoConfig, QT_TRANSLATE_NOOP("FailureWords", "it has no %1 box")},
-    {Mp4NoDolbyConfig,
-     QT_TRANSLATE_NOOP("FailureWords", "it has no well-formed Dolby Vision configuration box (dvcC or dvvC)")},
 
+    {PackageAbsoluteUrl,
+     QT_TRANSLATE_NOOP("FailureWords",
+                       "\"%1\" names \"%2\", an absolute URL; only files in the playlist's folder are changed")},
+    {PackageOutsideFolder,
+     QT_TRANSLATE_NOOP("FailureWords", "\"%1\" names \"%2\", which lies outside the playlist's folder")},
+    {PackageMissing, QT_TRANSLATE_NOOP("FailureWords", "\"%1\" names \"%2\", which is missing")},
+    {PackageUnreadable, QT_TRANSLATE_NOOP("FailureWords", "\"%1\" names \"%2\", which cannot be opened: %3")},
+    {PackageTooLarge, QT_TRANSLATE_NOOP("FailureWords", "\"%1\" is larger than 16 MiB, more than a playlist is read")},
+    {PackageNotPlaylist, QT_TRANSLATE_NOOP("FailureWords", "\"%1\" cannot be read as a playlist: %2")},
+    {PackageCodecsDiffer,
+     QT_TRANSLATE_NOOP("FailureWords", "\"%1\" gives the codecs \"%2\", but its init segment \"%3\" is coded %4")},
+    {PackageInitCannot, QT_TRANSLATE_NOOP("FailureWords", "its init segment \"%1\" cannot change: %2")},
+    {PackageWhole, QT_TRANSLATE_NOOP("FailureWords", "%1; so no file of the package was changed")},
+    {PackagePartlyWritten,
+     QT_TRANSLATE_NOOP(
+         "FailureWords",
+         "%1; the files of the package written before it stay changed (%2), and velmora-cli undo puts them back")},
+
+    // Players, what a file needs for one, and Dolby Vision by profile.
+    {PlayerApple, QT_TRANSLATE_NOOP("FailureWords", "Apple devices")},
+    {PlayerDivx, QT_TRANSLATE_NOOP("FailureWords", "DivX players")},
+    {NeedsRemuxTo, QT_TRANSLATE_NOOP("FailureWords", "a remux to %1")},
+    {NeedsReencodeTo, QT_TRANSLATE_NOOP("FailureWords", "a re-encode to %1")},
+    {NeedsCodeChangeable,
+     QT_TRANSLATE_NOOP("FailureWords", "a stream in HEVC, H.264 or Dolby Vision; its code %1 is not one changed here")},
+    {DolbyConfigMissing, QT_TRANSLATE_NOOP("FailureWords", "Its Dolby Vision configuration is missing: an entry coded "
+                                                           "as %1 needs its dvcC, dvvC or dvwC box.")},
+    {DolbyNoBaseLayer, QT_TRANSLATE_NOOP("FailureWords", "It is %1, which has no base layer an HEVC or H.264 decoder "
+                                                         "shows right: coded as %2 it would play in wrong colours.")},
+    {DolbyRefusedBySafari, QT_TRANSLATE_NOOP("FailureWords", "It is %1, which Safari refuses when it is coded as %2.")},
+    {DolbyLosesHdr10, QT_TRANSLATE_NOOP("FailureWords", "It is %1: coded as %2 it may lose its HDR10 fallback on "
+                                                        "televisions without Dolby Vision.")},
+    {FieldNotThere, QT_TRANSLATE_NOOP("FailureWords", "--%1 was not applied: %2")},
+
+    // The system's errors in the words the C library gives them in English,
+    // so that what velmora-cli prints stays as it was; the window translates them.
+
+    // The MP4 walk; the phrases in lower case are parameters of Mp4Damaged and
+    // Mp4CannotBecome.
     {ErrNoEntry, QT_TRANSLATE_NOOP("FailureWords", "No such file or directory")},
     {ErrNotDir, QT_TRANSLATE_NOOP("FailureWords", "Not a directory")},
     {ErrAccess, QT_TRANSLATE_NOOP("FailureWords", "Permission denied")},

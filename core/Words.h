@@ -12,7 +12,7 @@
 
 namespace velmora {
 
-enum class WordsId : std::uint8_t {
+enum class WordsId : std::uint16_t {
     Text, // the words themselves, never translated: a code, a tag, a number, a free reason
     Name, // a file name, as the front end shows names
 
@@ -89,6 +89,7 @@ enum class WordsId : std::uint8_t {
     IsFolder,
     NotRegular,
     ZeroByteName,
+    ReservedDeviceName,
     NothingWritten,
     FolderNeedsRecursion,
     FolderUnreadable,
@@ -103,6 +104,28 @@ enum class WordsId : std::uint8_t {
     // The write.
     NotConfirmed,
     ReadBackDiffers,
+    // The undo journal, its folder, and putting old bytes back.
+    JournalNoPlace,
+    JournalNotMade,
+    JournalNotOpened,
+    JournalNotRead,
+    JournalNotWritten,
+    JournalNotSynced,
+    JournalIsLink,
+    JournalNotRegular,
+    JournalOthers,
+    JournalNotJournal,
+    JournalFolderFailed,
+    JournalFolderOthers,
+    JournalFolderOpen,
+    JournalNoneIn,
+    JournalNoneToUndo,
+    RestoreShorter,
+    RestoreNotConfirmed,
+    RestoreReadBackDiffers,
+    RestoreChangedSince,
+    RepairNoRecord,
+    RepairNoRecordSuggest,
     // The MP4 walk.
     Mp4Damaged,
     Mp4BoxAt,
@@ -156,7 +179,28 @@ enum class WordsId : std::uint8_t {
     Mp4ConfigLacks,
     Mp4CodeNotChangeable,
     Mp4NoConfig,
-    Mp4NoDolbyConfig,
+    // A package of playlists and init segments, refused whole.
+    PackageAbsoluteUrl,
+    PackageOutsideFolder,
+    PackageMissing,
+    PackageUnreadable,
+    PackageTooLarge,
+    PackageNotPlaylist,
+    PackageCodecsDiffer,
+    PackageInitCannot,
+    PackageWhole,
+    PackagePartlyWritten,
+    // Players, and what a file needs for one.
+    PlayerApple,
+    PlayerDivx,
+    NeedsRemuxTo,
+    NeedsReencodeTo,
+    NeedsCodeChangeable,
+    DolbyConfigMissing,
+    DolbyNoBaseLayer,
+    DolbyRefusedBySafari,
+    DolbyLosesHdr10,
+    FieldNotThere,
     // The file system's own errors, by errno.
     ErrNoEntry,
     ErrNotDir,

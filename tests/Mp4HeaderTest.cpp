@@ -382,7 +382,7 @@ std::vector<RefusedChange> RefusedChanges()
          with([](Mp4Options& o) { o.Entries = {VisualEntry("avc3", {Box("avcC", Avcc({AvcSps()}, {}))})}; }), "avc1",
          K::BadCode, "its avcC box holds no PPS"},
         {"dvhe without dvcC", with([](Mp4Options& o) { o.Entries = {HevcEntry("dvhe")}; }), "dvh1", K::BadCode,
-         "Dolby Vision configuration box"},
+         "Dolby Vision configuration is missing"},
     };
 }
 
@@ -416,14 +416,15 @@ TEST(Mp4InBand, MarksTheEntryTheSampleNames)
 
 TEST(Mp4Codes, PairsTheCodesOfEachFamily)
 {
-    const std::map<std::string, std::string> pairs = {{"hev1", "hvc1"}, {"hvc1", "hev1"}, {"avc3", "avc1"},
-                                                      {"avc1", "avc3"}, {"dvhe", "dvh1"}, {"dvh1", "dvhe"}};
+    const std::map<std::string, std::string> pairs = {
+        {"hev1", "hvc1"}, {"hvc1", "hev1"}, {"avc3", "avc1"}, {"avc1", "avc3"}};
     for (const auto& [from, to] : pairs) {
         const auto codes = Mp4CodesFor(Code(from));
         ASSERT_EQ(codes.size(), 1u) << from;
         EXPECT_EQ(CodeToText(codes[0]), to);
     }
-    for (const char* other : {"HEV1", "hev2", "mp4v", "XVID", "encv"})
+    // A Dolby Vision code takes another only with its record (PlayersTest).
+    for (const char* other : {"HEV1", "hev2", "mp4v", "XVID", "encv", "dvh1", "dvhe", "dva1", "dvav"})
         EXPECT_TRUE(Mp4CodesFor(Code(other)).empty()) << other;
 }
 

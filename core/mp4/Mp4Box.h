@@ -32,7 +32,7 @@ inline constexpr FourCC Ftyp = Tag("ftyp"), Moov = Tag("moov"), Mdat = Tag("mdat
                         Stbl = Tag("stbl"), Stsd = Tag("stsd"), Stss = Tag("stss"), Stsc = Tag("stsc"),
                         Stsz = Tag("stsz"), Stco = Tag("stco"), Co64 = Tag("co64"), Encv = Tag("encv"),
                         Sinf = Tag("sinf"), Frma = Tag("frma"), Schi = Tag("schi"), Avcc = Tag("avcC"),
-                        Hvcc = Tag("hvcC"), Dvcc = Tag("dvcC"), Dvvc = Tag("dvvC");
+                        Hvcc = Tag("hvcC"), Dvcc = Tag("dvcC"), Dvvc = Tag("dvvC"), Dvwc = Tag("dvwC");
 // Handlers (hdlr) and the QuickTime brand.
 inline constexpr FourCC Vide = Tag("vide"), Auxv = Tag("auxv"), Soun = Tag("soun"), QuickTimeBrand = Tag("qt  ");
 } // namespace type

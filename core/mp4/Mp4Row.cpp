@@ -97,6 +97,7 @@ Result<HeaderImage> LoadWalked(HeaderSource& source, bool thorough)
     for (std::size_t i = 1; i < entries.size(); ++i)
         layout.UsedAlso.push_back({entries[i].CodeOffset, entries[i].Code, entries[i].Track});
     layout.Name = mp4->QuickTime ? "QuickTime" : "MP4";
+    layout.Dolby = entries.front().Dolby;
     if (mp4->HasC2pa)
         layout.AfterChange = kC2pa;
     layout.Detail = std::move(*mp4);
@@ -166,13 +167,15 @@ std::vector<FourCC> Mp4Targets(const HeaderCodes& codes)
 {
     if (!codes.Used)
         return {};
-    const std::vector<FourCC> each = codes.UsedEach.empty() ? std::vector<FourCC>{*codes.Used} : codes.UsedEach;
-    std::vector<FourCC> candidates = Mp4CodesFor(*codes.Used);
+    std::vector<FourCC> candidates = Mp4CodesFor(*codes.Used, codes.Dolby);
+    if (codes.Dolby) // a code the profile allows only with --force is not offered
+        std::erase_if(candidates, [&](const FourCC& to) { return DolbyVisionRefusal(*codes.Dolby, to).has_value(); });
     candidates.push_back(*codes.Used);
+    const std::vector<FourCC> each = codes.UsedEach.empty() ? std::vector<FourCC>{*codes.Used} : codes.UsedEach;
     std::vector<FourCC> targets;
     for (const FourCC& to : candidates) {
         const auto takes = [&](const FourCC& from) {
-            const auto can = Mp4CodesFor(from);
+            const auto can = Mp4CodesFor(from, codes.Dolby);
             return from == to || std::find(can.begin(), can.end(), to) != can.end();
         };
         const bool all = std::all_of(each.begin(), each.end(), takes);

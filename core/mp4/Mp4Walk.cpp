@@ -2,6 +2,7 @@
 
 #include "Bytes.h"
 #include "mp4/Mp4Config.h"
+#include "mp4/Mp4DolbyVision.h"
 #include "mp4/Mp4Sample.h"
 
 #include <algorithm>
@@ -498,14 +499,10 @@ private:
             for (std::size_t at : read.Config.Complete)
                 read.Entry.CompletenessBytes.push_back((*record)->Data + at);
         }
-        if (family == mp4::Family::DolbyVision && read.Config.Sound) {
-            const auto dvcc = std::find_if(children.begin(), children.end(),
-                                           [](const Box& b) { return b.Is(type::Dvcc) || b.Is(type::Dvvc); });
-            if (dvcc == children.end() || !mp4::DolbyRecordSound(payload(*dvcc))) {
-                read.Config.Sound = false;
-                read.Config.Problem = Say(WordsId::Mp4NoDolbyConfig);
-            }
-        }
+        auto dolby = mp4::DolbyVisionIn(region, children, entry);
+        if (!dolby)
+            return dolby.Error();
+        read.Entry.Dolby = *dolby;
         read.Entry.ConfigSound = read.Config.Sound;
         read.Entry.NalLengthSize = read.Config.Sound ? read.Config.LengthSize : 0;
         for (const mp4::NalUnit& set : read.Config.Sets)
@@ -599,11 +596,11 @@ Result<Mp4Layout> LoadMp4(HeaderSource& source, const Mp4WalkOptions& options)
     return Mp4Walk(source, options).Run();
 }
 
-std::vector<FourCC> Mp4CodesFor(const FourCC& from)
+std::vector<FourCC> Mp4CodesFor(const FourCC& from, const std::optional<DolbyVision>& dolby)
 {
     const mp4::Family family = mp4::EntryFamilyOf(from);
-    if (family == mp4::Family::None)
-        return {};
+    if (family == mp4::Family::None || IsDolbyVisionCode(from) || dolby)
+        return mp4::DolbyCodesFor(from, dolby);
     return {from == mp4::InBandCode(family) ? mp4::OutOfBandCode(family) : mp4::InBandCode(family)};
 }
 
@@ -618,9 +615,12 @@ Words WhatEachCanBecome(const Mp4Layout& layout)
         if (std::find(seen.begin(), seen.end(), entry.Code) != seen.end())
             continue;
         seen.push_back(entry.Code);
-        const auto codes = Mp4CodesFor(entry.Code);
+        const auto codes = Mp4CodesFor(entry.Code, entry.Dolby);
+        std::string each;
+        for (const FourCC& code : codes)
+            each += (each.empty() ? "" : " or ") + DescribeTag(code, 0);
         Words one = codes.empty() ? Say(WordsId::Mp4CannotChange, {Quoted(entry.Code)})
-                                  : Say(WordsId::Mp4CanBecome, {Quoted(entry.Code), Quoted(codes[0])});
+                                  : Say(WordsId::Mp4CanBecome, {Quoted(entry.Code), Literal(each)});
         words = words ? Say(WordsId::AndList, {std::move(*words), std::move(one)}) : std::move(one);
     }
     return words.value_or(Literal(""));
@@ -637,7 +637,6 @@ std::optional<std::uint8_t> ByteAt(const Mp4Layout& layout, std::uint64_t offset
 // The edits of one entry: its code, then for an out-of-band code its completeness bits.
 Status PlanEntry(const Mp4Layout& layout, const Mp4Entry& entry, const FourCC& to, std::vector<ByteEdit>& edits)
 {
-    const mp4::Family family = mp4::EntryFamilyOf(entry.Code);
     std::vector<ByteEdit> mine;
     for (std::uint64_t at : entry.AlsoAt)
         for (std::size_t i = 0; i < 4; ++i)
@@ -646,7 +645,7 @@ Status PlanEntry(const Mp4Layout& layout, const Mp4Entry& entry, const FourCC& t
     for (std::size_t i = 0; i < 4; ++i)
         if (entry.Code[i] != to[i])
             mine.push_back({entry.CodeOffset + i, entry.Code[i], to[i]});
-    const bool outOfBand = to == mp4::OutOfBandCode(family);
+    const bool outOfBand = mp4::PromisesAllSets(to);
     for (std::uint64_t at : outOfBand ? entry.CompletenessBytes : std::vector<std::uint64_t>{}) {
         const auto old = ByteAt(layout, at);
         if (!old)
@@ -677,7 +676,10 @@ Result<std::vector<ByteEdit>> PlanMp4Change(const Mp4Layout& layout, const FourC
         const mp4::Family family = mp4::EntryFamilyOf(entry.Code);
         if (family == mp4::Family::None)
             return Unsupported(Say(WordsId::Mp4CodeFixed, {Quoted(entry.Code)}));
-        if (mp4::EntryFamilyOf(to) != family)
+        if (auto missing = mp4::DolbyRecordMissing(entry.Code, to, entry.Dolby))
+            return *missing;
+        const auto can = Mp4CodesFor(entry.Code, entry.Dolby);
+        if (to != entry.Code && std::find(can.begin(), can.end(), to) == can.end())
             return Fail(FailureKind::BadCode, Say(WordsId::Mp4CannotBeCoded, {Quoted(to), WhatEachCanBecome(layout)}));
     }
     std::vector<ByteEdit> edits;

@@ -11,6 +11,7 @@
 #include "FourCC.h"
 #include "HeaderSource.h"
 #include "mp4/Mp4Box.h"
+#include "stream/DolbyVision.h"
 
 #include <cstdint>
 #include <optional>
@@ -36,7 +37,8 @@ struct Mp4Entry {
     // The parameter sets its configuration box holds, each a whole NAL unit:
     // what a sample that carries none of its own is decoded with.
     std::vector<std::vector<std::uint8_t>> ParameterSets;
-    Words ConfigProblem; // why not, as a phrase of Mp4CannotBecome
+    Words ConfigProblem;              // why not, as a phrase of Mp4CannotBecome
+    std::optional<DolbyVision> Dolby; // its dvcC, dvvC or dvwC record
 };
 
 // The first sync sample, where the sample tables or the first fragment say.
@@ -79,8 +81,10 @@ struct Mp4WalkOptions {
 Result<Mp4Layout> LoadMp4(HeaderSource& source, const Mp4WalkOptions& options = {});
 
 // The codes an entry of code `from` can become: hev1<->hvc1, avc3<->avc1,
-// dvhe<->dvh1 (letter case counts); nothing for any other code.
-std::vector<FourCC> Mp4CodesFor(const FourCC& from);
+// dvhe<->dvh1, dvav<->dva1 (letter case counts); with a Dolby Vision record,
+// every code of its base layer's bitstream (Mp4DolbyVision.h); nothing for
+// any other code.
+std::vector<FourCC> Mp4CodesFor(const FourCC& from, const std::optional<DolbyVision>& dolby = std::nullopt);
 
 struct ByteEdit {
     std::uint64_t Offset = 0;

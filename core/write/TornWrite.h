@@ -47,14 +47,6 @@ struct CodeFields {
     std::vector<ChecksumField> Checksums;
 };
 
-// A record, kept before the write, of bytes a change wrote: what they were
-// and what they were to become. The undo journal fills these; without one,
-// the checksums alone must explain the mismatch.
-struct WrittenRun {
-    std::size_t At = 0;
-    std::vector<std::uint8_t> Old, New;
-};
-
 enum class MendKind {
     None,            // the checksums fit the bytes as they are
     CodePutBack,     // the code the checksums were written for is stored again
@@ -86,13 +78,9 @@ struct Mend {
 // Anything else is damage Velmora did not cause: nothing. Without a journal
 // chance can fool the rule: about one random damage in ninety looks like a
 // cut write (a plausible code fits about 1 in 230 times, a first or last
-// checksum byte agrees 1 in 128) and is mended as one. The journal closes
-// that gap.
+// checksum byte agrees 1 in 128). So repair writes what the rule finds
+// without a journal only where the user names the code it gives (Repair.h).
 std::optional<Mend> MendTornChange(std::span<const std::uint8_t> bytes, const CodeFields& fields,
-                                   const std::vector<WrittenRun>& journal = {});
-
-// The refusal: "<what> is damaged in a way an interrupted change of its code
-// cannot explain." (`what`: "Its Ogg page at offset 58").
-Failure Unexplained(const std::string& what);
+                                   const std::vector<RunChange>& journal = {});
 
 } // namespace velmora

@@ -385,6 +385,10 @@ Es wurde keine Datei geöffnet.</translation>
         <translation>Es ist keine gewöhnliche Datei</translation>
     </message>
     <message>
+        <source>the name is a reserved device name on Windows (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, with any extension); rename the file to work on it</source>
+        <translation>der Name ist unter Windows ein reservierter Gerätename (CON, PRN, AUX, NUL, COM1 bis COM9, LPT1 bis LPT9, mit beliebiger Endung); benennen Sie die Datei um, um mit ihr zu arbeiten</translation>
+    </message>
+    <message>
         <source>the name holds a zero byte, which no file name can</source>
         <translation>Der Name enthält ein Null-Byte, das kein Dateiname enthalten kann</translation>
     </message>
@@ -425,6 +429,46 @@ Es wurde keine Datei geöffnet.</translation>
         <translation>Ein anderes Programm hat in sie geschrieben.</translation>
     </message>
     <message>
+        <source>&quot;%1&quot; names &quot;%2&quot;, an absolute URL; only files in the playlist&apos;s folder are changed</source>
+        <translation>„%1“ verweist auf „%2“, eine absolute URL; nur Dateien im Ordner der Playlist werden geändert</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; names &quot;%2&quot;, which lies outside the playlist&apos;s folder</source>
+        <translation>„%1“ verweist auf „%2“, das außerhalb des Ordners der Playlist liegt</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; names &quot;%2&quot;, which is missing</source>
+        <translation>„%1“ verweist auf „%2“, das fehlt</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; names &quot;%2&quot;, which cannot be opened: %3</source>
+        <translation>„%1“ verweist auf „%2“, das sich nicht öffnen lässt: %3</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is larger than 16 MiB, more than a playlist is read</source>
+        <translation>„%1“ ist größer als 16 MiB, mehr als von einer Playlist gelesen wird</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be read as a playlist: %2</source>
+        <translation>„%1“ lässt sich nicht als Playlist lesen: %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; gives the codecs &quot;%2&quot;, but its init segment &quot;%3&quot; is coded %4</source>
+        <translation>„%1“ nennt die Codecs „%2“, aber ihr Init-Segment „%3“ ist als %4 codiert</translation>
+    </message>
+    <message>
+        <source>its init segment &quot;%1&quot; cannot change: %2</source>
+        <translation>ihr Init-Segment „%1“ kann nicht geändert werden: %2</translation>
+    </message>
+    <message>
+        <source>%1; so no file of the package was changed</source>
+        <translation>%1; deshalb wurde keine Datei des Pakets geändert</translation>
+    </message>
+    <message>
+        <source>%1; the files of the package written before it stay changed (%2), and velmora-cli undo puts them back</source>
+        <translation>%1; die zuvor geschriebenen Dateien des Pakets bleiben geändert (%2), und velmora-cli undo stellt sie wieder her</translation>
+    </message>
+    <message>
         <source>Its header changed since it was looked at, so it was not repaired.</source>
         <translation>Ihr Kopf hat sich seit dem Ansehen verändert, deshalb wurde sie nicht repariert.</translation>
     </message>
@@ -433,8 +477,132 @@ Es wurde keine Datei geöffnet.</translation>
         <translation>Das System konnte nicht bestätigen, dass der neue Kopf den Datenträger erreicht hat. %1</translation>
     </message>
     <message>
+        <source>The undo journal has no place: no folder for it is set.</source>
+        <translation>Das Rückgängig-Journal hat keinen Ort: Es ist kein Ordner dafür gesetzt.</translation>
+    </message>
+    <message>
+        <source>The undo journal &quot;%1&quot; could not be made: %2.</source>
+        <translation>Das Rückgängig-Journal „%1“ konnte nicht angelegt werden: %2.</translation>
+    </message>
+    <message>
+        <source>The journal &quot;%1&quot; could not be opened: %2.</source>
+        <translation>Das Journal „%1“ konnte nicht geöffnet werden: %2.</translation>
+    </message>
+    <message>
+        <source>The journal &quot;%1&quot; could not be read: %2.</source>
+        <translation>Das Journal „%1“ konnte nicht gelesen werden: %2.</translation>
+    </message>
+    <message>
+        <source>The undo journal &quot;%1&quot; could not be written: %2.</source>
+        <translation>Das Rückgängig-Journal „%1“ konnte nicht geschrieben werden: %2.</translation>
+    </message>
+    <message>
+        <source>The undo journal &quot;%1&quot; could not be synced: %2.</source>
+        <translation>Das Rückgängig-Journal „%1“ konnte nicht auf den Datenträger gebracht werden: %2.</translation>
+    </message>
+    <message>
+        <source>The journal &quot;%1&quot; is a link; a journal is never taken through a link.</source>
+        <translation>Das Journal „%1“ ist eine Verknüpfung; ein Journal wird nie über eine Verknüpfung genommen.</translation>
+    </message>
+    <message>
+        <source>The journal &quot;%1&quot; is not a regular file.</source>
+        <translation>Das Journal „%1“ ist keine gewöhnliche Datei.</translation>
+    </message>
+    <message>
+        <source>The journal &quot;%1&quot; belongs to another user.</source>
+        <translation>Das Journal „%1“ gehört einem anderen Benutzer.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not an undo journal: its first line is not a journal&apos;s.</source>
+        <translation>„%1“ ist kein Rückgängig-Journal: Seine erste Zeile ist nicht die eines Journals.</translation>
+    </message>
+    <message>
+        <source>The journal folder &quot;%1&quot;: %2.</source>
+        <translation>Der Journal-Ordner „%1“: %2.</translation>
+    </message>
+    <message>
+        <source>The journal folder &quot;%1&quot; belongs to another user, so no journal is kept or taken there.</source>
+        <translation>Der Journal-Ordner „%1“ gehört einem anderen Benutzer, deshalb wird dort kein Journal geführt oder genommen.</translation>
+    </message>
+    <message>
+        <source>Other users may write in the journal folder &quot;%1&quot;, so no journal is kept or taken there (chmod go-w makes it the user&apos;s alone).</source>
+        <translation>Andere Benutzer dürfen in den Journal-Ordner „%1“ schreiben, deshalb wird dort kein Journal geführt oder genommen (chmod go-w macht ihn allein zu Ihrem).</translation>
+    </message>
+    <message>
+        <source>There is no journal in &quot;%1&quot;.</source>
+        <translation>In „%1“ gibt es kein Journal.</translation>
+    </message>
+    <message>
+        <source>Every journal in &quot;%1&quot; is undone already or names no change: there is nothing to undo.</source>
+        <translation>Jedes Journal in „%1“ ist schon rückgängig gemacht oder nennt keine Änderung: Es gibt nichts rückgängig zu machen.</translation>
+    </message>
+    <message>
+        <source>It is shorter than the bytes the journal names.</source>
+        <translation>Sie ist kürzer als die Bytes, die das Journal nennt.</translation>
+    </message>
+    <message>
+        <source>The system could not confirm that the old bytes reached the disk. %1</source>
+        <translation>Das System konnte nicht bestätigen, dass die alten Bytes den Datenträger erreicht haben. %1</translation>
+    </message>
+    <message>
+        <source>The bytes read back are not the old bytes that were written.</source>
+        <translation>Die zurückgelesenen Bytes sind nicht die alten Bytes, die geschrieben wurden.</translation>
+    </message>
+    <message>
+        <source>It holds neither the bytes that were written nor the ones before: another program has changed it since.</source>
+        <translation>Sie enthält weder die geschriebenen Bytes noch die davor: Ein anderes Programm hat sie seitdem verändert.</translation>
+    </message>
+    <message>
+        <source>%1 is damaged, and no journal record of a change of this file explains it, so it is not repaired.</source>
+        <translation>%1 ist beschädigt, und kein Journal-Eintrag einer Änderung dieser Datei erklärt es, deshalb wird sie nicht repariert.</translation>
+    </message>
+    <message>
+        <source>%1 is damaged, and no journal record of a change of this file explains it, so it is not repaired. The code %2 would make its checksum fit; `repair --code %3` writes it, if it is the code the file held.</source>
+        <translation>%1 ist beschädigt, und kein Journal-Eintrag einer Änderung dieser Datei erklärt es, deshalb wird sie nicht repariert. Der Code %2 würde ihre Prüfsumme passend machen; `repair --code %3` schreibt ihn, wenn es der Code ist, den die Datei hatte.</translation>
+    </message>
+    <message>
         <source>The header read back is not the header that was written.</source>
         <translation>Der zurückgelesene Kopf ist nicht der Kopf, der geschrieben wurde.</translation>
+    </message>
+    <message>
+        <source>Apple devices</source>
+        <translation>Apple-Geräte</translation>
+    </message>
+    <message>
+        <source>DivX players</source>
+        <translation>DivX-Player</translation>
+    </message>
+    <message>
+        <source>a remux to %1</source>
+        <translation>ein Remux nach %1</translation>
+    </message>
+    <message>
+        <source>a re-encode to %1</source>
+        <translation>eine Neukodierung nach %1</translation>
+    </message>
+    <message>
+        <source>a stream in HEVC, H.264 or Dolby Vision; its code %1 is not one changed here</source>
+        <translation>ein Datenstrom in HEVC, H.264 oder Dolby Vision; sein Code %1 wird hier nicht geändert</translation>
+    </message>
+    <message>
+        <source>Its Dolby Vision configuration is missing: an entry coded as %1 needs its dvcC, dvvC or dvwC box.</source>
+        <translation>Ihre Dolby-Vision-Konfiguration fehlt: Ein als %1 kodierter Eintrag braucht seine dvcC-, dvvC- oder dvwC-Box.</translation>
+    </message>
+    <message>
+        <source>It is %1, which has no base layer an HEVC or H.264 decoder shows right: coded as %2 it would play in wrong colours.</source>
+        <translation>Es ist %1, das keine Basisschicht hat, die ein HEVC- oder H.264-Decoder richtig zeigt: Als %2 kodiert würde es in falschen Farben abgespielt.</translation>
+    </message>
+    <message>
+        <source>It is %1, which Safari refuses when it is coded as %2.</source>
+        <translation>Es ist %1, das Safari ablehnt, wenn es als %2 kodiert ist.</translation>
+    </message>
+    <message>
+        <source>It is %1: coded as %2 it may lose its HDR10 fallback on televisions without Dolby Vision.</source>
+        <translation>Es ist %1: Als %2 kodiert kann es auf Fernsehern ohne Dolby Vision seinen HDR10-Rückfall verlieren.</translation>
+    </message>
+    <message>
+        <source>--%1 was not applied: %2</source>
+        <translation>--%1 wurde nicht angewandt: %2</translation>
     </message>
     <message>
         <source>No such file or directory</source>
@@ -763,6 +931,10 @@ Es wurde keine Datei geöffnet.</translation>
     <message>
         <source>it has no well-formed Dolby Vision configuration box (dvcC or dvvC)</source>
         <translation>sie hat keine wohlgeformte Dolby-Vision-Konfigurationsbox (dvcC oder dvvC)</translation>
+    </message>
+    <message>
+        <source>the name is a reserved device name on Windows (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, with any extension); rename the file to work on it</source>
+        <translation>der Name ist unter Windows einem Gerät vorbehalten (CON, PRN, AUX, NUL, COM1 bis COM9, LPT1 bis LPT9, mit jeder Endung); benennen Sie die Datei um, um mit ihr zu arbeiten</translation>
     </message>
 </context>
 </TS>

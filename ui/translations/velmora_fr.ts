@@ -385,6 +385,10 @@ Aucun fichier n’a été ouvert.</translation>
         <translation>ce n’est pas un fichier ordinaire</translation>
     </message>
     <message>
+        <source>the name is a reserved device name on Windows (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, with any extension); rename the file to work on it</source>
+        <translation>le nom est un nom de périphérique réservé sous Windows (CON, PRN, AUX, NUL, COM1 à COM9, LPT1 à LPT9, avec n&apos;importe quelle extension) ; renommez le fichier pour travailler dessus</translation>
+    </message>
+    <message>
         <source>the name holds a zero byte, which no file name can</source>
         <translation>le nom contient un octet nul, ce qu’aucun nom de fichier ne peut contenir</translation>
     </message>
@@ -425,6 +429,46 @@ Aucun fichier n’a été ouvert.</translation>
         <translation>Un autre programme y a écrit.</translation>
     </message>
     <message>
+        <source>&quot;%1&quot; names &quot;%2&quot;, an absolute URL; only files in the playlist&apos;s folder are changed</source>
+        <translation>« %1 » désigne « %2 », une URL absolue ; seuls les fichiers du dossier de la playlist sont modifiés</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; names &quot;%2&quot;, which lies outside the playlist&apos;s folder</source>
+        <translation>« %1 » désigne « %2 », qui se trouve hors du dossier de la playlist</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; names &quot;%2&quot;, which is missing</source>
+        <translation>« %1 » désigne « %2 », qui est absent</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; names &quot;%2&quot;, which cannot be opened: %3</source>
+        <translation>« %1 » désigne « %2 », qui ne peut pas être ouvert : %3</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is larger than 16 MiB, more than a playlist is read</source>
+        <translation>« %1 » dépasse 16 Mio, plus que ce qui est lu d&apos;une playlist</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be read as a playlist: %2</source>
+        <translation>« %1 » ne peut pas être lu comme une playlist : %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; gives the codecs &quot;%2&quot;, but its init segment &quot;%3&quot; is coded %4</source>
+        <translation>« %1 » indique les codecs « %2 », mais son segment d&apos;initialisation « %3 » est codé %4</translation>
+    </message>
+    <message>
+        <source>its init segment &quot;%1&quot; cannot change: %2</source>
+        <translation>son segment d&apos;initialisation « %1 » ne peut pas être modifié : %2</translation>
+    </message>
+    <message>
+        <source>%1; so no file of the package was changed</source>
+        <translation>%1 ; aucun fichier du paquet n&apos;a donc été modifié</translation>
+    </message>
+    <message>
+        <source>%1; the files of the package written before it stay changed (%2), and velmora-cli undo puts them back</source>
+        <translation>%1 ; les fichiers du paquet écrits avant lui restent modifiés (%2), et velmora-cli undo les rétablit</translation>
+    </message>
+    <message>
         <source>Its header changed since it was looked at, so it was not repaired.</source>
         <translation>Son en-tête a changé depuis son examen, il n’a donc pas été réparé.</translation>
     </message>
@@ -433,8 +477,132 @@ Aucun fichier n’a été ouvert.</translation>
         <translation>Le système n’a pas pu confirmer que le nouvel en-tête a atteint le disque. %1</translation>
     </message>
     <message>
+        <source>The undo journal has no place: no folder for it is set.</source>
+        <translation>Le journal d’annulation n’a pas de place : aucun dossier n’est défini pour lui.</translation>
+    </message>
+    <message>
+        <source>The undo journal &quot;%1&quot; could not be made: %2.</source>
+        <translation>Le journal d’annulation « %1 » n’a pas pu être créé : %2.</translation>
+    </message>
+    <message>
+        <source>The journal &quot;%1&quot; could not be opened: %2.</source>
+        <translation>Le journal « %1 » n’a pas pu être ouvert : %2.</translation>
+    </message>
+    <message>
+        <source>The journal &quot;%1&quot; could not be read: %2.</source>
+        <translation>Le journal « %1 » n’a pas pu être lu : %2.</translation>
+    </message>
+    <message>
+        <source>The undo journal &quot;%1&quot; could not be written: %2.</source>
+        <translation>Le journal d’annulation « %1 » n’a pas pu être écrit : %2.</translation>
+    </message>
+    <message>
+        <source>The undo journal &quot;%1&quot; could not be synced: %2.</source>
+        <translation>Le journal d’annulation « %1 » n’a pas pu être synchronisé : %2.</translation>
+    </message>
+    <message>
+        <source>The journal &quot;%1&quot; is a link; a journal is never taken through a link.</source>
+        <translation>Le journal « %1 » est un lien ; un journal n’est jamais pris à travers un lien.</translation>
+    </message>
+    <message>
+        <source>The journal &quot;%1&quot; is not a regular file.</source>
+        <translation>Le journal « %1 » n’est pas un fichier ordinaire.</translation>
+    </message>
+    <message>
+        <source>The journal &quot;%1&quot; belongs to another user.</source>
+        <translation>Le journal « %1 » appartient à un autre utilisateur.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not an undo journal: its first line is not a journal&apos;s.</source>
+        <translation>« %1 » n’est pas un journal d’annulation : sa première ligne n’est pas celle d’un journal.</translation>
+    </message>
+    <message>
+        <source>The journal folder &quot;%1&quot;: %2.</source>
+        <translation>Le dossier des journaux « %1 » : %2.</translation>
+    </message>
+    <message>
+        <source>The journal folder &quot;%1&quot; belongs to another user, so no journal is kept or taken there.</source>
+        <translation>Le dossier des journaux « %1 » appartient à un autre utilisateur : aucun journal n’y est tenu ni pris.</translation>
+    </message>
+    <message>
+        <source>Other users may write in the journal folder &quot;%1&quot;, so no journal is kept or taken there (chmod go-w makes it the user&apos;s alone).</source>
+        <translation>D’autres utilisateurs peuvent écrire dans le dossier des journaux « %1 » : aucun journal n’y est tenu ni pris (chmod go-w le réserve à l’utilisateur).</translation>
+    </message>
+    <message>
+        <source>There is no journal in &quot;%1&quot;.</source>
+        <translation>Il n’y a aucun journal dans « %1 ».</translation>
+    </message>
+    <message>
+        <source>Every journal in &quot;%1&quot; is undone already or names no change: there is nothing to undo.</source>
+        <translation>Chaque journal de « %1 » est déjà annulé ou ne nomme aucun changement : il n’y a rien à annuler.</translation>
+    </message>
+    <message>
+        <source>It is shorter than the bytes the journal names.</source>
+        <translation>Il est plus court que les octets que nomme le journal.</translation>
+    </message>
+    <message>
+        <source>The system could not confirm that the old bytes reached the disk. %1</source>
+        <translation>Le système n’a pas pu confirmer que les anciens octets ont atteint le disque. %1</translation>
+    </message>
+    <message>
+        <source>The bytes read back are not the old bytes that were written.</source>
+        <translation>Les octets relus ne sont pas les anciens octets qui ont été écrits.</translation>
+    </message>
+    <message>
+        <source>It holds neither the bytes that were written nor the ones before: another program has changed it since.</source>
+        <translation>Il ne contient ni les octets écrits ni ceux d’avant : un autre programme l’a modifié depuis.</translation>
+    </message>
+    <message>
+        <source>%1 is damaged, and no journal record of a change of this file explains it, so it is not repaired.</source>
+        <translation>%1 est endommagé, et aucune entrée de journal d’un changement de ce fichier ne l’explique : il n’est pas réparé.</translation>
+    </message>
+    <message>
+        <source>%1 is damaged, and no journal record of a change of this file explains it, so it is not repaired. The code %2 would make its checksum fit; `repair --code %3` writes it, if it is the code the file held.</source>
+        <translation>%1 est endommagé, et aucune entrée de journal d’un changement de ce fichier ne l’explique : il n’est pas réparé. Le code %2 ferait correspondre sa somme de contrôle ; `repair --code %3` l’écrit, si c’est le code que le fichier avait.</translation>
+    </message>
+    <message>
         <source>The header read back is not the header that was written.</source>
         <translation>L’en-tête relu n’est pas celui qui a été écrit.</translation>
+    </message>
+    <message>
+        <source>Apple devices</source>
+        <translation>Appareils Apple</translation>
+    </message>
+    <message>
+        <source>DivX players</source>
+        <translation>Lecteurs DivX</translation>
+    </message>
+    <message>
+        <source>a remux to %1</source>
+        <translation>un remultiplexage en %1</translation>
+    </message>
+    <message>
+        <source>a re-encode to %1</source>
+        <translation>un réencodage en %1</translation>
+    </message>
+    <message>
+        <source>a stream in HEVC, H.264 or Dolby Vision; its code %1 is not one changed here</source>
+        <translation>un flux HEVC, H.264 ou Dolby Vision ; son code %1 n’est pas de ceux changés ici</translation>
+    </message>
+    <message>
+        <source>Its Dolby Vision configuration is missing: an entry coded as %1 needs its dvcC, dvvC or dvwC box.</source>
+        <translation>Sa configuration Dolby Vision manque : une entrée codée %1 a besoin de sa boîte dvcC, dvvC ou dvwC.</translation>
+    </message>
+    <message>
+        <source>It is %1, which has no base layer an HEVC or H.264 decoder shows right: coded as %2 it would play in wrong colours.</source>
+        <translation>C’est du %1, sans couche de base qu’un décodeur HEVC ou H.264 affiche correctement : codé %2, il serait lu avec de fausses couleurs.</translation>
+    </message>
+    <message>
+        <source>It is %1, which Safari refuses when it is coded as %2.</source>
+        <translation>C’est du %1, que Safari refuse quand il est codé %2.</translation>
+    </message>
+    <message>
+        <source>It is %1: coded as %2 it may lose its HDR10 fallback on televisions without Dolby Vision.</source>
+        <translation>C’est du %1 : codé %2, il peut perdre son repli HDR10 sur les téléviseurs sans Dolby Vision.</translation>
+    </message>
+    <message>
+        <source>--%1 was not applied: %2</source>
+        <translation>--%1 n’a pas été appliqué : %2</translation>
     </message>
     <message>
         <source>No such file or directory</source>
@@ -763,6 +931,10 @@ Aucun fichier n’a été ouvert.</translation>
     <message>
         <source>it has no well-formed Dolby Vision configuration box (dvcC or dvvC)</source>
         <translation>il n'a pas de boîte de configuration Dolby Vision bien formée (dvcC ou dvvC)</translation>
+    </message>
+    <message>
+        <source>the name is a reserved device name on Windows (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, with any extension); rename the file to work on it</source>
+        <translation>ce nom est réservé à un périphérique sous Windows (CON, PRN, AUX, NUL, COM1 à COM9, LPT1 à LPT9, avec toute extension) ; renommez le fichier pour travailler dessus</translation>
     </message>
 </context>
 </TS>
