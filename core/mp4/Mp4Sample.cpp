@@ -211,8 +211,8 @@ Result<std::vector<std::uint64_t>> SyncSamples(Reader& reader, const SampleTable
     std::uint64_t count = 0;
     std::optional<Table> stss;
     if (tables.Stss) {
-        // A short table at once; a long one entry by entry, as the spread asks.
-        const std::size_t batch = tables.Stss->Size() <= kShortTable ? kShortTable / 4 : 1;
+        // A short table at once, or every entry; a long one entry by entry, as the spread asks.
+        const std::size_t batch = most == 0 || tables.Stss->Size() <= kShortTable ? kShortTable / 4 : 1;
         auto opened = OpenTable(reader, *tables.Stss, 4, 0, batch);
         if (!opened)
             return opened.Error();

@@ -6,6 +6,7 @@
 #include "mp4/Mp4Sample.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 
 namespace velmora {
@@ -72,6 +73,9 @@ struct TopLevel {
     std::vector<Box> Moofs;
     bool C2pa = false;
 };
+
+// The samples of a track already checked, by number.
+using Checked = std::map<std::uint64_t, Mp4Sample>;
 
 struct EntryRead {
     Mp4Entry Entry;
@@ -281,7 +285,7 @@ private:
         auto starts = mp4::DescriptionStarts(reader_, tables, entries.size());
         if (!starts)
             return starts.Error();
-        std::vector<std::uint64_t> done;
+        Checked done;
         starts->insert(starts->begin(), 1);
         for (std::uint64_t number : *starts) {
             auto checked = CheckSample(tables, entries, number, done, UINT64_MAX);
@@ -304,7 +308,7 @@ private:
         return true;
     }
 
-    Status CheckSpread(mp4::SampleTables& tables, std::vector<EntryRead>& entries, std::vector<std::uint64_t>& done)
+    Status CheckSpread(mp4::SampleTables& tables, std::vector<EntryRead>& entries, Checked& done)
     {
         const std::uint64_t before = reader_.BytesRead();
         auto sync = mp4::SyncSamples(reader_, tables, thorough_ ? 0 : Mp4SyncSpread);
@@ -318,30 +322,31 @@ private:
             auto checked = CheckSample(tables, entries, number, done, thorough_ ? UINT64_MAX : left);
             if (!checked)
                 return checked.Error();
-            if (*checked && number == sync->front() && tracks_ == 0)
-                firstSample_ = lastSample_;
         }
+        // The stream is told by a sync sample where there is one.
+        if (const auto first = sync->empty() ? done.end() : done.find(sync->front()); first != done.end() && !tracks_)
+            firstSample_ = first->second;
         return Done{};
     }
 
     // Checks sample `number` once; false when it could not be placed.
     Result<bool> CheckSample(mp4::SampleTables& tables, std::vector<EntryRead>& entries, std::uint64_t number,
-                             std::vector<std::uint64_t>& done, std::uint64_t maxSizes)
+                             Checked& done, std::uint64_t maxSizes)
     {
-        if (number == 0 || std::find(done.begin(), done.end(), number) != done.end())
+        if (number == 0 || done.count(number))
             return true;
         const auto sample = mp4::SampleAt(reader_, tables, number, maxSizes);
         if (!sample)
             return sample.Error();
         if (!*sample)
             return false;
-        done.push_back(number);
+        const Mp4Sample placed{(*sample)->Offset, (*sample)->Size, (*sample)->Description - 1};
+        done.emplace(number, placed);
         ++samplesChecked_;
         if (auto checked = CheckInBand(**sample, entries, done.size() == 1 ? kFirstAhead : kSpreadAhead); !checked)
             return checked.Error();
-        lastSample_ = Mp4Sample{(*sample)->Offset, (*sample)->Size, (*sample)->Description - 1};
         if (done.size() == 1 && tracks_ == 0)
-            firstSample_ = lastSample_;
+            firstSample_ = placed;
         return true;
     }
 
@@ -573,7 +578,7 @@ private:
     std::size_t tracks_ = 0; // the video tracks read so far
     std::uint64_t spreadBytes_ = 0;
     std::size_t spreadReads_ = 0, samplesChecked_ = 0;
-    std::optional<Mp4Sample> firstSample_, lastSample_;
+    std::optional<Mp4Sample> firstSample_;
 };
 
 } // namespace
