@@ -121,6 +121,8 @@ public:
 
     // From now on, reads go to the file as they are asked, or again ahead.
     void Exact(bool on) { exactOn_ = on; }
+    // A hint to the file that these bytes are read soon.
+    void WillRead(std::uint64_t offset, std::uint64_t len) { exact_.WillRead(offset, len); }
 
     std::uint64_t FileSize() const { return source_.Size(); }
 

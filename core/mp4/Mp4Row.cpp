@@ -31,6 +31,7 @@ class ReadAhead final : public HeaderSource {
 public:
     explicit ReadAhead(HeaderSource& file) : file_(file) {}
     std::uint64_t Size() const override { return file_.Size(); }
+    void WillRead(std::uint64_t offset, std::uint64_t len) override { file_.WillRead(offset, len); }
     Result<std::size_t> ReadAt(std::uint64_t offset, std::span<std::uint8_t> buf) override
     {
         const Region* window = Holding(offset, buf.size());

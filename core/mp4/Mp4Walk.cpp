@@ -22,6 +22,7 @@ constexpr std::uint8_t kComplete = 0x80;       // array_completeness, the top bi
 // Bytes of a sample read at once: the first sample's parameter sets and
 // SEI in one read; a little for each sample of the spread.
 constexpr std::size_t kFirstAhead = 1024, kSpreadAhead = 128;
+constexpr std::uint64_t kSpreadReserve = 2 * kSpreadAhead; // of the spread's bound, for each of its samples
 // The user type of the uuid box that holds a C2PA manifest.
 constexpr mp4::Uuid kC2pa = {0xD8, 0xFE, 0xC3, 0xD6, 0x1B, 0x0E, 0x48, 0x3C,
                              0x92, 0x97, 0x58, 0x28, 0x87, 0x7E, 0xC4, 0x81};
@@ -308,20 +309,36 @@ private:
         return true;
     }
 
+    // The spread's samples are placed first and the file told of them all,
+    // so that the storage fetches them together; then each is checked.
     Status CheckSpread(mp4::SampleTables& tables, std::vector<EntryRead>& entries, Checked& done)
     {
         const std::uint64_t before = reader_.BytesRead();
         auto sync = mp4::SyncSamples(reader_, tables, thorough_ ? 0 : Mp4SyncSpread);
         if (!sync)
             return sync.Error();
+        std::vector<mp4::Sample> placed;
         for (std::uint64_t number : *sync) {
-            // Within the spread's bound, less what a sample's own bytes take:
-            // a sample deep in a long chunk whose sizes would pass it is left.
-            const std::uint64_t used = reader_.BytesRead() - before, reserve = 8 * kSpreadAhead;
+            if (number == 0 || done.count(number))
+                continue;
+            // Within the spread's bound, less what the samples' own bytes
+            // take: a sample deep in a long chunk whose sizes would pass it
+            // is left.
+            const std::uint64_t used = reader_.BytesRead() - before, reserve = kSpreadReserve * (placed.size() + 1);
             const std::uint64_t left = used + reserve < Mp4SpreadRead ? Mp4SpreadRead - used - reserve : 0;
-            auto checked = CheckSample(tables, entries, number, done, thorough_ ? UINT64_MAX : left);
-            if (!checked)
-                return checked.Error();
+            const auto sample = mp4::SampleAt(reader_, tables, number, thorough_ ? UINT64_MAX : left);
+            if (!sample)
+                return sample.Error();
+            if (*sample)
+                placed.push_back(**sample);
+        }
+        for (const mp4::Sample& sample : placed)
+            reader_.WillRead(sample.Offset, std::min<std::uint64_t>(sample.Size, kSpreadAhead));
+        for (const mp4::Sample& sample : placed) {
+            done.emplace(sample.Number, Mp4Sample{sample.Offset, sample.Size, sample.Description - 1});
+            ++samplesChecked_;
+            if (auto checked = CheckInBand(sample, entries, kSpreadAhead); !checked)
+                return checked;
         }
         // The stream is told by a sync sample where there is one.
         if (const auto first = sync->empty() ? done.end() : done.find(sync->front()); first != done.end() && !tracks_)
