@@ -187,7 +187,7 @@ BeforeWrite Recorder(const std::string& path, const Context& context)
     };
 }
 
-void SetFile(const FilePlace& place, Context& context)
+void SetFile(const FilePlace& place, Context& context, bool walked)
 {
     const std::string& path = place.Shown;
     const Options& options = context.Opts;
@@ -203,6 +203,10 @@ void SetFile(const FilePlace& place, Context& context)
     change.For = options.For;
     change.Approve = Recorder(path, context);
     const auto outcome = Patch(place, change);
+    if (!outcome && PassedOver(outcome.Error(), walked)) {
+        SkipFile(path, outcome.Error(), context);
+        return;
+    }
     if (!outcome) {
         RefuseFile(path, WithForceHint(outcome.Error()), context);
         return;

@@ -72,9 +72,12 @@ std::string StreamJson(const StreamInfo& stream)
                 stream.Kind == StreamKind::NotRecognised ? "not recognised" : std::string(KindName(stream.Kind)));
     if (stream.Kind == StreamKind::NotRecognised)
         return object.Done();
-    object.Text("profile", stream.Profile)
-        .Bool("b_frames", stream.BFrames)
-        .Bool("qpel", stream.Qpel)
+    object.Text("profile", stream.Profile);
+    if (stream.BFrames)
+        object.Bool("b_frames", *stream.BFrames);
+    else
+        object.Null("b_frames"); // the first frame cannot tell
+    object.Bool("qpel", stream.Qpel)
         .Bool("gmc", stream.Gmc)
         .Bool("interlaced", stream.Interlaced)
         .Bool("packed", stream.Packed)
@@ -138,10 +141,15 @@ ForResult PlanOf(const FilePlace& place, const Player& player, std::uint64_t& by
 
 } // namespace
 
-void ShowFile(const FilePlace& place, Context& context)
+void ShowFile(const FilePlace& place, Context& context, bool walked)
 {
     const std::string& path = place.Shown;
     const auto codes = Inspect(place);
+    // The census of --for counts what set would do.
+    if (!codes && context.Opts.For && PassedOver(codes.Error(), walked)) {
+        SkipFile(path, codes.Error(), context);
+        return;
+    }
     if (!codes) {
         RefuseFile(path, codes.Error(), context);
         return;

@@ -11,6 +11,7 @@
 #include "Packages.h"
 #include "Text.h"
 #include "Walk.h"
+#include "Words.h"
 #include "Workers.h"
 #include "journal/JournalPlace.h"
 
@@ -187,10 +188,10 @@ void RunOne(const Target& target, Context& context)
     }
     switch (context.Opts.Cmd) {
     case Command::Show:
-        ShowFile(*place, context);
+        ShowFile(*place, context, target.In != nullptr);
         break;
     case Command::Set:
-        SetFile(*place, context);
+        SetFile(*place, context, target.In != nullptr);
         break;
     case Command::Repair:
         RepairFile(*place, context);
@@ -249,6 +250,8 @@ Result<std::vector<JournalEntry>> RepairRecords(const Options& options)
         auto contents = ReadJournal(path);
         if (!contents && options.Journal)
             return contents.Error();
+        if (contents && contents->OthersFile && options.Journal)
+            return Fail(FailureKind::NoAccess, Say(WordsId::JournalOthers, {FileName(path)}));
         // An undone journal's change is no longer the file's: it explains nothing.
         if (contents && !contents->OthersFile && !contents->Undone)
             entries.insert(entries.end(), contents->Entries.begin(), contents->Entries.end());
