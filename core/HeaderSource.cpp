@@ -26,6 +26,10 @@ Result<std::size_t> FileSource::ReadAt(std::uint64_t offset, std::span<std::uint
     return file_.ReadAt(offset, buf);
 }
 
+void FileSource::WillRead(std::uint64_t offset, std::uint64_t len) { file_.WillRead(offset, len); }
+
+void PrefixedSource::WillRead(std::uint64_t offset, std::uint64_t len) { file_.WillRead(offset, len); }
+
 Result<std::size_t> MemorySource::ReadAt(std::uint64_t offset, std::span<std::uint8_t> buf)
 {
     if (offset >= data_.size())

@@ -30,6 +30,9 @@ public:
     virtual std::uint64_t Size() const = 0;
     // Reads at `offset` until `buf` is full or the file ends; gives the count read.
     virtual Result<std::size_t> ReadAt(std::uint64_t offset, std::span<std::uint8_t> buf) = 0;
+    // A hint that these bytes are read soon, for a source whose storage can
+    // fetch several places at once; none by default.
+    virtual void WillRead(std::uint64_t, std::uint64_t) {}
 
     // Extends `bytes`, the file's first bytes, with the next ones up to `size`
     // in all, or fewer at the end of the file.
@@ -41,6 +44,7 @@ public:
     explicit FileSource(File& file) : file_(file) {}
     std::uint64_t Size() const override;
     Result<std::size_t> ReadAt(std::uint64_t offset, std::span<std::uint8_t> buf) override;
+    void WillRead(std::uint64_t offset, std::uint64_t len) override;
 
 private:
     File& file_;
@@ -64,6 +68,7 @@ public:
     PrefixedSource(File& file, std::vector<std::uint8_t> prefix) : file_(file), prefix_(std::move(prefix)) {}
     std::uint64_t Size() const override;
     Result<std::size_t> ReadAt(std::uint64_t offset, std::span<std::uint8_t> buf) override;
+    void WillRead(std::uint64_t offset, std::uint64_t len) override;
 
 private:
     File& file_;

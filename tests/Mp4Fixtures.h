@@ -75,6 +75,13 @@ struct Mp4Options {
 
 Bytes MakeMp4(const Mp4Options& options = {});
 
+// A file whose video track has `samples` one after another in one chunk of
+// the first of `entries`, and the sync samples `sync` (numbers from 1; none:
+// no stss); with a second entry, the samples from number `secondFrom` on
+// are a second chunk, of the second entry.
+Bytes MakeMp4OfSamples(const std::vector<Bytes>& samples, const std::vector<std::uint32_t>& sync,
+                       const std::vector<Bytes>& entries = {HevcEntry("hev1")}, std::uint32_t secondFrom = 0);
+
 // The moov of MakeMp4 for a sample at `sampleOffset`.
 Bytes Moov(const Mp4Options& options, std::uint64_t sampleOffset);
 

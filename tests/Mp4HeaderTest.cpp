@@ -368,6 +368,14 @@ std::vector<RefusedChange> RefusedChanges()
              o.MoovExtra = {SecondTrak("vide", HevcEntry("hev1", Hvcc({Vps(), Sps(3), Pps()})), o.Sample)};
          }),
          "hvc1", K::BadCode, "in band at sample 1"},
+        {"a first fragment of sound only, before the video's", with([](Mp4Options& o) {
+             o.Fragmented = true;
+             o.Sample = SampleOf({Sps(2), IdrSlice()});
+             const Bytes tfhd = FullBox("tfhd", 0, 0x20000, Be32(2));
+             const Bytes trun = FullBox("trun", 0, 0x201, Cat({Be32(1), Be32(0), Be32(4)}));
+             o.Before = {Box("moof", {FullBox("mfhd", 0, 0, Be32(1)), Box("traf", {tfhd, trun})})};
+         }),
+         "hvc1", K::BadCode, inBand},
         {"an hvcC without a VPS", with([](Mp4Options& o) {
              o.Entries = {HevcEntry("hev1", Hvcc({Sps(), Pps()}))};
          }),
@@ -627,6 +635,55 @@ TEST(Mp4Tracks, BothNamesOfAnOriginalFormatChange)
     const auto again = Load(changed);
     ASSERT_TRUE(again) << ReasonOf(again.Error());
     EXPECT_EQ(CodeToText(again->Entries.at(0).Code), "hvc1");
+}
+
+// Beside sample 1, a spread of sync samples is read, or every one when
+// thorough; a set that differs in any of them refuses hvc1 with its number.
+TEST(Mp4InBand, ReadsSampleOneAndASpreadOfSyncSamples)
+{
+    const Bytes clean = SampleOf({IdrSlice()}), differs = SampleOf({Vps(), Sps(1), Pps(), IdrSlice()});
+    const auto samples = [&](std::size_t n, std::uint32_t odd) {
+        std::vector<Bytes> all(n, clean);
+        all[odd - 1] = differs;
+        return all;
+    };
+    std::vector<std::uint32_t> every(40);
+    for (std::uint32_t i = 0; i < 40; ++i)
+        every[i] = i + 1;
+    const struct {
+        const char* name;
+        std::vector<Bytes> samples;
+        std::vector<std::uint32_t> sync;
+        bool thorough;
+        const char* refused;          // the words, or null where hvc1 is planned
+        std::uint32_t secondFrom = 0; // the first sample of a second description
+    } cases[] = {
+        {"an stss that leaves out sample 1, which differs", samples(3, 1), {2, 3}, false, "at sample 1"},
+        {"the last sync sample differs, as after a concatenation", samples(40, 40), every, false, "at sample 40"},
+        {"a sync sample the spread passes over", samples(40, 2), every, false, nullptr},
+        {"the same, read when thorough", samples(40, 2), every, true, "at sample 2"},
+        {"no stss: every sample a sync sample", samples(5, 5), {}, false, "at sample 5"},
+        {"a second description's first sample, which no sync sample of the spread is",
+         samples(4, 4),
+         {1},
+         false,
+         "at sample 4",
+         4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes file = MakeMp4OfSamples(c.samples, c.sync, {HevcEntry("hev1"), HevcEntry("hev1")}, c.secondFrom);
+        MemorySource source(file);
+        const auto layout = LoadMp4(source, {c.thorough, nullptr});
+        ASSERT_TRUE(layout) << ReasonOf(layout.Error());
+        const auto edits = PlanMp4Change(*layout, Code("hvc1"));
+        if (!c.refused) {
+            EXPECT_TRUE(edits) << ReasonOf(edits.Error());
+            continue;
+        }
+        ASSERT_FALSE(edits);
+        EXPECT_NE(ReasonOf(edits.Error()).find(c.refused), std::string::npos) << ReasonOf(edits.Error());
+    }
 }
 
 } // namespace

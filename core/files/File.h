@@ -129,6 +129,9 @@ public:
 
     // Reads until `buf` is full or the file ends; gives the count read.
     Result<std::size_t> ReadAt(std::uint64_t offset, std::span<std::uint8_t> buf);
+    // A hint that [offset, offset + len) is read soon, so that the storage
+    // may fetch such bytes together rather than one read after another.
+    void WillRead(std::uint64_t offset, std::uint64_t len) const;
     // Writes all of `buf`; a failure after the first byte says the file changed.
     Status WriteAt(std::uint64_t offset, std::span<const std::uint8_t> buf);
     Status Sync();

@@ -298,6 +298,11 @@ Status File::Restat()
     return Done{};
 }
 
+void File::WillRead(std::uint64_t offset, std::uint64_t len) const
+{
+    (void)::posix_fadvise(fd_, off_t(offset), off_t(len), POSIX_FADV_WILLNEED); // only a hint: never fails a patch
+}
+
 Result<std::size_t> File::ReadAt(std::uint64_t offset, std::span<std::uint8_t> buf)
 {
     std::size_t done = 0;

@@ -356,6 +356,8 @@ Status File::OpenChecked(const FilePlace& place, Access access)
 
 Status File::Restat() { return IdentityOf(handle_, identity_); }
 
+void File::WillRead(std::uint64_t, std::uint64_t) const {} // Windows takes no such hint for a file's bytes
+
 Result<std::size_t> File::ReadAt(std::uint64_t offset, std::span<std::uint8_t> buf)
 {
     const bool dropped = std::any_of(dropped_.begin(), dropped_.end(),

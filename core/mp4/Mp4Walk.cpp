@@ -6,6 +6,7 @@
 #include "mp4/Mp4Sample.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 
 namespace velmora {
@@ -21,6 +22,7 @@ constexpr std::uint8_t kComplete = 0x80;       // array_completeness, the top bi
 // Bytes of a sample read at once: the first sample's parameter sets and
 // SEI in one read; a little for each sample of the spread.
 constexpr std::size_t kFirstAhead = 1024, kSpreadAhead = 128;
+constexpr std::uint64_t kSpreadReserve = 2 * kSpreadAhead; // of the spread's bound, for each of its samples
 // The user type of the uuid box that holds a C2PA manifest.
 constexpr mp4::Uuid kC2pa = {0xD8, 0xFE, 0xC3, 0xD6, 0x1B, 0x0E, 0x48, 0x3C,
                              0x92, 0x97, 0x58, 0x28, 0x87, 0x7E, 0xC4, 0x81};
@@ -73,6 +75,9 @@ struct TopLevel {
     bool C2pa = false;
 };
 
+// The samples of a track already checked, by number.
+using Checked = std::map<std::uint64_t, Mp4Sample>;
+
 struct EntryRead {
     Mp4Entry Entry;
     mp4::Config Config;
@@ -83,8 +88,9 @@ struct EntryRead {
 // it cannot trust ends the walk.
 class Mp4Walk {
 public:
-    Mp4Walk(HeaderSource& source, bool thorough)
-        : reader_(source, thorough ? Mp4MaxThoroughRead : Mp4MaxRead), thorough_(thorough)
+    Mp4Walk(HeaderSource& source, const Mp4WalkOptions& options)
+        : reader_(source, options.Thorough ? Mp4MaxThoroughRead : Mp4MaxRead, options.Exact),
+          thorough_(options.Thorough)
     {
     }
 
@@ -106,6 +112,9 @@ public:
             layout.Entries.push_back(std::move(e.Entry));
         layout.FirstSample = firstSample_;
         layout.Tracks = tracks_;
+        layout.SpreadBytes = spreadBytes_;
+        layout.SpreadReads = spreadReads_;
+        layout.SamplesChecked = samplesChecked_;
         layout.Read = reader_.Regions();
         layout.BytesRead = reader_.BytesRead();
         return layout;
@@ -241,7 +250,7 @@ private:
         auto entries = ReadStsd(*stsd, video);
         if (!entries || entries->empty())
             return entries;
-        const auto found = SampleTablesIn(*tables, stbl);
+        auto found = SampleTablesIn(*tables, stbl);
         if (!found)
             return found.Error();
         auto checked = CheckSamples(*found, *entries);
@@ -272,37 +281,90 @@ private:
     // Sample 1, the first sample of each further description, and a spread
     // of sync samples (every one when thorough); false when the tables hold
     // no sample, as a fragmented file's do.
-    Result<bool> CheckSamples(const mp4::SampleTables& tables, std::vector<EntryRead>& entries)
+    Result<bool> CheckSamples(mp4::SampleTables& tables, std::vector<EntryRead>& entries)
     {
-        auto sync = mp4::SyncSamples(reader_, tables, thorough_ ? 0 : Mp4SyncSpread);
-        if (!sync)
-            return sync.Error();
         auto starts = mp4::DescriptionStarts(reader_, tables, entries.size());
         if (!starts)
             return starts.Error();
-        std::vector<std::uint64_t> numbers = *starts;
-        numbers.insert(numbers.begin(), 1);
-        numbers.insert(numbers.end(), sync->begin(), sync->end());
-        bool any = false;
-        std::vector<std::uint64_t> done;
-        for (std::uint64_t number : numbers) {
-            if (number == 0 || std::find(done.begin(), done.end(), number) != done.end())
+        Checked done;
+        starts->insert(starts->begin(), 1);
+        for (std::uint64_t number : *starts) {
+            auto checked = CheckSample(tables, entries, number, done, UINT64_MAX);
+            if (!checked)
+                return checked.Error();
+            if (number == 1 && !*checked)
+                return false;
+        }
+        // The spread lies all over the tables and the samples: reading ahead
+        // around each of its few entries would read far more than it needs.
+        reader_.Exact(true);
+        const std::uint64_t bytes = reader_.BytesRead();
+        const std::size_t reads = reader_.Reads();
+        auto checked = CheckSpread(tables, entries, done);
+        reader_.Exact(false);
+        spreadBytes_ += reader_.BytesRead() - bytes;
+        spreadReads_ += reader_.Reads() - reads;
+        if (!checked)
+            return checked.Error();
+        return true;
+    }
+
+    // The spread's samples are placed first and the file told of them all,
+    // so that the storage fetches them together; then each is checked.
+    Status CheckSpread(mp4::SampleTables& tables, std::vector<EntryRead>& entries, Checked& done)
+    {
+        const std::uint64_t before = reader_.BytesRead();
+        auto sync = mp4::SyncSamples(reader_, tables, thorough_ ? 0 : Mp4SyncSpread);
+        if (!sync)
+            return sync.Error();
+        std::vector<mp4::Sample> placed;
+        for (std::uint64_t number : *sync) {
+            if (number == 0 || done.count(number))
                 continue;
-            done.push_back(number);
-            const auto sample = mp4::SampleAt(reader_, tables, number);
+            // Within the spread's bound, less what the samples' own bytes
+            // take: a sample deep in a long chunk whose sizes would pass it
+            // is left.
+            const std::uint64_t used = reader_.BytesRead() - before, reserve = kSpreadReserve * (placed.size() + 1);
+            const std::uint64_t left = used + reserve < Mp4SpreadRead ? Mp4SpreadRead - used - reserve : 0;
+            const auto sample = mp4::SampleAt(reader_, tables, number, thorough_ ? UINT64_MAX : left);
             if (!sample)
                 return sample.Error();
-            if (!*sample)
-                return false;
-            const bool first = !any;
-            any = true;
-            if (auto checked = CheckInBand(**sample, entries, first ? kFirstAhead : kSpreadAhead); !checked)
-                return checked.Error();
-            const bool keyframe = !sync->empty() && number == sync->front();
-            if (tracks_ == 0 && (keyframe || (first && sync->empty())))
-                firstSample_ = Mp4Sample{(*sample)->Offset, (*sample)->Size, (*sample)->Description - 1};
+            if (*sample)
+                placed.push_back(**sample);
         }
-        return any;
+        for (const mp4::Sample& sample : placed)
+            reader_.WillRead(sample.Offset, std::min<std::uint64_t>(sample.Size, kSpreadAhead));
+        for (const mp4::Sample& sample : placed) {
+            done.emplace(sample.Number, Mp4Sample{sample.Offset, sample.Size, sample.Description - 1});
+            ++samplesChecked_;
+            if (auto checked = CheckInBand(sample, entries, kSpreadAhead); !checked)
+                return checked;
+        }
+        // The stream is told by a sync sample where there is one.
+        if (const auto first = sync->empty() ? done.end() : done.find(sync->front()); first != done.end() && !tracks_)
+            firstSample_ = first->second;
+        return Done{};
+    }
+
+    // Checks sample `number` once; false when it could not be placed.
+    Result<bool> CheckSample(mp4::SampleTables& tables, std::vector<EntryRead>& entries, std::uint64_t number,
+                             Checked& done, std::uint64_t maxSizes)
+    {
+        if (number == 0 || done.count(number))
+            return true;
+        const auto sample = mp4::SampleAt(reader_, tables, number, maxSizes);
+        if (!sample)
+            return sample.Error();
+        if (!*sample)
+            return false;
+        const Mp4Sample placed{(*sample)->Offset, (*sample)->Size, (*sample)->Description - 1};
+        done.emplace(number, placed);
+        ++samplesChecked_;
+        if (auto checked = CheckInBand(**sample, entries, done.size() == 1 ? kFirstAhead : kSpreadAhead); !checked)
+            return checked.Error();
+        if (done.size() == 1 && tracks_ == 0)
+            firstSample_ = placed;
+        return true;
     }
 
     // The first sample of the track in the first movie fragment that has one.
@@ -531,6 +593,8 @@ private:
     Box moov_;
     bool thorough_ = false;
     std::size_t tracks_ = 0; // the video tracks read so far
+    std::uint64_t spreadBytes_ = 0;
+    std::size_t spreadReads_ = 0, samplesChecked_ = 0;
     std::optional<Mp4Sample> firstSample_;
 };
 
@@ -549,7 +613,10 @@ bool IsMp4Start(std::span<const std::uint8_t> first)
     return false;
 }
 
-Result<Mp4Layout> LoadMp4(HeaderSource& source, bool thorough) { return Mp4Walk(source, thorough).Run(); }
+Result<Mp4Layout> LoadMp4(HeaderSource& source, const Mp4WalkOptions& options)
+{
+    return Mp4Walk(source, options).Run();
+}
 
 std::vector<FourCC> Mp4CodesFor(const FourCC& from, const std::optional<DolbyVision>& dolby)
 {

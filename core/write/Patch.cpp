@@ -58,8 +58,10 @@ bool SameBytes(const Regions& a, const Regions& b)
 Result<NewCodes> Asked(const CodeChange& change, const HeaderLayout& layout, HeaderSource& source,
                        PatchOutcome& outcome)
 {
+    // A used code not asked for is kept as it is, not stored again: an MP4
+    // whose video tracks differ in code has no one code to store in them all.
     if (!change.For)
-        return NewCodes{change.Used && layout.Used ? change.Used : Loaded(layout.Used),
+        return NewCodes{change.Used && layout.Used ? change.Used : std::nullopt,
                         change.Descr && layout.Descr ? change.Descr : Loaded(layout.Descr)};
     // An MP4 entry's code already says its bitstream: the sample is read only where the plan asks.
     if (change.For->ReadsStream)
@@ -69,7 +71,7 @@ Result<NewCodes> Asked(const CodeChange& change, const HeaderLayout& layout, Hea
         return Fail(FailureKind::BadCode, plan.Reason);
     if (plan.Result == Outcome::Skip)
         outcome.Action = PatchAction::Skipped;
-    return NewCodes{plan.Codes.Used && layout.Used ? plan.Codes.Used : Loaded(layout.Used),
+    return NewCodes{plan.Codes.Used && layout.Used ? plan.Codes.Used : std::nullopt,
                     plan.Codes.Descr && layout.Descr ? plan.Codes.Descr : Loaded(layout.Descr)};
 }
 

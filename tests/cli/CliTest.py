@@ -1257,6 +1257,34 @@ class Mp4Test(CliCase):
         self.assertEqual(probe_tag(mov), "avc1")
 
 
+    def test_every_video_track_changes_or_the_file_is_refused_whole(self):
+        def made(name, *codecs):
+            path = os.path.join(self.dir, name)
+            subprocess.run(FFMPEG + ["-f", "lavfi", "-i", "testsrc=size=64x48:rate=10", "-f", "lavfi", "-i",
+                                     "testsrc2=size=64x48:rate=10", "-t", "1", "-map", "0", "-map", "1",
+                                     "-x265-params", "log-level=none", *codecs, path], check=True)
+            return path
+
+        def tags(path):
+            return subprocess.run(["ffprobe", "-v", "error", "-select_streams", "v", "-show_entries",
+                                   "stream=codec_tag_string", "-of", "default=nw=1:nk=1", path],
+                                  capture_output=True, text=True, check=True).stdout.split()
+
+        both = made("both.mp4", "-c:v", "libx265")
+        rc, out, err = run("set", "--no-journal", "--thorough", "--used", "hvc1", both)
+        self.assertEqual(rc, 0, err)
+        self.assertEqual(tags(both), ["hvc1", "hvc1"])
+        mixed = made("mixed.mp4", "-c:v:0", "libx265", "-c:v:1", "libx264", "-tag:v:1", "avc3")
+        self.assertIn("(the video tracks: hev1 avc3), can become no other code", run("show", mixed)[1])
+        obj = json.loads(run("show", "--json", mixed)[1])
+        self.assertEqual([c["text"] for c in obj["tracks"]], ["hev1", "avc3"])
+        before = data(mixed)
+        rc, _, err = run("set", "--no-journal", "--used", "hvc1", mixed)
+        self.assertEqual(rc, 1)
+        self.assertIn('"avc3" can become "avc1"', err)
+        self.assertEqual(data(mixed), before)
+
+
 def dolby_vision(src, dst, code, record=None):
     """`src`, an MP4 whose moov follows its mdat, with its first video entry
     coded `code` and, given a (profile, level, compatibility) record, a dvvC
