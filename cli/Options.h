@@ -3,6 +3,7 @@
 // leaves every file as it was.
 
 #include "FourCC.h"
+#include "write/Batch.h"
 
 #include <optional>
 #include <string>
@@ -10,12 +11,6 @@
 #include <vector>
 
 namespace velmora::cli {
-
-// Files worked on at once by default, chosen by measurement (bench/RESULTS.md):
-// the workers mostly wait for the disk, first for the journal's sync, then
-// for the file's, and the more of them wait together, the more each sync
-// covers; 64 was the fastest or near it on 15 CPUs and pinned to 2.
-constexpr unsigned kDefaultJobs = 64;
 
 enum class Command { Show, Set, Repair, Undo, Codes };
 

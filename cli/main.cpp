@@ -9,8 +9,8 @@
 #include "Options.h"
 #include "Text.h"
 #include "Walk.h"
-#include "Workers.h"
 #include "journal/JournalPlace.h"
+#include "write/Batch.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -158,6 +158,15 @@ constexpr WordsTemplate kTemplates[] = {
     {ErrNotConnected, QT_TRANSLATE_NOOP("FailureWords", "Transport endpoint is not connected")},
     {ErrNotSupported, QT_TRANSLATE_NOOP("FailureWords", "Operation not supported")},
     {ErrInterrupted, QT_TRANSLATE_NOOP("FailureWords", "Interrupted system call")},
+
+    {PlayerApple, QT_TRANSLATE_NOOP("FailureWords", "Apple devices")},
+    {PlayerDivx, QT_TRANSLATE_NOOP("FailureWords", "DivX players")},
+    {PlanRemuxToMp4, QT_TRANSLATE_NOOP("FailureWords", "a remux to MP4")},
+    {PlanRemuxToAvi, QT_TRANSLATE_NOOP("FailureWords", "a remux to AVI")},
+    {PlanNotForApple, QT_TRANSLATE_NOOP("FailureWords", "%1 is not a code Apple devices play, and no code of its "
+                                                        "family is")},
+    {PlanNotMpeg4Part2, QT_TRANSLATE_NOOP("FailureWords", "DivX players play MPEG-4 Part 2, and this stream is %1")},
+    {PlanNoVideoCode, QT_TRANSLATE_NOOP("FailureWords", "the file has no used code to change")},
 };
 
 constexpr std::size_t kFirstTemplate = std::size_t(HeadOpen);
@@ -167,7 +176,7 @@ constexpr bool InOrder()
     for (std::size_t i = 0; i < std::size(kTemplates); ++i)
         if (std::size_t(kTemplates[i].Id) != kFirstTemplate + i)
             return false;
-    return std::size_t(ErrInterrupted) + 1 == kFirstTemplate + std::size(kTemplates);
+    return std::size_t(PlanNoVideoCode) + 1 == kFirstTemplate + std::size(kTemplates);
 }
 static_assert(InOrder(), "one template per WordsId, in its order");
 

@@ -133,6 +133,15 @@ enum class WordsId : std::uint8_t {
     ErrNotConnected,
     ErrNotSupported,
     ErrInterrupted,
+
+    // The players a batch can make files fit, and why a file is left as it is.
+    PlayerApple,
+    PlayerDivx,
+    PlanRemuxToMp4,
+    PlanRemuxToAvi,
+    PlanNotForApple,
+    PlanNotMpeg4Part2,
+    PlanNoVideoCode,
 };
 
 // A sentence by its template and the words of its parameters (%1, %2, ...),

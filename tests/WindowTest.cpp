@@ -504,21 +504,30 @@ private slots:
         QVERIFY(!form->Button2->Enabled());
     }
 
-    void commandLineGivesOneFileAsBytes()
+    void commandLineGivesTheFilesAsBytes()
     {
+        using A = TCommandLine::TAction;
+        const std::string folder = dir->Path().string();
         const struct {
             std::vector<const char*> args;
-            TCommandLine::TAction action;
-            std::optional<std::string> file;
+            A action;
+            std::vector<std::string> files;
+            std::optional<std::string> player;
+            bool many;
         } cases[] = {
-            {{"velmora"}, TCommandLine::TAction::Run, std::nullopt},
-            {{"velmora", "a\xff.avi"}, TCommandLine::TAction::Run, "a\xff.avi"},
-            {{"velmora", "--", "--help"}, TCommandLine::TAction::Run, "--help"},
-            {{"velmora", "-"}, TCommandLine::TAction::Run, "-"},
-            {{"velmora", "a.avi", "b.avi"}, TCommandLine::TAction::Several, "a.avi"},
-            {{"velmora", "a.avi", "--help"}, TCommandLine::TAction::Help, std::nullopt},
-            {{"velmora", "--version"}, TCommandLine::TAction::Version, std::nullopt},
-            {{"velmora", "--open", "a.avi"}, TCommandLine::TAction::Unknown, std::nullopt},
+            {{"velmora"}, A::Run, {}, {}, false},
+            {{"velmora", "a\xff.avi"}, A::Run, {"a\xff.avi"}, {}, false},
+            {{"velmora", "--", "--help"}, A::Run, {"--help"}, {}, false},
+            {{"velmora", "-"}, A::Run, {"-"}, {}, false},
+            {{"velmora", "a.avi", "b.avi"}, A::Run, {"a.avi", "b.avi"}, {}, true},
+            {{"velmora", folder.c_str()}, A::Run, {folder}, {}, true},
+            {{"velmora", "--for", "apple", "a.mp4"}, A::Run, {"a.mp4"}, "apple", true},
+            {{"velmora", "a.avi", "--for=divx"}, A::Run, {"a.avi"}, "divx", true},
+            {{"velmora", "--for", "tv", "a.avi"}, A::UnknownPlayer, {}, {}, false},
+            {{"velmora", "a.avi", "--for"}, A::NeedsValue, {}, {}, false},
+            {{"velmora", "a.avi", "--help"}, A::Help, {}, {}, false},
+            {{"velmora", "--version"}, A::Version, {}, {}, false},
+            {{"velmora", "--open", "a.avi"}, A::Unknown, {}, {}, false},
         };
         for (const auto& c : cases) {
             std::vector<char*> argv;
@@ -526,8 +535,11 @@ private slots:
                 argv.push_back(const_cast<char*>(arg));
             const TCommandLine line = ParseCommandLine(int(argv.size()), argv.data());
             QCOMPARE(line.Action, c.action);
-            if (c.action == TCommandLine::TAction::Run)
-                QCOMPARE(line.File, c.file);
+            if (c.action != A::Run)
+                continue;
+            QCOMPARE(line.Files, c.files);
+            QCOMPARE(line.Player, c.player);
+            QCOMPARE(line.ForManyFiles(), c.many);
         }
     }
 
@@ -555,7 +567,7 @@ private slots:
         QCOMPARE(form->OpenDialog1->StartFolder(), QString::fromStdString(dir->Path().string()));
     }
 
-    void dropOfSeveralFilesOrOfTextChangesNothing()
+    void dropOfTextChangesNothing()
     {
         const QString avi = Put("a.avi", fixtures::MakeAvi("DIVX", "DX50"));
         const QString other = Put("b.avi", fixtures::MakeAvi("XVID", "XVID"));
@@ -565,7 +577,6 @@ private slots:
             QMimeData* data;
             const char* said;
         } drops[] = {
-            {Urls({QUrl::fromLocalFile(other), QUrl::fromLocalFile(avi)}), "2 items were dropped"},
             {Text("file"), "Only a file on this computer"},
             {Text(other), "Only a file on this computer"},
             {Urls({QUrl("https://example.org/b.avi")}), "Only a file on this computer"},

@@ -4,130 +4,44 @@
 <context>
     <name>CommandLine</name>
     <message>
-        <source>Usage: velmora [FILE]</source>
-        <translation>Usage : velmora [FICHIER]</translation>
-    </message>
-    <message>
-        <source>Opens the window that changes the video codes (FourCC) in the header of an AVI, OGM, Matroska or MP4 file,
-with FILE loaded when it is given.
-
-  --help     show this text
-  --version  show the version
-
-velmora-cli changes the codes of many files at once.</source>
-        <translation>Ouvre la fenêtre qui change les codes vidéo (FourCC) dans l’en-tête d’un fichier AVI, OGM, Matroska ou MP4,
-avec FICHIER chargé s’il est donné.
-
-  --help     affiche ce texte
-  --version  affiche la version
-
-velmora-cli change les codes de nombreux fichiers à la fois.</translation>
-    </message>
-    <message>
-        <source>velmora: the window works on one file; velmora-cli changes the codes of many.</source>
-        <translation>velmora : la fenêtre travaille sur un seul fichier ; velmora-cli change les codes de plusieurs.</translation>
-    </message>
-    <message>
         <source>velmora: unknown option &quot;%1&quot;.</source>
         <translation>velmora : option inconnue « %1 ».</translation>
     </message>
-</context>
-<context>
-    <name>FileNames</name>
     <message>
-        <source>Could not open &quot;%1&quot;.
+        <source>or</source>
+        <translation>ou</translation>
+    </message>
+    <message>
+        <source>Usage: velmora [--for PLAYER] [FILE|FOLDER]...</source>
+        <translation>Usage : velmora [--for LECTEUR] [FICHIER|DOSSIER]...</translation>
+    </message>
+    <message>
+        <source>Opens the window that changes the video codes (FourCC) in the header of an AVI, OGM, Matroska or MP4 file,
+with FILE loaded when it is given. Several files, or a folder, open the window for
+many files, which lists each with what it becomes for the player chosen.
 
-More than one file in its folder has a name that is shown like this one, so which of them was chosen cannot be told. Give the file on the command line (velmora FILE) or drop it on the window.
+  --for PLAYER  the many-files window&apos;s choice: %1
+  --help        show this text
+  --version     show the version
 
-No file was opened.</source>
-        <translation>Impossible d’ouvrir « %1 ».
+velmora-cli changes the codes of many files from a terminal.</source>
+        <translation>Ouvre la fenêtre qui change les codes vidéo (FourCC) dans l&apos;en-tête d&apos;un fichier AVI, OGM, Matroska ou MP4,
+avec FICHIER chargé s&apos;il est donné. Plusieurs fichiers, ou un dossier, ouvrent la fenêtre
+pour plusieurs fichiers, qui montre pour chacun ce qu&apos;il devient pour le lecteur choisi.
 
-Plusieurs fichiers de son dossier ont un nom affiché comme celui-ci ; on ne peut donc pas savoir lequel a été choisi. Donnez le fichier sur la ligne de commande (velmora FICHIER) ou déposez-le sur la fenêtre.
+  --for LECTEUR  le choix de la fenêtre pour plusieurs fichiers : %1
+  --help         affiche ce texte
+  --version      affiche la version
 
-Aucun fichier n’a été ouvert.</translation>
+velmora-cli change les codes de nombreux fichiers depuis un terminal.</translation>
     </message>
     <message>
-        <source>A file name cannot hold a zero character.</source>
-        <translation>Un nom de fichier ne peut pas contenir de caractère nul.</translation>
-    </message>
-</context>
-<context>
-    <name>TApplication</name>
-    <message>
-        <source>%1: no display to show the window on (%2).</source>
-        <translation>%1 : aucun écran où afficher la fenêtre (%2).</translation>
-    </message>
-</context>
-<context>
-    <name>TForm1</name>
-    <message>
-        <source>Media files (%1)</source>
-        <translation>Fichiers multimédias (%1)</translation>
+        <source>velmora: --for takes %1, not &quot;%2&quot;.</source>
+        <translation>velmora : --for prend %1, pas « %2 ».</translation>
     </message>
     <message>
-        <source>All files</source>
-        <translation>Tous les fichiers</translation>
-    </message>
-    <message>
-        <source>File</source>
-        <translation>Fichier</translation>
-    </message>
-    <message>
-        <source>Choose a file</source>
-        <translation>Choisir un fichier</translation>
-    </message>
-    <message>
-        <source>FourCC used</source>
-        <translation>FourCC utilisé</translation>
-    </message>
-    <message>
-        <source>FourCC used:</source>
-        <translation>Utilisé :</translation>
-    </message>
-    <message>
-        <source>Apply</source>
-        <translation>Appliquer</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Fermer</translation>
-    </message>
-    <message>
-        <source>FourCC descr</source>
-        <translation>FourCC description</translation>
-    </message>
-    <message>
-        <source>FourCC descr:</source>
-        <translation>Description :</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n items were dropped, but the window opens one file at a time; velmora-cli changes the codes of many files.
-
-No file was opened.</source>
-        <translation>
-            <numerusform>%n élément a été déposé, mais la fenêtre n’ouvre qu’un fichier à la fois ; velmora-cli change les codes de plusieurs fichiers.
-
-Aucun fichier n’a été ouvert.</numerusform>
-            <numerusform>%n éléments ont été déposés, mais la fenêtre n’ouvre qu’un fichier à la fois ; velmora-cli change les codes de plusieurs fichiers.
-
-Aucun fichier n’a été ouvert.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Only a file on this computer can be dropped here: what was dropped is text, or the address of something elsewhere.
-
-No file was opened.</source>
-        <translation>Seul un fichier de cet ordinateur peut être déposé ici : ce qui a été déposé est du texte, ou l’adresse de quelque chose d’ailleurs.
-
-Aucun fichier n’a été ouvert.</translation>
-    </message>
-    <message>
-        <source>The box &quot;%1&quot; is empty, and an empty box is not a code. A code of four zero bytes is written only by velmora-cli set --%2 &apos;&apos;.</source>
-        <translation>La case « %1 » est vide, et une case vide n’est pas un code. Seul velmora-cli set --%2 &apos;&apos; écrit un code de quatre octets nuls.</translation>
-    </message>
-    <message>
-        <source>Done!</source>
-        <translation>Terminé !</translation>
+        <source>velmora: --for needs a player: %1.</source>
+        <translation>velmora : --for demande un lecteur : %1.</translation>
     </message>
 </context>
 <context>
@@ -551,6 +465,331 @@ Aucun fichier n’a été ouvert.</translation>
     <message>
         <source>Interrupted system call</source>
         <translation>l’appel système a été interrompu</translation>
+    </message>
+    <message>
+        <source>Apple devices</source>
+        <translation>Appareils Apple</translation>
+    </message>
+    <message>
+        <source>DivX players</source>
+        <translation>Lecteurs DivX</translation>
+    </message>
+    <message>
+        <source>a remux to MP4</source>
+        <translation>un remultiplexage en MP4</translation>
+    </message>
+    <message>
+        <source>a remux to AVI</source>
+        <translation>un remultiplexage en AVI</translation>
+    </message>
+    <message>
+        <source>%1 is not a code Apple devices play, and no code of its family is</source>
+        <translation>%1 n&apos;est pas un code que les appareils Apple lisent, et aucun code de sa famille ne l&apos;est</translation>
+    </message>
+    <message>
+        <source>DivX players play MPEG-4 Part 2, and this stream is %1</source>
+        <translation>les lecteurs DivX lisent le MPEG-4 Part 2, et ce flux est %1</translation>
+    </message>
+    <message>
+        <source>the file has no used code to change</source>
+        <translation>le fichier n&apos;a pas de code utilisé à changer</translation>
+    </message>
+</context>
+<context>
+    <name>FileNames</name>
+    <message>
+        <source>Could not open &quot;%1&quot;.
+
+More than one file in its folder has a name that is shown like this one, so which of them was chosen cannot be told. Give the file on the command line (velmora FILE) or drop it on the window.
+
+No file was opened.</source>
+        <translation>Impossible d’ouvrir « %1 ».
+
+Plusieurs fichiers de son dossier ont un nom affiché comme celui-ci ; on ne peut donc pas savoir lequel a été choisi. Donnez le fichier sur la ligne de commande (velmora FICHIER) ou déposez-le sur la fenêtre.
+
+Aucun fichier n’a été ouvert.</translation>
+    </message>
+    <message>
+        <source>A file name cannot hold a zero character.</source>
+        <translation>Un nom de fichier ne peut pas contenir de caractère nul.</translation>
+    </message>
+</context>
+<context>
+    <name>ManyFilesModel</name>
+    <message>
+        <source>File</source>
+        <translation>Fichier</translation>
+    </message>
+    <message>
+        <source>Container</source>
+        <translation>Conteneur</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Stream</source>
+        <translation>Flux</translation>
+    </message>
+    <message>
+        <source>Becomes (or why not)</source>
+        <translation>Devient (ou pourquoi pas)</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>Résultat</translation>
+    </message>
+    <message>
+        <source>no: %1</source>
+        <translation>non : %1</translation>
+    </message>
+    <message>
+        <source>reading…</source>
+        <translation>lecture…</translation>
+    </message>
+    <message>
+        <source>right already</source>
+        <translation>déjà bon</translation>
+    </message>
+    <message>
+        <source>no: needs %1</source>
+        <translation>non : demande %1</translation>
+    </message>
+</context>
+<context>
+    <name>ManyFilesWindow</name>
+    <message>
+        <source>failed: %1 %2</source>
+        <translation>échec : %1 %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>Velmora – %n files</source>
+        <translation>
+            <numerusform>Velmora – %n fichier</numerusform>
+            <numerusform>Velmora – %n fichiers</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Looking for files…</source>
+        <translation>Recherche des fichiers…</translation>
+    </message>
+    <message>
+        <source>&amp;For:</source>
+        <translation>&amp;Pour :</translation>
+    </message>
+    <message>
+        <source>Code:</source>
+        <translation>Code :</translation>
+    </message>
+    <message>
+        <source>&amp;used</source>
+        <translation>&amp;utilisé</translation>
+    </message>
+    <message>
+        <source>&amp;descr</source>
+        <translation>&amp;descr.</translation>
+    </message>
+    <message>
+        <source>FourCC used</source>
+        <translation>FourCC utilisé</translation>
+    </message>
+    <message>
+        <source>FourCC descr</source>
+        <translation>FourCC descr</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Fichiers</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Progression</translation>
+    </message>
+    <message>
+        <source>&amp;Apply</source>
+        <translation>&amp;Appliquer</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Appliquer</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>A&amp;nnuler</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Fermer</translation>
+    </message>
+    <message>
+        <source>No video files were found.</source>
+        <translation>Aucun fichier vidéo n&apos;a été trouvé.</translation>
+    </message>
+    <message>
+        <source>Reading the files…</source>
+        <translation>Lecture des fichiers…</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files read.</source>
+        <translation>
+            <numerusform>%n fichier lu.</numerusform>
+            <numerusform>%n fichiers lus.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>No file is planned for a change: nothing was written.</source>
+        <translation>Aucun fichier n&apos;est prévu pour un changement : rien n&apos;a été écrit.</translation>
+    </message>
+    <message>
+        <source>Applying…</source>
+        <translation>Application…</translation>
+    </message>
+    <message>
+        <source>changed %1 → %2</source>
+        <translation>changé %1 → %2</translation>
+    </message>
+    <message>
+        <source>descr %1 → %2</source>
+        <translation>descr. %1 → %2</translation>
+    </message>
+    <message>
+        <source>unchanged</source>
+        <translation>inchangé</translation>
+    </message>
+    <message>
+        <source>Putting the files back…</source>
+        <translation>Remise des fichiers en l&apos;état…</translation>
+    </message>
+    <message>
+        <source>put back</source>
+        <translation>remis en l&apos;état</translation>
+    </message>
+    <message>
+        <source>unchanged (it holds the old bytes)</source>
+        <translation>inchangé (il contient les anciens octets)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: %2 of %n files changed.</source>
+        <translation>
+            <numerusform>%1 : %2 fichier changé sur %n.</numerusform>
+            <numerusform>%1 : %2 fichiers changés sur %n.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n were as they should be already.</source>
+        <translation>
+            <numerusform>%n était déjà comme il faut.</numerusform>
+            <numerusform>%n étaient déjà comme il faut.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n failed: see the Result column.</source>
+        <translation>
+            <numerusform>%n en échec : voir la colonne Résultat.</numerusform>
+            <numerusform>%n en échec : voir la colonne Résultat.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n were not begun and are unchanged.</source>
+        <translation>
+            <numerusform>%n n&apos;a pas été commencé et est inchangé.</numerusform>
+            <numerusform>%n n&apos;ont pas été commencés et sont inchangés.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Finishing the files in hand; the rest stay as they are…</source>
+        <translation>Les fichiers en cours sont terminés ; les autres restent tels quels…</translation>
+    </message>
+</context>
+<context>
+    <name>TApplication</name>
+    <message>
+        <source>%1: no display to show the window on (%2).</source>
+        <translation>%1 : aucun écran où afficher la fenêtre (%2).</translation>
+    </message>
+</context>
+<context>
+    <name>TForm1</name>
+    <message>
+        <source>Media files (%1)</source>
+        <translation>Fichiers multimédias (%1)</translation>
+    </message>
+    <message>
+        <source>All files</source>
+        <translation>Tous les fichiers</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Fichier</translation>
+    </message>
+    <message>
+        <source>Choose a file</source>
+        <translation>Choisir un fichier</translation>
+    </message>
+    <message>
+        <source>FourCC used</source>
+        <translation>FourCC utilisé</translation>
+    </message>
+    <message>
+        <source>FourCC used:</source>
+        <translation>Utilisé :</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Appliquer</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>FourCC descr</source>
+        <translation>FourCC description</translation>
+    </message>
+    <message>
+        <source>FourCC descr:</source>
+        <translation>Description :</translation>
+    </message>
+    <message>
+        <source>Only a file on this computer can be dropped here: what was dropped is text, or the address of something elsewhere.
+
+No file was opened.</source>
+        <translation>Seul un fichier de cet ordinateur peut être déposé ici : ce qui a été déposé est du texte, ou l’adresse de quelque chose d’ailleurs.
+
+Aucun fichier n’a été ouvert.</translation>
+    </message>
+    <message>
+        <source>The box &quot;%1&quot; is empty, and an empty box is not a code. A code of four zero bytes is written only by velmora-cli set --%2 &apos;&apos;.</source>
+        <translation>La case « %1 » est vide, et une case vide n’est pas un code. Seul velmora-cli set --%2 &apos;&apos; écrit un code de quatre octets nuls.</translation>
+    </message>
+    <message>
+        <source>Done!</source>
+        <translation>Terminé !</translation>
+    </message>
+    <message>
+        <source>Stream: %1</source>
+        <translation>Flux : %1</translation>
+    </message>
+    <message>
+        <source>a code Velmora does not know</source>
+        <translation>un code que Velmora ne connaît pas</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1 : %2</translation>
+    </message>
+    <message>
+        <source>Write it all the same?</source>
+        <translation>L&apos;écrire quand même ?</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot become &quot;%2&quot;: its code can become only %3.</source>
+        <translation>« %1 » ne peut pas devenir « %2 » : son code ne peut devenir que %3.</translation>
     </message>
 </context>
 </TS>

@@ -1,4 +1,4 @@
-#include "Workers.h"
+#include "write/Batch.h"
 
 #ifndef _WIN32
 #include <pthread.h>
@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-namespace velmora::cli {
+namespace velmora {
 
 namespace {
 
@@ -147,4 +147,4 @@ std::size_t RunWorkers(const BatchWork& work, unsigned jobs)
     return Pool(work).Run(unsigned(std::min<std::size_t>(jobs, work.Count)));
 }
 
-} // namespace velmora::cli
+} // namespace velmora

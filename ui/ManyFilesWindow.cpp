@@ -1,0 +1,353 @@
+#include "ManyFilesWindow.h"
+
+#include "FailureText.h"
+#include "Forms.h"
+#include "journal/JournalPlace.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <cstdlib>
+
+namespace {
+
+std::string Environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+QString CodeText(const std::optional<velmora::FourCC>& code)
+{
+    return code ? QString::fromStdString(velmora::CodeToText(*code)) : QString();
+}
+
+// The plan for codes typed: each field the file has gets the code typed for it.
+velmora::PlayerPlan PlanCodes(const velmora::HeaderCodes& codes, std::optional<velmora::FourCC> used,
+                              std::optional<velmora::FourCC> descr)
+{
+    velmora::NewCodes wanted;
+    if (used && codes.Used)
+        wanted.Used = used;
+    if (descr && codes.Descr)
+        wanted.Descr = descr;
+    if (!wanted.Used && !wanted.Descr)
+        return {velmora::Outcome::Refuse, {}, velmora::Say(velmora::WordsId::PlanNoVideoCode)};
+    if ((!wanted.Used || wanted.Used == codes.Used) && (!wanted.Descr || wanted.Descr == codes.Descr))
+        return {velmora::Outcome::Right, {}, {}};
+    if (auto fits = velmora::CheckFits(codes, wanted, false); !fits)
+        return {velmora::Outcome::Refuse, {}, fits.Error().Reason};
+    return {velmora::Outcome::Change, wanted, {}};
+}
+
+// "failed: it is read-only. The file was not changed."
+QString FailedText(const velmora::Failure& failure)
+{
+    return ManyFilesWindow::tr("failed: %1 %2")
+        .arg(FailureText::Of(failure.Reason), FailureText::Of(velmora::ChangeSentence(failure)));
+}
+
+} // namespace
+
+ManyFilesWindow::ManyFilesWindow(std::vector<std::string> arguments, const std::optional<std::string>& player)
+    : player_(player), choiceMade_(player.has_value())
+{
+    setWindowTitle(tr("Velmora – %n files", nullptr, 0));
+    BuildControls();
+    SetBusy(false);
+    progress_->setRange(0, 0);
+    status_->setText(tr("Looking for files…"));
+    work_.Start([this, arguments = std::move(arguments)](const std::atomic<bool>& stop) {
+        ReadFiles(
+            this, arguments, stop, [this](std::vector<std::string> files) { Listed(std::move(files)); },
+            [this](std::size_t first, std::vector<velmora::Result<velmora::HeaderCodes>> read) {
+                Read(first, std::move(read));
+            });
+    });
+}
+
+ManyFilesWindow::~ManyFilesWindow() { work_.Finish(); }
+
+void ManyFilesWindow::BuildControls()
+{
+    resize(860, 420);
+    auto* forLabel = new QLabel(tr("&For:"), this);
+    for_ = new QComboBox(this);
+    for (const velmora::Player& player : velmora::Players())
+        for_->addItem(FailureText::Of(velmora::Say(player.Title)), QString::fromUtf8(player.Name.data()));
+    for_->addItem(tr("Code:"), QString());
+    forLabel->setBuddy(for_);
+    auto* usedLabel = new QLabel(tr("&used"), this);
+    used_ = new QLineEdit(this);
+    auto* descrLabel = new QLabel(tr("&descr"), this);
+    descr_ = new QLineEdit(this);
+    for (auto [label, edit, name] :
+         {std::tuple{usedLabel, used_, tr("FourCC used")}, {descrLabel, descr_, tr("FourCC descr")}}) {
+        label->setBuddy(edit);
+        edit->setMaxLength(4);
+        edit->setFixedWidth(60);
+        edit->setAccessibleName(name);
+    }
+    auto* top = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{forLabel, for_, usedLabel, used_, descrLabel, descr_})
+        top->addWidget(w);
+    top->addStretch(1);
+
+    table_ = new QTableView(this);
+    table_->setModel(&model_);
+    table_->setAccessibleName(tr("Files"));
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setWordWrap(false);
+    table_->verticalHeader()->hide();
+    table_->horizontalHeader()->setStretchLastSection(true);
+    table_->setColumnWidth(ManyFilesModel::File, 260);
+    table_->setColumnWidth(ManyFilesModel::Stream, 150);
+    table_->setColumnWidth(ManyFilesModel::Becomes, 170);
+
+    progress_ = new QProgressBar(this);
+    progress_->setAccessibleName(tr("Progress"));
+    status_ = new QLabel(this);
+    status_->setTextFormat(Qt::PlainText);
+    apply_ = new QPushButton(tr("&Apply"), this);
+    apply_->setDefault(true);
+    apply_->setAccessibleName(tr("Apply"));
+    undo_ = new QPushButton(tr("&Undo"), this);
+    undo_->setAccessibleName(tr("Undo"));
+    close_ = new QPushButton(tr("&Close"), this);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(status_, 1);
+    bottom->addWidget(apply_);
+    bottom->addWidget(undo_);
+    bottom->addWidget(close_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(table_, 1);
+    layout->addWidget(progress_);
+    layout->addLayout(bottom);
+
+    setTabOrder(for_, used_);
+    setTabOrder(used_, descr_);
+    setTabOrder(descr_, table_);
+    setTabOrder(table_, apply_);
+    setTabOrder(apply_, undo_);
+    setTabOrder(undo_, close_);
+
+    if (player_)
+        for (int i = 0; i < for_->count(); ++i)
+            if (for_->itemData(i).toString().toStdString() == *player_)
+                for_->setCurrentIndex(i);
+    connect(for_, &QComboBox::activated, this, [this] {
+        choiceMade_ = true;
+        ChoiceChanged();
+    });
+    connect(used_, &QLineEdit::textChanged, this, [this] { ChoiceChanged(); });
+    connect(descr_, &QLineEdit::textChanged, this, [this] { ChoiceChanged(); });
+    connect(apply_, &QPushButton::clicked, this, [this] { Apply(); });
+    connect(undo_, &QPushButton::clicked, this, [this] { Undo(); });
+    connect(close_, &QPushButton::clicked, this, [this] { reject(); });
+    ChoiceChanged();
+}
+
+std::string ManyFilesWindow::JournalPath() const { return journal_ ? journal_->Path() : std::string(); }
+
+void ManyFilesWindow::ChoiceChanged()
+{
+    const std::string name = for_->currentData().toString().toStdString();
+    const bool codes = name.empty();
+    used_->setEnabled(codes && !busy_);
+    descr_->setEnabled(codes && !busy_);
+    if (const velmora::Player* player = velmora::PlayerNamed(name)) {
+        model_.SetPlanner([player](const velmora::HeaderCodes& c) { return player->Plan(c, c.Stream); });
+        return;
+    }
+    const auto used = used_->text().isEmpty() ? std::nullopt : velmora::TextToCode(used_->text().toStdString());
+    const auto descr = descr_->text().isEmpty() ? std::nullopt : velmora::TextToCode(descr_->text().toStdString());
+    model_.SetPlanner([used, descr](const velmora::HeaderCodes& c) { return PlanCodes(c, used, descr); });
+}
+
+void ManyFilesWindow::Listed(std::vector<std::string> files)
+{
+    setWindowTitle(tr("Velmora – %n files", nullptr, int(files.size())));
+    for (std::size_t i = 0; i < files.size(); ++i)
+        rowOf_.emplace(files[i], i);
+    model_.AddPaths(files);
+    progress_->setRange(0, int(files.size()));
+    progress_->setValue(0);
+    status_->setText(files.empty() ? tr("No video files were found.") : tr("Reading the files…"));
+}
+
+void ManyFilesWindow::Read(std::size_t first, std::vector<velmora::Result<velmora::HeaderCodes>> read)
+{
+    bool mp4 = false;
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        mp4 = mp4 || (read[i] && read[i]->Format == velmora::HeaderFormat::Mp4);
+        model_.SetRead(first + i, std::move(read[i]));
+    }
+    // Apple devices are what a folder with MP4 files in it is most likely for.
+    if (mp4 && !choiceMade_) {
+        choiceMade_ = true;
+        for_->setCurrentIndex(for_->findData(QStringLiteral("apple")));
+        ChoiceChanged();
+    }
+    progress_->setValue(int(model_.CountRead()));
+    if (model_.CountRead() == model_.Count())
+        status_->setText(tr("%n files read.", nullptr, int(model_.Count())));
+}
+
+void ManyFilesWindow::SetBusy(bool busy)
+{
+    busy_ = busy;
+    for_->setEnabled(!busy);
+    apply_->setEnabled(!busy);
+    undo_->setEnabled(!busy && journal_);
+    ChoiceChanged();
+}
+
+void ManyFilesWindow::Step() { progress_->setValue(progress_->value() + 1); }
+
+void ManyFilesWindow::Apply()
+{
+    if (busy_ || work_.Running())
+        return;
+    std::vector<PlannedChange> changes;
+    for (std::size_t i = 0; i < model_.Count(); ++i) {
+        const ManyFilesRow& row = model_.Row(i);
+        if (row.Codes && row.Plan.Result == velmora::Outcome::Change)
+            changes.push_back({i, row.Path, row.Plan.Codes, row.Plan.Force});
+    }
+    if (changes.empty()) {
+        ShowMessage(tr("No file is planned for a change: nothing was written."));
+        return;
+    }
+    auto place = velmora::NewJournalPath(velmora::JournalFolder(Environment("XDG_STATE_HOME"), Environment("HOME")));
+    if (!place) {
+        ShowErrorMessage(FailureText::Of(velmora::Say(velmora::WordsId::JournalRefused, {place.Error().Reason})) +
+                         "\n\n" + FailureText::Of(velmora::Say(velmora::WordsId::Unchanged)));
+        return;
+    }
+    journal_ = std::make_unique<velmora::Journal>(*place);
+    planned_ = changes.size();
+    changed_ = failed_ = same_ = 0;
+    SetBusy(true);
+    progress_->setRange(0, int(changes.size()));
+    progress_->setValue(0);
+    status_->setText(tr("Applying…"));
+    velmora::Journal& journal = *journal_;
+    work_.Start([this, changes = std::move(changes), &journal](const std::atomic<bool>& stop) {
+        ApplyChanges(this, changes, journal, stop,
+                     [this](std::size_t row, velmora::Result<velmora::PatchOutcome> outcome) { Landed(row, outcome); });
+        BackgroundWork::Post(this, [this] { Finished(tr("Apply")); });
+    });
+}
+
+void ManyFilesWindow::Landed(std::size_t row, const velmora::Result<velmora::PatchOutcome>& outcome)
+{
+    Step();
+    if (!outcome) {
+        ++failed_;
+        model_.SetResult(row, FailedText(outcome.Error()));
+        return;
+    }
+    const velmora::HeaderCodes& before = outcome->Before;
+    const velmora::HeaderCodes& after = outcome->After;
+    if (outcome->Action == velmora::PatchAction::Changed) {
+        ++changed_;
+        QString text = tr("changed %1 → %2").arg(CodeText(before.Used), CodeText(after.Used));
+        if (before.Descr != after.Descr)
+            text += ", " + tr("descr %1 → %2").arg(CodeText(before.Descr), CodeText(after.Descr));
+        model_.SetResult(row, text);
+    } else {
+        ++same_;
+        model_.SetResult(row, tr("unchanged"));
+    }
+    velmora::HeaderCodes now = after;
+    now.Stream = model_.Row(row).Codes ? model_.Row(row).Codes->Stream : after.Stream;
+    model_.SetRead(row, now);
+}
+
+void ManyFilesWindow::Undo()
+{
+    if (busy_ || work_.Running() || !journal_)
+        return;
+    auto contents = velmora::ReadJournal(journal_->Path());
+    if (!contents) {
+        ShowErrorMessage(FailureText::Of(contents.Error()));
+        return;
+    }
+    planned_ = contents->Entries.size();
+    changed_ = failed_ = same_ = 0;
+    SetBusy(true);
+    progress_->setRange(0, int(planned_));
+    progress_->setValue(0);
+    status_->setText(tr("Putting the files back…"));
+    work_.Start([this, entries = std::move(contents->Entries)](const std::atomic<bool>& stop) {
+        UndoChanges(
+            this, entries, stop, [this](const velmora::JournalEntry& entry, velmora::Result<UndoAction> result) {
+                auto now = velmora::Inspect(velmora::FilePlace(velmora::PathToOpen(entry)));
+                BackgroundWork::Post(this, [this, entry, result, now = std::move(now)] { Undone(entry, result, now); });
+            });
+        BackgroundWork::Post(this, [this] { Finished(tr("Undo")); });
+    });
+}
+
+void ManyFilesWindow::Undone(const velmora::JournalEntry& entry, const velmora::Result<UndoAction>& result,
+                             velmora::Result<velmora::HeaderCodes> now)
+{
+    Step();
+    const auto at = rowOf_.find(entry.Path);
+    if (!result)
+        ++failed_;
+    else if (*result == UndoAction::Restored)
+        ++changed_;
+    else
+        ++same_;
+    if (at == rowOf_.end())
+        return;
+    model_.SetResult(at->second, !result                           ? FailedText(result.Error())
+                                 : *result == UndoAction::Restored ? tr("put back")
+                                                                   : tr("unchanged (it holds the old bytes)"));
+    if (now)
+        model_.SetRead(at->second, std::move(now));
+}
+
+void ManyFilesWindow::Finished(const QString& what)
+{
+    const std::size_t notBegun = planned_ - changed_ - failed_ - same_;
+    SetBusy(false);
+    status_->setText(QString());
+    if (closeWhenDone_) {
+        QDialog::reject();
+        return;
+    }
+    QString text = tr("%1: %2 of %n files changed.", nullptr, int(planned_)).arg(what).arg(changed_);
+    if (same_)
+        text += "\n" + tr("%n were as they should be already.", nullptr, int(same_));
+    if (failed_)
+        text += "\n" + tr("%n failed: see the Result column.", nullptr, int(failed_));
+    if (notBegun)
+        text += "\n" + tr("%n were not begun and are unchanged.", nullptr, int(notBegun));
+    (failed_ ? ShowErrorMessage : ShowMessage)(text);
+}
+
+// Closing during Apply or Undo finishes the files in hand and leaves the
+// rest untouched; the window closes once they are done.
+void ManyFilesWindow::reject()
+{
+    if (busy_) {
+        closeWhenDone_ = true;
+        work_.AskToStop();
+        status_->setText(tr("Finishing the files in hand; the rest stay as they are…"));
+        return;
+    }
+    work_.Finish();
+    QDialog::reject();
+}
