@@ -1,12 +1,15 @@
 // The window under Qt's offscreen platform: its start state, keys, and the
 // open and apply handlers with the dialog answered and the boxes read back,
 // the apply's undo journal undone by velmora-cli;
-// files given at start and dropped, names as bytes, and the window's languages.
+// files given at start and dropped, names as bytes, and the window's languages;
+// the window for many files: a folder listed, planned, applied and undone.
 
 #include "CommandLine.h"
 #include "FailureText.h"
 #include "FileNames.h"
 #include "Fixtures.h"
+#include "ManyFilesWindow.h"
+#include "Mp4Fixtures.h"
 #include "Translations.h"
 #include "Unit1.h"
 #include "write/LoadedHeader.h"
@@ -20,6 +23,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSettings>
+#include <QTableView>
 #include <QTimer>
 #include <QtTest>
 
@@ -342,6 +346,36 @@ private slots:
         QCOMPARE(std::string(bytes.begin() + 188, bytes.begin() + 192), std::string("XVID"));
     }
 
+    // After Apply the window shows the file as it is now: the list offers
+    // what the new code can become, the tooltip names the new code, and a
+    // code the container cannot take is refused without a question first.
+    void afterApplyTheWindowShowsTheFileAsItIsNow()
+    {
+        const QString mp4 = Put("a.mp4", fixtures::mp4::MakeMp4());
+        Open(mp4);
+        const auto items = [&] {
+            QStringList list;
+            for (int i = 0; i < Box(*form->ComboBox1)->count(); ++i)
+                list << Box(*form->ComboBox1)->itemText(i);
+            return list;
+        };
+        QCOMPARE(items(), QStringList{"hvc1"});
+        form->ComboBox1->SetText("hvc1");
+        auto seen = AnswerNextBox();
+        form->Button2->Click();
+        QCOMPARE(seen->text, QString("Done!"));
+        QCOMPARE(form->ComboBox1->Text(), QString("hvc1"));
+        QCOMPARE(items(), QStringList{"hev1"});
+        QVERIFY(form->ComboBox1->Widget()->toolTip().startsWith("hvc1: "));
+        const auto bytes = fixtures::ReadFile(mp4.toStdString());
+        form->ComboBox1->SetText("avc1");
+        seen = AnswerNextBox();
+        form->Button2->Click();
+        QCOMPARE(seen->buttons, 1); // an error box, not "Write it all the same?"
+        QVERIFY2(seen->text.contains("can become only hev1"), qPrintable(seen->text));
+        QCOMPARE(fixtures::ReadFile(mp4.toStdString()), bytes);
+    }
+
     // Each Apply adds its line to the window's one journal before the file
     // changes, so velmora-cli puts back the bytes from before the first.
     void velmoraCliUndoesTheApplies()
@@ -567,6 +601,32 @@ private slots:
         QCOMPARE(form->OpenDialog1->StartFolder(), QString::fromStdString(dir->Path().string()));
     }
 
+    // Several files, or one folder, open the window for many files; the main
+    // window keeps the file it has.
+    void dropOfSeveralFilesOrAFolderOpensTheManyFilesWindow()
+    {
+        const QString avi = Put("a.avi", fixtures::MakeAvi("DIVX", "DX50"));
+        const QString other = Put("b.avi", fixtures::MakeAvi("XVID", "XVID"));
+        Open(avi);
+        const struct {
+            QMimeData* data;
+            const char* title;
+        } drops[] = {
+            {Urls({QUrl::fromLocalFile(other), QUrl::fromLocalFile(avi)}), "Velmora – 2 files"},
+            {Urls({QUrl::fromLocalFile(QString::fromStdString(dir->Path().string()))}), "Velmora – 2 files"},
+        };
+        for (const auto& drop : drops) {
+            DropOn(Box(*form->ComboBox1)->lineEdit(), drop.data);
+            ManyFilesWindow* many = nullptr;
+            QTRY_VERIFY((many = dynamic_cast<ManyFilesWindow*>(QApplication::activeWindow())) != nullptr);
+            QTRY_COMPARE(many->windowTitle(), QString(drop.title));
+            QTRY_COMPARE(many->Model().CountRead(), std::size_t(2));
+            many->close();
+            QTRY_VERIFY(!dynamic_cast<ManyFilesWindow*>(QApplication::activeWindow()));
+            QCOMPARE(QString::fromStdString(Form1->Header.FilePath), avi);
+        }
+    }
+
     void dropOfTextChangesNothing()
     {
         const QString avi = Put("a.avi", fixtures::MakeAvi("DIVX", "DX50"));
@@ -593,6 +653,124 @@ private slots:
             QCOMPARE(QString::fromStdString(Form1->Header.FilePath), avi);
         }
         QCOMPARE(fixtures::ReadFile(avi.toStdString()), before);
+    }
+
+    // A folder of five: three MP4 files to change for Apple devices (one in a
+    // folder below, one with a name that looks like markup), one right
+    // already, an AVI that needs a remux; a text file that is not listed.
+    void aFolderOfFiveIsListedAppliedWithEnterAndUndone()
+    {
+        namespace mp4 = fixtures::mp4;
+        const StateHomeAt state(dir->File("state"));
+        std::filesystem::create_directories(dir->Path() / "films" / "sub");
+        mp4::Mp4Options ready, quickTime;
+        ready.Entries = {mp4::HevcEntry("hvc1")};
+        quickTime.Brand = "qt  ";
+        const struct {
+            const char* name;
+            fixtures::Bytes bytes;
+            const char* becomes;
+            bool changes;
+        } files[] = {
+            {"films/<b>a<i>.mp4", mp4::MakeMp4(), "hvc1", true},
+            {"films/b.mp4", mp4::MakeMp4(ready), "right already", false},
+            {"films/c.avi", fixtures::MakeAvi("XVID", "XVID"), "no: needs a remux to MP4", false},
+            {"films/sub/d.mov", mp4::MakeMp4(quickTime), "hvc1", true},
+            {"films/sub/e.m4v", mp4::MakeMp4(), "hvc1", true},
+        };
+        fixtures::WriteFile(dir->File("films/notes.txt"), fixtures::MakeAvi("XVID", "XVID"));
+        for (const auto& f : files)
+            fixtures::WriteFile(dir->File(f.name), f.bytes);
+
+        ManyFilesWindow window({dir->File("films")}, std::nullopt);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        ManyFilesModel& model = window.Model();
+        QTRY_COMPARE_WITH_TIMEOUT(model.CountRead(), std::size_t(5), 30000);
+        QCOMPARE(window.windowTitle(), QString("Velmora – 5 files"));
+        QCOMPARE(window.ForBox().currentText(), QString("Apple devices")); // MP4 files are listed
+        const auto cell = [&](int row, int column) { return model.index(row, column).data().toString(); };
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(cell(i, ManyFilesModel::File), QString(files[i].name)); // plain text, markup and all
+            QCOMPARE(cell(i, ManyFilesModel::Becomes), QString(files[i].becomes));
+        }
+        const auto name = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
+        QCOMPARE(name(window.findChild<QTableView*>()), QString("Files"));
+        QCOMPARE(name(&window.ApplyButton()), QString("Apply"));
+        QCOMPARE(name(&window.UndoButton()), QString("Undo"));
+        QVERIFY(!window.UndoButton().isEnabled());
+
+        // Enter applies, wherever the focus is.
+        window.findChild<QTableView*>()->setFocus();
+        const auto applied = AnswerNextBox();
+        QTest::keyClick(window.findChild<QTableView*>(), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!applied->text.isEmpty(), 30000);
+        QCOMPARE(applied->text, QString("Apply: 3 of 3 files changed."));
+        QTRY_VERIFY(!window.Busy());
+        for (int i = 0; i < 5; ++i) {
+            const auto now = fixtures::ReadFile(dir->File(files[i].name));
+            if (!files[i].changes) {
+                QCOMPARE(now, files[i].bytes);
+                QCOMPARE(cell(i, ManyFilesModel::Result), QString());
+                continue;
+            }
+            // The same bytes as velmora-cli writes for the same change.
+            const std::string copy = dir->File("copy");
+            fixtures::WriteFile(copy, files[i].bytes);
+            QCOMPARE(std::system(("'" VELMORA_CLI "' set -q --no-journal --used hvc1 '" + copy + "'").c_str()), 0);
+            QCOMPARE(now, fixtures::ReadFile(copy));
+            QVERIFY(now != files[i].bytes);
+            QCOMPARE(cell(i, ManyFilesModel::Result), QString("changed hev1 → hvc1"));
+            QCOMPARE(cell(i, ManyFilesModel::Code), QString("hvc1"));
+            QCOMPARE(cell(i, ManyFilesModel::Becomes), QString("right already"));
+        }
+        QVERIFY(!window.JournalPath().empty());
+        QCOMPARE(JournalsIn(dir->File("state")).size(), 1);
+
+        const auto undone = AnswerNextBox();
+        window.UndoButton().click();
+        QTRY_VERIFY_WITH_TIMEOUT(!undone->text.isEmpty(), 30000);
+        QCOMPARE(undone->text, QString("Undo: 3 of 3 files changed."));
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(fixtures::ReadFile(dir->File(files[i].name)), files[i].bytes);
+            QCOMPARE(cell(i, ManyFilesModel::Result), QString(files[i].changes ? "put back" : ""));
+            QCOMPARE(cell(i, ManyFilesModel::Becomes), QString(files[i].becomes));
+        }
+    }
+
+    // "Code:" with codes typed: each field the file has gets its code; a code
+    // of another bitstream than the stream's is refused, not written.
+    void typedCodesPlanEachFile()
+    {
+        const struct {
+            const char* name;
+            fixtures::Bytes bytes;
+        } files[] = {
+            {"a.avi", fixtures::MakeAvi("DIVX", "DX50")},
+            {"b.avi", fixtures::MakeAvi("XVID", "XVID")},
+            {"c.mp4", fixtures::mp4::MakeMp4()},
+        };
+        std::vector<std::string> paths;
+        for (const auto& f : files) {
+            fixtures::WriteFile(dir->File(f.name), f.bytes);
+            paths.push_back(dir->File(f.name));
+        }
+        ManyFilesWindow window(paths, "divx");
+        ManyFilesModel& model = window.Model();
+        QTRY_COMPARE_WITH_TIMEOUT(model.CountRead(), std::size_t(3), 30000);
+        QCOMPARE(window.windowTitle(), QString("Velmora – 3 files"));
+        QCOMPARE(window.ForBox().currentText(), QString("DivX players")); // as asked, MP4 or not
+        window.ForBox().setCurrentIndex(window.ForBox().findText("Code:"));
+        emit window.ForBox().activated(window.ForBox().currentIndex());
+        auto* used = window.findChild<QLineEdit*>();
+        QVERIFY(used->isEnabled());
+        used->setText("XVID");
+        const auto plan = [&](int row) { return model.Row(std::size_t(row)).Plan; };
+        QCOMPARE(plan(0).Result, velmora::Outcome::Change);
+        QCOMPARE(plan(0).Codes.Used, velmora::TextToCode("XVID"));
+        QCOMPARE(plan(1).Result, velmora::Outcome::Right);
+        QCOMPARE(plan(2).Result, velmora::Outcome::Refuse); // XVID names MPEG-4 Part 2, the stream is HEVC
+        QVERIFY(model.index(2, ManyFilesModel::Becomes).data().toString().startsWith("no: "));
     }
 
     void typedCodesAreWrittenAsTyped()

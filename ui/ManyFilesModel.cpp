@@ -64,7 +64,7 @@ QVariant ManyFilesModel::headerData(int section, Qt::Orientation orientation, in
 QString ManyFilesModel::Cell(const ManyFilesRow& row, int column) const
 {
     if (column == File)
-        return ShownPath(row.Path);
+        return ShownPath(row.Shown);
     if (column == Result)
         return row.Result;
     if (row.Unreadable)
@@ -95,13 +95,13 @@ QString ManyFilesModel::Cell(const ManyFilesRow& row, int column) const
     return {};
 }
 
-void ManyFilesModel::AddPaths(const std::vector<std::string>& paths)
+void ManyFilesModel::AddFiles(const std::vector<ListedFile>& files)
 {
-    if (paths.empty())
+    if (files.empty())
         return;
-    beginInsertRows({}, int(rows_.size()), int(rows_.size() + paths.size() - 1));
-    for (const std::string& path : paths)
-        rows_.push_back({path, {}, {}, {}, {}});
+    beginInsertRows({}, int(rows_.size()), int(rows_.size() + files.size() - 1));
+    for (const ListedFile& file : files)
+        rows_.push_back({file.Path, file.Shown, {}, {}, {}, {}});
     endInsertRows();
 }
 

@@ -3,6 +3,7 @@
 // then as read, planned for the chosen player, and what Apply or Undo did.
 // Every cell is plain text: a file name never becomes markup.
 
+#include "ManyFilesWork.h"
 #include "Players.h"
 #include "Result.h"
 
@@ -17,6 +18,7 @@
 
 struct ManyFilesRow {
     std::string Path;                          // the file system's bytes
+    std::string Shown;                         // as the File column shows it
     std::optional<velmora::HeaderCodes> Codes; // once read
     std::optional<velmora::Failure> Unreadable;
     velmora::PlayerPlan Plan;
@@ -38,7 +40,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    void AddPaths(const std::vector<std::string>& paths);
+    void AddFiles(const std::vector<ListedFile>& files);
     void SetRead(std::size_t row, velmora::Result<velmora::HeaderCodes> read);
     void SetResult(std::size_t row, const QString& result);
     // Plans every row read so far, and each row read later, for a player.

@@ -66,7 +66,7 @@ ManyFilesWindow::ManyFilesWindow(std::vector<std::string> arguments, const std::
     status_->setText(tr("Looking for files…"));
     work_.Start([this, arguments = std::move(arguments)](const std::atomic<bool>& stop) {
         ReadFiles(
-            this, arguments, stop, [this](std::vector<std::string> files) { Listed(std::move(files)); },
+            this, arguments, stop, [this](std::vector<ListedFile> files) { Listed(std::move(files)); },
             [this](std::size_t first, std::vector<velmora::Result<velmora::HeaderCodes>> read) {
                 Read(first, std::move(read));
             });
@@ -77,7 +77,7 @@ ManyFilesWindow::~ManyFilesWindow() { work_.Finish(); }
 
 void ManyFilesWindow::BuildControls()
 {
-    resize(860, 420);
+    resize(900, 420);
     auto* forLabel = new QLabel(tr("&For:"), this);
     for_ = new QComboBox(this);
     for (const velmora::Player& player : velmora::Players())
@@ -108,9 +108,13 @@ void ManyFilesWindow::BuildControls()
     table_->setWordWrap(false);
     table_->verticalHeader()->hide();
     table_->horizontalHeader()->setStretchLastSection(true);
-    table_->setColumnWidth(ManyFilesModel::File, 260);
-    table_->setColumnWidth(ManyFilesModel::Stream, 150);
-    table_->setColumnWidth(ManyFilesModel::Becomes, 170);
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 8);
+    for (auto [column, width] : {std::pair{ManyFilesModel::File, 220},
+                                 {ManyFilesModel::Container, 80},
+                                 {ManyFilesModel::Code, 90},
+                                 {ManyFilesModel::Stream, 150},
+                                 {ManyFilesModel::Becomes, 170}})
+        table_->setColumnWidth(column, width);
 
     progress_ = new QProgressBar(this);
     progress_->setAccessibleName(tr("Progress"));
@@ -174,12 +178,12 @@ void ManyFilesWindow::ChoiceChanged()
     model_.SetPlanner([used, descr](const velmora::HeaderCodes& c) { return PlanCodes(c, used, descr); });
 }
 
-void ManyFilesWindow::Listed(std::vector<std::string> files)
+void ManyFilesWindow::Listed(std::vector<ListedFile> files)
 {
     setWindowTitle(tr("Velmora – %n files", nullptr, int(files.size())));
     for (std::size_t i = 0; i < files.size(); ++i)
-        rowOf_.emplace(files[i], i);
-    model_.AddPaths(files);
+        rowOf_.emplace(files[i].Path, i);
+    model_.AddFiles(files);
     progress_->setRange(0, int(files.size()));
     progress_->setValue(0);
     status_->setText(files.empty() ? tr("No video files were found.") : tr("Reading the files…"));
@@ -290,11 +294,9 @@ void ManyFilesWindow::Undo()
     progress_->setValue(0);
     status_->setText(tr("Putting the files back…"));
     work_.Start([this, entries = std::move(contents->Entries)](const std::atomic<bool>& stop) {
-        UndoChanges(
-            this, entries, stop, [this](const velmora::JournalEntry& entry, velmora::Result<UndoAction> result) {
-                auto now = velmora::Inspect(velmora::FilePlace(velmora::PathToOpen(entry)));
-                BackgroundWork::Post(this, [this, entry, result, now = std::move(now)] { Undone(entry, result, now); });
-            });
+        UndoChanges(this, entries, stop,
+                    [this](const velmora::JournalEntry& entry, velmora::Result<UndoAction> result,
+                           velmora::Result<velmora::HeaderCodes> now) { Undone(entry, result, std::move(now)); });
         BackgroundWork::Post(this, [this] { Finished(tr("Undo")); });
     });
 }

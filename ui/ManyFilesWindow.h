@@ -47,7 +47,7 @@ protected:
 
 private:
     void BuildControls();
-    void Listed(std::vector<std::string> files);
+    void Listed(std::vector<ListedFile> files);
     void Read(std::size_t first, std::vector<velmora::Result<velmora::HeaderCodes>> read);
     void ChoiceChanged();
     void Landed(std::size_t row, const velmora::Result<velmora::PatchOutcome>& outcome);

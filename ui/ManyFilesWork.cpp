@@ -19,25 +19,26 @@ namespace {
 // Rows reach the window in batches: each batch is one repaint.
 constexpr auto kBatchTime = std::chrono::milliseconds(50);
 
-void WalkFolder(const fs::path& folder, std::vector<std::string>& files)
+void WalkFolder(const fs::path& folder, std::vector<ListedFile>& files)
 {
-    std::vector<std::string> found;
+    std::vector<ListedFile> found;
+    const fs::path above = folder.has_filename() ? folder.parent_path() : folder.parent_path().parent_path();
     std::error_code error;
     for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, error), end;
          !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
         if (!it->is_symlink(error) && it->is_regular_file(error) && velmora::HasContainerExtension(name))
-            found.push_back(it->path().string());
+            found.push_back({it->path().string(), it->path().lexically_relative(above).string()});
     }
-    std::sort(found.begin(), found.end());
+    std::sort(found.begin(), found.end(), [](const ListedFile& a, const ListedFile& b) { return a.Path < b.Path; });
     files.insert(files.end(), found.begin(), found.end());
 }
 
 } // namespace
 
-std::vector<std::string> FilesOf(const std::vector<std::string>& arguments)
+std::vector<ListedFile> FilesOf(const std::vector<std::string>& arguments)
 {
-    std::vector<std::string> files;
+    std::vector<ListedFile> files;
     for (const std::string& argument : arguments) {
         std::error_code error;
         fs::path path = fs::absolute(fs::path(argument), error).lexically_normal();
@@ -46,7 +47,7 @@ std::vector<std::string> FilesOf(const std::vector<std::string>& arguments)
         if (fs::is_directory(path, error))
             WalkFolder(path, files);
         else
-            files.push_back(path.string()); // the core says why it cannot be opened, if it cannot
+            files.push_back({path.string(), argument}); // the core says why it cannot be opened, if it cannot
     }
     return files;
 }
@@ -75,7 +76,7 @@ void BackgroundWork::Post(QObject* context, std::function<void()> call)
 }
 
 void ReadFiles(QObject* context, std::vector<std::string> arguments, const std::atomic<bool>& stop,
-               std::function<void(std::vector<std::string>)> listed,
+               std::function<void(std::vector<ListedFile>)> listed,
                std::function<void(std::size_t, std::vector<velmora::Result<velmora::HeaderCodes>>)> read)
 {
     auto files = FilesOf(arguments);
@@ -89,7 +90,7 @@ void ReadFiles(QObject* context, std::vector<std::string> arguments, const std::
         since = std::chrono::steady_clock::now();
     };
     for (std::size_t i = 0; i < files.size() && !stop; ++i) {
-        batch.push_back(velmora::Inspect(velmora::FilePlace(files[i])));
+        batch.push_back(velmora::Inspect(velmora::FilePlace(files[i].Path)));
         if (std::chrono::steady_clock::now() - since >= kBatchTime)
             hand();
     }
@@ -129,7 +130,7 @@ void ApplyChanges(QObject* context, std::vector<PlannedChange> changes, velmora:
 }
 
 void UndoChanges(QObject* context, std::vector<velmora::JournalEntry> entries, const std::atomic<bool>& stop,
-                 std::function<void(const velmora::JournalEntry&, velmora::Result<UndoAction>)> landed)
+                 UndoLanded landed)
 {
     // The newest change first, so a file changed twice ends as it began.
     std::reverse(entries.begin(), entries.end());
@@ -142,6 +143,7 @@ void UndoChanges(QObject* context, std::vector<velmora::JournalEntry> entries, c
                 ? velmora::Result<UndoAction>(*restored == velmora::RestoreAction::AlreadyOld ? UndoAction::AlreadyOld
                                                                                               : UndoAction::Restored)
                 : velmora::Result<UndoAction>(restored.Error());
-        BackgroundWork::Post(context, [landed, entry, result] { landed(entry, result); });
+        auto now = velmora::Inspect(velmora::FilePlace(velmora::PathToOpen(entry)));
+        BackgroundWork::Post(context, [landed, entry, result, now = std::move(now)] { landed(entry, result, now); });
     }
 }

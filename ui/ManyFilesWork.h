@@ -18,11 +18,17 @@
 #include <thread>
 #include <vector>
 
+// A file to list: its path made absolute, so that the journal names it
+// wherever it is undone from, and the name it is shown by: as given, or for
+// a file of a walked folder, from that folder's name down.
+struct ListedFile {
+    std::string Path, Shown;
+};
+
 // The files the arguments name, in order: a file as given, a folder walked
 // for the files whose names end in a container's extension, sorted. Links
-// inside a folder are not followed. Paths are made absolute, so that the
-// journal names each file wherever it is undone from.
-std::vector<std::string> FilesOf(const std::vector<std::string>& arguments);
+// inside a folder are not followed.
+std::vector<ListedFile> FilesOf(const std::vector<std::string>& arguments);
 
 class BackgroundWork {
 public:
@@ -50,7 +56,7 @@ private:
 // Reads the arguments' files: first the list, then each file's codes and
 // stream, in batches, so a folder of thousands shows its first rows at once.
 void ReadFiles(QObject* context, std::vector<std::string> arguments, const std::atomic<bool>& stop,
-               std::function<void(std::vector<std::string>)> listed,
+               std::function<void(std::vector<ListedFile>)> listed,
                std::function<void(std::size_t first, std::vector<velmora::Result<velmora::HeaderCodes>>)> read);
 
 struct PlannedChange {
@@ -68,7 +74,9 @@ void ApplyChanges(QObject* context, std::vector<PlannedChange> changes, velmora:
                   std::function<void(std::size_t, velmora::Result<velmora::PatchOutcome>)> landed);
 
 // Puts back each entry of a journal, newest first; `landed` as above, with
-// the entry.
+// the entry and the file's codes as they are afterwards.
 enum class UndoAction { Restored, AlreadyOld };
+using UndoLanded = std::function<void(const velmora::JournalEntry&, velmora::Result<UndoAction>,
+                                      velmora::Result<velmora::HeaderCodes> now)>;
 void UndoChanges(QObject* context, std::vector<velmora::JournalEntry> entries, const std::atomic<bool>& stop,
-                 std::function<void(const velmora::JournalEntry&, velmora::Result<UndoAction>)> landed);
+                 UndoLanded landed);
