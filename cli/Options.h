@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -47,5 +48,18 @@ std::variant<FourCC, std::string> ParseCode(std::string_view text);
 // The --help text, made from the table of commands and of options that the
 // parser reads, so that the two cannot disagree.
 std::string HelpText();
+
+// The same tables as the shell completions read them.
+struct CommandWords {
+    std::string_view Name, Usage, Help;
+};
+struct FlagWords {
+    std::string_view Long;
+    char Short;
+    std::string_view Value, Help; // Value: "" for a flag that takes none
+    std::vector<std::string_view> Commands;
+};
+std::vector<CommandWords> CommandTable();
+std::vector<FlagWords> FlagTable();
 
 } // namespace velmora::cli

@@ -3,6 +3,7 @@
 // does.
 
 #include "Commands.h"
+#include "Completion.h"
 #include "Console.h"
 #include "FileList.h"
 #include "Interrupt.h"
@@ -298,6 +299,14 @@ int RunUndo(const Options& options)
 int Main(int argc, char* argv[])
 {
     SetUpConsole();
+    // Not in --help: the build writes the shells' completions with it.
+    if (argc == 3 && std::string_view(argv[1]) == "--completion") {
+        const auto script = CompletionScript(argv[2]);
+        if (!script)
+            return Usage("--completion takes bash, zsh or fish");
+        PutText(stdout, *script);
+        return kAllDone;
+    }
     const Parsed parsed = ParseArguments(argc, argv);
     if (const auto* error = std::get_if<UsageError>(&parsed))
         return Usage(error->What);
