@@ -14,6 +14,13 @@ namespace {
 constexpr unsigned kShow = 1, kSet = 2, kRepair = 4, kUndo = 8, kCodes = 16;
 constexpr unsigned kBatch = kShow | kSet | kRepair;
 
+// Where the journals go when --journal names none.
+#ifdef _WIN32
+#define VELMORA_JOURNAL_PLACE "%LOCALAPPDATA%\\Velmora\\"
+#else
+#define VELMORA_JOURNAL_PLACE "$XDG_STATE_HOME/velmora/, else ~/.local/state/velmora/"
+#endif
+
 struct CommandRow {
     Command Cmd;
     const char* Name;
@@ -90,9 +97,7 @@ const Flag kFlags[] = {
     {"null", '0', "", kBatch, "the names in --files-from end with a NUL byte, not a newline",
      [](Options& o, std::string_view) { return o.NulSeparated = true, std::optional<std::string>(); }},
     {"jobs", 'j', "N", kBatch | kUndo, "work on N files at once (1: one after another)", PutJobs},
-    {"journal", 0, "FILE", kSet,
-     "keep the undo journal in FILE (default: a new file in\n"
-     "$XDG_STATE_HOME/velmora/, else ~/.local/state/velmora/)",
+    {"journal", 0, "FILE", kSet, "keep the undo journal in FILE (default: a new file in\n" VELMORA_JOURNAL_PLACE ")",
      [](Options& o, std::string_view v) { return o.Journal = std::string(v), std::optional<std::string>(); }},
     {"no-journal", 0, "", kSet, "keep no undo journal",
      [](Options& o, std::string_view) { return o.NoJournal = true, std::optional<std::string>(); }},
@@ -325,19 +330,19 @@ std::string HelpText()
 
 std::variant<FourCC, std::string> ParseCode(std::string_view text)
 {
-    std::size_t characters = 0;
-    for (std::size_t i = 0; i < text.size(); ++characters) {
-        const auto lead = std::uint8_t(text[i]);
-        const std::size_t len = Utf8SequenceLength(text, i);
-        if (len == 0)
-            return std::string("is not valid UTF-8 text");
-        if (len > 2 || (len == 2 && lead > 0xC3))
-            return std::string("holds a character outside ISO-8859-1 (Latin-1), which a code byte cannot hold");
-        i += len;
+    const auto parsed = ParseCodeText(text);
+    const auto* error = std::get_if<CodeTextError>(&parsed);
+    if (!error)
+        return std::get<FourCC>(parsed);
+    switch (error->Kind) {
+    case CodeTextError::NotUtf8:
+        return std::string("is not valid UTF-8 text");
+    case CodeTextError::NotLatin1:
+        return std::string("holds a character outside ISO-8859-1 (Latin-1), which a code byte cannot hold");
+    case CodeTextError::TooLong:
+        break;
     }
-    if (characters > 4)
-        return std::string("has " + std::to_string(characters) + " characters; a code has at most 4");
-    return *TextToCode(text);
+    return std::string("has " + std::to_string(error->Characters) + " characters; a code has at most 4");
 }
 
 Parsed ParseArguments(int argc, const char* const argv[]) { return Reader(argc, argv).Read(); }

@@ -45,35 +45,6 @@ bool Steers(char32_t c)
 
 } // namespace
 
-std::size_t Utf8SequenceLength(std::string_view text, std::size_t at)
-{
-    const auto byte = [&](std::size_t k) { return std::uint8_t(text[at + k]); };
-    const std::uint8_t lead = byte(0);
-    if (lead < 0x80)
-        return 1;
-    std::size_t len = 0;
-    std::uint8_t low = 0x80, high = 0xBF; // range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        len = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        len = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;  // no overlong forms
-        high = lead == 0xED ? 0x9F : 0xBF; // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        len = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF; // nothing above U+10FFFF
-    } else {
-        return 0;
-    }
-    if (text.size() - at < len || byte(1) < low || byte(1) > high)
-        return 0;
-    for (std::size_t k = 2; k < len; ++k)
-        if ((byte(k) & 0xC0) != 0x80)
-            return 0;
-    return len;
-}
-
 std::string ShowCode(const FourCC& code)
 {
     std::string shown;
@@ -100,7 +71,9 @@ std::string ShowCode(const FourCC& code)
     return quoted;
 }
 
-std::string ShowText(std::string_view text)
+namespace {
+
+std::string Shown(std::string_view text, bool doubleBackslash)
 {
     std::string shown;
     for (std::size_t i = 0; i < text.size();) {
@@ -113,7 +86,7 @@ std::string ShowText(std::string_view text)
             char escaped[12];
             std::snprintf(escaped, sizeof escaped, "\\u{%x}", unsigned(c));
             shown += escaped;
-        } else if (c == '\\') {
+        } else if (c == '\\' && doubleBackslash) {
             shown += "\\\\";
         } else {
             shown.append(text.substr(i, len));
@@ -123,7 +96,20 @@ std::string ShowText(std::string_view text)
     return shown;
 }
 
-std::string ShowName(std::string_view path) { return ShowText(path); }
+} // namespace
+
+std::string ShowText(std::string_view text) { return Shown(text, true); }
+
+// A Windows name holds no control character, so no escape there can be
+// taken for a backslash, the separator, which is shown as it is typed.
+std::string ShowName(std::string_view path)
+{
+#ifdef _WIN32
+    return Shown(path, false);
+#else
+    return ShowText(path);
+#endif
+}
 
 // Appended rather than concatenated: GCC 12 at -O3 warns falsely of an
 // overlapping copy in `"\"" + text`.

@@ -13,9 +13,6 @@
 
 namespace velmora::cli {
 
-// Bytes in the UTF-8 sequence at `at`; 0 when the bytes there are not one.
-std::size_t Utf8SequenceLength(std::string_view text, std::size_t at);
-
 // All four bytes: printable Latin-1 as it is, others as \0 or \x1f, the
 // backslash as \\; in quotes when it holds a space.
 std::string ShowCode(const FourCC& code);
@@ -27,7 +24,8 @@ std::string ShowCode(const FourCC& code);
 // backslash as \\, so that no escape can be mistaken for the bytes it names.
 std::string ShowText(std::string_view text);
 
-// A file name for a terminal line, as ShowText shows it.
+// A file name for a terminal line, as ShowText shows it; on Windows the
+// backslashes, its separators, stay single.
 std::string ShowName(std::string_view path);
 
 // A command-line argument quoted for a usage message.

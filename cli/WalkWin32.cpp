@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace velmora::cli {
 
@@ -44,20 +45,46 @@ struct Found {
     DWORD Attributes;
 };
 
+// A folder by the path it is shown by and the \\?\ path it is reached by.
+// Names found in it are joined to both as they are: the system's clean-up
+// of a typed path would drop the trailing dots and spaces some names have
+// ("dir." would become "dir", another folder).
+struct Place {
+    std::string Shown, Reached;
+    Place In(const std::string& name) const { return {Join(Shown, name), Join(Reached, name)}; }
+};
+
+// The folder an argument names, reached with the last name as it was typed
+// (only "." and ".." are resolved), so that the walk lists and writes the
+// same folder the lines show.
+std::optional<std::string> Reach(const std::string& path)
+{
+    if (path.starts_with("\\\\?\\"))
+        return path;
+    const auto cut = path.find_last_of("/\\:");
+    const std::string last = cut == std::string::npos ? path : path.substr(cut + 1);
+    const bool typedAsIs = !last.empty() && last != "." && last != "..";
+    const auto parent = typedAsIs ? LongPath(cut == std::string::npos ? "." : path.substr(0, cut + 1)) : LongPath(path);
+    if (!parent)
+        return std::nullopt;
+    const std::string reached = FromUtf16(std::u16string(parent->begin(), parent->end()));
+    return typedAsIs ? Join(reached, last) : reached;
+}
+
 class Walker {
 public:
     Walker(std::vector<Target>& out, const Interrupt& interrupt) : out_(out), interrupt_(interrupt) {}
 
     // Entries in byte order of their UTF-8 names, as on Linux.
-    void Folder(const std::string& path)
+    void Folder(const Place& folder)
     {
-        const auto pattern = LongPath(Join(path, "*"));
+        const auto pattern = LongPath(Join(folder.Reached, "*"));
         WIN32_FIND_DATAW data{};
         HANDLE find = pattern ? ::FindFirstFileExW(pattern->c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
                                                    nullptr, FIND_FIRST_EX_LARGE_FETCH)
                               : INVALID_HANDLE_VALUE;
         if (find == INVALID_HANDLE_VALUE) {
-            out_.push_back({path, FolderFailure(WordsId::FolderUnreadable, ::GetLastError())});
+            out_.push_back({folder.Shown, FolderFailure(WordsId::FolderUnreadable, ::GetLastError())});
             return;
         }
         std::unique_ptr<void, FindCloser> closer(find);
@@ -68,12 +95,12 @@ public:
                 entries.push_back({name, data.dwFileAttributes});
         } while (::FindNextFileW(find, &data));
         if (const DWORD err = ::GetLastError(); err != ERROR_NO_MORE_FILES)
-            out_.push_back({path, FolderFailure(WordsId::FolderUnreadableToEnd, err)});
+            out_.push_back({folder.Shown, FolderFailure(WordsId::FolderUnreadableToEnd, err)});
         std::sort(entries.begin(), entries.end(), [](const Found& a, const Found& b) { return a.Name < b.Name; });
         for (const Found& entry : entries) {
             if (interrupt_.Asked())
                 return;
-            Entry(Join(path, entry.Name), entry);
+            Entry(folder.In(entry.Name), entry);
         }
     }
 
@@ -81,24 +108,25 @@ private:
     // A reparse point that is a folder is looked at, not through; a link to
     // a media file is taken like the file. A file found here is opened by its
     // whole path, without following a link that was not one when found.
-    void Entry(const std::string& path, const Found& entry)
+    void Entry(const Place& place, const Found& entry)
     {
         if (entry.Attributes & FILE_ATTRIBUTE_DIRECTORY) {
             if (!(entry.Attributes & FILE_ATTRIBUTE_REPARSE_POINT))
-                Folder(path);
+                Folder(place);
             return;
         }
         if (IsMediaName(entry.Name) && !(entry.Attributes & FILE_ATTRIBUTE_DEVICE))
-            out_.push_back({path, std::nullopt, nullptr, path, (entry.Attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0});
+            out_.push_back({place.Shown, std::nullopt, nullptr, place.Reached,
+                            (entry.Attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0});
     }
 
     std::vector<Target>& out_;
     const Interrupt& interrupt_;
 };
 
-bool IsFolder(const std::string& path)
+bool IsFolder(const std::optional<std::string>& reached)
 {
-    const auto wide = LongPath(path);
+    const auto wide = reached ? LongPath(*reached) : std::nullopt;
     const DWORD attributes = wide ? ::GetFileAttributesW(wide->c_str()) : INVALID_FILE_ATTRIBUTES;
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
@@ -114,10 +142,11 @@ std::vector<Target> CollectTargets(const std::vector<std::string>& paths, bool r
     for (const std::string& path : paths) {
         if (interrupt.Asked())
             break;
-        if (!IsFolder(path))
+        const auto reached = Reach(path);
+        if (!IsFolder(reached))
             targets.push_back({path, std::nullopt});
         else if (recursive)
-            walker.Folder(path);
+            walker.Folder({path, *reached});
         else
             targets.push_back({path, SystemFail(FailureKind::NotRegularFile, Say(WordsId::FolderNeedsRecursion))});
     }

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace velmora {
@@ -20,9 +21,21 @@ FourCC CodeAt(std::span<const std::uint8_t> bytes, std::size_t at);
 // The characters before the first zero byte.
 std::string CodeToText(const FourCC& code);
 
-// Characters 1-4 to the four bytes, zero-padded when shorter; characters
-// beyond the fourth are not used. Empty when a character is outside
-// ISO-8859-1 or the text is not valid UTF-8.
+// Bytes in the UTF-8 sequence at `at`; 0 when the bytes there are not one.
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t at);
+
+// Why a text is no code: the one parser behind the code boxes and velmora-cli.
+struct CodeTextError {
+    enum { NotUtf8, NotLatin1, TooLong } Kind;
+    std::size_t Characters = 0; // for TooLong
+};
+
+// Up to four ISO-8859-1 characters to the four bytes, zero-padded when
+// shorter. A fifth character is refused, never dropped: what is typed is
+// what is written.
+std::variant<FourCC, CodeTextError> ParseCodeText(std::string_view text);
+
+// The same, when the reason does not matter.
 std::optional<FourCC> TextToCode(std::string_view text);
 
 } // namespace velmora

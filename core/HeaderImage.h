@@ -30,6 +30,15 @@ struct Region {
 
 using Regions = std::vector<Region>;
 
+// One run of bytes a change makes: where, what it held and what it gets (the
+// two of one length). The write steps, the journal, undo and the torn-write
+// solver all speak of changes in these.
+struct RunChange {
+    std::uint64_t Offset = 0;
+    std::vector<std::uint8_t> Old, New;
+    std::uint64_t End() const { return Offset + New.size(); }
+};
+
 // Four bytes of a code, at a file offset.
 struct CodeField {
     std::uint64_t Offset = 0;

@@ -17,7 +17,7 @@ enum class FailureKind {
     TooShort,         // the file ends before the header does
     Damaged,          // a size, tag or checksum that cannot be trusted
     NoVideoStream,    // a sound header, but no video stream in it
-    UnsupportedTrack, // a video stream that carries no code (Matroska, WebM)
+    UnsupportedTrack, // a video stream whose code cannot be changed in place, or that carries none
     BadCode,          // a code text that cannot be stored, or a code the file cannot take
     NoSuchField,      // the file has none of the fields named
     DoesNotFit,       // the code names another bitstream than the stream's own

@@ -109,6 +109,9 @@ constexpr WordsTemplate kTemplates[] = {
     {IsFolder, QT_TRANSLATE_NOOP("FailureWords", "it is a folder, not a file")},
     {NotRegular, QT_TRANSLATE_NOOP("FailureWords", "it is not a regular file")},
     {ZeroByteName, QT_TRANSLATE_NOOP("FailureWords", "the name holds a zero byte, which no file name can")},
+    {ReservedDeviceName, QT_TRANSLATE_NOOP("FailureWords", "the name is a reserved device name on Windows (CON, "
+                                                           "PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, with any "
+                                                           "extension); rename the file to work on it")},
     {NothingWritten, QT_TRANSLATE_NOOP("FailureWords", "nothing more could be written")},
     {FolderNeedsRecursion, QT_TRANSLATE_NOOP("FailureWords", "it is a folder; give -r to work on the files in it")},
     {FolderUnreadable, QT_TRANSLATE_NOOP("FailureWords", "the folder could not be read: %1")},

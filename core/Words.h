@@ -89,6 +89,7 @@ enum class WordsId : std::uint8_t {
     IsFolder,
     NotRegular,
     ZeroByteName,
+    ReservedDeviceName,
     NothingWritten,
     FolderNeedsRecursion,
     FolderUnreadable,

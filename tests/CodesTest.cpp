@@ -73,7 +73,7 @@ TEST(FourCC, TextToBytes)
         {"XVID", FourCC{'X', 'V', 'I', 'D'}},
         {"DIV", FourCC{'D', 'I', 'V', 0}},
         {"", FourCC{0, 0, 0, 0}},
-        {"XVIDS", FourCC{'X', 'V', 'I', 'D'}},
+        {"XVIDS", std::nullopt}, // a fifth character is refused, never dropped
         {"\xC3\xA9t\xC3\xA9", FourCC{0xE9, 't', 0xE9, 0}},
         {"\xE2\x82\xAC", std::nullopt}, // the euro sign is not ISO-8859-1
         {"AB\xC3", std::nullopt},       // cut UTF-8

@@ -7,7 +7,7 @@
 set -euo pipefail
 deb=$(realpath "$1")
 fail() { echo "FAIL: $*"; exit 1; }
-types=(video/x-msvideo video/x-ogm+ogg video/x-matroska)
+types=(video/x-msvideo video/x-ogm+ogg video/x-matroska video/mp4 video/quicktime)
 
 if command -v lintian >/dev/null; then
   out=$(lintian --fail-on error,warning "$deb" 2>&1) || { echo "$out"; fail "lintian finds errors or warnings"; }

@@ -155,7 +155,7 @@ TEST(MendTornChange, AJournalCompletesTheChangeItRecorded)
     const Bytes before = OgmWith("DIVX"), after = OgmWith("FOO!"); // not a plausible code: only the journal knows it
     Bytes cut = before;
     std::copy(after.begin() + kOgmCode, after.begin() + kOgmCode + 2, cut.begin() + kOgmCode);
-    const std::vector<WrittenRun> journal{
+    const std::vector<RunChange> journal{
         {kOgmCode, Bytes(before.begin() + kOgmCode, before.begin() + kOgmCode + 4),
          Bytes(after.begin() + kOgmCode, after.begin() + kOgmCode + 4)},
         {22, Bytes(before.begin() + 22, before.begin() + 26), Bytes(after.begin() + 22, after.begin() + 26)}};

@@ -58,8 +58,47 @@ const Win32Calls kReal{RealGetAttributes,  RealCreate,   ::GetFileInformationByH
 // Programs that lock a file lock all of it; a lock of ours far past any
 // file's end conflicts with theirs, but, unlike one over the data, leaves
 // readers alone (Windows enforces locks on reads too), our own second handle
-// for the read-back included. The share mode already keeps writers out.
+// for the read-back included. The share mode already keeps writers out. A
+// lock of another's over part of the data is met by a lock over all of it
+// below this one, taken and given back at once when the file is opened, and
+// by one over each range while it is written.
 constexpr std::uint64_t kLockAt = 0x7FFF'FFFF'0000'0000;
+
+bool Unlock(HANDLE file, std::uint64_t offset, std::uint64_t length)
+{
+    OVERLAPPED at = At(offset);
+    return ::UnlockFileEx(file, 0, DWORD(length), DWORD(length >> 32), &at);
+}
+
+// Held over [offset, offset + length) and given back when it goes.
+class RangeLock {
+public:
+    RangeLock(HANDLE file, std::uint64_t offset, std::uint64_t length)
+        : file_(file), offset_(offset), length_(length),
+          held_(Win32().Lock(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, offset, length))
+    {
+    }
+    RangeLock(const RangeLock&) = delete;
+    RangeLock& operator=(const RangeLock&) = delete;
+    ~RangeLock()
+    {
+        if (held_)
+            Unlock(file_, offset_, length_);
+    }
+    bool Held() const { return held_; }
+
+private:
+    HANDLE file_;
+    std::uint64_t offset_, length_;
+    bool held_;
+};
+
+Failure LockFailure(bool changed = false)
+{
+    return ::GetLastError() == ERROR_LOCK_VIOLATION
+               ? SystemFail(FailureKind::Locked, Say(WordsId::LockedByOther), changed)
+               : Win32Failure(::GetLastError(), changed);
+}
 
 constexpr DWORD kChunk = 1u << 30; // one call's count fits in a DWORD
 
@@ -73,6 +112,26 @@ FileTime TimeOf(LARGE_INTEGER t)
 {
     // 100-nanosecond ticks; the epoch does not matter, only equality.
     return {t.QuadPart / 10'000'000, (t.QuadPart % 10'000'000) * 100};
+}
+
+// The names Windows takes for its devices in any folder and with any
+// extension ("CON.mp4" is the console): the part before the first dot,
+// trailing spaces aside, in any letter case.
+bool IsReservedDeviceName(std::string_view path)
+{
+    std::string_view name = path.substr(path.find_last_of("/\\:") + 1);
+    name = name.substr(0, name.find('.'));
+    while (!name.empty() && name.back() == ' ')
+        name.remove_suffix(1);
+    std::string upper(name);
+    for (char& c : upper)
+        c = char(c >= 'a' && c <= 'z' ? c - 32 : c);
+    if (upper == "CON" || upper == "PRN" || upper == "AUX" || upper == "NUL" || upper == "CONIN$" || upper == "CONOUT$")
+        return true;
+    const bool port = upper.starts_with("COM") || upper.starts_with("LPT");
+    const std::string_view number = std::string_view(upper).substr(std::min<std::size_t>(3, upper.size()));
+    return port && (number.size() == 1 ? number[0] >= '0' && number[0] <= '9'
+                                       : number == "\xC2\xB9" || number == "\xC2\xB2" || number == "\xC2\xB3");
 }
 
 Status IdentityOf(HANDLE file, FileIdentity& identity)
@@ -89,13 +148,13 @@ Status IdentityOf(HANDLE file, FileIdentity& identity)
     std::uint64_t low = 0, high = 0;
     std::memcpy(&low, id.FileId.Identifier, 8);
     std::memcpy(&high, id.FileId.Identifier + 8, 8);
-    identity = {id.VolumeSerialNumber,
-                low,
-                high,
-                std::uint64_t(standard.EndOfFile.QuadPart),
-                TimeOf(times.LastWriteTime),
-                TimeOf(times.ChangeTime),
-                TimeOf(times.CreationTime)};
+    // The volume's serial number and the 128-bit file id name the file:
+    // NTFS's ids carry a sequence number, so a file made again under a
+    // recycled id has another. No birth time: Wine gives the change time
+    // for it, which each write moves.
+    identity = {
+        id.VolumeSerialNumber,    low, high, std::uint64_t(standard.EndOfFile.QuadPart), TimeOf(times.LastWriteTime),
+        TimeOf(times.ChangeTime), {}};
     return Done{};
 }
 
@@ -270,6 +329,9 @@ Status File::OpenChecked(const FilePlace& place, Access access)
         return SystemFail(FailureKind::Missing, Literal("a file in an open folder cannot be opened on Windows"));
     if (place.Name.find('\0') != std::string::npos)
         return SystemFail(FailureKind::Missing, Say(WordsId::ZeroByteName));
+    // Under the \\?\ prefix a name is a name; without it, a device's.
+    if (!place.Name.starts_with("\\\\?\\") && IsReservedDeviceName(place.Name))
+        return SystemFail(FailureKind::NotRegularFile, Say(WordsId::ReservedDeviceName));
     auto wide = LongPath(place.Name);
     if (!wide)
         return SystemFail(FailureKind::Missing, Literal("no Windows file can have this name"));
@@ -298,9 +360,12 @@ Status File::OpenChecked(const FilePlace& place, Access access)
     handle_ = file;
     if (::GetFileType(file) != FILE_TYPE_DISK)
         return SystemFail(FailureKind::NotRegularFile, Say(WordsId::NotRegular));
-    if (access == Access::Write && !Win32().Lock(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, kLockAt, 1))
-        return ::GetLastError() == ERROR_LOCK_VIOLATION ? SystemFail(FailureKind::Locked, Say(WordsId::LockedByOther))
-                                                        : LastFailure();
+    if (access == Access::Write) {
+        if (!RangeLock(file, 0, kLockAt).Held())
+            return LockFailure();
+        if (!Win32().Lock(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, kLockAt, 1))
+            return LockFailure();
+    }
     return IdentityOf(file, identity_);
 }
 
@@ -364,6 +429,9 @@ Result<std::size_t> File::ReadUncached(std::uint64_t offset, std::span<std::uint
 
 Status File::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> buf)
 {
+    const RangeLock lock(handle_, offset, std::max<std::uint64_t>(buf.size(), 1));
+    if (!lock.Held())
+        return LockFailure();
     std::size_t written = 0;
     while (written < buf.size()) {
         DWORD n = 0;

@@ -211,13 +211,32 @@ Failure ErrnoFailure(const std::string& what)
     return SystemFail(KindOfErrno(err), Literal(what + Render(ErrnoWords(err))));
 }
 
+// A path that names its file whatever the working folder: on Windows one
+// that starts with a drive (C: and the drive's own folder complete it), a
+// root or a share (a slash or a backslash, \\server or \\?\ included).
+bool IsAbsolute(std::string_view path)
+{
+#ifdef _WIN32
+    const bool drive = path.size() >= 2 && path[1] == ':' &&
+                       ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+    return drive || path.starts_with('/') || path.starts_with('\\');
+#else
+    return path.starts_with('/');
+#endif
+}
+
 } // namespace
 
 std::string PathToOpen(const JournalEntry& entry)
 {
-    if (entry.Path.starts_with('/') || entry.Folder.empty())
+    if (IsAbsolute(entry.Path) || entry.Folder.empty())
         return entry.Path;
-    return entry.Folder + (entry.Folder.ends_with('/') ? "" : "/") + entry.Path;
+    const bool ends = entry.Folder.ends_with('/') || entry.Folder.ends_with('\\');
+#ifdef _WIN32
+    return entry.Folder + (ends ? "" : "\\") + entry.Path;
+#else
+    return entry.Folder + (ends ? "" : "/") + entry.Path;
+#endif
 }
 
 std::string JournalLine(const JournalEntry& e)

@@ -86,7 +86,7 @@ Status LoadedHeader::Apply(const std::string& usedText, const std::string& descr
     if (!onDisk)
         return onDisk.Error();
     // An apply that changes no byte has nothing to record.
-    if (const auto runs = RunsToWrite(*onDisk, *edited, image_->Layout); beforeWrite && !runs.empty())
+    if (const auto runs = ChangedRuns(*onDisk, *edited, image_->Layout); beforeWrite && !runs.empty())
         if (auto approved = beforeWrite(file->Identity(), runs); !approved)
             return During(approved.Error(), FailureStep::Write, FilePath);
     const auto written = WriteChanges(*file, *onDisk, *edited, image_->Layout, FilePath);

@@ -112,7 +112,7 @@ Result<PatchOutcome> Patch(const FilePlace& place, const CodeChange& change)
     }
     // The bytes were read under the locks a moment ago: they are what is on disk.
     if (change.Approve)
-        if (auto approved = change.Approve(file->Identity(), RunsToWrite(image->Read, *wanted, layout)); !approved)
+        if (auto approved = change.Approve(file->Identity(), ChangedRuns(image->Read, *wanted, layout)); !approved)
             return During(approved.Error(), FailureStep::Write, path);
     const auto written = WriteChanges(*file, image->Read, *wanted, layout, path);
     if (!written)

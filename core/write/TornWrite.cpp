@@ -209,11 +209,11 @@ std::optional<Mend> ChecksumCutShort(std::span<const std::uint8_t> bytes, const 
 }
 
 // Each run's bytes are as a write cut short leaves them: new up to a point, old after it.
-bool RunCutShort(std::span<const std::uint8_t> bytes, const WrittenRun& run)
+bool RunCutShort(std::span<const std::uint8_t> bytes, const RunChange& run)
 {
-    if (run.Old.size() != run.New.size() || run.At > bytes.size() || run.New.size() > bytes.size() - run.At)
+    if (run.Old.size() != run.New.size() || run.Offset > bytes.size() || run.New.size() > bytes.size() - run.Offset)
         return false;
-    const auto now = bytes.subspan(run.At, run.New.size());
+    const auto now = bytes.subspan(std::size_t(run.Offset), run.New.size());
     for (std::size_t cut = 0; cut <= now.size(); ++cut)
         if (std::equal(now.begin(), now.begin() + std::ptrdiff_t(cut), run.New.begin()) &&
             std::equal(now.begin() + std::ptrdiff_t(cut), now.end(), run.Old.begin() + std::ptrdiff_t(cut)))
@@ -222,13 +222,13 @@ bool RunCutShort(std::span<const std::uint8_t> bytes, const WrittenRun& run)
 }
 
 std::optional<Mend> CompleteJournal(std::span<const std::uint8_t> bytes, const CodeFields& fields,
-                                    const std::vector<WrittenRun>& journal)
+                                    const std::vector<RunChange>& journal)
 {
     std::vector<std::uint8_t> mended(bytes.begin(), bytes.end());
-    for (const WrittenRun& run : journal) {
+    for (const RunChange& run : journal) {
         if (!RunCutShort(bytes, run))
             return std::nullopt;
-        std::copy(run.New.begin(), run.New.end(), mended.begin() + std::ptrdiff_t(run.At));
+        std::copy(run.New.begin(), run.New.end(), mended.begin() + std::ptrdiff_t(run.Offset));
     }
     for (const ChecksumField& field : fields.Checksums)
         if (Compute(mended, field) != Stored(mended, field))
@@ -283,7 +283,7 @@ bool PlausibleCode(const FourCC& code)
 }
 
 std::optional<Mend> MendTornChange(std::span<const std::uint8_t> bytes, const CodeFields& fields,
-                                   const std::vector<WrittenRun>& journal)
+                                   const std::vector<RunChange>& journal)
 {
     if (!FieldsValid(bytes, fields) || fields.Checksums.empty())
         return std::nullopt;

@@ -47,14 +47,6 @@ struct CodeFields {
     std::vector<ChecksumField> Checksums;
 };
 
-// A record, kept before the write, of bytes a change wrote: what they were
-// and what they were to become. The undo journal fills these; without one,
-// the checksums alone must explain the mismatch.
-struct WrittenRun {
-    std::size_t At = 0;
-    std::vector<std::uint8_t> Old, New;
-};
-
 enum class MendKind {
     None,            // the checksums fit the bytes as they are
     CodePutBack,     // the code the checksums were written for is stored again
@@ -89,7 +81,7 @@ struct Mend {
 // checksum byte agrees 1 in 128) and is mended as one. The journal closes
 // that gap.
 std::optional<Mend> MendTornChange(std::span<const std::uint8_t> bytes, const CodeFields& fields,
-                                   const std::vector<WrittenRun>& journal = {});
+                                   const std::vector<RunChange>& journal = {});
 
 // The refusal: "<what> is damaged in a way an interrupted change of its code
 // cannot explain." (`what`: "Its Ogg page at offset 58").

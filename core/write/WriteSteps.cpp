@@ -68,33 +68,39 @@ Result<Regions> CheckStillLoaded(File& file, const Expected& expected, const std
     return changed(WordsId::WrittenByOther);
 }
 
-std::vector<ByteRun> ChangedRuns(const Regions& onDisk, const Regions& wanted, const HeaderLayout& layout)
+namespace {
+
+// The ranges [first, second) of the bytes that differ.
+std::vector<std::pair<std::uint64_t, std::uint64_t>> ChangedRanges(const Regions& onDisk, const Regions& wanted,
+                                                                   const HeaderLayout& layout)
 {
-    std::vector<ByteRun> runs;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges;
     for (std::size_t r = 0; r < wanted.size() && r < onDisk.size(); ++r) {
         const Region& want = wanted[r];
         const bool oneRun = HoldsChecksum(want, layout);
-        const std::size_t firstRun = runs.size();
+        const std::size_t firstRun = ranges.size();
         for (std::size_t i = 0; i < want.Bytes.size() && i < onDisk[r].Bytes.size(); ++i) {
             if (onDisk[r].Bytes[i] == want.Bytes[i])
                 continue;
             const std::uint64_t at = want.Offset + i;
-            if (runs.size() > firstRun && (runs.back().To == at || oneRun))
-                runs.back().To = at + 1;
+            if (ranges.size() > firstRun && (ranges.back().second == at || oneRun))
+                ranges.back().second = at + 1;
             else
-                runs.push_back({at, at + 1});
+                ranges.push_back({at, at + 1});
         }
     }
-    return runs;
+    return ranges;
 }
 
-std::vector<RunChange> RunsToWrite(const Regions& onDisk, const Regions& wanted, const HeaderLayout& layout)
+} // namespace
+
+std::vector<RunChange> ChangedRuns(const Regions& onDisk, const Regions& wanted, const HeaderLayout& layout)
 {
     std::vector<RunChange> runs;
-    for (const ByteRun& run : ChangedRuns(onDisk, wanted, layout)) {
-        const std::size_t len = std::size_t(run.To - run.From);
-        const auto old = BytesAt(onDisk, run.From, len), now = BytesAt(wanted, run.From, len);
-        runs.push_back({run.From, {old.begin(), old.end()}, {now.begin(), now.end()}});
+    for (const auto& [from, to] : ChangedRanges(onDisk, wanted, layout)) {
+        const std::size_t len = std::size_t(to - from);
+        const auto old = BytesAt(onDisk, from, len), now = BytesAt(wanted, from, len);
+        runs.push_back({from, {old.begin(), old.end()}, {now.begin(), now.end()}});
     }
     return runs;
 }
@@ -104,8 +110,8 @@ Result<Written> WriteChanges(File& file, const Regions& onDisk, const Regions& w
 {
     Written written{ChangedRuns(onDisk, wanted, layout), {}};
     bool wroteAny = false;
-    for (const ByteRun& run : written.Runs) {
-        auto done = file.WriteAt(run.From, BytesAt(wanted, run.From, std::size_t(run.To - run.From)));
+    for (const RunChange& run : written.Runs) {
+        auto done = file.WriteAt(run.Offset, run.New);
         if (!done) {
             Failure failure = done.Error();
             failure.Changed = failure.Changed || wroteAny;
@@ -124,25 +130,23 @@ Result<Written> WriteChanges(File& file, const Regions& onDisk, const Regions& w
 
 namespace {
 
-Regions Touched(const Regions& wanted, const std::vector<ByteRun>& runs, const HeaderLayout& layout)
+Regions Touched(const Regions& wanted, const std::vector<RunChange>& runs, const HeaderLayout& layout)
 {
     Regions touched;
     for (const Region& region : wanted) {
         const bool run =
-            std::any_of(runs.begin(), runs.end(), [&](const ByteRun& r) { return region.Holds(r.From, r.To); });
+            std::any_of(runs.begin(), runs.end(), [&](const RunChange& r) { return region.Holds(r.Offset, r.End()); });
         if (run || HoldsChecksum(region, layout))
             touched.push_back(region);
     }
     return touched;
 }
 
-bool RunsReadBack(const Regions& wanted, const Regions& back, const std::vector<ByteRun>& runs)
+bool RunsReadBack(const Regions& back, const std::vector<RunChange>& runs)
 {
-    return std::all_of(runs.begin(), runs.end(), [&](const ByteRun& run) {
-        const std::size_t len = std::size_t(run.To - run.From);
-        const auto want = BytesAt(wanted, run.From, len);
-        const auto got = BytesAt(back, run.From, len);
-        return got.size() == len && std::equal(want.begin(), want.end(), got.begin());
+    return std::all_of(runs.begin(), runs.end(), [&](const RunChange& run) {
+        const auto got = BytesAt(back, run.Offset, run.New.size());
+        return std::equal(run.New.begin(), run.New.end(), got.begin(), got.end());
     });
 }
 
@@ -167,7 +171,7 @@ Status FinishWrite(File& file, const Regions& wanted, const Written& written, co
         failure.Changed = true;
         return During(failure, FailureStep::ReadBack, path);
     }
-    if (!RunsReadBack(wanted, *back, written.Runs) || !ChecksumsMatch(*back, layout.Checksums))
+    if (!RunsReadBack(*back, written.Runs) || !ChecksumsMatch(*back, layout.Checksums))
         return During(Fail(FailureKind::IoError, Say(WordsId::ReadBackDiffers), true), FailureStep::Write, path);
     if (auto closed = file.Close(); !closed) {
         Failure failure = closed.Error();

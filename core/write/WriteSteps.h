@@ -4,7 +4,6 @@
 // loaded, write, sync, read back and verify. They know regions, fields and
 // checksums, never a container.
 
-#include "Containers.h"
 #include "HeaderImage.h"
 #include "files/File.h"
 
@@ -33,34 +32,21 @@ struct Expected {
 // Gives the regions now on disk.
 Result<Regions> CheckStillLoaded(File& file, const Expected& expected, const std::string& path);
 
-// A run of bytes [From, To) of the file that a write changes.
-struct ByteRun {
-    std::uint64_t From = 0, To = 0;
-};
-
-// One run of bytes a write changes: where, what it held and what it gets.
-struct RunChange {
-    std::uint64_t Offset = 0;
-    std::vector<std::uint8_t> Old, New;
-};
-
 // Called under the locks, after the file was found to be the one opened and
 // before its first byte is written, with its identity and every run the
 // write will make. A failure refuses the write: nothing is written.
 using BeforeWrite = std::function<Status(const FileIdentity& identity, std::span<const RunChange> runs)>;
 
 struct Written {
-    std::vector<ByteRun> Runs;
+    std::vector<RunChange> Runs;
     FileIdentity Identity; // the file's, right after the write
 };
 
 // The runs a write of `wanted` over `onDisk` makes: each changed code alone,
 // or, in a region that holds a checksum, one run from the first changed byte
-// to the last, so that a page is never half old and half new in two writes.
-std::vector<ByteRun> ChangedRuns(const Regions& onDisk, const Regions& wanted, const HeaderLayout& layout);
-
-// The same runs with the bytes before and after each, as a journal keeps them.
-std::vector<RunChange> RunsToWrite(const Regions& onDisk, const Regions& wanted, const HeaderLayout& layout);
+// to the last, so that a page is never half old and half new in two writes;
+// with the bytes before and after each, as a journal keeps them.
+std::vector<RunChange> ChangedRuns(const Regions& onDisk, const Regions& wanted, const HeaderLayout& layout);
 
 // Writes only the bytes of `wanted` that differ from `onDisk`. A failure
 // says whether any byte was written.

@@ -3,6 +3,7 @@ at test time. VELMORA_CLI names the program; VELMORA_CLI_RUNNER, if set, is
 put before it (`wine` for the Windows build)."""
 
 import atexit
+import functools
 import getpass
 import json
 import os
@@ -12,6 +13,7 @@ import shlex
 import signal
 import stat
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
@@ -26,6 +28,29 @@ FFMPEG = ["ffmpeg", "-nostdin", "-v", "error", "-y"]
 # The Windows build under Wine: what cannot hold there is skipped by name.
 UNDER_WINE = os.path.basename(CLI[0]).startswith("wine")
 USED_AT, DESCR_AT = 188, 112  # where ffmpeg's usual AVI header keeps the codes
+
+# In CI a test never passes by not running: a missing tool fails it, and a
+# skip is only for what a platform cannot do, named where it is skipped.
+IN_CI = os.environ.get("CI") == "true"
+
+
+def needs(available, what):
+    """Runs the test or class only where `what` is available; skips it
+    elsewhere, and in CI fails it instead."""
+    if available:
+        return lambda obj: obj
+    if not IN_CI:
+        return unittest.skip(f"needs {what}")
+
+    def failing(obj):
+        def fail(self, *args, **kw):
+            self.fail(f"needs {what}, which CI must have")
+        if isinstance(obj, type):
+            obj.setUp = fail
+            return obj
+        return functools.wraps(obj)(fail)
+    return failing
+
 
 _made = {}
 
@@ -87,7 +112,7 @@ def ogm_code_at(path):
     return 27 + head[26] + 9
 
 
-@unittest.skipUnless(HAVE_TOOLS, "needs ffmpeg, ogmtools and cmp")
+@needs(HAVE_TOOLS, "ffmpeg, ogmtools and cmp")
 class CliCase(unittest.TestCase):
     def setUp(self):
         self.dir = tempfile.mkdtemp(prefix="velmora-cli-")
@@ -172,7 +197,7 @@ class ShowTest(CliCase):
 
 
 class SetTest(CliCase):
-    @unittest.skipUnless(shutil.which("mkvmerge"), "needs mkvtoolnix")
+    @needs(shutil.which("mkvmerge"), "mkvtoolnix")
     def test_matroska_has_one_code(self):
         mkv = os.path.join(self.dir, "clip.mkv")
         subprocess.run(["mkvmerge", "-q", "-o", mkv, made("avi")], check=True)
@@ -502,10 +527,12 @@ class InterruptTest(CliCase):
         for sig, status in signals:
             with self.subTest(signal=sig):
                 folder = self.batch(sig.name, 2000)
+                journal = os.path.join(self.dir, f"{sig.name}.jsonl")
                 # Unbuffered, so that reading the first line takes no later line
                 # that communicate() would then never see.
                 # Two workers, so that files are in flight when the signal comes.
-                p = subprocess.Popen([*CLI, "set", "-j", "2", "-r", "--used", "XVID", "--descr", "XVID", folder],
+                p = subprocess.Popen([*CLI, "set", "-j", "2", "-r", "--journal", journal, "--used", "XVID", "--descr",
+                                      "XVID", folder],
                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE, bufsize=0)
                 first = p.stdout.readline()
                 self.assertTrue(first.endswith(b"used DIVX -> XVID, descr DIVX -> XVID\n"), first)
@@ -518,7 +545,7 @@ class InterruptTest(CliCase):
                 self.assertEqual(lines[-1], f"{len(changed)} changed")
                 self.assertIn(b"Interrupted: ", err)
                 # Each file in the journal is one that was changed: none was begun and left.
-                self.assertEqual(sorted(e["path"] for e in journal_entries(journals()[-1])), sorted(changed))
+                self.assertEqual(sorted(e["path"] for e in journal_entries(journal)), sorted(changed))
                 for name in sorted(os.listdir(folder)):
                     path = os.path.join(folder, name)
                     self.assertEqual(data(path), bytes(new) if path in changed else old, path)
@@ -683,14 +710,15 @@ class BatchTest(CliCase):
         link = os.path.join(self.dir, "link.avi")
         os.link(a, link)
         twice = os.path.join(self.dir, ".", "a.avi")
-        rc, out, _ = run("set", "-j", "4", "--used", "XVID", a, link, b, twice, a)
-        self.assertEqual(rc, 0)
+        journal = os.path.join(self.dir, "batch.jsonl")
+        rc, out, err = run("set", "-j", "4", "--journal", journal, "--used", "XVID", a, link, b, twice, a)
+        self.assertEqual(rc, 0, err)
         self.assertEqual([line.split(": ", 1)[1] for line in out.splitlines()[:-1]],
                          ["used DIVX -> XVID", "unchanged (already XVID)", "used DIVX -> XVID",
                           "unchanged (already XVID)", "unchanged (already XVID)"])
         self.assertEqual(out.splitlines()[-1], "2 changed, 3 unchanged")
         # Workers record in the order they reach their writes: each changed file once.
-        self.assertEqual(sorted(e["path"] for e in journal_entries(journals()[-1])), sorted([a, b]))
+        self.assertEqual(sorted(e["path"] for e in journal_entries(journal)), sorted([a, b]))
 
     def test_files_from_standard_input_with_nul_separated_names(self):
         odd = ("line\nbreak.avi", "tab\tand space.avi")
@@ -730,11 +758,6 @@ class BatchTest(CliCase):
         self.assertEqual(len(objs), len(out.splitlines()))
 
 
-# Wine 8 gives a file's modification time as its creation time, so a file
-# that was written looks to undo like another file with its name.
-NO_BIRTH_TIME = "Wine's creation time follows each write, so undo takes every file for another"
-
-
 class JournalTest(CliCase):
     def batch(self, count=30):
         files = [self.copy("avi", f"{i:03}.avi") for i in range(count)]
@@ -744,7 +767,6 @@ class JournalTest(CliCase):
     def originals(self, files):
         return {f: data(made("ogm" if f.endswith(".ogm") else "avi")) for f in files}
 
-    @unittest.skipIf(UNDER_WINE, NO_BIRTH_TIME)
     def test_undo_puts_back_every_file_or_refuses_it(self):
         def by_hand(files, journal):
             with open(files[3], "r+b") as f:
@@ -771,10 +793,10 @@ class JournalTest(CliCase):
         for case, tamper, status, words in cases:
             with self.subTest(case=case):
                 files = self.batch()
-                rc, _, _ = run("set", "--used", "XVID", *files)
-                self.assertEqual(rc, 0)
+                journal = os.path.join(self.dir, "batch.jsonl")
+                rc, _, err = run("set", "--journal", journal, "--used", "XVID", *files)
+                self.assertEqual(rc, 0, err)
                 new = data(files[0])
-                journal = journals()[-1]
                 left = tamper(files, journal)
                 before_undo = {f: data(f) for f in left}
                 rc, out, err = run("undo", journal)
@@ -786,10 +808,9 @@ class JournalTest(CliCase):
                 self.assertNotEqual(new, data(made("avi")))
                 rc, out, _ = run("undo", journal)  # again: nothing left to put back
                 self.assertIn(" unchanged", out.splitlines()[-1])
-                for f in files:
+                for f in (*files, journal):
                     os.remove(f)
 
-    @unittest.skipIf(UNDER_WINE, NO_BIRTH_TIME)
     def test_undo_after_sigkill_at_several_points(self):
         for lines in (1, 5, 50):
             with self.subTest(journal_lines=lines):
@@ -811,7 +832,6 @@ class JournalTest(CliCase):
                 for f in files:
                     self.assertEqual(data(f), data(made("avi")), f)
 
-    @unittest.skipIf(UNDER_WINE, NO_BIRTH_TIME)
     def test_undo_last_and_dry_run(self):
         files = self.batch(3)
         kept = len(journals())
@@ -855,6 +875,50 @@ class WindowsTest(CliCase):
                 self.assertEqual(data(name)[USED_AT:USED_AT + 4], b"XVID")
         rc, out, err = run("show", "--json", name)
         self.assertEqual(json.loads(out)["path"], name)
+
+
+    def test_a_folder_named_with_a_trailing_dot_is_the_one_walked_and_written(self):
+        top = os.path.join(self.dir, "top")
+        for name in ("dir", "dir."):
+            os.makedirs(os.path.join(top, name))
+            shutil.copyfile(made("avi"), os.path.join(top, name, "clip.avi"))
+        dotted, plain = os.path.join(top, "dir.", "clip.avi"), os.path.join(top, "dir", "clip.avi")
+        rc, out, err = run("set", "--no-journal", "-r", "--used", "XVID", windows_path(os.path.join(top, "dir.")))
+        self.assertEqual((rc, out.splitlines()[0]), (0, f"{windows_path(dotted)}: used DIVX -> XVID"), err)
+        self.assertEqual((data(dotted)[USED_AT:USED_AT + 4], data(plain)), (b"XVID", data(made("avi"))))
+        rc, out, err = run("set", "--no-journal", "-r", "--used", "DX50", top)
+        self.assertEqual((rc, out.splitlines()[:2]), (0, [f"{plain}: used DIVX -> DX50", f"{dotted}: used XVID -> DX50"]),
+                         err)
+
+    def test_undo_takes_absolute_and_relative_paths(self):
+        for case in ("absolute", "relative"):
+            with self.subTest(case=case):
+                avi = self.copy("avi", f"{case}.avi")
+                name = windows_path(avi) if case == "absolute" else os.path.basename(avi)
+                journal = os.path.join(self.dir, f"{case}.jsonl")
+                rc, out, err = run("set", "--journal", journal, "--used", "XVID", name, cwd=self.dir)
+                self.assertEqual((rc, out.splitlines()[0]), (0, f"{name}: used DIVX -> XVID"), err)
+                rc, out, err = run("undo", journal, cwd="/")
+                self.assertEqual(rc, 0, out + err)
+                self.assertEqual(data(avi), data(made("avi")))
+
+    def test_a_reserved_device_name_is_refused_as_one(self):
+        for name in ("CON.mp4", "NUL.mp4", "AUX.mp4", "COM1.mp4", "lpt9.avi", "PRN"):
+            with self.subTest(name=name):
+                rc, out, err = run("set", "--no-journal", "--used", "XVID", name, cwd=self.dir)
+                self.assertEqual((rc, out), (1, ""))
+                self.assertTrue(err.startswith(f"{name}: refused: the name is a reserved device name"), err)
+                self.assertTrue(err.endswith("Not modified.\n"), err)
+
+    def test_help_names_the_journals_place(self):
+        rc, out, err = run("--help")
+        self.assertEqual(rc, 0, err)
+        self.assertIn("%LOCALAPPDATA%\\Velmora\\", out)
+
+
+def windows_path(path):
+    """A Linux path as a Windows program names it: on Wine's drive Z:, with backslashes."""
+    return "Z:" + path.replace("/", "\\")
 
 
 class LinkageTest(unittest.TestCase):
@@ -908,7 +972,7 @@ class StreamTest(CliCase):
         self.assertIn("stream not recognised", run("show", avi)[1])
         self.assertEqual(run("set", "--no-journal", "--used", "H264", avi)[0], 0)
 
-    @unittest.skipUnless(encoder("libxvid"), "needs ffmpeg with libxvid")
+    @needs(encoder("libxvid"), "ffmpeg with libxvid")
     def test_a_packed_bitstream_is_named_with_the_sentence_on_hardware_players(self):
         avi = os.path.join(self.dir, "packed.avi")
         subprocess.run(FFMPEG + ["-f", "lavfi", "-i", "testsrc=size=64x48:rate=10", "-t", "1", "-c:v", "libxvid",
@@ -921,7 +985,7 @@ class StreamTest(CliCase):
         self.assertEqual((stream["packed"], stream["hardware_players_may_refuse"]), (True, True))
 
 
-@unittest.skipUnless(encoder("libx265") and encoder("libx264"), "needs ffmpeg with libx265 and libx264")
+@needs(encoder("libx265") and encoder("libx264"), "ffmpeg with libx265 and libx264")
 class Mp4Test(CliCase):
     def make(self, name, *args):
         path = os.path.join(self.dir, name)
@@ -946,11 +1010,9 @@ class Mp4Test(CliCase):
         self.assertLessEqual(len(elsewhere), 3, "beside the code, at most the three completeness bits")
         self.assertTrue(all(after[i] == before[i] | 0x80 for i in elsewhere), "only their top bits")
         self.assertEqual((probe_tag(mp4), framemd5(mp4)), ("hvc1", frames))
-        # The journal puts every byte back (not under Wine, whose files' creation
-        # time moves with each write, so undo takes them for other files).
-        if not UNDER_WINE:
-            self.assertEqual(run("undo", "--last")[0], 0)
-            self.assertEqual(data(mp4), before)
+        # The journal puts every byte back.
+        self.assertEqual(run("undo", "--last")[0], 0)
+        self.assertEqual(data(mp4), before)
 
     def test_a_c2pa_manifest_is_named_after_the_change(self):
         mp4 = self.make("signed.mp4", "-c:v", "libx265", "-x265-params", "log-level=none")
@@ -980,5 +1042,19 @@ class Mp4Test(CliCase):
         self.assertEqual(probe_tag(mov), "avc1")
 
 
+def main():
+    """unittest's main, with ctest's meaning for its status: a list that ran
+    nothing fails; one that only skipped is skipped (77), or fails in CI."""
+    result = unittest.main(exit=False, verbosity=2).result
+    if result.testsRun == 0:
+        print("no test ran", file=sys.stderr)
+        sys.exit(1)
+    if not result.wasSuccessful():
+        sys.exit(1)
+    if len(result.skipped) == result.testsRun:
+        print("every test skipped", file=sys.stderr)
+        sys.exit(1 if IN_CI else 77)
+
+
 if __name__ == "__main__":
-    unittest.main()
+    main()

@@ -99,6 +99,15 @@ const Case kCases[] = {
          return [held] { ::CloseHandle(held); };
      },
      FailureKind::Locked, "another program has it locked", false},
+    {"HeaderLockedByAnother",
+     [](const std::string& path) -> std::function<void()> {
+         HANDLE held = ::CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                     OPEN_EXISTING, 0, nullptr);
+         OVERLAPPED start{};
+         ::LockFileEx(held, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 100'000, 0, &start);
+         return [held] { ::CloseHandle(held); };
+     },
+     FailureKind::Locked, "another program has it locked", false},
     {"ReadOnlyAttribute",
      [](const std::string& path) -> std::function<void()> {
          ::SetFileAttributesW(Wide(path).c_str(), FILE_ATTRIBUTE_READONLY);

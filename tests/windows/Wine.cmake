@@ -26,4 +26,4 @@ set_tests_properties(CoreTestsUnderWine PROPERTIES FIXTURES_REQUIRED Wine ENVIRO
 
 # The one .exe runs on a bare Windows: it imports the system's DLLs only.
 add_test(NAME ImportsOnlySystemDlls
-         COMMAND sh -c "x86_64-w64-mingw32-objdump -p '$<TARGET_FILE:velmora-cli>' | grep 'DLL Name' | grep -viE 'KERNEL32|msvcrt|ucrtbase|api-ms-win|ADVAPI32|USER32' && exit 1 || exit 0")
+         COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/windows/ImportsOnlySystemDlls.sh $<TARGET_FILE:velmora-cli>)
