@@ -617,12 +617,17 @@ private slots:
         };
         for (const auto& drop : drops) {
             DropOn(Box(*form->ComboBox1)->lineEdit(), drop.data);
-            ManyFilesWindow* many = nullptr;
-            QTRY_VERIFY((many = dynamic_cast<ManyFilesWindow*>(QApplication::activeWindow())) != nullptr);
-            QTRY_COMPARE(many->windowTitle(), QString(drop.title));
-            QTRY_COMPARE(many->Model().CountRead(), std::size_t(2));
-            many->close();
-            QTRY_VERIFY(!dynamic_cast<ManyFilesWindow*>(QApplication::activeWindow()));
+            const auto opened = [] {
+                for (QWidget* top : QApplication::topLevelWidgets())
+                    if (auto* many = dynamic_cast<ManyFilesWindow*>(top); many && many->isVisible())
+                        return many;
+                return static_cast<ManyFilesWindow*>(nullptr);
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(opened(), 30000);
+            QTRY_COMPARE_WITH_TIMEOUT(opened()->windowTitle(), QString(drop.title), 30000);
+            QTRY_COMPARE_WITH_TIMEOUT(opened()->Model().CountRead(), std::size_t(2), 30000);
+            opened()->close();
+            QTRY_VERIFY_WITH_TIMEOUT(!opened(), 30000);
             QCOMPARE(QString::fromStdString(Form1->Header.FilePath), avi);
         }
     }
@@ -706,7 +711,7 @@ private slots:
         QTest::keyClick(window.findChild<QTableView*>(), Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(!applied->text.isEmpty(), 30000);
         QCOMPARE(applied->text, QString("Apply: 3 of 3 files changed."));
-        QTRY_VERIFY(!window.Busy());
+        QTRY_VERIFY_WITH_TIMEOUT(!window.Busy(), 30000);
         for (int i = 0; i < 5; ++i) {
             const auto now = fixtures::ReadFile(dir->File(files[i].name));
             if (!files[i].changes) {

@@ -59,7 +59,7 @@ QString FailedText(const velmora::Failure& failure)
 ManyFilesWindow::ManyFilesWindow(std::vector<std::string> arguments, const std::optional<std::string>& player)
     : player_(player), choiceMade_(player.has_value())
 {
-    setWindowTitle(tr("Velmora – %n files", nullptr, 0));
+    setWindowTitle("Velmora"); // until the walk has counted the files
     BuildControls();
     SetBusy(false);
     progress_->setRange(0, 0);

@@ -494,6 +494,10 @@ velmora-cli ändert die Codes vieler Dateien im Terminal.</translation>
         <source>the file has no used code to change</source>
         <translation>die Datei hat keinen verwendeten Code, der sich ändern ließe</translation>
     </message>
+    <message>
+        <source>the name is a reserved device name on Windows (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, with any extension); rename the file to work on it</source>
+        <translation>Der Name ist unter Windows ein reservierter Gerätename (CON, PRN, AUX, NUL, COM1 bis COM9, LPT1 bis LPT9, mit jeder Endung); benennen Sie die Datei um, um sie zu bearbeiten</translation>
+    </message>
 </context>
 <context>
     <name>FileNames</name>

@@ -494,6 +494,10 @@ velmora-cli change les codes de nombreux fichiers depuis un terminal.</translati
         <source>the file has no used code to change</source>
         <translation>le fichier n&apos;a pas de code utilisé à changer</translation>
     </message>
+    <message>
+        <source>the name is a reserved device name on Windows (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, with any extension); rename the file to work on it</source>
+        <translation>le nom est un nom de périphérique réservé sous Windows (CON, PRN, AUX, NUL, COM1 à COM9, LPT1 à LPT9, avec toute extension) ; renommez le fichier pour le traiter</translation>
+    </message>
 </context>
 <context>
     <name>FileNames</name>
