@@ -239,6 +239,13 @@ int RunFiles(Options options)
         auto names = ReadNames(*options.FilesFrom, options.NulSeparated);
         if (!names)
             return CannotBegin("--files-from " + QuotedArgument(*options.FilesFrom) + ": " + ReasonText(names.Error()));
+        // A list that names nothing (a search that found nothing) is no
+        // failure, but a silent success would hide a mistyped search.
+        if (names->empty() && options.Paths.empty()) {
+            PutText(stderr, "velmora-cli: --files-from " + QuotedArgument(*options.FilesFrom) +
+                                " named no file, so there was nothing to do. No file was changed.\n");
+            return kAllDone;
+        }
         options.Paths.insert(options.Paths.end(), names->begin(), names->end());
     }
     auto journal = JournalFor(options);
