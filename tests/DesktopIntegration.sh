@@ -4,7 +4,8 @@
 # bash-completion sources it; the zsh and fish ones read by their shells; the
 # Dolphin service menu read as a key file, as KIO reads it; the Nemo actions'
 # keys; and the GNOME Files extension's menu for a selection. The lists of
-# extensions and media types agree with velmora-cli's own.
+# extensions and media types agree with velmora-cli's own, and the README and
+# the man pages list the same extensions.
 # Usage: DesktopIntegration.sh BUILD-DIR VELMORA-CLI
 set -euo pipefail
 build=$1 cli=$2
@@ -50,6 +51,15 @@ fish_words=$(fish -c "source $share/fish/vendor_completions.d/velmora-cli.fish; 
 # The extensions -r walks for, as velmora-cli's own completion has them.
 extensions=$("$cli" --completion bash | sed -n "s/.*'!\*\.@(\([^)]*\))'.*/\1/p" | tr '|' '\n' | grep -v '[A-Z]' | sort | tr '\n' ' ')
 [ -n "$extensions" ] || fail "no extensions in the bash completion"
+
+# The documents lead with the common task and list every extension -r takes.
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+for doc in README.md data/velmora.1 data/velmora-cli.1 data/windows/README.txt; do
+  grep -qF -e '--for apple' -e '\-\-for apple' "$source_dir/$doc" || fail "$doc does not say --for apple"
+  for ext in $extensions; do
+    grep -q "\.$ext\b" "$source_dir/$doc" || fail "$doc does not list .$ext"
+  done
+done
 
 /usr/bin/python3 - "$share" "$extensions" <<'PY' || fail "the file managers' menus"
 import os, stat, sys, types
