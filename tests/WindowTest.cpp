@@ -710,7 +710,7 @@ private slots:
         const auto applied = AnswerNextBox();
         QTest::keyClick(window.findChild<QTableView*>(), Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(!applied->text.isEmpty(), 30000);
-        QCOMPARE(applied->text, QString("Apply: 3 of 3 files changed."));
+        QCOMPARE(applied->text, QString("Apply: 3 of 3 changed."));
         QTRY_VERIFY_WITH_TIMEOUT(!window.Busy(), 30000);
         for (int i = 0; i < 5; ++i) {
             const auto now = fixtures::ReadFile(dir->File(files[i].name));
@@ -733,14 +733,52 @@ private slots:
         QCOMPARE(JournalsIn(dir->File("state")).size(), 1);
 
         const auto undone = AnswerNextBox();
-        window.UndoButton().click();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(&window, Qt::Key_U, Qt::AltModifier); // the button's mnemonic
         QTRY_VERIFY_WITH_TIMEOUT(!undone->text.isEmpty(), 30000);
-        QCOMPARE(undone->text, QString("Undo: 3 of 3 files changed."));
+        QCOMPARE(undone->text, QString("Undo: 3 of 3 changed."));
+        QVERIFY(!window.UndoButton().isEnabled()); // nothing is left to put back
         for (int i = 0; i < 5; ++i) {
             QCOMPARE(fixtures::ReadFile(dir->File(files[i].name)), files[i].bytes);
             QCOMPARE(cell(i, ManyFilesModel::Result), QString(files[i].changes ? "put back" : ""));
             QCOMPARE(cell(i, ManyFilesModel::Becomes), QString(files[i].becomes));
         }
+    }
+
+    // Every mnemonic of the many-files window is its own, in every language:
+    // two controls on one letter would take turns at the focus instead.
+    void manyFilesMnemonicsAreDistinctInEveryLanguage()
+    {
+        for (const QLocale& locale : {QLocale(QLocale::English), QLocale(QLocale::German), QLocale(QLocale::French)}) {
+            const InLanguage language(locale);
+            ManyFilesWindow window({}, std::nullopt);
+            QStringList letters;
+            for (QWidget* w : window.findChildren<QWidget*>()) {
+                const auto* label = qobject_cast<QLabel*>(w);
+                const auto* button = qobject_cast<QAbstractButton*>(w);
+                const QString text = label ? label->text() : button ? button->text() : QString();
+                if (const qsizetype at = text.indexOf('&'); at >= 0 && at + 1 < text.size())
+                    letters << text.mid(at + 1, 1).toLower();
+            }
+            QCOMPARE(letters.size(), 6); // For, used, descr, Apply, Undo, Close
+            QCOMPARE(QSet<QString>(letters.begin(), letters.end()).size(), letters.size());
+        }
+    }
+
+    // A folder with no video file: said so, DivX players chosen, nothing to apply.
+    void aFolderWithoutVideoFilesSaysSo()
+    {
+        std::filesystem::create_directories(dir->Path() / "none");
+        fixtures::WriteFile(dir->File("none/notes.txt"), fixtures::MakeAvi("XVID", "XVID"));
+        ManyFilesWindow window({dir->File("none")}, std::nullopt);
+        QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), QString("Velmora – 0 files"), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.Busy(), 30000);
+        QCOMPARE(window.findChild<QLabel*>("status")->text(), QString("No video files were found."));
+        QCOMPARE(window.ForBox().currentText(), QString("DivX players"));
+        QVERIFY(!window.ApplyButton().isEnabled());
+        QVERIFY(!window.UndoButton().isEnabled());
+        QCOMPARE(window.Model().Count(), std::size_t(0));
     }
 
     // "Code:" with codes typed: each field the file has gets its code; a code

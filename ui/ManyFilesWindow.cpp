@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -84,7 +85,7 @@ void ManyFilesWindow::BuildControls()
         for_->addItem(FailureText::Of(velmora::Say(player.Title)), QString::fromUtf8(player.Name.data()));
     for_->addItem(tr("Code:"), QString());
     forLabel->setBuddy(for_);
-    auto* usedLabel = new QLabel(tr("&used"), this);
+    auto* usedLabel = new QLabel(tr("u&sed"), this);
     used_ = new QLineEdit(this);
     auto* descrLabel = new QLabel(tr("&descr"), this);
     descr_ = new QLineEdit(this);
@@ -119,6 +120,7 @@ void ManyFilesWindow::BuildControls()
     progress_ = new QProgressBar(this);
     progress_->setAccessibleName(tr("Progress"));
     status_ = new QLabel(this);
+    status_->setObjectName("status");
     status_->setTextFormat(Qt::PlainText);
     apply_ = new QPushButton(tr("&Apply"), this);
     apply_->setDefault(true);
@@ -145,10 +147,8 @@ void ManyFilesWindow::BuildControls()
     setTabOrder(apply_, undo_);
     setTabOrder(undo_, close_);
 
-    if (player_)
-        for (int i = 0; i < for_->count(); ++i)
-            if (for_->itemData(i).toString().toStdString() == *player_)
-                for_->setCurrentIndex(i);
+    // DivX players until an MP4 or QuickTime file is listed, unless asked.
+    for_->setCurrentIndex(std::max(0, for_->findData(QString::fromStdString(player_.value_or("divx")))));
     connect(for_, &QComboBox::activated, this, [this] {
         choiceMade_ = true;
         ChoiceChanged();
@@ -171,21 +171,22 @@ void ManyFilesWindow::ChoiceChanged()
     descr_->setEnabled(codes && !busy_);
     if (const velmora::Player* player = velmora::PlayerNamed(name)) {
         model_.SetPlanner([player](const velmora::HeaderCodes& c) { return player->Plan(c, c.Stream); });
-        return;
+    } else {
+        const auto used = used_->text().isEmpty() ? std::nullopt : velmora::TextToCode(used_->text().toStdString());
+        const auto descr = descr_->text().isEmpty() ? std::nullopt : velmora::TextToCode(descr_->text().toStdString());
+        model_.SetPlanner([used, descr](const velmora::HeaderCodes& c) { return PlanCodes(c, used, descr); });
     }
-    const auto used = used_->text().isEmpty() ? std::nullopt : velmora::TextToCode(used_->text().toStdString());
-    const auto descr = descr_->text().isEmpty() ? std::nullopt : velmora::TextToCode(descr_->text().toStdString());
-    model_.SetPlanner([used, descr](const velmora::HeaderCodes& c) { return PlanCodes(c, used, descr); });
+    UpdateButtons();
 }
 
 void ManyFilesWindow::Listed(std::vector<ListedFile> files)
 {
-    setWindowTitle(tr("Velmora – %n files", nullptr, int(files.size())));
+    setWindowTitle(files.size() == 1 ? tr("Velmora – 1 file") : tr("Velmora – %1 files").arg(files.size()));
     for (std::size_t i = 0; i < files.size(); ++i)
         rowOf_.emplace(files[i].Path, i);
     model_.AddFiles(files);
-    progress_->setRange(0, int(files.size()));
-    progress_->setValue(0);
+    progress_->setRange(0, std::max(1, int(files.size())));
+    progress_->setValue(files.empty() ? 1 : 0);
     status_->setText(files.empty() ? tr("No video files were found.") : tr("Reading the files…"));
 }
 
@@ -203,17 +204,26 @@ void ManyFilesWindow::Read(std::size_t first, std::vector<velmora::Result<velmor
         ChoiceChanged();
     }
     progress_->setValue(int(model_.CountRead()));
+    UpdateButtons();
     if (model_.CountRead() == model_.Count())
-        status_->setText(tr("%n files read.", nullptr, int(model_.Count())));
+        status_->setText(model_.Count() == 1 ? tr("1 file read.") : tr("%1 files read.").arg(model_.Count()));
 }
 
 void ManyFilesWindow::SetBusy(bool busy)
 {
     busy_ = busy;
     for_->setEnabled(!busy);
-    apply_->setEnabled(!busy);
-    undo_->setEnabled(!busy && journal_);
     ChoiceChanged();
+}
+
+// Apply while a row is planned for a change; Undo once an Apply wrote.
+void ManyFilesWindow::UpdateButtons()
+{
+    bool change = false;
+    for (std::size_t i = 0; i < model_.Count() && !change; ++i)
+        change = model_.Row(i).Plan.Result == velmora::Outcome::Change;
+    apply_->setEnabled(!busy_ && change);
+    undo_->setEnabled(!busy_ && journal_);
 }
 
 void ManyFilesWindow::Step() { progress_->setValue(progress_->value() + 1); }
@@ -265,6 +275,7 @@ void ManyFilesWindow::Landed(std::size_t row, const velmora::Result<velmora::Pat
     const velmora::HeaderCodes& after = outcome->After;
     if (outcome->Action == velmora::PatchAction::Changed) {
         ++changed_;
+        // Counts after a colon: no plural to get wrong in any language.
         QString text = tr("changed %1 → %2").arg(CodeText(before.Used), CodeText(after.Used));
         if (before.Descr != after.Descr)
             text += ", " + tr("descr %1 → %2").arg(CodeText(before.Descr), CodeText(after.Descr));
@@ -276,6 +287,7 @@ void ManyFilesWindow::Landed(std::size_t row, const velmora::Result<velmora::Pat
     velmora::HeaderCodes now = after;
     now.Stream = model_.Row(row).Codes ? model_.Row(row).Codes->Stream : after.Stream;
     model_.SetRead(row, now);
+    UpdateButtons();
 }
 
 void ManyFilesWindow::Undo()
@@ -289,6 +301,7 @@ void ManyFilesWindow::Undo()
     }
     planned_ = contents->Entries.size();
     changed_ = failed_ = same_ = 0;
+    undoing_ = true;
     SetBusy(true);
     progress_->setRange(0, int(planned_));
     progress_->setValue(0);
@@ -324,19 +337,24 @@ void ManyFilesWindow::Undone(const velmora::JournalEntry& entry, const velmora::
 void ManyFilesWindow::Finished(const QString& what)
 {
     const std::size_t notBegun = planned_ - changed_ - failed_ - same_;
+    // An Undo that put every file back leaves nothing more to undo.
+    if (undoing_ && failed_ == 0 && notBegun == 0)
+        journal_.reset();
+    undoing_ = false;
     SetBusy(false);
     status_->setText(QString());
     if (closeWhenDone_) {
         QDialog::reject();
         return;
     }
-    QString text = tr("%1: %2 of %n files changed.", nullptr, int(planned_)).arg(what).arg(changed_);
+    // Counts after a colon: no plural to get wrong in any language.
+    QString text = tr("%1: %2 of %3 changed.").arg(what).arg(changed_).arg(planned_);
     if (same_)
-        text += "\n" + tr("%n were as they should be already.", nullptr, int(same_));
+        text += "\n" + tr("As they should be already: %1.").arg(same_);
     if (failed_)
-        text += "\n" + tr("%n failed: see the Result column.", nullptr, int(failed_));
+        text += "\n" + tr("Failed: %1 (see the Result column).").arg(failed_);
     if (notBegun)
-        text += "\n" + tr("%n were not begun and are unchanged.", nullptr, int(notBegun));
+        text += "\n" + tr("Not begun, and unchanged: %1.").arg(notBegun);
     (failed_ ? ShowErrorMessage : ShowMessage)(text);
 }
 

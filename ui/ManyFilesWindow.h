@@ -55,6 +55,7 @@ private:
                 velmora::Result<velmora::HeaderCodes> now);
     void Finished(const QString& what);
     void SetBusy(bool busy);
+    void UpdateButtons();
     void Step();
 
     ManyFilesModel model_;
@@ -72,6 +73,7 @@ private:
     bool choiceMade_ = false;           // by the user or the start: no longer follows the files
     bool busy_ = false;                 // Apply or Undo until its closing box
     bool closeWhenDone_ = false;
+    bool undoing_ = false;
     std::unordered_map<std::string, std::size_t> rowOf_; // path to row
     std::unique_ptr<velmora::Journal> journal_;          // the last Apply's
     std::size_t planned_ = 0, changed_ = 0, failed_ = 0, same_ = 0;

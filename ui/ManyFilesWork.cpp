@@ -94,7 +94,8 @@ void ReadFiles(QObject* context, std::vector<std::string> arguments, const std::
         if (std::chrono::steady_clock::now() - since >= kBatchTime)
             hand();
     }
-    hand();
+    if (!batch.empty())
+        hand();
 }
 
 void ApplyChanges(QObject* context, std::vector<PlannedChange> changes, velmora::Journal& journal,

@@ -567,13 +567,6 @@ Es wurde keine Datei geöffnet.</translation>
         <source>failed: %1 %2</source>
         <translation>fehlgeschlagen: %1 %2</translation>
     </message>
-    <message numerus="yes">
-        <source>Velmora – %n files</source>
-        <translation>
-            <numerusform>Velmora – %n Datei</numerusform>
-            <numerusform>Velmora – %n Dateien</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Looking for files…</source>
         <translation>Dateien werden gesucht…</translation>
@@ -585,10 +578,6 @@ Es wurde keine Datei geöffnet.</translation>
     <message>
         <source>Code:</source>
         <translation>Code:</translation>
-    </message>
-    <message>
-        <source>&amp;used</source>
-        <translation>&amp;verwendet</translation>
     </message>
     <message>
         <source>&amp;descr</source>
@@ -638,13 +627,6 @@ Es wurde keine Datei geöffnet.</translation>
         <source>Reading the files…</source>
         <translation>Die Dateien werden gelesen…</translation>
     </message>
-    <message numerus="yes">
-        <source>%n files read.</source>
-        <translation>
-            <numerusform>%n Datei gelesen.</numerusform>
-            <numerusform>%n Dateien gelesen.</numerusform>
-        </translation>
-    </message>
     <message>
         <source>No file is planned for a change: nothing was written.</source>
         <translation>Für keine Datei ist eine Änderung vorgesehen: Es wurde nichts geschrieben.</translation>
@@ -677,37 +659,45 @@ Es wurde keine Datei geöffnet.</translation>
         <source>unchanged (it holds the old bytes)</source>
         <translation>unverändert (sie enthält die alten Bytes)</translation>
     </message>
-    <message numerus="yes">
-        <source>%1: %2 of %n files changed.</source>
-        <translation>
-            <numerusform>%1: %2 von %n Datei geändert.</numerusform>
-            <numerusform>%1: %2 von %n Dateien geändert.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n were as they should be already.</source>
-        <translation>
-            <numerusform>%n war schon wie gewünscht.</numerusform>
-            <numerusform>%n waren schon wie gewünscht.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n failed: see the Result column.</source>
-        <translation>
-            <numerusform>%n fehlgeschlagen: siehe die Spalte Ergebnis.</numerusform>
-            <numerusform>%n fehlgeschlagen: siehe die Spalte Ergebnis.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n were not begun and are unchanged.</source>
-        <translation>
-            <numerusform>%n wurde nicht begonnen und ist unverändert.</numerusform>
-            <numerusform>%n wurden nicht begonnen und sind unverändert.</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Finishing the files in hand; the rest stay as they are…</source>
         <translation>Die begonnenen Dateien werden fertiggestellt; die übrigen bleiben, wie sie sind…</translation>
+    </message>
+    <message>
+        <source>Velmora – 1 file</source>
+        <translation>Velmora – 1 Datei</translation>
+    </message>
+    <message>
+        <source>Velmora – %1 files</source>
+        <translation>Velmora – %1 Dateien</translation>
+    </message>
+    <message>
+        <source>1 file read.</source>
+        <translation>1 Datei gelesen.</translation>
+    </message>
+    <message>
+        <source>%1 files read.</source>
+        <translation>%1 Dateien gelesen.</translation>
+    </message>
+    <message>
+        <source>%1: %2 of %3 changed.</source>
+        <translation>%1: %2 von %3 geändert.</translation>
+    </message>
+    <message>
+        <source>As they should be already: %1.</source>
+        <translation>Schon wie gewünscht: %1.</translation>
+    </message>
+    <message>
+        <source>Failed: %1 (see the Result column).</source>
+        <translation>Fehlgeschlagen: %1 (siehe die Spalte Ergebnis).</translation>
+    </message>
+    <message>
+        <source>Not begun, and unchanged: %1.</source>
+        <translation>Nicht begonnen und unverändert: %1.</translation>
+    </message>
+    <message>
+        <source>u&amp;sed</source>
+        <translation>&amp;verwendet</translation>
     </message>
 </context>
 <context>

@@ -567,13 +567,6 @@ Aucun fichier n’a été ouvert.</translation>
         <source>failed: %1 %2</source>
         <translation>échec : %1 %2</translation>
     </message>
-    <message numerus="yes">
-        <source>Velmora – %n files</source>
-        <translation>
-            <numerusform>Velmora – %n fichier</numerusform>
-            <numerusform>Velmora – %n fichiers</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Looking for files…</source>
         <translation>Recherche des fichiers…</translation>
@@ -585,10 +578,6 @@ Aucun fichier n’a été ouvert.</translation>
     <message>
         <source>Code:</source>
         <translation>Code :</translation>
-    </message>
-    <message>
-        <source>&amp;used</source>
-        <translation>&amp;utilisé</translation>
     </message>
     <message>
         <source>&amp;descr</source>
@@ -638,13 +627,6 @@ Aucun fichier n’a été ouvert.</translation>
         <source>Reading the files…</source>
         <translation>Lecture des fichiers…</translation>
     </message>
-    <message numerus="yes">
-        <source>%n files read.</source>
-        <translation>
-            <numerusform>%n fichier lu.</numerusform>
-            <numerusform>%n fichiers lus.</numerusform>
-        </translation>
-    </message>
     <message>
         <source>No file is planned for a change: nothing was written.</source>
         <translation>Aucun fichier n&apos;est prévu pour un changement : rien n&apos;a été écrit.</translation>
@@ -677,37 +659,45 @@ Aucun fichier n’a été ouvert.</translation>
         <source>unchanged (it holds the old bytes)</source>
         <translation>inchangé (il contient les anciens octets)</translation>
     </message>
-    <message numerus="yes">
-        <source>%1: %2 of %n files changed.</source>
-        <translation>
-            <numerusform>%1 : %2 fichier changé sur %n.</numerusform>
-            <numerusform>%1 : %2 fichiers changés sur %n.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n were as they should be already.</source>
-        <translation>
-            <numerusform>%n était déjà comme il faut.</numerusform>
-            <numerusform>%n étaient déjà comme il faut.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n failed: see the Result column.</source>
-        <translation>
-            <numerusform>%n en échec : voir la colonne Résultat.</numerusform>
-            <numerusform>%n en échec : voir la colonne Résultat.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n were not begun and are unchanged.</source>
-        <translation>
-            <numerusform>%n n&apos;a pas été commencé et est inchangé.</numerusform>
-            <numerusform>%n n&apos;ont pas été commencés et sont inchangés.</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Finishing the files in hand; the rest stay as they are…</source>
         <translation>Les fichiers en cours sont terminés ; les autres restent tels quels…</translation>
+    </message>
+    <message>
+        <source>Velmora – 1 file</source>
+        <translation>Velmora – 1 fichier</translation>
+    </message>
+    <message>
+        <source>Velmora – %1 files</source>
+        <translation>Velmora – %1 fichiers</translation>
+    </message>
+    <message>
+        <source>1 file read.</source>
+        <translation>1 fichier lu.</translation>
+    </message>
+    <message>
+        <source>%1 files read.</source>
+        <translation>%1 fichiers lus.</translation>
+    </message>
+    <message>
+        <source>%1: %2 of %3 changed.</source>
+        <translation>%1 : %2 sur %3 changés.</translation>
+    </message>
+    <message>
+        <source>As they should be already: %1.</source>
+        <translation>Déjà comme il faut : %1.</translation>
+    </message>
+    <message>
+        <source>Failed: %1 (see the Result column).</source>
+        <translation>En échec : %1 (voir la colonne Résultat).</translation>
+    </message>
+    <message>
+        <source>Not begun, and unchanged: %1.</source>
+        <translation>Non commencés, et inchangés : %1.</translation>
+    </message>
+    <message>
+        <source>u&amp;sed</source>
+        <translation>&amp;utilisé</translation>
     </message>
 </context>
 <context>
