@@ -766,6 +766,22 @@ private slots:
         }
     }
 
+    // More files than one batch of rows: each row holds its own file's codes.
+    void rowsOfManyBatchesEachHoldTheirOwnFile()
+    {
+        std::filesystem::create_directories(dir->Path() / "many");
+        const char* codes[] = {"XVID", "DIVX", "DX50"};
+        constexpr int kFiles = 700;
+        for (int i = 0; i < kFiles; ++i)
+            fixtures::WriteFile(dir->File(QString("many/%1.avi").arg(i, 4, 10, QChar('0')).toStdString()),
+                                fixtures::MakeAvi("XVID", codes[i % 3]));
+        ManyFilesWindow window({dir->File("many")}, std::nullopt);
+        QTRY_COMPARE_WITH_TIMEOUT(window.Model().CountRead(), std::size_t(kFiles), 60000);
+        for (int i = 0; i < kFiles; ++i)
+            QCOMPARE(window.Model().index(i, ManyFilesModel::Code).data().toString(),
+                     QString(codes[i % 3]) + " / XVID");
+    }
+
     // A folder with no video file: said so, DivX players chosen, nothing to apply.
     void aFolderWithoutVideoFilesSaysSo()
     {

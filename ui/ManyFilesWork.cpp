@@ -16,8 +16,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Rows reach the window in batches: each batch is one repaint.
+// Rows reach the window in batches, each one repaint: every 50 ms, and at
+// most 256 rows at a time, so the window's thread never takes long over one.
 constexpr auto kBatchTime = std::chrono::milliseconds(50);
+constexpr std::size_t kBatchRows = 256;
 
 void WalkFolder(const fs::path& folder, std::vector<ListedFile>& files)
 {
@@ -85,13 +87,15 @@ void ReadFiles(QObject* context, std::vector<std::string> arguments, const std::
     std::size_t first = 0;
     auto since = std::chrono::steady_clock::now();
     const auto hand = [&] {
-        BackgroundWork::Post(context, [read, first, b = std::move(batch)]() mutable { read(first, std::move(b)); });
-        first += std::exchange(batch, {}).size();
+        const std::size_t count = batch.size();
+        BackgroundWork::Post(context,
+                             [read, first, b = std::exchange(batch, {})]() mutable { read(first, std::move(b)); });
+        first += count;
         since = std::chrono::steady_clock::now();
     };
     for (std::size_t i = 0; i < files.size() && !stop; ++i) {
         batch.push_back(velmora::Inspect(velmora::FilePlace(files[i].Path)));
-        if (std::chrono::steady_clock::now() - since >= kBatchTime)
+        if (batch.size() >= kBatchRows || std::chrono::steady_clock::now() - since >= kBatchTime)
             hand();
     }
     if (!batch.empty())
