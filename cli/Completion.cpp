@@ -6,6 +6,7 @@
 #include "stream/KnownCodes.h"
 
 #include <algorithm>
+#include <cctype>
 #include <vector>
 
 namespace velmora::cli {

@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -780,6 +781,52 @@ private slots:
         for (int i = 0; i < kFiles; ++i)
             QCOMPARE(window.Model().index(i, ManyFilesModel::Code).data().toString(),
                      QString(codes[i % 3]) + " / XVID");
+    }
+
+    // Closing during Apply finishes the files in hand and begins no other:
+    // each file is wholly old or wholly new, and each new one is in the
+    // journal; the window closes once they are done.
+    void closingDuringApplyFinishesTheFilesInHand()
+    {
+        const StateHomeAt state(dir->File("state"));
+        std::filesystem::create_directories(dir->Path() / "many");
+        const auto before = fixtures::MakeAvi("DIVX", "XVID");
+        constexpr int kFiles = 400;
+        for (int i = 0; i < kFiles; ++i)
+            fixtures::WriteFile(dir->File(QString("many/%1.avi").arg(i).toStdString()), before);
+        ManyFilesWindow window({dir->File("many")}, std::nullopt);
+        window.show();
+        QTRY_COMPARE_WITH_TIMEOUT(window.Model().CountRead(), std::size_t(kFiles), 60000);
+        QVERIFY(window.ApplyButton().isEnabled()); // DivX players: XVID becomes DX50
+        window.Apply();
+        const auto landed = [&] {
+            for (int i = 0; i < kFiles; ++i)
+                if (!window.Model().Row(std::size_t(i)).Result.isEmpty())
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(landed(), 60000); // closed with files in flight
+        window.close();
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 60000);
+        QVERIFY(!window.Busy());
+        const std::string journal = window.JournalPath();
+        std::set<std::string> journaled;
+        if (const auto read = velmora::ReadJournal(journal))
+            for (const velmora::JournalEntry& entry : read->Entries)
+                journaled.insert(entry.Path);
+        std::set<std::string> changed;
+        for (int i = 0; i < kFiles; ++i) {
+            const std::string path = window.Model().Row(std::size_t(i)).Path;
+            const auto now = fixtures::ReadFile(path);
+            if (now == before)
+                continue;
+            QCOMPARE(fixtures::TagAt(now, 188), std::string("DX50"));
+            QCOMPARE(fixtures::TagAt(now, 112), std::string("divx"));
+            QCOMPARE(now.size(), before.size());
+            changed.insert(path);
+        }
+        QVERIFY(!changed.empty());
+        QCOMPARE(changed, journaled);
     }
 
     // A folder with no video file: said so, DivX players chosen, nothing to apply.
