@@ -22,7 +22,6 @@ namespace velmora {
 // covers; 64 was the fastest or near it on 15 CPUs and pinned to 2.
 constexpr unsigned kDefaultJobs = 64;
 
-
 // What names a file whatever path leads to it.
 using FileKey = std::pair<std::uint64_t, std::uint64_t>; // device and inode (on Windows the file id's low half)
 
