@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Reads the core benchmarks' JSON, times the whole patch against a remux and
-the window's first frame against a bare Qt window, counts the bytes a patch
+the window's first frame against a plain Qt window, counts the bytes a patch
 reads and writes with strace, and prints one table (also written to a file).
 
 Usage: compare.py WORK_DIR RUNS OUT.md   (run inside an X server)"""
@@ -14,6 +14,8 @@ import subprocess
 import sys
 import time
 
+from runner import drop_cached, other_code, paired, run_once
+
 BIN = "build/bench/bench"
 work, runs, out_path = sys.argv[1], int(sys.argv[2]), sys.argv[3]
 os.environ["XDG_STATE_HOME"] = os.path.abspath(os.path.join(work, "state"))  # the batches' undo journals, not the user's
@@ -23,55 +25,6 @@ rows = []  # (section, figure, value, goal, verdict)
 def add(section, figure, value, goal="", met=None):
     verdict = "" if met is None else ("met" if met else "MISSED")
     rows.append((section, figure, value, goal, verdict))
-
-
-def run_once(cmd, env=None):
-    """Wall seconds and peak memory (KiB) of one whole process."""
-    start = time.perf_counter()
-    proc = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
-    _, status, usage = os.wait4(proc.pid, 0)
-    proc.returncode = os.waitstatus_to_exitcode(status)
-    if proc.returncode != 0:
-        sys.exit(f"failed ({proc.returncode}): {' '.join(cmd[:6])}")
-    return time.perf_counter() - start, usage.ru_maxrss
-
-
-def drop_cached(path):
-    """Drops the file's pages from the page cache (they are clean: written ones were synced)."""
-    fd = os.open(path, os.O_RDONLY)
-    try:
-        os.fsync(fd)
-        os.posix_fadvise(fd, 0, 0, os.POSIX_FADV_DONTNEED)
-    finally:
-        os.close(fd)
-
-
-def paired(cmd_a, cmd_b, n, env=None, after_b=None, before=None, run=run_once):
-    """Runs A and B in turn n times after a warm-up, A first in even pairs and B
-    first in odd ones; medians and the median ratio A/B. A command may be a
-    function of the run's number (to alternate codes); `before` runs before
-    each command; `run` measures one process as (seconds, peak KiB)."""
-    cmd = lambda c, i: c(i) if callable(c) else c
-    run(cmd(cmd_a, 0), env), run(cmd(cmd_b, 0), env)
-    if after_b:
-        after_b()
-    a, b = [], []
-    for i in range(1, n + 1):
-        for side in ((0, 1) if i % 2 == 0 else (1, 0)):
-            if before:
-                before()
-            if side == 0:
-                a.append(run(cmd(cmd_a, i), env))
-            else:
-                b.append(run(cmd(cmd_b, i), env))
-                if after_b:
-                    after_b()
-    med = lambda xs, i: statistics.median(x[i] for x in xs)
-    ratio = lambda i: statistics.median(x[i] / y[i] for x, y in zip(a, b))
-    if after_b:
-        after_b()  # the last pair may have ended with A
-    return {"a_s": med(a, 0), "b_s": med(b, 0), "a_kib": med(a, 1), "b_kib": med(b, 1),
-            "time_ratio": ratio(0), "mem_ratio": ratio(1)}
 
 
 def us(seconds):
@@ -131,7 +84,7 @@ def against_remux(src, cmd_b):
     for durability and start with the file's pages out of the cache."""
     remux = ["sh", "-c", 'ffmpeg -nostdin -v error -y -i "$1" -c copy -vtag XVID "$2" && sync "$2"', "remux", src,
              remuxed]
-    return paired(remux, cmd_b, runs, after_b=lambda: os.path.exists(remuxed) and os.remove(remuxed),
+    return paired(remux, cmd_b, runs, after=lambda: os.path.exists(remuxed) and os.remove(remuxed),
                   before=lambda: drop_cached(src))
 
 
@@ -169,36 +122,48 @@ if not os.path.exists(batch[-1]):
     for path in batch:
         open(path, "wb").write(content)
 cli_set = lambda files: lambda i: [CLI, "set", "--used", code(i), "--descr", code(i), *files]
+# Against bench/PlainPatch on the same files, which turns their code too.
+cli_turn = lambda files: lambda i: cli_set(files)(0 if other_code(files[0]) == "DIVX" else 1)
 for variant, extra in (("pread 193, pwrite 192, fsync, close", []),
                        ("the same, then drop the pages and pread the 192 back", ["--read-back"])):
-    r = paired(cli_set(batch), [f"{BIN}/PlainPatch", *extra, *batch], runs)
+    r = paired(cli_turn(batch), [f"{BIN}/PlainPatch", *extra, *batch], runs)
     n = len(batch)
     add("velmora-cli", f"10,000 small AVIs in one process, per file: velmora-cli set / plain loop ({variant})",
         f"{us(r['a_s'] / n)} / {us(r['b_s'] / n)}")
     add("velmora-cli", f"10,000 small AVIs, ratio against the plain loop ({variant})", f"{r['time_ratio']:.2f}",
         "≤ 1.2", r["time_ratio"] <= 1.2)
-one = batch[0]
-for baseline, label, goal in (("PlainPatch", "linked the same way (shared C++ runtime)", True),
-                              ("PlainPatchLibcOnly", "linked to the C library alone", False)):
-    r = paired(cli_set([one]), [f"{BIN}/{baseline}", one], max(runs, 30))
-    add("velmora-cli", f"one file, whole process: velmora-cli set / plain patch process with fsync, {label}",
+# One file with its journal against the least C program that journals,
+# patches and verifies (bench/JournaledPatch), each on a file of its own: the
+# C program turns its file's code each run, velmora-cli is given the other
+# code each run, so both always write.
+one, one_c = batch[0], batch[1]
+journal_c = os.path.join(work, "journal-c.jsonl")
+journaled = [f"{BIN}/JournaledPatch", journal_c, one_c]
+for pin, where in ((False, f"{os.cpu_count()} CPUs"), (True, "pinned to 2 CPUs")):
+    r = paired(cli_set([one]), journaled, max(runs, 30), pin=pin)
+    add("velmora-cli", f"one file, journal on, {where}: velmora-cli set / minimal journaled C patch",
         f"{ms(r['a_s'])} / {ms(r['b_s'])}")
-    add("velmora-cli", f"one file, whole process, ratio ({label})", f"{r['time_ratio']:.2f}",
-        "≤ 1.5" if goal else "", r["time_ratio"] <= 1.5 if goal else None)
+    add("velmora-cli", f"one file, journal on, {where}: ratio", f"{r['time_ratio']:.2f}", "≤ 1.5",
+        r["time_ratio"] <= 1.5)
+r = paired([CLI, "--version"], [f"{BIN}/JournaledPatch"], max(runs, 30), run=lambda c, e: run_once(c, e, codes=(2,)))
+add("velmora-cli", "start alone: velmora-cli --version / the C program printing its usage",
+    f"{ms(r['a_s'])} / {ms(r['b_s'])} = {r['time_ratio']:.2f}")
 big = real["1 GiB"]
 r = against_remux(big, cli_set([big]))
 add("velmora-cli", "1 GiB, cold cache, remux synced: ffmpeg -c copy -vtag XVID / velmora-cli set",
     f"{ms(r['a_s'])} / {ms(r['b_s'])}")
 add("velmora-cli", "1 GiB: velmora-cli is faster than the remux by", f"{r['time_ratio']:,.0f} x", "≥ 500 x",
     r["time_ratio"] >= 500)
-mkv = os.path.join(work, "real-1024.mkv")
+# Matroska: the same 1 GiB file, its video in VfW form as mkvmerge keeps an
+# AVI's, changed by each tool in turn with its pages in the cache.
+mkv = os.path.join(work, "real-1024-vfw.mkv")
 if not os.path.exists(mkv):
-    subprocess.run(ffmpeg + ["-i", big, "-c", "copy", mkv], check=True)
+    subprocess.run(["mkvmerge", "-q", "-o", mkv, big], check=True, stdout=subprocess.DEVNULL)
 propedit = lambda i: ["mkvpropedit", "-q", mkv, "--edit", "track:v1", "--set", f"name={code(i)}"]
-r = paired(propedit, cli_set([big]), runs)
-add("velmora-cli", f"1 GiB ({os.path.getsize(mkv) / 2**30:.2f} GiB MKV), warm cache: "
-    "mkvpropedit one track property / velmora-cli set", f"{ms(r['a_s'])} / {ms(r['b_s'])}")
-add("velmora-cli", "1 GiB: velmora-cli is faster than mkvpropedit by", f"{r['time_ratio']:,.1f} x", "≥ 20 x",
+r = paired(propedit, cli_set([mkv]), runs)
+add("velmora-cli", f"Matroska {os.path.getsize(mkv) / 2**30:.2f} GiB, warm cache: "
+    "mkvpropedit one track property / velmora-cli set, the same file", f"{ms(r['a_s'])} / {ms(r['b_s'])}")
+add("velmora-cli", "Matroska: velmora-cli is faster than mkvpropedit by", f"{r['time_ratio']:,.1f} x", "≥ 20 x",
     r["time_ratio"] >= 20)
 
 
@@ -213,10 +178,11 @@ def script_rows(script, n, section):
     return done.stdout.splitlines()
 
 
-for line in script_rows("bench/batch.py", max(3, runs // 2), "velmora-cli batches (10,000 small AVIs, journal on)"):
-    figure, value, goal, verdict = [cell.strip() for cell in line.strip("|").split("|")]
-    add("velmora-cli batches (10,000 small AVIs, journal on)", figure, value, goal,
-        None if not verdict else verdict == "met")
+for script, n, section in (("bench/batch.py", max(3, runs // 2), "velmora-cli batches (10,000 small AVIs, journal on)"),
+                           ("bench/players.py", runs, "velmora-cli --for apple (1,000 small MP4s, journal on)")):
+    for line in script_rows(script, n, section):
+        figure, value, goal, verdict = [cell.strip() for cell in line.strip("|").split("|")]
+        add(section, figure, value, goal, None if not verdict else verdict == "met")
 
 
 # 2d. MP4 (HEVC, moov at the end) as whole velmora-cli processes: bench/mp4.py.
@@ -226,6 +192,25 @@ for line in script_rows("bench/mp4.py", runs, "MP4 (velmora-cli, HEVC, moov at t
     sec, figure, value, goal, verdict = [cell.strip() for cell in line.strip("|").split("|")]
     row = (sec, figure, value, goal, None if not verdict else verdict == "met")
     (mp4_strace.append(row) if sec == "Bytes per patch (strace)" else add(*row))
+
+
+# 2e. An HLS/DASH package of one hour in 2-second segments: the change of the
+# whole package against re-packaging it with ffmpeg, and the bytes of the
+# media segments the change reads (bench/package.py makes it).
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import package  # noqa: E402
+
+PACKAGE = "HLS/DASH package (velmora-cli, one hour in 2-second segments)"
+pkg = package.make(work)
+repackaged = os.path.join(work, "repackaged")
+r = paired(package.repackage(pkg, repackaged), package.change("build/bench/cli/velmora-cli", pkg), runs)
+add(PACKAGE, f"media segments", f"{package.segments(pkg):,}")
+add(PACKAGE, "re-package with ffmpeg -c copy -tag:v hvc1 -f hls (synced) / change in place",
+    f"{ms(r['a_s'])} / {ms(r['b_s'])}")
+add(PACKAGE, "re-package / change, ratio", f"{r['time_ratio']:.0f}", "≥ 100", r["time_ratio"] >= 100)
+media_read = package.media_bytes_read("build/bench/cli/velmora-cli", pkg, work)
+add(PACKAGE, "bytes of the media segments a change reads (strace)", f"{media_read:,}", "≤ 1 MiB",
+    media_read <= 1024 * 1024)
 
 
 # 3. Bytes a patch reads and writes, from strace, on the media file's descriptor.
@@ -285,7 +270,8 @@ for label, path, header, written in ([(k, v, 193, 8) for k, v in real.items()] +
 for row in mp4_strace:
     add(*row)
 
-# 4. The window: start to first paint and peak memory, against a bare Qt window.
+# 4. The window: start to first paint and peak memory, against a plain Qt
+# window with the same eight controls at the same places (bench/FirstFrame.cpp).
 def first_paint(cmd, env):
     """Seconds from the start of the process to its first paint, which it prints
     on the monotonic clock, and its peak memory (KiB)."""
@@ -300,11 +286,15 @@ def first_paint(cmd, env):
 
 
 env = dict(os.environ, QT_QPA_PLATFORM="xcb")
-r = paired([f"{BIN}/FirstFrame"], [f"{BIN}/BareWindow"], max(runs, 10), env=env, run=first_paint)
-add("Window", "start to first paint: Velmora / bare Qt window", f"{ms(r['a_s'])} / {ms(r['b_s'])}")
-add("Window", "start to first paint, ratio", f"{r['time_ratio']:.2f}", "≤ 1.3", r["time_ratio"] <= 1.3)
-add("Window", "peak memory: Velmora / bare Qt window", f"{r['a_kib'] / 1024:.1f} / {r['b_kib'] / 1024:.1f} MiB")
-add("Window", "peak memory, ratio", f"{r['mem_ratio']:.2f}", "≤ 1.3", r["mem_ratio"] <= 1.3)
+for label, args, goal in (("", [], 1.05), (", a file given", [small], 1.10)):
+    r = paired([f"{BIN}/FirstFrame", *args], [f"{BIN}/PlainWindow"], max(runs, 10), env=env, run=first_paint)
+    add("Window", f"start to first paint{label}: Velmora / plain Qt window, the same eight controls",
+        f"{ms(r['a_s'])} / {ms(r['b_s'])}")
+    add("Window", f"start to first paint{label}, ratio", f"{r['time_ratio']:.2f}", f"≤ {goal:.2f}",
+        r["time_ratio"] <= goal)
+    add("Window", f"peak memory{label}: Velmora / plain Qt window",
+        f"{r['a_kib'] / 1024:.1f} / {r['b_kib'] / 1024:.1f} MiB")
+    add("Window", f"peak memory{label}, ratio", f"{r['mem_ratio']:.2f}", "≤ 1.05", r["mem_ratio"] <= 1.05)
 
 
 def machine():
@@ -338,10 +328,12 @@ lines += ["", "## Notes", "",
           "- Bytes per patch: only the bytes that change are written (the two codes of an AVI, the run from the "
           "checksum to the code of an OGM page); 'read in all' counts the read at open, the read again before "
           "writing and the read-back.",
-          "- velmora-cli, one file: loading the shared C++ runtime (libstdc++, libm, libgcc_s) is most of the "
-          "start-up of any C++ program here, hence the baseline linked the same way; the libc-only figure shows "
-          "what that runtime costs.",
-          "- mkvpropedit is timed with its file in the cache; its figure is near the goal and moves between runs.",
+          "- velmora-cli, one file: the baseline is bench/JournaledPatch, C with the C library alone, appending "
+          "one line to a journal that exists and fdatasyncing it, then patching, syncing and reading back; "
+          "velmora-cli makes a new journal file for the batch, so it also syncs the journal's folder once. "
+          "velmora-cli links the C++ runtime statically (glibc stays shared), so it starts as a C program does.",
+          "- Matroska: mkvpropedit and velmora-cli change the same 1 GiB file (VfW, made by mkvmerge from the 1 GiB "
+          "AVI) in turn, its pages in the cache; mkvpropedit one track name, velmora-cli the two codes.",
           "- MP4: an HEVC clip made by ffmpeg (libx265, tagged hev1, its moov last as ffmpeg writes it without "
           "+faststart), its mdat grown by a hole to 1 MiB, 1 GiB and 16 GiB (sparse; the 8-byte free box before the "
           "mdat becomes its 64-bit header, so no offset moves; ffprobe reads every grown file). The remux copies "

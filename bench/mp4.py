@@ -11,11 +11,11 @@ Usage: mp4.py WORK_DIR RUNS   (prints Markdown rows: section | figure | value | 
 
 import os
 import re
-import statistics
 import struct
 import subprocess
 import sys
-import time
+
+from runner import drop_cached, drop_caches, paired
 
 CLI = "build/bench/cli/velmora-cli"
 work, runs = sys.argv[1], int(sys.argv[2])
@@ -70,45 +70,6 @@ def probe(path):
 
 def cli_set(path):
     return lambda i: [CLI, "set", "--quiet", "--no-journal", "--used", code(i), path]
-
-
-def run_once(cmd):
-    start = time.perf_counter()
-    subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL)
-    return time.perf_counter() - start
-
-
-def drop_caches():
-    """Every clean page out of the cache (written ones were synced): the file,
-    and the programs and their libraries too, for both sides alike."""
-    subprocess.run(["sync"], check=True)
-    with open("/proc/sys/vm/drop_caches", "w") as f:
-        f.write("3\n")
-
-
-def drop_cached(path):
-    """The file's pages alone out of the cache (they are clean: written ones were synced)."""
-    fd = os.open(path, os.O_RDONLY)
-    try:
-        os.fsync(fd)
-        os.posix_fadvise(fd, 0, 0, os.POSIX_FADV_DONTNEED)
-    finally:
-        os.close(fd)
-
-
-def paired(a, b, n, before=None, after=None):
-    """Medians of A and B and the median of the per-round ratios A/B, after a warm-up."""
-    cmd = lambda c, i: c(i) if callable(c) else c
-    run_once(cmd(a, 0)), run_once(cmd(b, 0))
-    ta, tb = [], []
-    for i in range(1, n + 1):
-        for side in ((0, 1) if i % 2 == 0 else (1, 0)):
-            if before:
-                before()
-            (ta if side == 0 else tb).append(run_once(cmd(a if side == 0 else b, i)))
-            if after:
-                after()
-    return statistics.median(ta), statistics.median(tb), statistics.median(x / y for x, y in zip(ta, tb))
 
 
 def traced(path):
@@ -191,7 +152,8 @@ def measure(files, big, remuxed, expected):
         if probe(path) != expected.replace("hev1", "hvc1"):  # an independent reader sees the change
             sys.exit(f"after the patch to hvc1 ffprobe reads {path} as {probe(path)}")
     ms = lambda s: f"{s * 1e3:,.2f} ms"
-    a, b, r = paired(cli_set(files["16 GiB"]), cli_set(files["1 MiB"]), max(runs, 30))
+    p = paired(cli_set(files["16 GiB"]), cli_set(files["1 MiB"]), max(runs, 30))
+    a, b, r = p["a_s"], p["b_s"], p["time_ratio"]
     add(SECTION, "warm cache: 16 GiB / 1 MiB sparse, set hvc1 and back", f"{ms(a)} / {ms(b)}")
     add(SECTION, "16 GiB / 1 MiB patch time, paired", f"{r:.3f}", "≤ 1.05", r <= 1.05)
     got, reads, put = traced(big)
@@ -206,7 +168,8 @@ def measure(files, big, remuxed, expected):
             add(SECTION, f"1 GiB real, {cold}: faster than the remux by", "not run: drop_caches needs root",
                 "≥ 500 x", False)
             continue
-        a, b, r = paired(remux, cli_set(big), runs, before=before, after=gone)
+        p = paired(remux, cli_set(big), runs, before=before, after=gone)
+        a, b, r = p["a_s"], p["b_s"], p["time_ratio"]
         add(SECTION, f"1 GiB real ({os.path.getsize(big) / 2**30:.2f} GiB), {cold}, remux synced: "
             "ffmpeg -c copy -tag:v hvc1 / velmora-cli set", f"{ms(a)} / {ms(b)}")
         add(SECTION, f"1 GiB real, {cold}: faster than the remux by", f"{r:,.0f} x", "≥ 500 x", r >= 500)

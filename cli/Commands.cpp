@@ -3,22 +3,33 @@
 
 #include "Commands.h"
 
+#include "ForPlayer.h"
+
 namespace velmora::cli {
 
 void RefuseFile(const std::string& path, const Failure& failure, Context& context)
 {
-    context.Out.Failed(path, failure, context.Opts.Cmd != Command::Show && !context.Opts.DryRun);
+    const bool writing = context.Opts.Cmd != Command::Show && !context.Opts.DryRun;
+    if (const Player* player = context.Opts.For) {
+        const ForResult refused = ForRefused(failure);
+        context.Out.Failed(path, failure, writing, ForText(*player, refused), ForJson(*player, refused));
+    } else {
+        context.Out.Failed(path, failure, writing);
+    }
     context.Counts.Add(failure.Changed ? "failed" : "refused");
+    CountOutcome(context.Counts, Outcome::Refuse);
 }
 
-Summary SummaryFor(const Options& options)
+namespace {
+
+Summary Labels(const Options& options)
 {
     switch (options.Cmd) {
     case Command::Show:
         return {"shown", "refused"};
     case Command::Set:
-        return options.DryRun ? Summary{"would change", "unchanged", "skipped", "refused"}
-                              : Summary{"changed", "unchanged", "skipped", "refused", "failed"};
+        return options.DryRun ? Summary{"would change", "unchanged", "skipped", "refused", kFieldNotApplied}
+                              : Summary{"changed", "unchanged", "skipped", "refused", "failed", kFieldNotApplied};
     case Command::Repair:
         return options.DryRun ? Summary{"would repair", "nothing to repair", "refused"}
                               : Summary{"repaired", "nothing to repair", "refused", "failed"};
@@ -26,9 +37,20 @@ Summary SummaryFor(const Options& options)
         return options.DryRun ? Summary{"would undo", "unchanged", "refused", "unreadable lines"}
                               : Summary{"undone", "unchanged", "refused", "failed", "unreadable lines"};
     case Command::Codes:
+    case Command::Journals:
         break;
     }
     return {"done"};
+}
+
+} // namespace
+
+Summary SummaryFor(const Options& options)
+{
+    Summary counts = Labels(options);
+    if (options.Summary)
+        TrackSummary(counts);
+    return counts;
 }
 
 } // namespace velmora::cli

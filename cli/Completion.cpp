@@ -94,7 +94,7 @@ ValueKind KindOf(const FlagWords& flag)
         return ValueKind::None;
     if (flag.Value == "CODE")
         return ValueKind::Code;
-    if (flag.Value == "PLAYER" || flag.Long == "for")
+    if (!OptionValues(flag.Long).empty())
         return ValueKind::Player;
     if (flag.Value == "FILE" || flag.Value == "JOURNAL")
         return ValueKind::File;

@@ -4,6 +4,7 @@
 
 #include "FourCC.h"
 #include "write/Batch.h"
+#include "Players.h"
 
 #include <optional>
 #include <string>
@@ -13,23 +14,29 @@
 
 namespace velmora::cli {
 
-enum class Command { Show, Set, Repair, Undo, Codes };
+enum class Command { Show, Set, Repair, Undo, Codes, Journals };
 
 struct Options {
     Command Cmd = Command::Show;
     std::optional<FourCC> Used, Descr, IfUsed, IfDescr;
     bool DryRun = false;
-    bool Force = false; // write a code that names another bitstream than the stream's
+    bool Thorough = false; // every sync sample of an MP4 read for parameter sets
+    bool Force = false;    // write a code that names another bitstream than the stream's
     bool Recursive = false;
     bool Json = false;
     bool Quiet = false;
     unsigned Jobs = kDefaultJobs;       // files at once
     std::optional<std::string> Journal; // --journal FILE
     bool NoJournal = false;
-    std::optional<std::string> FilesFrom; // a file of names, "-" for standard input
-    bool NulSeparated = false;            // -0: the names end with NUL bytes, not newlines
-    bool Last = false;                    // undo --last
-    std::vector<std::string> Paths;       // the argument bytes as given
+    std::optional<std::string> FilesFrom;    // a file of names, "-" for standard input
+    bool NulSeparated = false;               // -0: the names end with NUL bytes, not newlines
+    bool Last = false;                       // undo --last
+    const Player* For = nullptr;             // --for PLAYER: the codes are the player's plan for each file
+    bool Summary = false;                    // --summary: a closing census
+    bool KeepTime = false;                   // set -P: each file keeps its modification time
+    std::optional<FourCC> RepairCode;        // repair --code: the code to write where no journal explains
+    std::optional<unsigned> RemoveOlderThan; // journals --remove-older-than DAYS
+    std::vector<std::string> Paths;          // the argument bytes as given
 };
 
 struct UsageError {
@@ -61,5 +68,9 @@ struct FlagWords {
 };
 std::vector<CommandWords> CommandTable();
 std::vector<FlagWords> FlagTable();
+
+// The values an option takes where they are a fixed set ("apple", "divx" for
+// --for), for completions; empty for any other option.
+std::vector<std::string> OptionValues(std::string_view longName);
 
 } // namespace velmora::cli

@@ -2,6 +2,7 @@
 
 #include "Commands.h"
 #include "Containers.h"
+#include "ForPlayer.h"
 #include "Json.h"
 #include "Text.h"
 #include "stream/Bitstream.h"
@@ -48,12 +49,16 @@ std::string CodesWords(const std::vector<FourCC>& codes, const char* none)
 std::string TextLine(const std::string& path, const HeaderCodes& codes)
 {
     std::string line = ShowName(path) + ": " + FormatName(codes) + ", " + CodeWords("used", codes.Used, false);
-    if (!AllSame(codes.UsedEach))
+    if (!AllSame(codes.Tracks))
+        line += " (the video tracks: " + EachWords(codes.Tracks) + ")";
+    else if (!AllSame(codes.UsedEach))
         line += " (the entries: " + EachWords(codes.UsedEach) + ")";
     if (ContainerOf(codes.Format).Targets)
         line += ", can become " + CodesWords(TargetsOf(codes), "no other code");
     if (ContainerOf(codes.Format).HasDescr)
         line += ", " + CodeWords("descr", codes.Descr, true);
+    if (codes.Dolby)
+        line += ", " + DescribeDolbyVision(*codes.Dolby);
     line += ", stream " + DescribeStream(codes.Stream);
     if (HardwarePlayersMayRefuse(codes.Stream))
         line += ". " + std::string(HardwarePlayersSentence());
@@ -86,15 +91,49 @@ std::string CodeList(const std::vector<FourCC>& codes)
     return list + "]";
 }
 
-std::string JsonLine(const std::string& path, const HeaderCodes& codes)
+std::string DolbyJson(const std::optional<DolbyVision>& dv)
+{
+    if (!dv)
+        return "null";
+    return JsonObject()
+        .Number("profile", std::uint64_t(dv->Profile))
+        .Number("level", std::uint64_t(dv->Level))
+        .Number("compatibility", std::uint64_t(dv->Compatibility))
+        .Bool("rpu", dv->Rpu)
+        .Bool("el", dv->El)
+        .Bool("bl", dv->Bl)
+        .Done();
+}
+
+JsonObject JsonLine(const std::string& path, const HeaderCodes& codes)
 {
     JsonObject object;
     object.Text("path", path).Text("format", FormatName(codes)).Raw("used", JsonCode(codes.Used, false));
     if (!codes.UsedEach.empty())
         object.Raw("entries", CodeList(codes.UsedEach));
+    if (!codes.Tracks.empty())
+        object.Raw("tracks", CodeList(codes.Tracks));
     if (ContainerOf(codes.Format).Targets)
         object.Raw("can_become", CodeList(TargetsOf(codes)));
-    return object.Raw("descr", JsonCode(codes.Descr, true)).Raw("stream", StreamJson(codes.Stream)).Done();
+    object.Raw("descr", JsonCode(codes.Descr, true)).Raw("stream", StreamJson(codes.Stream));
+    if (codes.Format == HeaderFormat::Mp4)
+        object.Raw("dolby_vision", DolbyJson(codes.Dolby));
+    return object;
+}
+
+// What the player's plan would make of the file, as set --for --dry-run
+// finds it, with the bytes it would write and the file's size.
+ForResult PlanOf(const FilePlace& place, const Player& player, std::uint64_t& bytes, std::uint64_t& size)
+{
+    CodeChange look;
+    look.DryRun = look.JustLook = true;
+    look.For = &player;
+    const auto outcome = Patch(place, look);
+    if (!outcome)
+        return ForRefused(outcome.Error());
+    bytes = outcome->BytesToWrite;
+    size = outcome->FileSize;
+    return ForOf(*outcome);
 }
 
 } // namespace
@@ -107,8 +146,21 @@ void ShowFile(const FilePlace& place, Context& context)
         RefuseFile(path, codes.Error(), context);
         return;
     }
-    context.Out.Good(TextLine(path, *codes), JsonLine(path, *codes));
-    context.Counts.Add("shown");
+    const Player* player = context.Opts.For;
+    if (!player) {
+        context.Out.Good(TextLine(path, *codes), JsonLine(path, *codes).Done());
+        context.Counts.Add("shown");
+        CountOutcome(context.Counts, Outcome::Right);
+        return;
+    }
+    std::uint64_t bytes = 0, size = 0;
+    const ForResult plan = PlanOf(place, *player, bytes, size);
+    std::string text = TextLine(path, *codes) + "; " + ForText(*player, plan);
+    if (plan.Result == Outcome::Refuse)
+        text += ": " + plan.Reason;
+    context.Out.Good(text, JsonLine(path, *codes).Raw("for", ForJson(*player, plan)).Done());
+    context.Counts.Add(plan.Result == Outcome::Refuse ? "refused" : "shown");
+    CountOutcome(context.Counts, plan.Result, bytes, size);
 }
 
 } // namespace velmora::cli

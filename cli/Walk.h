@@ -35,4 +35,15 @@ bool IsMediaName(std::string_view name);
 // why one cannot be opened. Stops early when an interruption is asked for.
 std::vector<Target> CollectTargets(const std::vector<std::string>& paths, bool recursive, const Interrupt& interrupt);
 
+// What each system's walk (Walk.cpp, WalkWin32.cpp) gives CollectTargets.
+class FolderWalk {
+public:
+    virtual ~FolderWalk() = default;
+    virtual bool IsFolder(const std::string& path) const = 0;
+    // Appends the media files under the folder, in order, and why any folder
+    // in it could not be read.
+    virtual void Walk(const std::string& folder) = 0;
+};
+std::unique_ptr<FolderWalk> SystemWalk(std::vector<Target>& out, const Interrupt& interrupt);
+
 } // namespace velmora::cli

@@ -48,7 +48,7 @@ const std::array kContainers{
               false,
               "an MP4 or QuickTime file has one code, the used code (the type of its video sample entries), and no "
               "description code",
-              "", Mp4Stream, Mp4Targets, nullptr, false},
+              "", Mp4Stream, Mp4Targets, nullptr, false, LoadMp4HeaderThorough},
 };
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
@@ -123,11 +123,18 @@ HeaderCodes CodesIn(const Regions& regions, const HeaderLayout& layout)
                       code(layout.Used),
                       code(layout.Descr),
                       {},
-                      {}};
+                      {},
+                      {},
+                      layout.Dolby};
     if (!layout.UsedAlso.empty()) {
         codes.UsedEach.push_back(codes.Used.value_or(FourCC{}));
         for (const CodeField& field : layout.UsedAlso)
             codes.UsedEach.push_back(code(field).value_or(FourCC{}));
+        for (std::size_t i = 0; i < layout.UsedAlso.size(); ++i)
+            if (layout.UsedAlso[i].Track != (i == 0 ? layout.Used->Track : layout.UsedAlso[i - 1].Track))
+                codes.Tracks.push_back(codes.UsedEach[i + 1]);
+        if (!codes.Tracks.empty())
+            codes.Tracks.insert(codes.Tracks.begin(), codes.UsedEach.front());
     }
     return codes;
 }
@@ -155,6 +162,9 @@ Status CheckFits(const HeaderCodes& before, const NewCodes& codes, bool force)
         if (auto words = CodeDoesNotFit(before.Stream, *code))
             return Fail(FailureKind::DoesNotFit, *words);
     }
+    if (!force && before.Dolby && codes.Used && codes.Used != before.Used)
+        if (auto words = DolbyVisionRefusal(*before.Dolby, *codes.Used))
+            return Fail(FailureKind::DoesNotFit, *words);
     return Done{};
 }
 
@@ -189,7 +199,7 @@ Result<HeaderImage> NamedIfKnown(Result<HeaderImage> loaded, HeaderSource& sourc
 
 } // namespace
 
-Result<HeaderImage> LoadHeader(HeaderSource& source)
+Result<HeaderImage> LoadHeader(HeaderSource& source, const LoadOptions& options)
 {
     std::vector<std::uint8_t> bytes;
     if (auto read = source.ReadUpTo(bytes, FormatTestLen); !read)
@@ -198,7 +208,8 @@ Result<HeaderImage> LoadHeader(HeaderSource& source)
         return Fail(FailureKind::TooShort, Say(WordsId::TooShortForVideo, {Literal(std::to_string(bytes.size())),
                                                                            Literal(std::to_string(FormatTestLen))}));
     const Container& container = ContainerFor(bytes);
-    return NamedIfKnown(container.Load(source, std::move(bytes)), source);
+    const auto load = options.Thorough && container.LoadThorough ? container.LoadThorough : container.Load;
+    return NamedIfKnown(load(source, std::move(bytes)), source);
 }
 
 Result<Regions> StoreCodes(const HeaderImage& loaded, const NewCodes& codes)

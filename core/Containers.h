@@ -48,6 +48,9 @@ struct Container {
     // Its header lies in the file's first FirstReadLen bytes, which are then
     // best read at once; false where the loader seeks (MP4's moov may be last).
     bool HeaderAtStart = true;
+    // The loader that reads what the quick one samples whole (MP4: every
+    // sync sample, not a spread); none where the quick one reads it all.
+    Result<HeaderImage> (*LoadThorough)(HeaderSource& source, std::vector<std::uint8_t> first) = nullptr;
 };
 
 // Every row, in the order users know them (and the format test tries them).
@@ -86,7 +89,10 @@ Result<Regions> StoreInPlace(const HeaderImage& loaded, const NewCodes& codes);
 inline constexpr std::size_t FormatTestLen = 27;
 
 // Reads the format test's bytes and hands them to the loader the test picks.
-Result<HeaderImage> LoadHeader(HeaderSource& source);
+struct LoadOptions {
+    bool Thorough = false; // the row's thorough loader, where it has one
+};
+Result<HeaderImage> LoadHeader(HeaderSource& source, const LoadOptions& options = {});
 
 // The loaded regions with the codes stored as the file's container stores them.
 Result<Regions> StoreCodes(const HeaderImage& loaded, const NewCodes& codes);

@@ -32,6 +32,23 @@ std::span<std::uint8_t> BytesAt(Regions& regions, std::uint64_t offset, std::siz
     return std::span(region->Bytes).subspan(std::size_t(offset - region->Offset), len);
 }
 
+Regions Joined(Regions regions)
+{
+    std::sort(regions.begin(), regions.end(), [](const Region& a, const Region& b) { return a.Offset < b.Offset; });
+    Regions joined;
+    for (Region& region : regions) {
+        if (joined.empty() || region.Offset > joined.back().End()) {
+            joined.push_back(std::move(region));
+            continue;
+        }
+        Region& last = joined.back();
+        if (region.End() > last.End()) // the same file's bytes: only what lies beyond is new
+            last.Bytes.insert(last.Bytes.end(), region.Bytes.end() - std::ptrdiff_t(region.End() - last.End()),
+                              region.Bytes.end());
+    }
+    return joined;
+}
+
 std::uint64_t WriteEnd(const HeaderLayout& layout)
 {
     std::uint64_t end = 0;

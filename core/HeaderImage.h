@@ -6,6 +6,7 @@
 
 #include "FourCC.h"
 #include "stream/Bitstream.h"
+#include "stream/DolbyVision.h"
 
 #include <any>
 #include <cstddef>
@@ -39,10 +40,14 @@ struct RunChange {
     std::uint64_t End() const { return Offset + New.size(); }
 };
 
+// Regions as one disjoint, ordered set: overlapping or touching ones joined.
+Regions Joined(Regions regions);
+
 // Four bytes of a code, at a file offset.
 struct CodeField {
     std::uint64_t Offset = 0;
     FourCC Loaded{};
+    std::size_t Track = 0; // the video track it names, where a file's every video track is changed
 };
 
 enum class ChecksumKind {
@@ -66,6 +71,7 @@ struct HeaderLayout {
     std::vector<ChecksumField> Checksums; // innermost first: an outer one covers an inner one's value
     std::string_view Name;                // the name shown where it is not the container's ("QuickTime")
     std::string AfterChange;              // a word for the user once a change is written, or empty
+    std::optional<DolbyVision> Dolby;     // the Dolby Vision record of the video, where it has one
     std::any Detail;                      // what the container's own store needs beyond the fields
 };
 
@@ -80,7 +86,9 @@ struct HeaderCodes {
     std::string_view Name;             // as shown: the container's, or the file's own kind of it
     std::optional<FourCC> Used, Descr; // absent where the file has no such field
     std::vector<FourCC> UsedEach;      // where the used code is in several places: each, in order
+    std::vector<FourCC> Tracks;        // where several video tracks are changed: the first code of each
     StreamInfo Stream;                 // what the first frame shows, where it was read
+    std::optional<DolbyVision> Dolby;  // the Dolby Vision record of an MP4 entry
 };
 
 // The bytes [offset, offset + len) where one region holds them all; empty otherwise.

@@ -1,61 +1,18 @@
 #include "Players.h"
 
-#include "stream/Bitstream.h"
+#include "players/PlayerRows.h"
 
+#include <algorithm>
 #include <array>
 
 namespace velmora {
 
 namespace {
 
-struct Rename {
-    FourCC From, To;
-};
-
-// Apple's players take a parameter-set-in-the-header entry only: the codes
-// that keep the sets in the stream become their twins that keep them in
-// the sample entry, which MP4 files made for them hold anyway.
-constexpr std::array<Rename, 3> kAppleRenames = {{
-    {{'h', 'e', 'v', '1'}, {'h', 'v', 'c', '1'}},
-    {{'d', 'v', 'h', 'e'}, {'d', 'v', 'h', '1'}},
-    {{'a', 'v', 'c', '3'}, {'a', 'v', 'c', '1'}},
-}};
-
-PlayerPlan Apple(const HeaderCodes& codes, const StreamInfo&)
-{
-    if (codes.Format != HeaderFormat::Mp4)
-        return {Outcome::Skip, {}, Say(WordsId::PlanRemuxToMp4)};
-    if (!codes.Used)
-        return {Outcome::Refuse, {}, Say(WordsId::PlanNoVideoCode)};
-    for (const Rename& rename : kAppleRenames) {
-        if (*codes.Used == rename.To)
-            return {Outcome::Right, {}, {}};
-        if (*codes.Used == rename.From)
-            return {Outcome::Change, {rename.To, std::nullopt}, {}};
-    }
-    return {Outcome::Refuse, {}, Say(WordsId::PlanNotForApple, {Literal(CodeToText(*codes.Used))})};
-}
-
-// Hardware DivX players look for DX50 in the bitmap and divx as the handler.
-PlayerPlan Divx(const HeaderCodes& codes, const StreamInfo& stream)
-{
-    if (codes.Format == HeaderFormat::Mp4)
-        return {Outcome::Skip, {}, Say(WordsId::PlanRemuxToAvi)};
-    if (!codes.Used)
-        return {Outcome::Refuse, {}, Say(WordsId::PlanNoVideoCode)};
-    if (stream.Kind != StreamKind::Mpeg4Part2 && stream.Kind != StreamKind::NotRecognised)
-        return {Outcome::Refuse, {}, Say(WordsId::PlanNotMpeg4Part2, {Literal(DescribeStream(stream))})};
-    NewCodes wanted{FourCC{'D', 'X', '5', '0'}, std::nullopt};
-    if (codes.Descr)
-        wanted.Descr = FourCC{'d', 'i', 'v', 'x'};
-    if (codes.Used == wanted.Used && codes.Descr == wanted.Descr)
-        return {Outcome::Right, {}, {}};
-    return {Outcome::Change, wanted, {}};
-}
-
-constexpr Player kPlayers[] = {
-    {"apple", WordsId::PlayerApple, Apple},
-    {"divx", WordsId::PlayerDivx, Divx},
+const std::array kPlayers{
+    Player{"apple", WordsId::PlayerApple, players::AppleDevices,
+           "hvc1 (HEVC), avc1 (H.264), dvh1 (Dolby Vision 5), hvc1 (Dolby Vision 8), avc1 (Dolby Vision 9)", false},
+    Player{"divx", WordsId::PlayerDivx, players::DivxPlayers, "DX50, description divx (MPEG-4 Part 2 in AVI)", true},
 };
 
 } // namespace
@@ -64,10 +21,46 @@ std::span<const Player> Players() { return kPlayers; }
 
 const Player* PlayerNamed(std::string_view name)
 {
-    for (const Player& player : kPlayers)
-        if (player.Name == name)
-            return &player;
-    return nullptr;
+    const auto row = std::find_if(kPlayers.begin(), kPlayers.end(), [&](const Player& p) { return p.Name == name; });
+    return row == kPlayers.end() ? nullptr : &*row;
 }
+
+std::string_view OutcomeName(Outcome outcome)
+{
+    switch (outcome) {
+    case Outcome::Change:
+        return "change";
+    case Outcome::Right:
+        return "right";
+    case Outcome::Skip:
+        return "skip";
+    case Outcome::Refuse:
+        return "refuse";
+    }
+    return "refuse";
+}
+
+namespace players {
+
+namespace {
+
+bool Holds(const std::optional<FourCC>& want, const std::optional<FourCC>& have) { return !want || want == have; }
+
+} // namespace
+
+PlayerPlan ChangeTo(const HeaderCodes& codes, const NewCodes& want, Words note)
+{
+    const bool eachRight = std::all_of(codes.UsedEach.begin(), codes.UsedEach.end(),
+                                       [&](const FourCC& c) { return !want.Used || c == *want.Used; });
+    if (eachRight && Holds(want.Used, codes.Used) && Holds(want.Descr, codes.Descr))
+        return {Outcome::Right, want, std::move(note), false};
+    return {Outcome::Change, want, std::move(note), false};
+}
+
+PlayerPlan SkipFor(Words needed) { return {Outcome::Skip, {}, std::move(needed), false}; }
+
+PlayerPlan RefuseFor(Words why) { return {Outcome::Refuse, {}, std::move(why), false}; }
+
+} // namespace players
 
 } // namespace velmora

@@ -1,8 +1,10 @@
 #pragma once
-// The players a batch can make files fit, one row each: for each file, what
-// its codes become for that player, or why it is right already, left alone,
-// or refused. velmora-cli's --for and the window's "For:" choice read these
-// rows.
+// The players Velmora makes files play on, one row each: which containers
+// and streams a player plays and which code it wants for each. A player's
+// plan gives a file one outcome: the codes to change to, already right, not
+// playable there whatever its code (and what it needs instead), or refused.
+// The CLI's --for, the many-files window and the packages read these rows; a
+// new player is its own unit in players/ and one row here.
 
 #include "Containers.h"
 #include "HeaderImage.h"
@@ -16,19 +18,26 @@ namespace velmora {
 enum class Outcome { Change, Right, Skip, Refuse };
 
 struct PlayerPlan {
-    Outcome Result = Outcome::Refuse;
-    NewCodes Codes; // change: the used/descr codes after the change
-    Words Reason;   // skip: what is needed instead; refuse: why; change: a note or empty
-    bool Force = false;
+    Outcome Result = Outcome::Right;
+    NewCodes Codes;     // change: the used and description codes the file gets
+    Words Reason;       // skip: what is needed instead; refuse: why; change: a note or empty
+    bool Force = false; // the change needs --force semantics (the rule allows it with a warning)
 };
 
 struct Player {
-    std::string_view Name; // "apple", "divx": the --for argument
+    std::string_view Name; // "apple", "divx": the --for argument and JSON "player"
     WordsId Title;         // "Apple devices", "DivX players"
     PlayerPlan (*Plan)(const HeaderCodes& codes, const StreamInfo& stream);
+    std::string_view Wants;  // the codes it wants, for a tooltip: "hvc1 (HEVC), avc1 (H.264)"
+    bool ReadsStream = true; // the plan looks at the first frame; else the codes alone decide
 };
 
 std::span<const Player> Players();
-const Player* PlayerNamed(std::string_view name); // null for an unknown name
+
+// Null for an unknown name.
+const Player* PlayerNamed(std::string_view name);
+
+// "change", "right", "skip", "refuse": the JSON outcome and the text's word.
+std::string_view OutcomeName(Outcome outcome);
 
 } // namespace velmora

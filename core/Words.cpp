@@ -50,7 +50,6 @@ constexpr WordsTemplate kTemplates[] = {
     {IsPng, QT_TRANSLATE_NOOP("FailureWords", "a PNG image")},
     {IsJpeg, QT_TRANSLATE_NOOP("FailureWords", "a JPEG image")},
     {IsGif, QT_TRANSLATE_NOOP("FailureWords", "a GIF image")},
-    {IsMp4, QT_TRANSLATE_NOOP("FailureWords", "an MP4 or QuickTime file")},
     {IsMpegProgram, QT_TRANSLATE_NOOP("FailureWords", "an MPEG program stream")},
     {IsMpegTransport, QT_TRANSLATE_NOOP("FailureWords", "an MPEG transport stream")},
     {IsRawH264, QT_TRANSLATE_NOOP("FailureWords", "a raw H.264 video stream")},
@@ -74,6 +73,7 @@ constexpr WordsTemplate kTemplates[] = {
     {PartAvi, QT_TRANSLATE_NOOP("FailureWords", "AVI header")},
     {PartOgg, QT_TRANSLATE_NOOP("FailureWords", "Ogg stream headers")},
     {PartMkv, QT_TRANSLATE_NOOP("FailureWords", "Matroska header")},
+    {PartMp4, QT_TRANSLATE_NOOP("FailureWords", "MP4 header")},
 
     {AviNoVideo, QT_TRANSLATE_NOOP("FailureWords", "Its header holds no video stream.")},
     {AviNoVideoHas, QT_TRANSLATE_NOOP("FailureWords", "Its header holds no video stream: it has the streams %1.")},
@@ -129,9 +129,161 @@ constexpr WordsTemplate kTemplates[] = {
     {NotConfirmed, QT_TRANSLATE_NOOP("FailureWords", "The system could not confirm that the new header reached the "
                                                      "disk. %1")},
     {ReadBackDiffers, QT_TRANSLATE_NOOP("FailureWords", "The header read back is not the header that was written.")},
+    {JournalNoPlace, QT_TRANSLATE_NOOP("FailureWords", "The undo journal has no place: no folder for it is set.")},
+    {JournalNotMade, QT_TRANSLATE_NOOP("FailureWords", "The undo journal \"%1\" could not be made: %2.")},
+    {JournalNotOpened, QT_TRANSLATE_NOOP("FailureWords", "The journal \"%1\" could not be opened: %2.")},
+    {JournalNotRead, QT_TRANSLATE_NOOP("FailureWords", "The journal \"%1\" could not be read: %2.")},
+    {JournalNotWritten, QT_TRANSLATE_NOOP("FailureWords", "The undo journal \"%1\" could not be written: %2.")},
+    {JournalNotSynced, QT_TRANSLATE_NOOP("FailureWords", "The undo journal \"%1\" could not be synced: %2.")},
+    {JournalIsLink, QT_TRANSLATE_NOOP("FailureWords", "The journal \"%1\" is a link; a journal is never taken "
+                                                      "through a link.")},
+    {JournalNotRegular, QT_TRANSLATE_NOOP("FailureWords", "The journal \"%1\" is not a regular file.")},
+    {JournalOthers, QT_TRANSLATE_NOOP("FailureWords", "The journal \"%1\" belongs to another user.")},
+    {JournalNotJournal, QT_TRANSLATE_NOOP("FailureWords", "\"%1\" is not an undo journal: its first line is not "
+                                                          "a journal's.")},
+    {JournalFolderFailed, QT_TRANSLATE_NOOP("FailureWords", "The journal folder \"%1\": %2.")},
+    {JournalFolderOthers,
+     QT_TRANSLATE_NOOP("FailureWords", "The journal folder \"%1\" belongs to another user, so no journal is kept "
+                                       "or taken there.")},
+    {JournalFolderOpen,
+     QT_TRANSLATE_NOOP("FailureWords", "Other users may write in the journal folder \"%1\", so no journal is "
+                                       "kept or taken there (chmod go-w makes it the user's alone).")},
+    {JournalNoneIn, QT_TRANSLATE_NOOP("FailureWords", "There is no journal in \"%1\".")},
+    {JournalNoneToUndo, QT_TRANSLATE_NOOP("FailureWords", "Every journal in \"%1\" is undone already or names no "
+                                                          "change: there is nothing to undo.")},
+    {RestoreShorter, QT_TRANSLATE_NOOP("FailureWords", "It is shorter than the bytes the journal names.")},
+    {RestoreNotConfirmed,
+     QT_TRANSLATE_NOOP("FailureWords", "The system could not confirm that the old bytes reached the disk. %1")},
+    {RestoreReadBackDiffers,
+     QT_TRANSLATE_NOOP("FailureWords", "The bytes read back are not the old bytes that were written.")},
+    {RestoreChangedSince, QT_TRANSLATE_NOOP("FailureWords", "It holds neither the bytes that were written nor the "
+                                                            "ones before: another program has changed it since.")},
+    {RepairNoRecord, QT_TRANSLATE_NOOP("FailureWords", "%1 is damaged, and no journal record of a change of this "
+                                                       "file explains it, so it is not repaired.")},
+    {RepairNoRecordSuggest,
+     QT_TRANSLATE_NOOP("FailureWords", "%1 is damaged, and no journal record of a change of this file explains it, "
+                                       "so it is not repaired. The code %2 would make its checksum fit; `repair "
+                                       "--code %3` writes it, if it is the code the file held.")},
+    {Mp4Damaged, QT_TRANSLATE_NOOP("FailureWords", "Its MP4 header is damaged: %1.")},
+    {Mp4BoxAt, QT_TRANSLATE_NOOP("FailureWords", "the %1 box at offset %2")},
+    {Mp4HeaderCut,
+     QT_TRANSLATE_NOOP("FailureWords",
+                       "the box header at offset %1 is cut short by the end of its parent or of the file")},
+    {Mp4HeaderPastParent, QT_TRANSLATE_NOOP("FailureWords", "the box header at offset %1 lies past its parent's end")},
+    {Mp4SizeZero, QT_TRANSLATE_NOOP("FailureWords", "%1 has size 0, which only a top-level box may have")},
+    {Mp4SizeBelowHeader, QT_TRANSLATE_NOOP("FailureWords", "%1 gives its size as %2 bytes, less than its header")},
+    {Mp4RunsPast,
+     QT_TRANSLATE_NOOP("FailureWords", "%1 of %2 bytes runs past the end of its parent or of the file at offset %3")},
+    {Mp4FewerBytes, QT_TRANSLATE_NOOP("FailureWords", "%1 holds %2 bytes, fewer than the %3 its fields need")},
+    {Mp4ShortEnd, QT_TRANSLATE_NOOP("FailureWords", "%1 ends with %2 bytes too few for a box at offset %3")},
+    {Mp4TwoBoxes, QT_TRANSLATE_NOOP("FailureWords", "%1 holds two %2 boxes")},
+    {Mp4NoBox, QT_TRANSLATE_NOOP("FailureWords", "%1 holds no %2 box")},
+    {Mp4TwoMoov,
+     QT_TRANSLATE_NOOP("FailureWords",
+                       "it has two movie boxes (moov), %1 and %2, so which one a player reads is in doubt")},
+    {Mp4NoMoov, QT_TRANSLATE_NOOP("FailureWords", "it has no movie box (moov), which holds its tracks")},
+    {Mp4NoEntry, QT_TRANSLATE_NOOP("FailureWords", "%1 holds no sample entry")},
+    {Mp4FewerEntries, QT_TRANSLATE_NOOP("FailureWords", "%1 holds fewer entries than the %2 it names")},
+    {Mp4NoFrma, QT_TRANSLATE_NOOP("FailureWords", "%1 is encrypted and keeps no original format (frma)")},
+    {Mp4TwoFrma,
+     QT_TRANSLATE_NOOP("FailureWords",
+                       "%1 names its original format twice, as %2 and %3, so which one a player reads is in doubt")},
+    {Mp4SampleInMoov, QT_TRANSLATE_NOOP("FailureWords", "sample %1 of a video track, at offset %2, lies inside %3")},
+    {Mp4SampleDescription,
+     QT_TRANSLATE_NOOP("FailureWords", "sample %1 of a video track names sample description %2, of %3")},
+    {Mp4TableCount, QT_TRANSLATE_NOOP("FailureWords", "%1 names %2 entries, more than it holds")},
+    {Mp4ChunkRuns, QT_TRANSLATE_NOOP("FailureWords", "%1 has a run of chunks out of order or empty")},
+    {Mp4NoChunk, QT_TRANSLATE_NOOP("FailureWords", "%1 maps no chunk to sample %2")},
+    {Mp4NoChunkOffset, QT_TRANSLATE_NOOP("FailureWords", "%1 has no offset for chunk %2")},
+    {Mp4NoSampleSize, QT_TRANSLATE_NOOP("FailureWords", "%1 gives no size for sample %2")},
+    {Mp4SamplePastEnd, QT_TRANSLATE_NOOP("FailureWords", "sample %1 of a video track lies past the end of the file")},
+    {Mp4RunOutside, QT_TRANSLATE_NOOP("FailureWords", "%1 places its samples outside the file")},
+    {Mp4SyncNotAmong, QT_TRANSLATE_NOOP("FailureWords", "its sync sample %1 is not among its %2 samples")},
+    {Mp4TablesMissing,
+     QT_TRANSLATE_NOOP("FailureWords", "the sample table of a video track has no stsc, or no stco or co64 box")},
+    {Mp4NalDoesNotFit,
+     QT_TRANSLATE_NOOP("FailureWords", "sample %1, at offset %2, has a NAL unit at offset %3 that does not fit in it")},
+    {Mp4NotRead, QT_TRANSLATE_NOOP("FailureWords", "the byte at offset %1 was not read")},
+    {Mp4ReadCap,
+     QT_TRANSLATE_NOOP(
+         "FailureWords",
+         "Its MP4 header needs more than the %1 bytes that are read of it, to read the bytes at offset %2.")},
+    {Mp4Compressed,
+     QT_TRANSLATE_NOOP("FailureWords", "Its movie box (moov) is compressed, so its codes cannot be changed in place.")},
+    {Mp4NoVideo, QT_TRANSLATE_NOOP("FailureWords", "Its movie box (moov) holds no video track.")},
+    {Mp4TooManyBoxes,
+     QT_TRANSLATE_NOOP("FailureWords",
+                       "It has more than %1 top-level boxes, more than are walked to check its structure.")},
+    {Mp4StsdTooBig,
+     QT_TRANSLATE_NOOP(
+         "FailureWords",
+         "Its video track's sample description box (stsd) holds %1 bytes, more than the %2 that are read of it.")},
+    {Mp4FragmentOrder,
+     QT_TRANSLATE_NOOP("FailureWords",
+                       "A movie fragment places its video data after another track's, which is not followed here.")},
+    {Mp4NoSampleEntry, QT_TRANSLATE_NOOP("FailureWords", "Its video track has no sample entry.")},
+    {Mp4CodeFixed,
+     QT_TRANSLATE_NOOP("FailureWords", "Its video track is coded as %1, whose code cannot be changed in place.")},
+    {Mp4CannotBeCoded, QT_TRANSLATE_NOOP("FailureWords", "Its video track cannot be coded as %1: %2.")},
+    {Mp4CanBecome, QT_TRANSLATE_NOOP("FailureWords", "%1 can become %2")},
+    {Mp4CannotChange, QT_TRANSLATE_NOOP("FailureWords", "%1 cannot change")},
+    {Mp4CannotBecome, QT_TRANSLATE_NOOP("FailureWords", "It cannot become %1 in place: %2.")},
+    {Mp4InBandDiffers,
+     QT_TRANSLATE_NOOP("FailureWords", "its stream changes parameter sets in band at sample %1; a remux is needed")},
+    {Mp4SliceNotReached,
+     QT_TRANSLATE_NOOP(
+         "FailureWords",
+         "sample %1 has more NAL units before its first slice than are read, so its parameter sets cannot be checked")},
+    {Mp4NotAsRead, QT_TRANSLATE_NOOP("FailureWords", "Its MP4 header is not as it was read at offset %1.")},
+    {Mp4ConfigShort, QT_TRANSLATE_NOOP("FailureWords", "its %1 box holds %2 bytes, fewer than the %3 of its fields")},
+    {Mp4ConfigVersion, QT_TRANSLATE_NOOP("FailureWords", "its %1 box is of version %2, not 1")},
+    {Mp4ConfigLength3,
+     QT_TRANSLATE_NOOP("FailureWords", "its %1 box gives NAL unit lengths of 3 bytes, which %2 does not allow")},
+    {Mp4ConfigCut, QT_TRANSLATE_NOOP("FailureWords", "its %1 box ends inside its parameter sets")},
+    {Mp4ConfigLacks, QT_TRANSLATE_NOOP("FailureWords", "its %1 box holds no %2")},
+    {Mp4CodeNotChangeable, QT_TRANSLATE_NOOP("FailureWords", "its code %1 cannot be changed in place")},
+    {Mp4NoConfig, QT_TRANSLATE_NOOP("FailureWords", "it has no %1 box")},
+
+    {PackageAbsoluteUrl,
+     QT_TRANSLATE_NOOP("FailureWords",
+                       "\"%1\" names \"%2\", an absolute URL; only files in the playlist's folder are changed")},
+    {PackageOutsideFolder,
+     QT_TRANSLATE_NOOP("FailureWords", "\"%1\" names \"%2\", which lies outside the playlist's folder")},
+    {PackageMissing, QT_TRANSLATE_NOOP("FailureWords", "\"%1\" names \"%2\", which is missing")},
+    {PackageUnreadable, QT_TRANSLATE_NOOP("FailureWords", "\"%1\" names \"%2\", which cannot be opened: %3")},
+    {PackageTooLarge, QT_TRANSLATE_NOOP("FailureWords", "\"%1\" is larger than 16 MiB, more than a playlist is read")},
+    {PackageNotPlaylist, QT_TRANSLATE_NOOP("FailureWords", "\"%1\" cannot be read as a playlist: %2")},
+    {PackageCodecsDiffer,
+     QT_TRANSLATE_NOOP("FailureWords", "\"%1\" gives the codecs \"%2\", but its init segment \"%3\" is coded %4")},
+    {PackageInitCannot, QT_TRANSLATE_NOOP("FailureWords", "its init segment \"%1\" cannot change: %2")},
+    {PackageWhole, QT_TRANSLATE_NOOP("FailureWords", "%1; so no file of the package was changed")},
+    {PackagePartlyWritten,
+     QT_TRANSLATE_NOOP(
+         "FailureWords",
+         "%1; the files of the package written before it stay changed (%2), and velmora-cli undo puts them back")},
+
+    // Players, what a file needs for one, and Dolby Vision by profile.
+    {PlayerApple, QT_TRANSLATE_NOOP("FailureWords", "Apple devices")},
+    {PlayerDivx, QT_TRANSLATE_NOOP("FailureWords", "DivX players")},
+    {NeedsRemuxTo, QT_TRANSLATE_NOOP("FailureWords", "a remux to %1")},
+    {NeedsReencodeTo, QT_TRANSLATE_NOOP("FailureWords", "a re-encode to %1")},
+    {NeedsCodeChangeable,
+     QT_TRANSLATE_NOOP("FailureWords", "a stream in HEVC, H.264 or Dolby Vision; its code %1 is not one changed here")},
+    {DolbyConfigMissing, QT_TRANSLATE_NOOP("FailureWords", "Its Dolby Vision configuration is missing: an entry coded "
+                                                           "as %1 needs its dvcC, dvvC or dvwC box.")},
+    {DolbyNoBaseLayer, QT_TRANSLATE_NOOP("FailureWords", "It is %1, which has no base layer an HEVC or H.264 decoder "
+                                                         "shows right: coded as %2 it would play in wrong colours.")},
+    {DolbyRefusedBySafari, QT_TRANSLATE_NOOP("FailureWords", "It is %1, which Safari refuses when it is coded as %2.")},
+    {DolbyLosesHdr10, QT_TRANSLATE_NOOP("FailureWords", "It is %1: coded as %2 it may lose its HDR10 fallback on "
+                                                        "televisions without Dolby Vision.")},
+    {FieldNotThere, QT_TRANSLATE_NOOP("FailureWords", "--%1 was not applied: %2")},
+    {TypedFieldMissing, QT_TRANSLATE_NOOP("FailureWords", "the file has no field for the codes typed")},
 
     // The system's errors in the words the C library gives them in English,
     // so that what velmora-cli prints stays as it was; the window translates them.
+
+    // The MP4 walk; the phrases in lower case are parameters of Mp4Damaged and
+    // Mp4CannotBecome.
     {ErrNoEntry, QT_TRANSLATE_NOOP("FailureWords", "No such file or directory")},
     {ErrNotDir, QT_TRANSLATE_NOOP("FailureWords", "Not a directory")},
     {ErrAccess, QT_TRANSLATE_NOOP("FailureWords", "Permission denied")},
@@ -161,15 +313,6 @@ constexpr WordsTemplate kTemplates[] = {
     {ErrNotConnected, QT_TRANSLATE_NOOP("FailureWords", "Transport endpoint is not connected")},
     {ErrNotSupported, QT_TRANSLATE_NOOP("FailureWords", "Operation not supported")},
     {ErrInterrupted, QT_TRANSLATE_NOOP("FailureWords", "Interrupted system call")},
-
-    {PlayerApple, QT_TRANSLATE_NOOP("FailureWords", "Apple devices")},
-    {PlayerDivx, QT_TRANSLATE_NOOP("FailureWords", "DivX players")},
-    {PlanRemuxToMp4, QT_TRANSLATE_NOOP("FailureWords", "a remux to MP4")},
-    {PlanRemuxToAvi, QT_TRANSLATE_NOOP("FailureWords", "a remux to AVI")},
-    {PlanNotForApple, QT_TRANSLATE_NOOP("FailureWords", "%1 is not a code Apple devices play, and no code of its "
-                                                        "family is")},
-    {PlanNotMpeg4Part2, QT_TRANSLATE_NOOP("FailureWords", "DivX players play MPEG-4 Part 2, and this stream is %1")},
-    {PlanNoVideoCode, QT_TRANSLATE_NOOP("FailureWords", "the file has no used code to change")},
 };
 
 constexpr std::size_t kFirstTemplate = std::size_t(HeadOpen);
@@ -179,7 +322,7 @@ constexpr bool InOrder()
     for (std::size_t i = 0; i < std::size(kTemplates); ++i)
         if (std::size_t(kTemplates[i].Id) != kFirstTemplate + i)
             return false;
-    return std::size_t(PlanNoVideoCode) + 1 == kFirstTemplate + std::size(kTemplates);
+    return std::size_t(ErrInterrupted) + 1 == kFirstTemplate + std::size(kTemplates);
 }
 static_assert(InOrder(), "one template per WordsId, in its order");
 

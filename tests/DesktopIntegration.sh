@@ -37,7 +37,8 @@ while IFS='|' read -r line expected; do
   [ "$got" = "$expected" ] || fail "bash completes '$line' to '$got', not '$expected'"
 done <<'CASES'
 velmora-cli se|set 
-velmora-cli set --fo|--force 
+velmora-cli set --fo|--for --force 
+velmora-cli set --for |apple divx 
 velmora-cli set --used hv|hvc1 
 velmora-cli show |B.MP4 a.avi sub 
 velmora-cli codes --|--help --json 

@@ -184,14 +184,9 @@ TEST(AviFirstFrame, TypeOneDvFromDvgrab)
         if (!HaveTool(tool))
             GTEST_SKIP() << tool << " is not installed (Debian packages ffmpeg, dvgrab)";
     fixtures::TempDir dir;
-    // dvgrab sometimes runs on or stops early: what it wrote is looked at instead of its status.
-    RunQuiet("(cd '" + dir.Path().string() +
-             "' && ffmpeg -nostdin -y -f lavfi -i testsrc=size=720x576:rate=25 -f lavfi -i sine=sample_rate=48000 "
-             "-t 1 -c:v dvvideo -pix_fmt yuv420p -c:a pcm_s16le -ac 2 -f dv in.dv && timeout 30 dvgrab -f dv1 -I "
-             "in.dv dv- </dev/null)");
-    const Bytes file = fixtures::ReadFile(dir.File("dv-001.avi"));
-    if (fixtures::Find(file, "iavs") > 200)
-        GTEST_SKIP() << "dvgrab wrote no type-1 DV file this time";
+    const std::string avi = fixtures::TypeOneDvFromDvgrab(dir);
+    ASSERT_FALSE(avi.empty()) << "dvgrab is installed but made no type-1 DV AVI in four tries";
+    const Bytes file = fixtures::ReadFile(avi);
     MemorySource source(file);
     const auto frame = AviFirstFrame(source);
     ASSERT_TRUE(frame.Ok()) << ReasonOf(frame.Error());

@@ -196,4 +196,14 @@ Bytes MakeMp4(const Mp4Options& o)
     return Cat({head, mdat(), Moov(o, head.size() + mdatHeader), Cat(o.After)});
 }
 
+Bytes DolbyRecord(int profile, int level, int compatibility, bool rpu, bool el, bool bl)
+{
+    Bytes b(24, 0);
+    b[0] = 1;
+    b[2] = std::uint8_t(profile << 1 | level >> 5);
+    b[3] = std::uint8_t((level & 31) << 3 | int(rpu) << 2 | int(el) << 1 | int(bl));
+    b[4] = std::uint8_t(compatibility << 4);
+    return b;
+}
+
 } // namespace fixtures::mp4

@@ -55,6 +55,11 @@ Bytes EncryptedEntry(std::string_view original);
 Bytes Trak(std::string_view handler, const std::vector<Bytes>& entries, std::uint64_t sampleOffset,
            std::uint32_t sampleSize, std::uint32_t trackId = 1);
 
+// A Dolby Vision configuration record of 24 bytes (dvcC, dvvC, dvwC):
+// version 1.0, then the profile, level, flags and base-layer compatibility
+// id, then reserved zeros. Debian's ffmpeg writes none.
+Bytes DolbyRecord(int profile, int level, int compatibility, bool rpu = true, bool el = false, bool bl = true);
+
 struct Mp4Options {
     std::string Brand = "isom"; // empty: no ftyp, as old QuickTime files
     std::vector<Bytes> Entries = {HevcEntry("hev1")};

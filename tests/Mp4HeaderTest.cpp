@@ -28,6 +28,18 @@ Result<Mp4Layout> Load(const Bytes& file)
     return LoadMp4(source);
 }
 
+Bytes Tag(std::string_view t) { return Bytes(t.begin(), t.end()); }
+
+// A trak with ID 2 whose one sample is MakeMp4's, which lies before the moov.
+Bytes SecondTrak(std::string_view handler, const Bytes& entry, const Bytes& sample = SampleOf({IdrSlice()}))
+{
+    Mp4Options plain;
+    plain.Sample = sample;
+    const Bytes file = MakeMp4(plain);
+    const auto at = std::search(file.begin(), file.end(), plain.Sample.begin(), plain.Sample.end());
+    return Trak(handler, {entry}, std::uint64_t(at - file.begin()), std::uint32_t(plain.Sample.size()), 2);
+}
+
 FourCC Code(std::string_view text)
 {
     return {std::uint8_t(text[0]), std::uint8_t(text[1]), std::uint8_t(text[2]), std::uint8_t(text[3])};
@@ -181,15 +193,15 @@ TEST_P(AcceptedMp4Test, FindsEachEntryAndPlansOnlyItsBytes)
         }
     }
     // Every region holds the file's bytes at its offset, and one the stsd whole.
-    for (const Mp4Region& r : layout->Regions)
+    for (const Region& r : layout->Read)
         EXPECT_TRUE(std::equal(r.Bytes.begin(), r.Bytes.end(), c.file.begin() + std::ptrdiff_t(r.Offset)));
     std::size_t stsd = 0; // the last before the first entry's code
     for (std::size_t at = 0; at + 4 < layout->Entries[0].CodeOffset; ++at)
         if (fixtures::TagAt(c.file, at + 4) == "stsd")
             stsd = at;
     const std::size_t stsdEnd = stsd + (std::size_t(c.file[stsd + 2]) << 8 | c.file[stsd + 3]);
-    EXPECT_TRUE(std::any_of(layout->Regions.begin(), layout->Regions.end(),
-                            [&](const Mp4Region& r) { return r.Offset <= stsd && r.End() >= stsdEnd; }));
+    EXPECT_TRUE(std::any_of(layout->Read.begin(), layout->Read.end(),
+                            [&](const Region& r) { return r.Offset <= stsd && r.End() >= stsdEnd; }));
 
     const auto edits = PlanMp4Change(*layout, Code(c.to));
     ASSERT_TRUE(edits) << ReasonOf(edits.Error());
@@ -247,15 +259,21 @@ std::vector<Refused> RefusedCases()
     Bytes sampleInMoov = file;
     const Bytes inMoov = Be32(std::uint32_t(fixtures::Find(file, "moov") + 4)); // its chunk's offset
     std::copy(inMoov.begin(), inMoov.end(), sampleInMoov.begin() + std::ptrdiff_t(fixtures::Find(file, "stco") + 12));
+    Mp4Options twoFrma;
+    twoFrma.Entries = {
+        VisualEntry("encv", {Box("hvcC", Hvcc({Vps(), Sps(), Pps()})),
+                             Box("sinf", {Box("frma", Tag("hev1")), Box("schi", {Box("frma", Tag("hvc1"))})})})};
     Bytes samplePast = file;
     samplePast[fixtures::Find(file, "stco") + 12] = 0x7F; // its chunk's offset
     return {
         {"no moov", Cat({Ftyp(), Box("mdat", Bytes(40))}), K::Damaged, "no movie box (moov)"},
+        {"an original format named twice, differently", MakeMp4(twoFrma), K::Damaged,
+         "names its original format twice, as \"hev1\" and \"hvc1\""},
         {"two moovs", Cat({file, moov}), K::Damaged, "two movie boxes (moov)"},
         {"a compressed moov", Cat({Ftyp(), Box("moov", {Box("cmov", Bytes(30))})}), K::UnsupportedTrack, "compressed"},
         {"a child past its parent", childPast, K::Damaged, "runs past the end of its parent"},
-        {"a box past the file", pastFile, K::Damaged, "runs past the end of the file"},
-        {"a file cut inside a box header", Cat({file, Bytes{0, 0, 0}}), K::Damaged, "cut short by the end of the file"},
+        {"a box past the file", pastFile, K::Damaged, "runs past the end of its parent or of the file"},
+        {"a file cut inside a box header", Cat({file, Bytes{0, 0, 0}}), K::Damaged, "cut short by the end of"},
         {"size 0 inside a parent", zeroChild, K::Damaged, "size 0"},
         {"a 64-bit size smaller than its header", Cat({Ftyp(), Be32(1), {'f', 'r', 'e', 'e'}, Be64(8), moov}),
          K::Damaged, "less than its header"},
@@ -263,7 +281,7 @@ std::vector<Refused> RefusedCases()
         {"more entries named than held", stsdCount, K::Damaged, "fewer entries than the 2"},
         {"an encrypted entry without frma", MakeMp4(noFrma), K::Damaged, "no original format (frma)"},
         {"an entry shorter than its fields", Cat({Ftyp(), Box("moov", {Trak("vide", {Box("hev1", Bytes(20))}, 0, 0)})}),
-         K::Damaged, "shorter than a video sample entry"},
+         K::Damaged, "fewer than the 78 its fields need"},
         {"a first sync sample past the file", samplePast, K::Damaged, "lies past the end of the file"},
         {"a first sync sample inside the moov", sampleInMoov, K::Damaged, "lies inside the \"moov\" box"},
     };
@@ -301,7 +319,7 @@ std::vector<RefusedChange> RefusedChanges()
         set(o);
         return MakeMp4(o);
     };
-    const char* inBand = "its stream changes parameter sets in band; a remux is needed";
+    const char* inBand = "a remux is needed";
     return {
         {"a code of another family", MakeMp4(), "avc1", K::BadCode, "\"hev1\" can become \"hvc1\""},
         {"a code of no family", MakeMp4(), "XVID", K::BadCode, "cannot be coded as \"XVID\""},
@@ -311,7 +329,7 @@ std::vector<RefusedChange> RefusedChanges()
         {"entries of two families", with([](Mp4Options& o) {
              o.Entries = {HevcEntry("hev1"), AvcEntry("avc3")};
          }),
-         "hvc1", K::BadCode, "\"hev1\" can become \"hvc1\"; \"avc3\" can become \"avc1\""},
+         "hvc1", K::BadCode, "\"hev1\" can become \"hvc1\" and \"avc3\" can become \"avc1\""},
         {"an in-band SPS that differs", with([](Mp4Options& o) {
              o.Sample = SampleOf({Vps(), Sps(1), Pps(), IdrSlice()});
          }),
@@ -330,6 +348,26 @@ std::vector<RefusedChange> RefusedChanges()
              o.Sample = SampleOf({Sps(2), IdrSlice()});
          }),
          "hvc1", K::BadCode, inBand},
+        {"an SPS that differs after more SEI units than were once walked", with([](Mp4Options& o) {
+             std::vector<Bytes> units(70, HevcNal(39, {0x05, 0x01, 0x00}));
+             units.insert(units.end(), {Sps(1), IdrSlice()});
+             o.Sample = SampleOf(units);
+         }),
+         "hvc1", K::BadCode, "in band at sample 1"},
+        {"more units before the first slice than are walked", with([](Mp4Options& o) {
+             std::vector<Bytes> units(5000, HevcNal(39, {0x05, 0x01, 0x00}));
+             units.push_back(IdrSlice());
+             o.Sample = SampleOf(units);
+         }),
+         "hvc1", K::BadCode, "more NAL units before its first slice than are read"},
+        {"a second video track of another family",
+         with([](Mp4Options& o) { o.MoovExtra = {SecondTrak("vide", AvcEntry("avc3"))}; }), "hvc1", K::BadCode,
+         "\"avc3\" can become \"avc1\""},
+        {"a second video track whose in-band SPS differs", with([](Mp4Options& o) {
+             o.Sample = SampleOf({Vps(), Sps(), Pps(), IdrSlice()});
+             o.MoovExtra = {SecondTrak("vide", HevcEntry("hev1", Hvcc({Vps(), Sps(3), Pps()})), o.Sample)};
+         }),
+         "hvc1", K::BadCode, "in band at sample 1"},
         {"an hvcC without a VPS", with([](Mp4Options& o) {
              o.Entries = {HevcEntry("hev1", Hvcc({Sps(), Pps()}))};
          }),
@@ -344,7 +382,7 @@ std::vector<RefusedChange> RefusedChanges()
          with([](Mp4Options& o) { o.Entries = {VisualEntry("avc3", {Box("avcC", Avcc({AvcSps()}, {}))})}; }), "avc1",
          K::BadCode, "its avcC box holds no PPS"},
         {"dvhe without dvcC", with([](Mp4Options& o) { o.Entries = {HevcEntry("dvhe")}; }), "dvh1", K::BadCode,
-         "Dolby Vision configuration box"},
+         "Dolby Vision configuration is missing"},
     };
 }
 
@@ -372,20 +410,21 @@ TEST(Mp4InBand, MarksTheEntryTheSampleNames)
     o.Sample = SampleOf({Sps(1), IdrSlice()});
     const auto layout = Load(MakeMp4(o));
     ASSERT_TRUE(layout) << ReasonOf(layout.Error());
-    EXPECT_TRUE(layout->Entries[0].InBandDiffers);
-    EXPECT_FALSE(layout->Entries[1].InBandDiffers);
+    EXPECT_TRUE(layout->Entries[0].InBandProblem);
+    EXPECT_FALSE(layout->Entries[1].InBandProblem);
 }
 
 TEST(Mp4Codes, PairsTheCodesOfEachFamily)
 {
-    const std::map<std::string, std::string> pairs = {{"hev1", "hvc1"}, {"hvc1", "hev1"}, {"avc3", "avc1"},
-                                                      {"avc1", "avc3"}, {"dvhe", "dvh1"}, {"dvh1", "dvhe"}};
+    const std::map<std::string, std::string> pairs = {
+        {"hev1", "hvc1"}, {"hvc1", "hev1"}, {"avc3", "avc1"}, {"avc1", "avc3"}};
     for (const auto& [from, to] : pairs) {
         const auto codes = Mp4CodesFor(Code(from));
         ASSERT_EQ(codes.size(), 1u) << from;
         EXPECT_EQ(CodeToText(codes[0]), to);
     }
-    for (const char* other : {"HEV1", "hev2", "mp4v", "XVID", "encv"})
+    // A Dolby Vision code takes another only with its record (PlayersTest).
+    for (const char* other : {"HEV1", "hev2", "mp4v", "XVID", "encv", "dvh1", "dvhe", "dva1", "dvav"})
         EXPECT_TRUE(Mp4CodesFor(Code(other)).empty()) << other;
 }
 
@@ -414,13 +453,13 @@ TEST(Mp4Start, KnowsTheFirstBoxes)
 // what is read of it.
 class SparseSource final : public HeaderSource {
 public:
-    SparseSource(std::uint64_t size, std::vector<Mp4Region> parts) : size_(size), parts_(std::move(parts)) {}
+    SparseSource(std::uint64_t size, std::vector<Region> parts) : size_(size), parts_(std::move(parts)) {}
     std::uint64_t Size() const override { return size_; }
     Result<std::size_t> ReadAt(std::uint64_t offset, std::span<std::uint8_t> buf) override
     {
         const std::size_t n = offset >= size_ ? 0 : std::size_t(std::min<std::uint64_t>(buf.size(), size_ - offset));
         std::fill_n(buf.begin(), n, 0);
-        for (const Mp4Region& p : parts_)
+        for (const Region& p : parts_)
             for (std::size_t i = 0; i < n; ++i)
                 if (offset + i >= p.Offset && offset + i < p.End())
                     buf[i] = p.Bytes[std::size_t(offset + i - p.Offset)];
@@ -431,7 +470,7 @@ public:
 
 private:
     std::uint64_t size_;
-    std::vector<Mp4Region> parts_;
+    std::vector<Region> parts_;
 };
 
 // ftyp, then a 64-bit mdat of `mdatSize` whose first bytes are the sample,
@@ -460,7 +499,7 @@ TEST(Mp4Bound, ReadsTheSameOfAFileOfAnySize)
             const auto layout = LoadMp4(source);
             ASSERT_TRUE(layout) << ReasonOf(layout.Error());
             EXPECT_EQ(layout->BytesRead, source.read);
-            EXPECT_FALSE(layout->Entries.at(0).InBandDiffers);
+            EXPECT_FALSE(layout->Entries.at(0).InBandProblem);
             if (!first)
                 first = source.read;
             EXPECT_EQ(source.read, *first);
@@ -534,6 +573,60 @@ TEST(Mp4Bound, RefusesMoreTopLevelBoxesThanAreWalked)
     ASSERT_FALSE(layout);
     EXPECT_EQ(layout.Error().Kind, FailureKind::UnsupportedTrack);
     EXPECT_NE(ReasonOf(layout.Error()).find("more than 20000 top-level boxes"), std::string::npos);
+}
+
+// Every track players take as video is changed with the first: by its
+// handler, or as ffprobe and MediaInfo do, by a video code in a track of an
+// unknown kind; a sound track is not, whatever its entry says.
+TEST(Mp4Tracks, EveryVideoTrackIsChanged)
+{
+    const struct {
+        const char* handler;
+        std::size_t tracks;
+    } cases[] = {{"vide", 2}, {"auxv", 2}, {"xxxx", 2}, {"soun", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.handler);
+        Mp4Options o;
+        o.MoovExtra = {SecondTrak(c.handler, HevcEntry("hev1"))};
+        const Bytes file = MakeMp4(o);
+        const auto layout = Load(file);
+        ASSERT_TRUE(layout) << ReasonOf(layout.Error());
+        EXPECT_EQ(layout->Tracks, c.tracks);
+        ASSERT_EQ(layout->Entries.size(), c.tracks);
+        const auto edits = PlanMp4Change(*layout, Code("hvc1"));
+        ASSERT_TRUE(edits) << ReasonOf(edits.Error());
+        std::vector<std::uint64_t> codes;
+        for (const ByteEdit& e : *edits)
+            if (e.Old == 'e' && e.New == 'v')
+                codes.push_back(e.Offset - 1);
+        std::vector<std::uint64_t> expected;
+        const Bytes hev1 = Tag("hev1");
+        for (auto at = file.begin(); (at = std::search(at, file.end(), hev1.begin(), hev1.end())) != file.end(); ++at)
+            if (c.tracks == 2 || expected.empty())
+                expected.push_back(std::uint64_t(at - file.begin()));
+        EXPECT_EQ(codes, expected);
+    }
+}
+
+// An original format named in sinf and again, the same, in schi: both change.
+TEST(Mp4Tracks, BothNamesOfAnOriginalFormatChange)
+{
+    Mp4Options o;
+    o.Entries = {
+        VisualEntry("encv", {Box("hvcC", Hvcc({Vps(), Sps(), Pps()})),
+                             Box("sinf", {Box("frma", Tag("hev1")), Box("schi", {Box("frma", Tag("hev1"))})})})};
+    const Bytes file = MakeMp4(o);
+    const auto layout = Load(file);
+    ASSERT_TRUE(layout) << ReasonOf(layout.Error());
+    const auto edits = PlanMp4Change(*layout, Code("hvc1"));
+    ASSERT_TRUE(edits) << ReasonOf(edits.Error());
+    Bytes changed = file;
+    for (const ByteEdit& e : *edits)
+        changed[std::size_t(e.Offset)] = e.New;
+    EXPECT_EQ(fixtures::Find(changed, "hev1"), std::string::npos);
+    const auto again = Load(changed);
+    ASSERT_TRUE(again) << ReasonOf(again.Error());
+    EXPECT_EQ(CodeToText(again->Entries.at(0).Code), "hvc1");
 }
 
 } // namespace

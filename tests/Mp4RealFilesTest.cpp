@@ -138,8 +138,8 @@ TEST_P(Mp4RealFilesTest, ChangesOnlyTheCodeAndTheToolsReadIt)
     ASSERT_EQ(layout->Entries.size(), 1u);
     const Mp4Entry& entry = layout->Entries[0];
     EXPECT_EQ(entry.Encrypted, c.encrypted);
-    EXPECT_TRUE(entry.ConfigSound) << entry.ConfigProblem;
-    EXPECT_FALSE(entry.InBandDiffers);
+    EXPECT_TRUE(entry.ConfigSound) << Render(entry.ConfigProblem);
+    EXPECT_FALSE(entry.InBandProblem);
     const Bytes before = fixtures::ReadFile(path);
     EXPECT_EQ(fixtures::TagAt(before, entry.CodeOffset), c.from) << "where ffprobe's code should be";
     EXPECT_LT(layout->BytesRead, 16384u);
@@ -198,11 +198,10 @@ TEST(Mp4RealFilesInBand, ASampleSpsThatDiffersRefusesHvc1)
         fixtures::WriteFile(path, file);
         const auto layout = LoadFile(path);
         ASSERT_TRUE(layout) << ReasonOf(layout.Error());
-        EXPECT_TRUE(layout->Entries.at(0).InBandDiffers);
+        EXPECT_TRUE(layout->Entries.at(0).InBandProblem);
         const auto edits = PlanMp4Change(*layout, TextToCode("hvc1").value());
         ASSERT_FALSE(edits);
-        EXPECT_NE(ReasonOf(edits.Error()).find("in band; a remux is needed"), std::string::npos)
-            << ReasonOf(edits.Error());
+        EXPECT_NE(ReasonOf(edits.Error()).find("a remux is needed"), std::string::npos) << ReasonOf(edits.Error());
     }
 }
 

@@ -131,33 +131,12 @@ TEST_F(RealFilesTest, OgmWithTheAudioStreamFirst)
     EXPECT_EQ(ProbeTag(ogm), "XVID");
 }
 
-// dvgrab makes a type-1 DV AVI from a DV stream that ffmpeg makes. Reading a
-// file, it sometimes runs on or stops early: a time limit, a few tries, and
-// a look at what it wrote.
-std::string MakeTypeOneDv(const fixtures::TempDir& dir)
-{
-    const std::string dv = dir.File("in.dv");
-    if (RunQuiet("ffmpeg -nostdin -y -f lavfi -i testsrc=size=720x576:rate=25 -f lavfi -i sine=sample_rate=48000 "
-                 "-t 3 -c:v dvvideo -pix_fmt yuv420p -c:a pcm_s16le -ac 2 -f dv '" +
-                 dv + "'") != 0)
-        return {};
-    const std::string avi = dir.File("dv-001.avi");
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        RunQuiet("rm -f '" + avi + "'; cd '" + dir.Path().string() +
-                 "' && timeout 30 dvgrab -f dv1 -I in.dv dv- </dev/null");
-        const Bytes made = fixtures::ReadFile(avi);
-        if (made.size() > 100000 && fixtures::Find(made, "iavs") < 200)
-            return avi;
-    }
-    return {};
-}
-
 TEST_F(RealFilesTest, TypeOneDvFromDvgrabTakesANewHandlerOnly)
 {
     if (!HaveTool("dvgrab"))
         GTEST_SKIP() << "dvgrab is not installed (Debian package dvgrab)";
-    const std::string path = MakeTypeOneDv(dir);
-    ASSERT_FALSE(path.empty()) << "dvgrab made no type-1 DV AVI";
+    const std::string path = fixtures::TypeOneDvFromDvgrab(dir);
+    ASSERT_FALSE(path.empty()) << "dvgrab is installed but made no type-1 DV AVI in four tries";
     const Bytes before = fixtures::ReadFile(path);
     const auto opened = header.Open(path);
     ASSERT_TRUE(opened.Ok()) << FailureMessage(opened.Error());

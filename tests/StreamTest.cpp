@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <random>
 #include <set>
 
@@ -264,15 +266,20 @@ TEST(Stream, GuardRefusesOnlyACodeOfAnotherKnownFamily)
               "The code H264 names H.264, but the stream is MPEG-4 Part 2: players would not decode it.");
 }
 
-// One row per code: a code twice would give it two meanings or families.
+// One row per code in any letter case: a code twice would give it two
+// meanings or families. Upper case but for MP4's sample entry codes, which
+// are shown as MP4 writes them.
 TEST(Stream, TableHoldsEachCodeOnceUpperCased)
 {
-    std::set<FourCC> seen;
+    const std::set<std::string> mp4 = {"avc1", "avc3", "hvc1", "hev1", "dvh1", "dvhe", "dva1", "dvav"};
+    std::set<std::string> seen;
     for (const CodeRow& row : CodeTable()) {
-        EXPECT_TRUE(seen.insert(row.Code).second) << CodeToText(row.Code);
+        std::string upper = CodeToText(row.Code);
+        for (char& c : upper)
+            c = char(std::toupper(std::uint8_t(c)));
+        EXPECT_TRUE(seen.insert(upper).second) << CodeToText(row.Code);
         EXPECT_EQ(CodeMeaning(row.Code), row.Meaning);
-        for (std::uint8_t c : row.Code)
-            EXPECT_FALSE(c >= 'a' && c <= 'z') << CodeToText(row.Code);
+        EXPECT_TRUE(mp4.count(CodeToText(row.Code)) || CodeToText(row.Code) == upper) << CodeToText(row.Code);
     }
     EXPECT_EQ(KindOfCode(Code("xViD")), StreamKind::Mpeg4Part2);
     EXPECT_EQ(KindOfCode(Code("ABCD")), std::nullopt);

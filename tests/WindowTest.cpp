@@ -445,6 +445,32 @@ private slots:
         }
     }
 
+    // An MP4 entry's list offers the codes its profile allows without
+    // --force; the label's tooltip says what each player wants of the file.
+    void theCodeListFollowsTheEntryAndTheLabelNamesThePlayers()
+    {
+        using namespace fixtures::mp4;
+        Open(Put("hev1.mp4", MakeMp4()));
+        const auto* box = qobject_cast<QComboBox*>(form->ComboBox1->Widget());
+        QVERIFY(box);
+        const auto items = [box] {
+            QStringList list;
+            for (int i = 0; i < box->count(); ++i)
+                list << box->itemText(i);
+            return list;
+        };
+        QCOMPARE(items(), QStringList{"hvc1"});
+        const QString wants = form->Label1->Widget()->toolTip();
+        QVERIFY2(wants.contains("Apple devices: hvc1"), qPrintable(wants));
+        QVERIFY2(wants.contains("DivX players: a re-encode to MPEG-4 Part 2 in AVI"), qPrintable(wants));
+        Mp4Options profile5;
+        profile5.Entries = {
+            VisualEntry("dvhe", {Box("hvcC", Hvcc({Vps(), Sps(), Pps()})), Box("dvcC", DolbyRecord(5, 6, 0))})};
+        Open(Put("profile5.mp4", MakeMp4(profile5)));
+        QCOMPARE(items(), QStringList{"dvh1"});
+        QVERIFY(form->Label1->Widget()->toolTip().contains("Apple devices: dvh1"));
+    }
+
     // A code of another bitstream than the first frame's is written only
     // on "Yes"; "No" is the default and writes nothing.
     void aCodeOfAnotherBitstreamIsWrittenOnlyOnYes()

@@ -40,7 +40,7 @@ velmora::PlayerPlan PlanCodes(const velmora::HeaderCodes& codes, std::optional<v
     if (descr && codes.Descr)
         wanted.Descr = descr;
     if (!wanted.Used && !wanted.Descr)
-        return {velmora::Outcome::Refuse, {}, velmora::Say(velmora::WordsId::PlanNoVideoCode)};
+        return {velmora::Outcome::Refuse, {}, velmora::Say(velmora::WordsId::TypedFieldMissing)};
     if ((!wanted.Used || wanted.Used == codes.Used) && (!wanted.Descr || wanted.Descr == codes.Descr))
         return {velmora::Outcome::Right, {}, {}};
     if (auto fits = velmora::CheckFits(codes, wanted, false); !fits)

@@ -6,6 +6,7 @@
 #include "ManyFilesWindow.h"
 
 #include "Containers.h"
+#include "Players.h"
 
 #include <QFont>
 #include <QPalette>
@@ -58,6 +59,22 @@ OpenView ViewOf(const velmora::HeaderCodes& codes, const std::string& path)
             velmora::FileNamePart(path),
             codes.Stream,
             velmora::TargetsOf(codes)};
+}
+
+// What each player wants of the file, one line each: "Apple devices: hvc1",
+// or what it needs instead ("DivX players: a remux to AVI").
+QString WhatPlayersWant(const velmora::HeaderCodes& codes)
+{
+    QStringList lines;
+    for (const velmora::Player& player : velmora::Players()) {
+        const velmora::PlayerPlan plan = player.Plan(codes, codes.Stream);
+        QString wants = FailureText::Of(plan.Reason);
+        if ((plan.Result == velmora::Outcome::Change || plan.Result == velmora::Outcome::Right) && plan.Codes.Used)
+            wants = QString::fromStdString(velmora::CodeToText(*plan.Codes.Used)) +
+                    (plan.Codes.Descr ? ", " + QString::fromStdString(velmora::CodeToText(*plan.Codes.Descr)) : "");
+        lines << TForm1::tr("%1: %2").arg(FailureText::Of(velmora::Say(player.Title)), wants);
+    }
+    return lines.join("\n");
 }
 
 void SetUpCodeBox(TComboBox& box)
@@ -150,6 +167,7 @@ void TForm1::Show(const velmora::HeaderCodes& codes, const std::string& path)
     for (const velmora::FourCC& code : view.Targets)
         targets << QString::fromStdString(velmora::CodeToText(code));
     ComboBox1->SetItems(targets.isEmpty() ? kCodes : targets);
+    Label1->SetToolTip(WhatPlayersWant(codes));
     Edit1->SetText(ShownPath(view.FileName));
     Button2->SetEnabled(true);
     ComboBox1->SetEnabled(view.UsedEnabled);

@@ -205,21 +205,6 @@ int OpenQuietly(const FilePlace& place, int access)
 
 } // namespace
 
-FailureKind KindOfErrno(int err)
-{
-    switch (err) {
-    case ENOENT:
-    case ENOTDIR:
-        return FailureKind::Missing;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return FailureKind::NoAccess;
-    default:
-        return FailureKind::IoError;
-    }
-}
-
 SysCalls& Sys()
 {
     static SysCalls calls = kReal;
@@ -348,6 +333,14 @@ Status File::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> buf)
 Status File::Sync()
 {
     if (Sys().Fsync(fd_) == 0)
+        return Done{};
+    return ErrnoFailure(errno);
+}
+
+Status File::SetModified(const FileTime& time)
+{
+    const timespec times[2] = {{0, UTIME_OMIT}, {time_t(time.Sec), long(time.Nsec)}};
+    if (::futimens(fd_, times) == 0)
         return Done{};
     return ErrnoFailure(errno);
 }

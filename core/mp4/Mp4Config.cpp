@@ -13,7 +13,6 @@ constexpr std::uint8_t kHevcVps = 32, kHevcSps = 33, kHevcPps = 34, kHevcFirstNo
 constexpr std::uint8_t kAvcSps = 7, kAvcPps = 8, kAvcFirstVcl = 1, kAvcLastVcl = 5;
 constexpr std::size_t kHvccFixedLen = 23; // up to and with numOfArrays
 constexpr std::size_t kAvccFixedLen = 6;  // up to and with numOfSequenceParameterSets
-constexpr std::size_t kDolbyRecordLen = 24;
 constexpr std::uint8_t kRecordVersion = 1;
 
 // Reads the parameter sets of a record, each a 16-bit length and the unit.
@@ -60,11 +59,17 @@ std::size_t Count(const Config& config, std::uint8_t type)
         std::count_if(config.Sets.begin(), config.Sets.end(), [&](const NalUnit& u) { return u.Type == type; }));
 }
 
-Config Unsound(std::string problem)
+Config Unsound(Words problem)
 {
     Config config;
     config.Problem = std::move(problem);
     return config;
+}
+
+Words Said(WordsId id, const char* box, std::vector<Words> more = {})
+{
+    more.insert(more.begin(), Literal(box));
+    return Say(id, std::move(more));
 }
 
 // The sets of each kind a record must hold, named as the user reads them.
@@ -72,7 +77,7 @@ Config Requiring(Config config, std::initializer_list<std::pair<std::uint8_t, co
 {
     for (const auto& [type, name] : kinds)
         if (Count(config, type) == 0)
-            return Unsound(std::string("its ") + box + " box holds no " + name);
+            return Unsound(Said(WordsId::Mp4ConfigLacks, box, {Literal(name)}));
     config.Sound = true;
     return config;
 }
@@ -81,12 +86,12 @@ Config Requiring(Config config, std::initializer_list<std::pair<std::uint8_t, co
 
 Family EntryFamilyOf(const FourCC& code)
 {
-    if (HasTag(code, 0, "hev1") || HasTag(code, 0, "hvc1"))
-        return Family::Hevc;
-    if (HasTag(code, 0, "avc1") || HasTag(code, 0, "avc3"))
-        return Family::Avc;
-    if (HasTag(code, 0, "dvhe") || HasTag(code, 0, "dvh1"))
-        return Family::DolbyVision;
+    for (const char* tag : {"hev1", "hvc1", "dvhe", "dvh1"})
+        if (HasTag(code, 0, tag))
+            return Family::Hevc;
+    for (const char* tag : {"avc1", "avc3", "dvav", "dva1"})
+        if (HasTag(code, 0, tag))
+            return Family::Avc;
     return Family::None;
 }
 
@@ -97,8 +102,6 @@ FourCC OutOfBandCode(Family family)
         return {'h', 'v', 'c', '1'};
     case Family::Avc:
         return {'a', 'v', 'c', '1'};
-    case Family::DolbyVision:
-        return {'d', 'v', 'h', '1'};
     case Family::None:
         break;
     }
@@ -112,8 +115,6 @@ FourCC InBandCode(Family family)
         return {'h', 'e', 'v', '1'};
     case Family::Avc:
         return {'a', 'v', 'c', '3'};
-    case Family::DolbyVision:
-        return {'d', 'v', 'h', 'e'};
     case Family::None:
         break;
     }
@@ -142,25 +143,25 @@ bool IsVcl(Family family, std::uint8_t type)
 Config ReadHvcc(std::span<const std::uint8_t> payload)
 {
     if (payload.size() < kHvccFixedLen)
-        return Unsound("its hvcC box holds " + std::to_string(payload.size()) +
-                       " bytes, fewer than the 23 of its fields");
+        return Unsound(Said(WordsId::Mp4ConfigShort, "hvcC",
+                            {Literal(std::to_string(payload.size())), Literal(std::to_string(kHvccFixedLen))}));
     if (payload[0] != kRecordVersion)
-        return Unsound("its hvcC box is of version " + std::to_string(payload[0]) + ", not 1");
+        return Unsound(Said(WordsId::Mp4ConfigVersion, "hvcC", {Literal(std::to_string(payload[0]))}));
     Config config;
     config.LengthSize = std::size_t(payload[21] & 0x3) + 1;
     if (config.LengthSize == 3)
-        return Unsound("its hvcC box gives NAL unit lengths of 3 bytes, which HEVC does not allow");
+        return Unsound(Said(WordsId::Mp4ConfigLength3, "hvcC", {Literal("HEVC")}));
     SetReader reader(payload, kHvccFixedLen, Family::Hevc);
     for (std::size_t arrays = payload[22]; arrays > 0; --arrays) {
         if (!reader.Has(3))
-            return Unsound("its hvcC box ends inside its parameter set arrays");
+            return Unsound(Said(WordsId::Mp4ConfigCut, "hvcC"));
         const std::size_t arrayByte = reader.At();
         const std::uint8_t type = reader.Byte() & 0x3F;
         if (IsParameterSet(Family::Hevc, type))
             config.Complete.push_back(arrayByte);
         for (std::size_t n = reader.Be16Field(); n > 0; --n)
             if (!reader.Unit(config))
-                return Unsound("its hvcC box ends inside its parameter set arrays");
+                return Unsound(Said(WordsId::Mp4ConfigCut, "hvcC"));
     }
     return Requiring(std::move(config), {{kHevcVps, "VPS"}, {kHevcSps, "SPS"}, {kHevcPps, "PPS"}}, "hvcC");
 }
@@ -168,27 +169,30 @@ Config ReadHvcc(std::span<const std::uint8_t> payload)
 Config ReadAvcc(std::span<const std::uint8_t> payload)
 {
     if (payload.size() < kAvccFixedLen)
-        return Unsound("its avcC box holds " + std::to_string(payload.size()) +
-                       " bytes, fewer than the 6 of its fields");
+        return Unsound(Said(WordsId::Mp4ConfigShort, "avcC",
+                            {Literal(std::to_string(payload.size())), Literal(std::to_string(kAvccFixedLen))}));
     if (payload[0] != kRecordVersion)
-        return Unsound("its avcC box is of version " + std::to_string(payload[0]) + ", not 1");
+        return Unsound(Said(WordsId::Mp4ConfigVersion, "avcC", {Literal(std::to_string(payload[0]))}));
     Config config;
     config.LengthSize = std::size_t(payload[4] & 0x3) + 1;
     if (config.LengthSize == 3)
-        return Unsound("its avcC box gives NAL unit lengths of 3 bytes, which H.264 does not allow");
+        return Unsound(Said(WordsId::Mp4ConfigLength3, "avcC", {Literal("H.264")}));
     SetReader reader(payload, kAvccFixedLen, Family::Avc);
     for (std::size_t n = payload[5] & 0x1F; n > 0; --n)
         if (!reader.Unit(config))
-            return Unsound("its avcC box ends inside its sequence parameter sets");
+            return Unsound(Said(WordsId::Mp4ConfigCut, "avcC"));
     if (!reader.Has(1))
-        return Unsound("its avcC box ends before its picture parameter sets");
+        return Unsound(Said(WordsId::Mp4ConfigCut, "avcC"));
     for (std::size_t n = reader.Byte(); n > 0; --n)
         if (!reader.Unit(config))
-            return Unsound("its avcC box ends inside its picture parameter sets");
+            return Unsound(Said(WordsId::Mp4ConfigCut, "avcC"));
     return Requiring(std::move(config), {{kAvcSps, "SPS"}, {kAvcPps, "PPS"}}, "avcC");
 }
 
-bool DolbyRecordSound(std::span<const std::uint8_t> payload) { return payload.size() >= kDolbyRecordLen; }
+bool PromisesAllSets(const FourCC& code)
+{
+    return HasTag(code, 0, "hvc1") || HasTag(code, 0, "avc1") || HasTag(code, 0, "dvh1") || HasTag(code, 0, "dva1");
+}
 
 bool ConfigHolds(const Config& config, const NalUnit& unit)
 {

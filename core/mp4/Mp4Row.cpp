@@ -15,23 +15,6 @@ const Mp4Layout& Detail(const HeaderLayout& layout) { return std::any_cast<const
 
 } // namespace
 
-Regions Joined(std::vector<Region> regions)
-{
-    std::sort(regions.begin(), regions.end(), [](const Region& a, const Region& b) { return a.Offset < b.Offset; });
-    Regions joined;
-    for (Region& region : regions) {
-        if (joined.empty() || region.Offset > joined.back().End()) {
-            joined.push_back(std::move(region));
-            continue;
-        }
-        Region& last = joined.back();
-        if (region.End() > last.End()) // the same file's bytes: only what lies beyond is new
-            last.Bytes.insert(last.Bytes.end(), region.Bytes.end() - std::ptrdiff_t(region.End() - last.End()),
-                              region.Bytes.end());
-    }
-    return joined;
-}
-
 // The walk reads many small box headers and payloads close together: each
 // read that misses fetches a window of this size, so that a moov, wherever
 // it lies, costs a few reads from the storage rather than one per box. The
@@ -77,28 +60,37 @@ private:
     std::vector<std::uint8_t> window_;
 };
 
-Result<HeaderImage> LoadMp4Header(HeaderSource& source, std::vector<std::uint8_t>)
+namespace {
+
+Result<HeaderImage> LoadWalked(HeaderSource& source, bool thorough)
 {
     ReadAhead windows(source);
-    auto mp4 = LoadMp4(windows);
+    auto mp4 = LoadMp4(windows, thorough);
     if (!mp4)
         return mp4.Error();
-    std::vector<Region> read;
-    for (const Mp4Region& region : mp4->Regions)
-        read.push_back({region.Offset, region.Bytes});
     HeaderImage image;
-    image.Read = Joined(std::move(read));
+    image.Read = mp4->Read;
     HeaderLayout& layout = image.Layout;
     layout.Format = HeaderFormat::Mp4;
     const auto& entries = mp4->Entries;
-    layout.Used = CodeField{entries.front().CodeOffset, entries.front().Code};
+    layout.Used = CodeField{entries.front().CodeOffset, entries.front().Code, entries.front().Track};
     for (std::size_t i = 1; i < entries.size(); ++i)
-        layout.UsedAlso.push_back({entries[i].CodeOffset, entries[i].Code});
+        layout.UsedAlso.push_back({entries[i].CodeOffset, entries[i].Code, entries[i].Track});
     layout.Name = mp4->QuickTime ? "QuickTime" : "MP4";
+    layout.Dolby = entries.front().Dolby;
     if (mp4->HasC2pa)
         layout.AfterChange = kC2pa;
     layout.Detail = std::move(*mp4);
     return image;
+}
+
+} // namespace
+
+Result<HeaderImage> LoadMp4Header(HeaderSource& source, std::vector<std::uint8_t>) { return LoadWalked(source, false); }
+
+Result<HeaderImage> LoadMp4HeaderThorough(HeaderSource& source, std::vector<std::uint8_t>)
+{
+    return LoadWalked(source, true);
 }
 
 Result<Regions> StoreMp4Codes(const HeaderImage& loaded, const NewCodes& codes)
@@ -112,8 +104,7 @@ Result<Regions> StoreMp4Codes(const HeaderImage& loaded, const NewCodes& codes)
     for (const ByteEdit& edit : *edits) {
         const auto byte = BytesAt(edited, edit.Offset, 1);
         if (byte.size() != 1 || byte[0] != edit.Old)
-            return Fail(FailureKind::Damaged,
-                        "Its MP4 header is not as it was read at offset " + std::to_string(edit.Offset) + ".");
+            return Fail(FailureKind::Damaged, Say(WordsId::Mp4NotAsRead, {Literal(std::to_string(edit.Offset))}));
         byte[0] = edit.New;
     }
     return edited;
@@ -152,7 +143,10 @@ StreamInfo Mp4Stream(HeaderSource& source, const HeaderLayout& layout)
 
 std::vector<FourCC> Mp4Targets(const HeaderCodes& codes)
 {
-    return codes.Used ? Mp4CodesFor(*codes.Used) : std::vector<FourCC>{};
+    auto targets = codes.Used ? Mp4CodesFor(*codes.Used, codes.Dolby) : std::vector<FourCC>{};
+    if (codes.Dolby) // a code the profile allows only with --force is not offered
+        std::erase_if(targets, [&](const FourCC& to) { return DolbyVisionRefusal(*codes.Dolby, to).has_value(); });
+    return targets;
 }
 
 } // namespace velmora

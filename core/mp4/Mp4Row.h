@@ -12,6 +12,8 @@ namespace velmora {
 
 // `first` holds the format test's bytes; the walk seeks from there.
 Result<HeaderImage> LoadMp4Header(HeaderSource& source, std::vector<std::uint8_t> first);
+// The same, with every sync sample of each video track read, not a spread.
+Result<HeaderImage> LoadMp4HeaderThorough(HeaderSource& source, std::vector<std::uint8_t> first);
 
 // Every entry's code, and the completeness bits where the new code needs them;
 // a code the entries cannot take is refused.
@@ -22,8 +24,5 @@ StreamInfo Mp4Stream(HeaderSource& source, const HeaderLayout& layout);
 
 // The codes the file's entries can become.
 std::vector<FourCC> Mp4Targets(const HeaderCodes& codes);
-
-// Regions as one disjoint, ordered set: overlapping or touching reads joined.
-Regions Joined(std::vector<Region> regions);
 
 } // namespace velmora

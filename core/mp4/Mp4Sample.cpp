@@ -1,15 +1,18 @@
 #include "mp4/Mp4Sample.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace velmora::mp4 {
 
 namespace {
 
+namespace type = mp4::type;
+
 constexpr std::uint32_t kBaseDataOffset = 0x1, kDescriptionIndex = 0x2, kDefaultDuration = 0x8, kDefaultSize = 0x10,
                         kDefaultFlags = 0x20, kBaseIsMoof = 0x20000;
 constexpr std::uint32_t kDataOffset = 0x1, kFirstSampleFlags = 0x4, kSampleDuration = 0x100, kSampleSize = 0x200;
-constexpr std::size_t kBatch = 256; // table entries read at once
+constexpr std::size_t kBatch = 16; // table entries read at once: the walk needs few
 
 std::uint32_t FlagsOf(std::span<const std::uint8_t> fullBox) { return Be32(fullBox, 0) & 0xFFFFFF; }
 
@@ -17,15 +20,16 @@ std::uint32_t FlagsOf(std::span<const std::uint8_t> fullBox) { return Be32(fullB
 // `first`, read a batch at a time, in order.
 class Table {
 public:
-    Table(Reader& reader, const Box& box, std::uint64_t first, std::uint64_t count, std::size_t width)
-        : reader_(reader), box_(box), first_(first), count_(count), width_(width)
+    Table(Reader& reader, const Box& box, std::uint64_t first, std::uint64_t count, std::size_t width,
+          std::size_t batch)
+        : reader_(reader), box_(box), first_(first), count_(count), width_(width), batch_(batch)
     {
     }
 
     Status Check() const
     {
         if (count_ > (box_.End - first_) / width_)
-            return Damaged(Describe(box_) + " names " + std::to_string(count_) + " entries, more than it holds");
+            return Damaged(Say(WordsId::Mp4TableCount, {Describe(box_), Number(count_)}));
         return Done{};
     }
     std::uint64_t Count() const { return count_; }
@@ -33,34 +37,35 @@ public:
     // Entry `i` (from 0), field at byte `at` within it.
     Result<std::uint64_t> Field(std::uint64_t i, std::size_t at, std::size_t len)
     {
-        if (i < start_ || i >= start_ + batch_.size() / width_) {
-            const std::uint64_t n = std::min<std::uint64_t>(kBatch, count_ - i);
-            auto read = reader_.Read(first_ + i * width_, std::size_t(n) * width_, Describe(box_));
+        if (i < start_ || i >= start_ + read_.size() / width_) {
+            const std::uint64_t n = std::min<std::uint64_t>(batch_, count_ - i);
+            auto read = reader_.Read(first_ + i * width_, std::size_t(n) * width_);
             if (!read)
                 return read.Error();
-            batch_ = std::move(*read);
+            read_ = std::move(*read);
             start_ = i;
         }
         const std::size_t pos = std::size_t(i - start_) * width_ + at;
-        return len == 8 ? Be64(batch_, pos) : Be32(batch_, pos);
+        return len == 8 ? Be64(read_, pos) : Be32(read_, pos);
     }
 
 private:
     Reader& reader_;
     Box box_;
     std::uint64_t first_, count_;
-    std::size_t width_;
+    std::size_t width_, batch_;
     std::uint64_t start_ = 0;
-    std::vector<std::uint8_t> batch_;
+    std::vector<std::uint8_t> read_;
 };
 
 // A table box's entry count, the 4 bytes after its version and flags.
-Result<Table> OpenTable(Reader& reader, const Box& box, std::size_t width, std::size_t extra = 0)
+Result<Table> OpenTable(Reader& reader, const Box& box, std::size_t width, std::size_t extra = 0,
+                        std::size_t batch = kBatch)
 {
     const auto head = reader.Payload(box, 8 + extra);
     if (!head)
         return head.Error();
-    Table table(reader, box, box.Data + 8 + extra, Be32(*head, 4 + extra), width);
+    Table table(reader, box, box.Data + 8 + extra, Be32(*head, 4 + extra), width, batch);
     if (auto fits = table.Check(); !fits)
         return fits.Error();
     return table;
@@ -83,14 +88,14 @@ Result<Chunk> ChunkOf(Reader& reader, const Box& stsc, std::uint64_t number)
         if (!chunk || !perChunk || !desc)
             return !chunk ? chunk.Error() : !perChunk ? perChunk.Error() : desc.Error();
         if (*chunk <= firstChunk || (i == 0 && *chunk != 1) || *perChunk == 0)
-            return Damaged(Describe(stsc) + " has a run of chunks out of order or empty");
+            return Damaged(Say(WordsId::Mp4ChunkRuns, {Describe(stsc)}));
         std::uint64_t chunks = std::numeric_limits<std::uint32_t>::max();
         if (i + 1 < table->Count()) {
             const auto next = table->Field(i + 1, 0, 4);
             if (!next)
                 return next.Error();
             if (*next <= *chunk)
-                return Damaged(Describe(stsc) + " has a run of chunks out of order");
+                return Damaged(Say(WordsId::Mp4ChunkRuns, {Describe(stsc)}));
             chunks = *next - *chunk;
         }
         if (number < firstSample + chunks * *perChunk) {
@@ -100,24 +105,24 @@ Result<Chunk> ChunkOf(Reader& reader, const Box& stsc, std::uint64_t number)
         firstSample += chunks * *perChunk;
         firstChunk = *chunk;
     }
-    return Damaged(Describe(stsc) + " maps no chunk to sample " + std::to_string(number));
+    return Damaged(Say(WordsId::Mp4NoChunk, {Describe(stsc), Number(number)}));
 }
 
 Result<std::uint64_t> ChunkOffset(Reader& reader, const SampleTables& tables, std::uint64_t chunk)
 {
     const Box& box = tables.Co64 ? *tables.Co64 : *tables.Stco;
-    auto table = OpenTable(reader, box, tables.Co64 ? 8 : 4);
+    auto table = OpenTable(reader, box, tables.Co64 ? 8 : 4, 0, 1);
     if (!table)
         return table.Error();
     if (chunk > table->Count())
-        return Damaged(Describe(box) + " has no offset for chunk " + std::to_string(chunk));
+        return Damaged(Say(WordsId::Mp4NoChunkOffset, {Describe(box), Number(chunk)}));
     return table->Field(chunk - 1, 0, tables.Co64 ? 8 : 4);
 }
 
-Status InFile(const Reader& reader, const Sample& sample, const std::string& what)
+Status InFile(const Reader& reader, const Sample& sample)
 {
     if (sample.Offset > reader.FileSize() || sample.Size > reader.FileSize() - sample.Offset)
-        return Damaged(what + " lies past the end of the file");
+        return Damaged(Say(WordsId::Mp4SamplePastEnd, {Number(sample.Number)}));
     return Done{};
 }
 
@@ -129,9 +134,9 @@ Result<Sample> PlaceInChunk(Reader& reader, const Box& stsz, const Chunk& chunk,
     if (!head)
         return head.Error();
     const std::uint64_t fixed = Be32(*head, 4);
-    Sample sample{chunkOffset, fixed, chunk.Description};
+    Sample sample{chunkOffset, fixed, chunk.Description, number};
     const std::uint64_t fileSize = reader.FileSize();
-    const auto pastFile = [&] { return Damaged("its first sync sample lies past the end of the file"); };
+    const auto pastFile = [&] { return Damaged(Say(WordsId::Mp4SamplePastEnd, {Number(number)})); };
     if (sample.Offset > fileSize)
         return pastFile();
     if (fixed != 0) {
@@ -144,7 +149,7 @@ Result<Sample> PlaceInChunk(Reader& reader, const Box& stsz, const Chunk& chunk,
     if (!table)
         return table.Error();
     if (number > table->Count())
-        return Damaged(Describe(stsz) + " gives no size for sample " + std::to_string(number));
+        return Damaged(Say(WordsId::Mp4NoSampleSize, {Describe(stsz), Number(number)}));
     for (std::uint64_t n = chunk.FirstSample; n <= number; ++n) {
         const auto size = table->Field(n - 1, 0, 4);
         if (!size)
@@ -159,7 +164,7 @@ Result<Sample> PlaceInChunk(Reader& reader, const Box& stsz, const Chunk& chunk,
 
 } // namespace
 
-Result<std::optional<Sample>> FirstSyncSample(Reader& reader, const SampleTables& tables)
+Result<std::optional<Sample>> SampleAt(Reader& reader, const SampleTables& tables, std::uint64_t number)
 {
     if (!tables.Stsz)
         return std::optional<Sample>{};
@@ -169,23 +174,10 @@ Result<std::optional<Sample>> FirstSyncSample(Reader& reader, const SampleTables
     const std::uint64_t count = Be32(*sizes, 8);
     if (count == 0)
         return std::optional<Sample>{};
-    std::uint64_t number = 1; // without stss, every sample is a sync sample
-    if (tables.Stss) {
-        auto stss = OpenTable(reader, *tables.Stss, 4);
-        if (!stss)
-            return stss.Error();
-        if (stss->Count() == 0)
-            return std::optional<Sample>{};
-        const auto first = stss->Field(0, 0, 4);
-        if (!first)
-            return first.Error();
-        number = *first;
-    }
     if (number == 0 || number > count)
-        return Damaged("its first sync sample, number " + std::to_string(number) + ", is not among its " +
-                       std::to_string(count) + " samples");
+        return Damaged(Say(WordsId::Mp4SyncNotAmong, {Number(number), Number(count)}));
     if (!tables.Stsc || (!tables.Stco && !tables.Co64))
-        return Damaged("the sample table of its video track has no stsc, or no stco or co64 box");
+        return Damaged(Say(WordsId::Mp4TablesMissing));
     const auto chunk = ChunkOf(reader, *tables.Stsc, number);
     if (!chunk)
         return chunk.Error();
@@ -195,9 +187,70 @@ Result<std::optional<Sample>> FirstSyncSample(Reader& reader, const SampleTables
     const auto sample = PlaceInChunk(reader, *tables.Stsz, *chunk, number, *offset);
     if (!sample)
         return sample.Error();
-    if (auto in = InFile(reader, *sample, "its first sync sample"); !in)
+    if (auto in = InFile(reader, *sample); !in)
         return in.Error();
     return std::optional<Sample>{*sample};
+}
+
+Result<std::vector<std::uint64_t>> SyncSamples(Reader& reader, const SampleTables& tables, std::size_t most)
+{
+    std::uint64_t count = 0;
+    std::optional<Table> stss;
+    if (tables.Stss) {
+        auto opened = OpenTable(reader, *tables.Stss, 4, 0, 1);
+        if (!opened)
+            return opened.Error();
+        stss.emplace(std::move(*opened));
+        count = stss->Count();
+    } else if (tables.Stsz) { // without stss, every sample is a sync sample
+        const auto sizes = reader.Payload(*tables.Stsz, 12);
+        if (!sizes)
+            return sizes.Error();
+        count = Be32(*sizes, 8);
+    }
+    const std::uint64_t n = most == 0 ? count : std::min<std::uint64_t>(most, count);
+    std::vector<std::uint64_t> numbers;
+    for (std::uint64_t k = 0; k < n; ++k) {
+        // Evenly over the table, the first and the last included.
+        const std::uint64_t i = n == 1 ? 0 : (count - 1) * k / (n - 1); // below 2^32 each: no wrap
+        if (!stss) {
+            numbers.push_back(i + 1);
+            continue;
+        }
+        const auto number = stss->Field(i, 0, 4);
+        if (!number)
+            return number.Error();
+        if (numbers.empty() || *number != numbers.back())
+            numbers.push_back(*number);
+    }
+    return numbers;
+}
+
+Result<std::vector<std::uint64_t>> DescriptionStarts(Reader& reader, const SampleTables& tables, std::size_t entries)
+{
+    std::vector<std::uint64_t> starts(entries, 0);
+    if (!tables.Stsc)
+        return starts;
+    auto table = OpenTable(reader, *tables.Stsc, 12);
+    if (!table)
+        return table.Error();
+    std::uint64_t firstSample = 1;
+    for (std::uint64_t i = 0; i < table->Count(); ++i) {
+        const auto chunk = table->Field(i, 0, 4), perChunk = table->Field(i, 4, 4), desc = table->Field(i, 8, 4);
+        if (!chunk || !perChunk || !desc)
+            return !chunk ? chunk.Error() : !perChunk ? perChunk.Error() : desc.Error();
+        if (*desc >= 1 && *desc <= entries && starts[*desc - 1] == 0)
+            starts[*desc - 1] = firstSample;
+        if (std::find(starts.begin(), starts.end(), 0) == starts.end() || i + 1 == table->Count())
+            break;
+        const auto next = table->Field(i + 1, 0, 4);
+        if (!next)
+            return next.Error();
+        if (*next <= *chunk)
+            return Damaged(Say(WordsId::Mp4ChunkRuns, {Describe(*tables.Stsc)}));
+        firstSample += (*next - *chunk) * *perChunk;
+    }
+    return starts;
 }
 
 namespace {
@@ -253,11 +306,11 @@ Result<std::optional<Sample>> FirstOfRun(Reader& reader, const Box& trun, const 
     std::size_t at = 8;
     Sample sample{h.Base, h.SampleSize, h.Description};
     if (sample.Offset > reader.FileSize())
-        return Damaged(Describe(trun) + " has its data past the end of the file");
+        return Damaged(Say(WordsId::Mp4RunOutside, {Describe(trun)}));
     if (flags & kDataOffset) {
         const auto offset = std::int32_t(Be32(*all, at));
         if (offset < 0 && std::uint64_t(-std::int64_t(offset)) > sample.Offset)
-            return Damaged(Describe(trun) + " places its samples before the start of the file");
+            return Damaged(Say(WordsId::Mp4RunOutside, {Describe(trun)}));
         sample.Offset += std::uint64_t(std::int64_t(offset)); // wraps as two's complement
         at += 4;
     }
@@ -265,7 +318,7 @@ Result<std::optional<Sample>> FirstOfRun(Reader& reader, const Box& trun, const 
     at += (flags & kSampleDuration) ? 4 : 0;
     if (flags & kSampleSize)
         sample.Size = Be32(*all, at);
-    if (auto in = InFile(reader, sample, "the first sample of " + Describe(trun)); !in)
+    if (auto in = InFile(reader, sample); !in)
         return in.Error();
     return std::optional<Sample>{sample};
 }
@@ -277,23 +330,21 @@ Result<std::optional<Sample>> FirstFragmentSample(Reader& reader, const Box& moo
     std::optional<Sample> found;
     bool firstTraf = true;
     auto walked = reader.Children(moof, [&](const Box& traf) -> Status {
-        if (found || !traf.Is("traf"))
+        if (found || !traf.Is(type::Traf))
             return Done{};
         std::optional<FragmentHeader> header;
         auto inner = reader.Children(traf, [&](const Box& child) -> Status {
             if (found)
                 return Done{};
-            if (child.Is("tfhd") && !header) {
+            if (child.Is(type::Tfhd) && !header) {
                 auto h = ReadTfhd(reader, child, moof, track);
                 if (!h)
                     return h.Error();
                 header = *h;
                 if (header->TrackId == track.TrackId && !firstTraf &&
                     !(header->Flags & (kBaseDataOffset | kBaseIsMoof)))
-                    return Fail(FailureKind::UnsupportedTrack,
-                                "Its first movie fragment places its video data after another track's, "
-                                "which is not followed here.");
-            } else if (child.Is("trun") && header && header->TrackId == track.TrackId) {
+                    return Fail(FailureKind::UnsupportedTrack, Say(WordsId::Mp4FragmentOrder));
+            } else if (child.Is(type::Trun) && header && header->TrackId == track.TrackId) {
                 auto sample = FirstOfRun(reader, child, *header);
                 if (!sample)
                     return sample.Error();
@@ -309,40 +360,80 @@ Result<std::optional<Sample>> FirstFragmentSample(Reader& reader, const Box& moo
     return found;
 }
 
-Result<std::vector<NalUnit>> InBandSets(Reader& reader, const Sample& sample, Family family, std::size_t lengthSize,
-                                        std::size_t maxUnits)
+namespace {
+
+// The bytes of a sample as the walk of its NAL units asks for them: what was
+// read ahead in one read, else exactly what is asked.
+class SampleBytes {
+public:
+    SampleBytes(Reader& reader, const Sample& sample, std::size_t ahead) : reader_(reader), sample_(sample)
+    {
+        ahead_ = std::size_t(std::min<std::uint64_t>(ahead, sample.Size));
+    }
+
+    Result<std::vector<std::uint8_t>> At(std::uint64_t at, std::size_t len)
+    {
+        if (ahead_ > 0 && buf_.empty()) {
+            auto read = reader_.Read(sample_.Offset, ahead_);
+            if (!read)
+                return read.Error();
+            buf_ = std::move(*read);
+        }
+        if (at >= sample_.Offset && at + len <= sample_.Offset + buf_.size()) {
+            const auto from = buf_.begin() + std::ptrdiff_t(at - sample_.Offset);
+            return std::vector<std::uint8_t>(from, from + std::ptrdiff_t(len));
+        }
+        return reader_.Read(at, len);
+    }
+
+private:
+    Reader& reader_;
+    Sample sample_;
+    std::size_t ahead_ = 0;
+    std::vector<std::uint8_t> buf_;
+};
+
+} // namespace
+
+Result<InBand> InBandSets(Reader& reader, const Sample& sample, Family family, std::size_t lengthSize,
+                          std::size_t ahead)
 {
-    std::vector<NalUnit> sets;
+    InBand found;
+    SampleBytes bytes(reader, sample, ahead);
     const std::uint64_t end = sample.Offset + sample.Size;
-    const std::string what = "the first sync sample at offset " + std::to_string(sample.Offset);
-    for (std::uint64_t at = sample.Offset, units = 0; at < end && units < maxUnits; ++units) {
+    const auto misfit = [&](std::uint64_t at) {
+        return Damaged(Say(WordsId::Mp4NalDoesNotFit, {Number(sample.Number), Number(sample.Offset), Number(at)}));
+    };
+    for (std::uint64_t at = sample.Offset, units = 0; at < end; ++units) {
+        if (units == MaxNalUnitsToSlice)
+            return found; // not reached: the caller refuses what needs it
         if (end - at < lengthSize + 1)
-            return Damaged(what + " ends inside a NAL unit's length");
-        const auto head = reader.Read(at, std::size_t(std::min<std::uint64_t>(lengthSize + 1, end - at)), what);
+            return misfit(at);
+        const auto head = bytes.At(at, lengthSize + 1);
         if (!head)
             return head.Error();
         std::uint64_t len = 0;
         for (std::size_t i = 0; i < lengthSize; ++i)
             len = len << 8 | (*head)[i];
         if (len == 0 || len > end - at - lengthSize)
-            return Damaged(what + " has a NAL unit of " + std::to_string(len) + " bytes at offset " +
-                           std::to_string(at) + ", which does not fit in it");
+            return misfit(at);
         const std::uint8_t type = NalType(family, (*head)[lengthSize]);
         if (IsVcl(family, type))
             break;
         if (IsParameterSet(family, type)) {
             NalUnit unit{type, {}};
             if (len <= 0xFFFF) { // a longer one cannot be in a configuration box, so differs unread
-                auto bytes = reader.Read(at + lengthSize, std::size_t(len), what);
-                if (!bytes)
-                    return bytes.Error();
-                unit.Bytes = std::move(*bytes);
+                auto set = bytes.At(at + lengthSize, std::size_t(len));
+                if (!set)
+                    return set.Error();
+                unit.Bytes = std::move(*set);
             }
-            sets.push_back(std::move(unit));
+            found.Sets.push_back(std::move(unit));
         }
         at += lengthSize + len;
     }
-    return sets;
+    found.Walked = true; // to the first slice, or through a sample with none
+    return found;
 }
 
 } // namespace velmora::mp4

@@ -14,14 +14,24 @@ namespace velmora::mp4 {
 struct Sample {
     std::uint64_t Offset = 0, Size = 0;
     std::uint32_t Description = 1; // its sample description's index, from 1
+    std::uint64_t Number = 1;      // in its track, from 1 (in a fragment, in the fragment's run)
 };
 
 struct SampleTables {
     std::optional<Box> Stss, Stsc, Stsz, Stco, Co64;
 };
 
-// Nothing when the tables hold no sample (a fragmented file's moov) or no sync sample.
-Result<std::optional<Sample>> FirstSyncSample(Reader& reader, const SampleTables& tables);
+// Sample `number` (from 1), placed by the tables; nothing when they hold no
+// sample (a fragmented file's moov).
+Result<std::optional<Sample>> SampleAt(Reader& reader, const SampleTables& tables, std::uint64_t number);
+
+// The numbers of the sync samples to check, in order: `most` of them spread
+// evenly over the track, its first and last included (every one for 0).
+Result<std::vector<std::uint64_t>> SyncSamples(Reader& reader, const SampleTables& tables, std::size_t most);
+
+// For each of `entries` sample descriptions, the first sample it describes
+// by the runs of chunks of stsc; 0 for one that describes none.
+Result<std::vector<std::uint64_t>> DescriptionStarts(Reader& reader, const SampleTables& tables, std::size_t entries);
 
 // What a fragment's track header leaves to the movie's trex box.
 struct TrackDefaults {
@@ -34,9 +44,18 @@ struct TrackDefaults {
 // fragment has none.
 Result<std::optional<Sample>> FirstFragmentSample(Reader& reader, const Box& moof, const TrackDefaults& track);
 
-// The parameter sets before the sample's first picture data, each read whole;
-// at most Mp4MaxNalUnits units are walked and those past them are not looked at.
-Result<std::vector<NalUnit>> InBandSets(Reader& reader, const Sample& sample, Family family, std::size_t lengthSize,
-                                        std::size_t maxUnits);
+// A sample's NAL units walked to its first slice, whatever precedes it, up
+// to this many: a walk that stops there has not checked the sample.
+inline constexpr std::size_t MaxNalUnitsToSlice = 4096;
+
+struct InBand {
+    std::vector<NalUnit> Sets; // the parameter sets before the first slice, each read whole
+    bool Walked = false;       // the walk reached the first slice or the sample's end
+};
+
+// The parameter sets `sample` carries; `ahead` bytes of it are read at once,
+// the rest only where a unit's header or a set lies.
+Result<InBand> InBandSets(Reader& reader, const Sample& sample, Family family, std::size_t lengthSize,
+                          std::size_t ahead);
 
 } // namespace velmora::mp4

@@ -2,6 +2,7 @@
 
 #include "Bytes.h"
 #include "mp4/Mp4Config.h"
+#include "mp4/Mp4DolbyVision.h"
 #include "mp4/Mp4Sample.h"
 
 #include <algorithm>
@@ -17,13 +18,18 @@ using mp4::Describe;
 
 constexpr std::size_t kVisualEntryFields = 78; // of a visual sample entry, before its child boxes
 constexpr std::uint8_t kComplete = 0x80;       // array_completeness, the top bit of an hvcC array's first byte
+// Bytes of a sample read at once: the first sample's parameter sets and
+// SEI in one read; a little for each sample of the spread.
+constexpr std::size_t kFirstAhead = 1024, kSpreadAhead = 128;
 // The user type of the uuid box that holds a C2PA manifest.
 constexpr mp4::Uuid kC2pa = {0xD8, 0xFE, 0xC3, 0xD6, 0x1B, 0x0E, 0x48, 0x3C,
                              0x92, 0x97, 0x58, 0x28, 0x87, 0x7E, 0xC4, 0x81};
 
-std::string Quoted(const FourCC& code) { return DescribeTag(code, 0); }
+using mp4::Number;
+using mp4::Quoted;
+namespace type = mp4::type;
 
-Failure Unsupported(const std::string& words) { return Fail(FailureKind::UnsupportedTrack, words); }
+Failure Unsupported(Words words) { return Fail(FailureKind::UnsupportedTrack, std::move(words)); }
 
 // The children of a box, by their headers, in order.
 Result<std::vector<Box>> ChildrenOf(mp4::Reader& reader, const Box& parent)
@@ -39,30 +45,31 @@ Result<std::vector<Box>> ChildrenOf(mp4::Reader& reader, const Box& parent)
 }
 
 // The one child of `type`: none, or a failure when there are two.
-Result<std::optional<Box>> One(const std::vector<Box>& children, std::string_view type, const Box& parent)
+Result<std::optional<Box>> One(const std::vector<Box>& children, const FourCC& type, const Box& parent)
 {
     std::optional<Box> found;
     for (const Box& child : children)
         if (child.Is(type)) {
             if (found)
-                return Damaged(Describe(parent) + " holds two " + DescribeTag(child.Type, 0) + " boxes");
+                return Damaged(Say(WordsId::Mp4TwoBoxes, {Describe(parent), Quoted(type)}));
             found = child;
         }
     return found;
 }
 
-Result<Box> Needed(const std::vector<Box>& children, std::string_view type, const Box& parent)
+Result<Box> Needed(const std::vector<Box>& children, const FourCC& type, const Box& parent)
 {
     auto found = One(children, type, parent);
     if (!found)
         return found.Error();
     if (!*found)
-        return Damaged(Describe(parent) + " holds no \"" + std::string(type) + "\" box");
+        return Damaged(Say(WordsId::Mp4NoBox, {Describe(parent), Quoted(type)}));
     return **found;
 }
 
 struct TopLevel {
-    std::optional<Box> Ftyp, Moov, FirstMoof;
+    std::optional<Box> Ftyp, Moov;
+    std::vector<Box> Moofs;
     bool C2pa = false;
 };
 
@@ -76,7 +83,10 @@ struct EntryRead {
 // it cannot trust ends the walk.
 class Mp4Walk {
 public:
-    explicit Mp4Walk(HeaderSource& source) : reader_(source, Mp4MaxRead) {}
+    Mp4Walk(HeaderSource& source, bool thorough)
+        : reader_(source, thorough ? Mp4MaxThoroughRead : Mp4MaxRead), thorough_(thorough)
+    {
+    }
 
     Result<Mp4Layout> Run()
     {
@@ -85,17 +95,18 @@ public:
             return top.Error();
         Mp4Layout layout;
         layout.HasC2pa = top->C2pa;
-        if (auto brand = QuickTime(*top, layout.QuickTime); !brand)
+        if (auto brand = ReadFtyp(*top, layout.QuickTime); !brand)
             return brand.Error();
         if (!top->Moov)
-            return Damaged("it has no movie box (moov), which holds its tracks");
-        auto entries = VideoEntries(*top);
+            return Damaged(Say(WordsId::Mp4NoMoov));
+        auto entries = ReadMoov(*top);
         if (!entries)
             return entries.Error();
         for (EntryRead& e : *entries)
             layout.Entries.push_back(std::move(e.Entry));
         layout.FirstSample = firstSample_;
-        layout.Regions = reader_.Regions();
+        layout.Tracks = tracks_;
+        layout.Read = reader_.Regions();
         layout.BytesRead = reader_.BytesRead();
         return layout;
     }
@@ -108,8 +119,7 @@ private:
         std::size_t count = 0;
         for (std::uint64_t at = 0; at < size; ++count) {
             if (count == Mp4MaxTopLevelBoxes)
-                return Unsupported("It has more than " + std::to_string(Mp4MaxTopLevelBoxes) +
-                                   " top-level boxes, more than are walked to check its structure.");
+                return Unsupported(Say(WordsId::Mp4TooManyBoxes, {Number(Mp4MaxTopLevelBoxes)}));
             const auto box = reader_.BoxAt(at, size, true);
             if (!box)
                 return box.Error();
@@ -123,17 +133,18 @@ private:
     // The first ftyp and moof count; a second moov leaves in doubt which one players read.
     static Status Keep(TopLevel& top, const Box& box)
     {
-        if (box.Is("moov") && top.Moov)
-            return Damaged("it has two movie boxes (moov), " + Describe(*top.Moov) + " and " + Describe(box) +
-                           ", so which one a player reads is in doubt");
-        for (auto [type, slot] : {std::pair{"ftyp", &top.Ftyp}, {"moov", &top.Moov}, {"moof", &top.FirstMoof}})
+        if (box.Is(type::Moov) && top.Moov)
+            return Damaged(Say(WordsId::Mp4TwoMoov, {Describe(*top.Moov), Describe(box)}));
+        for (auto [type, slot] : {std::pair{type::Ftyp, &top.Ftyp}, {type::Moov, &top.Moov}})
             if (box.Is(type) && !*slot)
                 *slot = box;
-        top.C2pa = top.C2pa || (box.Is("uuid") && box.Extended == kC2pa);
+        if (box.Is(type::Moof))
+            top.Moofs.push_back(box);
+        top.C2pa = top.C2pa || (box.Is(type::Uuid) && box.Extended == kC2pa);
         return Done{};
     }
 
-    Status QuickTime(const TopLevel& top, bool& quickTime)
+    Status ReadFtyp(const TopLevel& top, bool& quickTime)
     {
         quickTime = !top.Ftyp;
         if (!top.Ftyp)
@@ -141,11 +152,12 @@ private:
         const auto brand = reader_.Payload(*top.Ftyp, 4);
         if (!brand)
             return brand.Error();
-        quickTime = HasTag(*brand, 0, "qt  ");
+        quickTime = CodeAt(*brand, 0) == type::QuickTimeBrand;
         return Done{};
     }
 
-    Result<std::vector<EntryRead>> VideoEntries(const TopLevel& top)
+    // Every track players take as video, its entries in order, one track after another.
+    Result<std::vector<EntryRead>> ReadMoov(const TopLevel& top)
     {
         moov_ = *top.Moov;
         const auto children = ChildrenOf(reader_, *top.Moov);
@@ -153,110 +165,196 @@ private:
             return children.Error();
         std::optional<Box> mvex;
         for (const Box& child : *children) {
-            if (child.Is("cmov"))
-                return Unsupported("Its movie box (moov) is compressed, so its codes cannot be changed in place.");
-            if (child.Is("mvex") && !mvex)
+            if (child.Is(type::Cmov))
+                return Unsupported(Say(WordsId::Mp4Compressed));
+            if (child.Is(type::Mvex) && !mvex)
                 mvex = child;
         }
+        std::vector<EntryRead> all;
         for (const Box& trak : *children) {
-            if (!trak.Is("trak"))
+            if (!trak.Is(type::Trak))
                 continue;
-            auto entries = EntriesIfVideo(trak, mvex, top.FirstMoof);
+            auto entries = ReadTrak(trak, mvex, top.Moofs);
             if (!entries)
                 return entries.Error();
-            if (*entries)
-                return std::move(**entries);
+            for (EntryRead& e : *entries) {
+                e.Entry.Track = tracks_;
+                all.push_back(std::move(e));
+            }
+            tracks_ += entries->empty() ? 0 : 1;
         }
-        return Fail(FailureKind::NoVideoStream, "Its movie box (moov) holds no video track.");
+        if (all.empty())
+            return Fail(FailureKind::NoVideoStream, Say(WordsId::Mp4NoVideo));
+        return all;
     }
 
-    // The entries of `trak`'s stsd when its handler is `vide`, else nothing.
-    Result<std::optional<std::vector<EntryRead>>> EntriesIfVideo(const Box& trak, const std::optional<Box>& mvex,
-                                                                 const std::optional<Box>& moof)
+    // The entries of `trak`'s stsd when players take it as video: its handler
+    // is vide or auxv, or (as ffprobe and MediaInfo do) it is not a sound
+    // track and an entry names a video code; else none.
+    Result<std::vector<EntryRead>> ReadTrak(const Box& trak, const std::optional<Box>& mvex,
+                                            const std::vector<Box>& moofs)
     {
         const auto parts = ChildrenOf(reader_, trak);
         if (!parts)
             return parts.Error();
-        const auto mdia = Needed(*parts, "mdia", trak);
+        const auto mdia = Needed(*parts, type::Mdia, trak);
         if (!mdia)
             return mdia.Error();
         const auto media = ChildrenOf(reader_, *mdia);
         if (!media)
             return media.Error();
-        const auto hdlr = Needed(*media, "hdlr", *mdia);
+        const auto hdlr = Needed(*media, type::Hdlr, *mdia);
         if (!hdlr)
             return hdlr.Error();
         const auto handler = reader_.Payload(*hdlr, 12);
         if (!handler)
             return handler.Error();
-        if (!HasTag(*handler, 8, "vide"))
-            return std::optional<std::vector<EntryRead>>{};
-        const auto stbl = SampleTableOf(*media, *mdia);
+        const FourCC kind = CodeAt(*handler, 8);
+        if (kind == type::Soun)
+            return std::vector<EntryRead>{};
+        const auto stbl = ReadMinf(*media, *mdia);
         if (!stbl)
             return stbl.Error();
-        auto entries = ReadVideoTrack(*stbl, *parts, trak, mvex, moof);
-        if (!entries)
-            return entries.Error();
-        return std::optional<std::vector<EntryRead>>{std::move(*entries)};
+        return ReadStbl(*stbl, *parts, trak, mvex, moofs, kind == type::Vide || kind == type::Auxv);
     }
 
-    Result<Box> SampleTableOf(const std::vector<Box>& media, const Box& mdia)
+    Result<Box> ReadMinf(const std::vector<Box>& media, const Box& mdia)
     {
-        const auto minf = Needed(media, "minf", mdia);
+        const auto minf = Needed(media, type::Minf, mdia);
         if (!minf)
             return minf.Error();
         const auto info = ChildrenOf(reader_, *minf);
         if (!info)
             return info.Error();
-        return Needed(*info, "stbl", *minf);
+        return Needed(*info, type::Stbl, *minf);
     }
 
-    Result<std::vector<EntryRead>> ReadVideoTrack(const Box& stbl, const std::vector<Box>& parts, const Box& trak,
-                                                  const std::optional<Box>& mvex, const std::optional<Box>& moof)
+    Result<std::vector<EntryRead>> ReadStbl(const Box& stbl, const std::vector<Box>& parts, const Box& trak,
+                                            const std::optional<Box>& mvex, const std::vector<Box>& moofs, bool video)
     {
         const auto tables = ChildrenOf(reader_, stbl);
         if (!tables)
             return tables.Error();
-        const auto stsd = Needed(*tables, "stsd", stbl);
+        const auto stsd = Needed(*tables, type::Stsd, stbl);
         if (!stsd)
             return stsd.Error();
-        auto entries = ReadStsd(*stsd);
-        if (!entries)
-            return entries.Error();
-        auto sample = FirstSample(*tables, stbl, parts, trak, mvex, moof);
-        if (!sample)
-            return sample.Error();
-        if (*sample) {
-            if (auto checked = CheckInBand(**sample, *entries); !checked)
-                return checked.Error();
-            firstSample_ = Mp4Sample{(*sample)->Offset, (*sample)->Size, (*sample)->Description - 1};
-        }
+        auto entries = ReadStsd(*stsd, video);
+        if (!entries || entries->empty())
+            return entries;
+        const auto found = SampleTablesIn(*tables, stbl);
+        if (!found)
+            return found.Error();
+        auto checked = CheckSamples(*found, *entries);
+        if (!checked)
+            return checked.Error();
+        if (!*checked && mvex && !moofs.empty())
+            if (auto fragment = CheckFragments(parts, trak, *mvex, moofs, *entries); !fragment)
+                return fragment.Error();
         return entries;
     }
 
-    Result<std::vector<EntryRead>> ReadStsd(const Box& stsd)
+    Result<mp4::SampleTables> SampleTablesIn(const std::vector<Box>& tables, const Box& stbl)
+    {
+        mp4::SampleTables found;
+        for (auto [type, slot] : {std::pair{type::Stss, &found.Stss},
+                                  {type::Stsc, &found.Stsc},
+                                  {type::Stsz, &found.Stsz},
+                                  {type::Stco, &found.Stco},
+                                  {type::Co64, &found.Co64}}) {
+            auto one = One(tables, type, stbl);
+            if (!one)
+                return one.Error();
+            *slot = *one;
+        }
+        return found;
+    }
+
+    // Sample 1, the first sample of each further description, and a spread
+    // of sync samples (every one when thorough); false when the tables hold
+    // no sample, as a fragmented file's do.
+    Result<bool> CheckSamples(const mp4::SampleTables& tables, std::vector<EntryRead>& entries)
+    {
+        auto sync = mp4::SyncSamples(reader_, tables, thorough_ ? 0 : Mp4SyncSpread);
+        if (!sync)
+            return sync.Error();
+        auto starts = mp4::DescriptionStarts(reader_, tables, entries.size());
+        if (!starts)
+            return starts.Error();
+        std::vector<std::uint64_t> numbers = *starts;
+        numbers.insert(numbers.begin(), 1);
+        numbers.insert(numbers.end(), sync->begin(), sync->end());
+        bool any = false;
+        std::vector<std::uint64_t> done;
+        for (std::uint64_t number : numbers) {
+            if (number == 0 || std::find(done.begin(), done.end(), number) != done.end())
+                continue;
+            done.push_back(number);
+            const auto sample = mp4::SampleAt(reader_, tables, number);
+            if (!sample)
+                return sample.Error();
+            if (!*sample)
+                return false;
+            const bool first = !any;
+            any = true;
+            if (auto checked = CheckInBand(**sample, entries, first ? kFirstAhead : kSpreadAhead); !checked)
+                return checked.Error();
+            const bool keyframe = !sync->empty() && number == sync->front();
+            if (tracks_ == 0 && (keyframe || (first && sync->empty())))
+                firstSample_ = Mp4Sample{(*sample)->Offset, (*sample)->Size, (*sample)->Description - 1};
+        }
+        return any;
+    }
+
+    // The first sample of the track in the first movie fragment that has one.
+    Status CheckFragments(const std::vector<Box>& parts, const Box& trak, const Box& mvex,
+                          const std::vector<Box>& moofs, std::vector<EntryRead>& entries)
+    {
+        auto defaults = ReadTrex(parts, trak, mvex);
+        if (!defaults)
+            return defaults.Error();
+        for (const Box& moof : moofs) {
+            const auto sample = mp4::FirstFragmentSample(reader_, moof, *defaults);
+            if (!sample)
+                return sample.Error();
+            if (!*sample)
+                continue;
+            if (auto checked = CheckInBand(**sample, entries, kFirstAhead); !checked)
+                return checked;
+            if (tracks_ == 0)
+                firstSample_ = Mp4Sample{(*sample)->Offset, (*sample)->Size, (*sample)->Description - 1};
+            return Done{};
+        }
+        return Done{};
+    }
+
+    // The entries of stsd; none when the track is not `video` by its
+    // handler and no entry names a video code.
+    Result<std::vector<EntryRead>> ReadStsd(const Box& stsd, bool video)
     {
         if (stsd.End - stsd.Offset > Mp4MaxStsd)
-            return Unsupported("Its video track's sample description box (stsd) holds " +
-                               std::to_string(stsd.End - stsd.Offset) + " bytes, more than the " +
-                               std::to_string(Mp4MaxStsd) + " that are read of it.");
+            return Unsupported(Say(WordsId::Mp4StsdTooBig, {Number(stsd.End - stsd.Offset), Number(Mp4MaxStsd)}));
         if (stsd.Size() < 8)
-            return Damaged(Describe(stsd) + " is too small for its entry count");
-        auto bytes = reader_.Read(stsd.Offset, std::size_t(stsd.End - stsd.Offset), Describe(stsd));
+            return Damaged(Say(WordsId::Mp4FewerBytes, {Describe(stsd), Number(stsd.Size()), Number(8)}));
+        auto bytes = reader_.Read(stsd.Offset, std::size_t(stsd.End - stsd.Offset));
         if (!bytes)
             return bytes.Error();
-        const Mp4Region region{stsd.Offset, std::move(*bytes)};
+        const Region region{stsd.Offset, std::move(*bytes)};
         const std::uint32_t count = mp4::Be32(mp4::Slice(region, stsd.Data, stsd.Data + 8), 4);
         if (count == 0)
-            return Damaged(Describe(stsd) + " holds no sample entry");
+            return Damaged(Say(WordsId::Mp4NoEntry, {Describe(stsd)}));
+        if (!video) {
+            auto named = NamesVideo(region, stsd);
+            if (!named || !*named)
+                return named ? Result<std::vector<EntryRead>>(std::vector<EntryRead>{}) : named.Error();
+        }
         std::vector<EntryRead> entries;
         for (std::uint64_t at = stsd.Data + 8; entries.size() < count;) {
             if (at >= stsd.End)
-                return Damaged(Describe(stsd) + " holds fewer entries than the " + std::to_string(count) + " it names");
+                return Damaged(Say(WordsId::Mp4FewerEntries, {Describe(stsd), Number(count)}));
             const auto entry = mp4::BoxIn(region, at, stsd.End);
             if (!entry)
                 return entry.Error();
-            auto read = ReadEntry(region, *entry);
+            auto read = ReadSampleEntry(region, *entry);
             if (!read)
                 return read.Error();
             entries.push_back(std::move(*read));
@@ -265,10 +363,24 @@ private:
         return entries;
     }
 
-    Result<EntryRead> ReadEntry(const Mp4Region& region, const Box& entry)
+    // Whether an entry of stsd is of a code players take as video.
+    static Result<bool> NamesVideo(const Region& region, const Box& stsd)
+    {
+        bool named = false;
+        auto walked = mp4::ChildrenIn(region, stsd, stsd.Data + 8, [&](const Box& entry) -> Status {
+            named = named || entry.Is(type::Encv) || mp4::EntryFamilyOf(entry.Type) != mp4::Family::None;
+            return Done{};
+        });
+        if (!walked)
+            return walked.Error();
+        return named;
+    }
+
+    Result<EntryRead> ReadSampleEntry(const Region& region, const Box& entry)
     {
         if (entry.Size() < kVisualEntryFields)
-            return Damaged(Describe(entry) + " is shorter than a video sample entry");
+            return Damaged(
+                Say(WordsId::Mp4FewerBytes, {Describe(entry), Number(entry.Size()), Number(kVisualEntryFields)}));
         std::vector<Box> children;
         auto walked = mp4::ChildrenIn(region, entry, entry.Data + kVisualEntryFields, [&](const Box& child) -> Status {
             children.push_back(child);
@@ -279,64 +391,78 @@ private:
         EntryRead read;
         read.Entry.CodeOffset = entry.Offset + 4;
         read.Entry.Code = entry.Type;
-        if (entry.Is("encv"))
-            if (auto original = OriginalFormat(region, entry, children, read.Entry); !original)
+        if (entry.Is(type::Encv))
+            if (auto original = ReadSinf(region, entry, children, read.Entry); !original)
                 return original.Error();
-        if (auto config = CheckConfig(region, entry, children, read); !config)
+        if (auto config = ReadConfig(region, entry, children, read); !config)
             return config.Error();
         return read;
     }
 
     // An encrypted entry keeps its original format in sinf/frma.
-    Status OriginalFormat(const Mp4Region& region, const Box& entry, const std::vector<Box>& children, Mp4Entry& out)
+    // An encrypted entry keeps its original format in sinf/frma; some
+    // writers name it again in sinf/schi/frma, which is the one ffmpeg reads,
+    // being the later. Named twice, differently, it is in doubt.
+    Status ReadSinf(const Region& region, const Box& entry, const std::vector<Box>& children, Mp4Entry& out)
     {
-        const auto sinf = Needed(children, "sinf", entry);
+        const auto sinf = Needed(children, type::Sinf, entry);
         if (!sinf)
             return sinf.Error();
-        std::optional<Box> frma;
-        auto walked = mp4::ChildrenIn(region, *sinf, sinf->Data, [&](const Box& child) -> Status {
-            if (child.Is("frma")) {
-                if (frma)
-                    return Damaged(Describe(*sinf) + " holds two \"frma\" boxes");
-                frma = child;
-            }
-            return Done{};
-        });
-        if (!walked)
+        std::vector<Box> frmas;
+        const auto walk = [&](const Box& parent, auto& self) -> Status {
+            std::optional<Box> one;
+            return mp4::ChildrenIn(region, parent, parent.Data, [&](const Box& child) -> Status {
+                if (child.Is(type::Frma)) {
+                    if (one)
+                        return Damaged(Say(WordsId::Mp4TwoBoxes, {Describe(parent), Quoted(type::Frma)}));
+                    if (child.Size() < 4)
+                        return Damaged(Say(WordsId::Mp4NoFrma, {Describe(entry)}));
+                    one = child;
+                    frmas.push_back(child);
+                }
+                return child.Is(type::Schi) && parent.Is(type::Sinf) ? self(child, self) : Status(Done{});
+            });
+        };
+        if (auto walked = walk(*sinf, walk); !walked)
             return walked;
-        if (!frma || frma->Size() < 4)
-            return Damaged(Describe(entry) + " is encrypted and keeps no original format (frma)");
+        if (frmas.empty())
+            return Damaged(Say(WordsId::Mp4NoFrma, {Describe(entry)}));
+        const auto codeOf = [&](const Box& frma) { return CodeAt(mp4::Slice(region, frma.Data, frma.Data + 4), 0); };
+        const Box& read = frmas.back();
+        for (const Box& other : frmas) {
+            if (codeOf(other) != codeOf(read))
+                return Damaged(
+                    Say(WordsId::Mp4TwoFrma, {Describe(entry), Quoted(codeOf(frmas.front())), Quoted(codeOf(read))}));
+            if (other.Data != read.Data)
+                out.AlsoAt.push_back(other.Data);
+        }
         out.Encrypted = true;
-        out.CodeOffset = frma->Data;
-        out.Code = CodeAt(mp4::Slice(region, frma->Data, frma->Data + 4), 0);
+        out.CodeOffset = read.Data;
+        out.Code = codeOf(read);
         return Done{};
     }
 
-    Status CheckConfig(const Mp4Region& region, const Box& entry, const std::vector<Box>& children, EntryRead& read)
+    Status ReadConfig(const Region& region, const Box& entry, const std::vector<Box>& children, EntryRead& read)
     {
         const mp4::Family family = mp4::EntryFamilyOf(read.Entry.Code);
         const auto payload = [&](const Box& b) { return mp4::Slice(region, b.Data, b.End); };
-        const char* box = family == mp4::Family::Avc ? "avcC" : "hvcC";
+        const FourCC box = family == mp4::Family::Avc ? type::Avcc : type::Hvcc;
         if (family == mp4::Family::None) {
-            read.Config.Problem = "its code " + Quoted(read.Entry.Code) + " cannot be changed in place";
+            read.Config.Problem = Say(WordsId::Mp4CodeNotChangeable, {Quoted(read.Entry.Code)});
         } else if (auto record = One(children, box, entry); !record) {
             return record.Error();
         } else if (!*record) {
-            read.Config.Problem = std::string("it has no ") + box + " box";
+            read.Config.Problem = Say(WordsId::Mp4NoConfig, {Literal(CodeToText(box))});
         } else {
             read.Config =
                 family == mp4::Family::Avc ? mp4::ReadAvcc(payload(**record)) : mp4::ReadHvcc(payload(**record));
             for (std::size_t at : read.Config.Complete)
                 read.Entry.CompletenessBytes.push_back((*record)->Data + at);
         }
-        if (family == mp4::Family::DolbyVision && read.Config.Sound) {
-            const auto dvcc = std::find_if(children.begin(), children.end(),
-                                           [](const Box& b) { return b.Is("dvcC") || b.Is("dvvC"); });
-            if (dvcc == children.end() || !mp4::DolbyRecordSound(payload(*dvcc))) {
-                read.Config.Sound = false;
-                read.Config.Problem = "it has no well-formed Dolby Vision configuration box (dvcC or dvvC)";
-            }
-        }
+        auto dolby = mp4::DolbyVisionIn(region, children, entry);
+        if (!dolby)
+            return dolby.Error();
+        read.Entry.Dolby = *dolby;
         read.Entry.ConfigSound = read.Config.Sound;
         read.Entry.NalLengthSize = read.Config.Sound ? read.Config.LengthSize : 0;
         for (const mp4::NalUnit& set : read.Config.Sets)
@@ -345,34 +471,10 @@ private:
         return Done{};
     }
 
-    Result<std::optional<mp4::Sample>> FirstSample(const std::vector<Box>& tables, const Box& stbl,
-                                                   const std::vector<Box>& parts, const Box& trak,
-                                                   const std::optional<Box>& mvex, const std::optional<Box>& moof)
-    {
-        mp4::SampleTables found;
-        for (auto [type, slot] : {std::pair{"stss", &found.Stss},
-                                  {"stsc", &found.Stsc},
-                                  {"stsz", &found.Stsz},
-                                  {"stco", &found.Stco},
-                                  {"co64", &found.Co64}}) {
-            auto one = One(tables, type, stbl);
-            if (!one)
-                return one.Error();
-            *slot = *one;
-        }
-        auto sample = mp4::FirstSyncSample(reader_, found);
-        if (!sample || *sample || !mvex || !moof)
-            return sample;
-        auto defaults = TrackDefaults(parts, trak, *mvex);
-        if (!defaults)
-            return defaults.Error();
-        return mp4::FirstFragmentSample(reader_, *moof, *defaults);
-    }
-
     // The track's ID from tkhd, and what its trex box in mvex leaves to fragments.
-    Result<mp4::TrackDefaults> TrackDefaults(const std::vector<Box>& parts, const Box& trak, const Box& mvex)
+    Result<mp4::TrackDefaults> ReadTrex(const std::vector<Box>& parts, const Box& trak, const Box& mvex)
     {
-        const auto tkhd = Needed(parts, "tkhd", trak);
+        const auto tkhd = Needed(parts, type::Tkhd, trak);
         if (!tkhd)
             return tkhd.Error();
         const auto version = reader_.Payload(*tkhd, 1);
@@ -388,7 +490,7 @@ private:
         if (!extends)
             return extends.Error();
         for (const Box& trex : *extends) {
-            if (!trex.Is("trex"))
+            if (!trex.Is(type::Trex))
                 continue;
             const auto fields = reader_.Payload(trex, 24);
             if (!fields)
@@ -402,29 +504,33 @@ private:
     }
 
     // Marks the entry the sample names when a parameter set in it is not its configuration box's.
-    Status CheckInBand(const mp4::Sample& sample, std::vector<EntryRead>& entries)
+    Status CheckInBand(const mp4::Sample& sample, std::vector<EntryRead>& entries, std::size_t ahead)
     {
         if (sample.Offset < moov_.End && sample.Offset + sample.Size > moov_.Offset)
-            return Damaged("its first sync sample, at offset " + std::to_string(sample.Offset) + ", lies inside " +
-                           Describe(moov_));
+            return Damaged(
+                Say(WordsId::Mp4SampleInMoov, {Number(sample.Number), Number(sample.Offset), Describe(moov_)}));
         if (sample.Description == 0 || sample.Description > entries.size())
-            return Damaged("its first sync sample names sample description " + std::to_string(sample.Description) +
-                           ", of " + std::to_string(entries.size()));
+            return Damaged(Say(WordsId::Mp4SampleDescription,
+                               {Number(sample.Number), Number(sample.Description), Number(entries.size())}));
         EntryRead& entry = entries[sample.Description - 1];
         const mp4::Family family = mp4::EntryFamilyOf(entry.Entry.Code);
-        if (family == mp4::Family::None || !entry.Config.Sound)
+        if (family == mp4::Family::None || !entry.Config.Sound || entry.Entry.InBandProblem)
             return Done{};
-        const auto sets = mp4::InBandSets(reader_, sample, family, entry.Config.LengthSize, Mp4MaxNalUnits);
-        if (!sets)
-            return sets.Error();
-        entry.Entry.InBandDiffers = std::any_of(sets->begin(), sets->end(), [&](const mp4::NalUnit& unit) {
-            return !mp4::ConfigHolds(entry.Config, unit);
-        });
+        const auto found = mp4::InBandSets(reader_, sample, family, entry.Config.LengthSize, ahead);
+        if (!found)
+            return found.Error();
+        if (!found->Walked)
+            entry.Entry.InBandProblem = Say(WordsId::Mp4SliceNotReached, {Number(sample.Number)});
+        else if (std::any_of(found->Sets.begin(), found->Sets.end(),
+                             [&](const mp4::NalUnit& unit) { return !mp4::ConfigHolds(entry.Config, unit); }))
+            entry.Entry.InBandProblem = Say(WordsId::Mp4InBandDiffers, {Number(sample.Number)});
         return Done{};
     }
 
     mp4::Reader reader_;
     Box moov_;
+    bool thorough_ = false;
+    std::size_t tracks_ = 0; // the video tracks read so far
     std::optional<Mp4Sample> firstSample_;
 };
 
@@ -435,47 +541,49 @@ bool IsMp4Start(std::span<const std::uint8_t> first)
     if (first.size() < 8)
         return false;
     const std::uint32_t size = mp4::Be32(first, 0);
-    if (HasTag(first, 4, "ftyp"))
+    if (CodeAt(first, 4) == type::Ftyp)
         return size >= 16 || size == 1;
-    for (std::string_view type : {"moov", "mdat", "free", "wide", "skip"})
-        if (HasTag(first, 4, type))
+    for (const FourCC& type : {type::Moov, type::Mdat, type::Free, type::Wide, type::Skip})
+        if (CodeAt(first, 4) == type)
             return size == 0 || size == 1 || size >= 8;
     return false;
 }
 
-std::string Mp4FormatName(const Mp4Layout& layout) { return layout.QuickTime ? "QuickTime" : "MP4"; }
+Result<Mp4Layout> LoadMp4(HeaderSource& source, bool thorough) { return Mp4Walk(source, thorough).Run(); }
 
-Result<Mp4Layout> LoadMp4(HeaderSource& source) { return Mp4Walk(source).Run(); }
-
-std::vector<FourCC> Mp4CodesFor(const FourCC& from)
+std::vector<FourCC> Mp4CodesFor(const FourCC& from, const std::optional<DolbyVision>& dolby)
 {
     const mp4::Family family = mp4::EntryFamilyOf(from);
-    if (family == mp4::Family::None)
-        return {};
+    if (family == mp4::Family::None || IsDolbyVisionCode(from) || dolby)
+        return mp4::DolbyCodesFor(from, dolby);
     return {from == mp4::InBandCode(family) ? mp4::OutOfBandCode(family) : mp4::InBandCode(family)};
 }
 
 namespace {
 
 // "hev1 can become hvc1", for every code among the entries.
-std::string WhatEachCanBecome(const Mp4Layout& layout)
+Words WhatEachCanBecome(const Mp4Layout& layout)
 {
     std::vector<FourCC> seen;
-    std::string words;
+    std::optional<Words> words;
     for (const Mp4Entry& entry : layout.Entries) {
         if (std::find(seen.begin(), seen.end(), entry.Code) != seen.end())
             continue;
         seen.push_back(entry.Code);
-        const auto codes = Mp4CodesFor(entry.Code);
-        words += (words.empty() ? "" : "; ") + Quoted(entry.Code) +
-                 (codes.empty() ? " cannot change" : " can become " + Quoted(codes[0]));
+        const auto codes = Mp4CodesFor(entry.Code, entry.Dolby);
+        std::string each;
+        for (const FourCC& code : codes)
+            each += (each.empty() ? "" : " or ") + DescribeTag(code, 0);
+        Words one = codes.empty() ? Say(WordsId::Mp4CannotChange, {Quoted(entry.Code)})
+                                  : Say(WordsId::Mp4CanBecome, {Quoted(entry.Code), Literal(each)});
+        words = words ? Say(WordsId::AndList, {std::move(*words), std::move(one)}) : std::move(one);
     }
-    return words;
+    return words.value_or(Literal(""));
 }
 
 std::optional<std::uint8_t> ByteAt(const Mp4Layout& layout, std::uint64_t offset)
 {
-    for (const Mp4Region& r : layout.Regions)
+    for (const Region& r : layout.Read)
         if (offset >= r.Offset && offset < r.End())
             return r.Bytes[std::size_t(offset - r.Offset)];
     return std::nullopt;
@@ -484,26 +592,31 @@ std::optional<std::uint8_t> ByteAt(const Mp4Layout& layout, std::uint64_t offset
 // The edits of one entry: its code, then for an out-of-band code its completeness bits.
 Status PlanEntry(const Mp4Layout& layout, const Mp4Entry& entry, const FourCC& to, std::vector<ByteEdit>& edits)
 {
-    const mp4::Family family = mp4::EntryFamilyOf(entry.Code);
     std::vector<ByteEdit> mine;
+    for (std::uint64_t at : entry.AlsoAt)
+        for (std::size_t i = 0; i < 4; ++i)
+            if (entry.Code[i] != to[i])
+                mine.push_back({at + i, entry.Code[i], to[i]});
     for (std::size_t i = 0; i < 4; ++i)
         if (entry.Code[i] != to[i])
             mine.push_back({entry.CodeOffset + i, entry.Code[i], to[i]});
-    const bool outOfBand = to == mp4::OutOfBandCode(family);
+    const bool outOfBand = mp4::PromisesAllSets(to);
     for (std::uint64_t at : outOfBand ? entry.CompletenessBytes : std::vector<std::uint64_t>{}) {
         const auto old = ByteAt(layout, at);
         if (!old)
-            return Damaged("the configuration box at offset " + std::to_string(at) + " was not read");
+            return Damaged(Say(WordsId::Mp4NotRead, {Number(at)}));
         if (!(*old & kComplete))
             mine.push_back({at, *old, std::uint8_t(*old | kComplete)});
     }
     if (mine.empty())
         return Done{};
-    const std::string cannot = "It cannot become " + Quoted(to) + " in place: ";
+    const auto cannot = [&](Words why) {
+        return Fail(FailureKind::BadCode, Say(WordsId::Mp4CannotBecome, {Quoted(to), std::move(why)}));
+    };
     if (outOfBand && !entry.ConfigSound)
-        return Fail(FailureKind::BadCode, cannot + entry.ConfigProblem + ".");
-    if (outOfBand && entry.InBandDiffers)
-        return Fail(FailureKind::BadCode, cannot + "its stream changes parameter sets in band; a remux is needed.");
+        return cannot(entry.ConfigProblem);
+    if (outOfBand && entry.InBandProblem)
+        return cannot(*entry.InBandProblem);
     edits.insert(edits.end(), mine.begin(), mine.end());
     return Done{};
 }
@@ -513,15 +626,16 @@ Status PlanEntry(const Mp4Layout& layout, const Mp4Entry& entry, const FourCC& t
 Result<std::vector<ByteEdit>> PlanMp4Change(const Mp4Layout& layout, const FourCC& to)
 {
     if (layout.Entries.empty())
-        return Fail(FailureKind::NoVideoStream, "Its video track has no sample entry.");
+        return Fail(FailureKind::NoVideoStream, Say(WordsId::Mp4NoSampleEntry));
     for (const Mp4Entry& entry : layout.Entries) {
         const mp4::Family family = mp4::EntryFamilyOf(entry.Code);
         if (family == mp4::Family::None)
-            return Unsupported("Its video track is coded as " + Quoted(entry.Code) +
-                               ", whose code cannot be changed in place.");
-        if (mp4::EntryFamilyOf(to) != family)
-            return Fail(FailureKind::BadCode,
-                        "Its video track cannot be coded as " + Quoted(to) + ": " + WhatEachCanBecome(layout) + ".");
+            return Unsupported(Say(WordsId::Mp4CodeFixed, {Quoted(entry.Code)}));
+        if (auto missing = mp4::DolbyRecordMissing(entry.Code, to, entry.Dolby))
+            return *missing;
+        const auto can = Mp4CodesFor(entry.Code, entry.Dolby);
+        if (to != entry.Code && std::find(can.begin(), can.end(), to) == can.end())
+            return Fail(FailureKind::BadCode, Say(WordsId::Mp4CannotBeCoded, {Quoted(to), WhatEachCanBecome(layout)}));
     }
     std::vector<ByteEdit> edits;
     for (const Mp4Entry& entry : layout.Entries)

@@ -11,8 +11,10 @@
 #include "FourCC.h"
 #include "HeaderSource.h"
 #include "mp4/Mp4Box.h"
+#include "stream/DolbyVision.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -20,19 +22,23 @@
 namespace velmora {
 
 struct Mp4Entry {
-    std::uint64_t CodeOffset = 0; // of the 4 bytes that name the code: the entry's type, or frma's data_format
-    FourCC Code{};                // what is shown and changed
-    bool Encrypted = false;       // encv: the entry's own type stays encv
+    std::size_t Track = 0;             // the video track it belongs to, from 0, in file order
+    std::uint64_t CodeOffset = 0;      // of the 4 bytes that name the code: the entry's type, or frma's data_format
+    FourCC Code{};                     // what is shown and changed
+    bool Encrypted = false;            // encv: the entry's own type stays encv
+    std::vector<std::uint64_t> AlsoAt; // encv: a second frma naming the same code, changed with it
     // hvcC: the file offsets of the VPS, SPS and PPS array bytes whose top bit is array_completeness.
     std::vector<std::uint64_t> CompletenessBytes;
-    // The first sync sample, described by this entry, carries a parameter set that its configuration box lacks.
-    bool InBandDiffers = false;
+    // Why its samples cannot do without their own parameter sets: a sample
+    // read carries one its configuration box lacks, or could not be checked.
+    std::optional<Words> InBandProblem;
     bool ConfigSound = false;      // the configuration box its family needs is there and well-formed
     std::size_t NalLengthSize = 0; // of the NAL unit lengths in its samples; 0 where no sound avcC or hvcC tells
     // The parameter sets its configuration box holds, each a whole NAL unit:
     // what a sample that carries none of its own is decoded with.
     std::vector<std::vector<std::uint8_t>> ParameterSets;
-    std::string ConfigProblem; // why not, in words for the user
+    Words ConfigProblem;              // why not, as a phrase of Mp4CannotBecome
+    std::optional<DolbyVision> Dolby; // its dvcC, dvvC or dvwC record
 };
 
 // The first sync sample, where the sample tables or the first fragment say.
@@ -42,33 +48,35 @@ struct Mp4Sample {
 };
 
 struct Mp4Layout {
-    bool QuickTime = false;         // shown as "QuickTime" (major brand "qt  ", or no ftyp), else "MP4"
-    std::vector<Mp4Entry> Entries;  // of the first video track's stsd, in order
-    std::vector<Mp4Region> Regions; // every region read, in file order: a write must find them unchanged
-    bool HasC2pa = false;           // a uuid box of the C2PA manifest type
+    bool QuickTime = false;        // shown as "QuickTime" (major brand "qt  ", or no ftyp), else "MP4"
+    std::vector<Mp4Entry> Entries; // of every video track's stsd, track after track, in order
+    std::size_t Tracks = 0;        // the video tracks
+    Regions Read;                  // every region read, in file order: a write must find them unchanged
+    bool HasC2pa = false;          // a uuid box of the C2PA manifest type
     std::optional<Mp4Sample> FirstSample;
     std::uint64_t BytesRead = 0; // what the walk read in all
 };
 
 // The walk reads box headers and the few payloads it needs, never a mdat, and
 // never more than these, whatever the file's size or where its moov lies:
-inline constexpr std::size_t Mp4MaxTopLevelBoxes = 20000;    // a fragment is two: 10000 fragments
-inline constexpr std::uint64_t Mp4MaxRead = 2 * 1024 * 1024; // every byte read, headers included
-inline constexpr std::size_t Mp4MaxStsd = 256 * 1024;        // the sample description box, read whole
-inline constexpr std::size_t Mp4MaxNalUnits = 64;            // walked in the first sync sample
+inline constexpr std::size_t Mp4MaxTopLevelBoxes = 20000;              // a fragment is two: 10000 fragments
+inline constexpr std::uint64_t Mp4MaxRead = 2 * 1024 * 1024;           // every byte read, headers included
+inline constexpr std::size_t Mp4MaxStsd = 256 * 1024;                  // the sample description box, read whole
+inline constexpr std::uint64_t Mp4MaxThoroughRead = 256 * 1024 * 1024; // with every sync sample read
+inline constexpr std::size_t Mp4SyncSpread = 16; // sync samples read over the track, first and last among them
 
 // An ftyp box first, or a first box of a type old QuickTime files begin with
 // (moov, mdat, free, wide, skip) whose size is plausible.
 bool IsMp4Start(std::span<const std::uint8_t> first);
 
-// "MP4" or "QuickTime".
-std::string Mp4FormatName(const Mp4Layout& layout);
-
-Result<Mp4Layout> LoadMp4(HeaderSource& source);
+// `thorough` reads every sync sample, not only a spread of them.
+Result<Mp4Layout> LoadMp4(HeaderSource& source, bool thorough = false);
 
 // The codes an entry of code `from` can become: hev1<->hvc1, avc3<->avc1,
-// dvhe<->dvh1 (letter case counts); nothing for any other code.
-std::vector<FourCC> Mp4CodesFor(const FourCC& from);
+// dvhe<->dvh1, dvav<->dva1 (letter case counts); with a Dolby Vision record,
+// every code of its base layer's bitstream (Mp4DolbyVision.h); nothing for
+// any other code.
+std::vector<FourCC> Mp4CodesFor(const FourCC& from, const std::optional<DolbyVision>& dolby = std::nullopt);
 
 struct ByteEdit {
     std::uint64_t Offset = 0;

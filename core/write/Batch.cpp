@@ -3,8 +3,10 @@
 #ifndef _WIN32
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 #endif
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -67,10 +69,11 @@ private:
     bool WaitFor(std::size_t r)
     {
         std::unique_lock lock(mutex_);
+        awaited_ = r;
         while (!(r < next_ && done_[r])) {
             if (r >= next_ && running_ == 0)
                 return false;
-            synced_.wait_for(lock, kPoll);
+            reportable_.wait_for(lock, kPoll);
             stop_ = stop_ || w_.Stop();
         }
         return true;
@@ -84,7 +87,7 @@ private:
                 std::lock_guard lock(mutex_);
                 if (stop_ || next_ >= w_.Count) {
                     --running_;
-                    synced_.notify_all();
+                    reportable_.notify_one();
                     return;
                 }
                 i = next_++;
@@ -94,7 +97,10 @@ private:
             w_.Work(i);
             std::lock_guard lock(mutex_);
             done_[i] = 1;
-            synced_.notify_all();
+            if (i == awaited_)
+                reportable_.notify_one();
+            if (sameFileWaiters_ > 0)
+                earlierDone_.notify_all();
         }
     }
 
@@ -111,15 +117,26 @@ private:
                     after_[keyedUpTo_] = it->second;
                 latest_[*k] = keyedUpTo_;
             }
-        synced_.notify_all();
-        synced_.wait(lock, [&] { return keyedUpTo_ > i; });
-        if (after_[i] != kNone)
-            synced_.wait(lock, [&] { return done_[after_[i]] != 0; });
+        if (keyWaiters_ > 0)
+            earlierKeyed_.notify_all();
+        ++keyWaiters_;
+        earlierKeyed_.wait(lock, [&] { return keyedUpTo_ > i; });
+        --keyWaiters_;
+        if (after_[i] != kNone) {
+            ++sameFileWaiters_;
+            earlierDone_.wait(lock, [&] { return done_[after_[i]] != 0; });
+            --sameFileWaiters_;
+        }
     }
 
     const BatchWork& w_;
     std::mutex mutex_;
-    std::condition_variable synced_;
+    // Each waits on its own, and is woken only when one may go on: with many
+    // workers, waking them all at each file spent more time on the lock than
+    // on the files.
+    std::condition_variable reportable_, earlierKeyed_, earlierDone_;
+    std::size_t awaited_ = kNone; // the item the calling thread waits for
+    unsigned keyWaiters_ = 0, sameFileWaiters_ = 0;
     std::size_t next_ = 0; // the next item to begin
     unsigned running_ = 0; // workers not yet ended
     bool stop_ = false;
@@ -130,12 +147,42 @@ private:
     std::vector<std::size_t> after_;        // the earlier item naming the same file, or kNone
 };
 
+// No more workers than the descriptors allow, so that no file is ever
+// refused for the pool's own want of them: each file in flight holds its
+// own descriptor and, for a moment, one of its folder's; the rest of the
+// program (standard streams, the journal and its folder, the walk's
+// folders) keeps a reserve. The soft limit is first raised to the hard one.
+unsigned DescriptorCap(unsigned jobs)
+{
+#ifdef _WIN32
+    return jobs; // Windows handles have no such small limit
+#else
+    constexpr rlim_t kReserve = 24, kPerFile = 2;
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return jobs;
+    if (limit.rlim_cur < limit.rlim_max) {
+        rlimit raised = limit;
+        raised.rlim_cur = limit.rlim_max;
+        if (::setrlimit(RLIMIT_NOFILE, &raised) == 0)
+            limit = raised;
+    }
+    if (limit.rlim_cur == RLIM_INFINITY)
+        return jobs;
+    const rlim_t room = limit.rlim_cur > kReserve + kPerFile ? (limit.rlim_cur - kReserve) / kPerFile : 1;
+    return unsigned(std::min<rlim_t>(jobs, room));
+#endif
+}
+
 } // namespace
 
 std::size_t RunWorkers(const BatchWork& work, unsigned jobs)
 {
+    jobs = DescriptorCap(jobs);
     if (work.Count == 0 || work.Stop())
         return 0;
+    // One file needs no thread: starting one costs more than its patch's reads.
+    jobs = unsigned(std::min<std::size_t>(jobs, work.Count));
     if (jobs <= 1) {
         std::size_t done = 0;
         for (; done < work.Count && (done == 0 || !work.Stop()); ++done) {
@@ -144,7 +191,7 @@ std::size_t RunWorkers(const BatchWork& work, unsigned jobs)
         }
         return done;
     }
-    return Pool(work).Run(unsigned(std::min<std::size_t>(jobs, work.Count)));
+    return Pool(work).Run(jobs);
 }
 
 } // namespace velmora

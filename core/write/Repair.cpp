@@ -2,7 +2,9 @@
 
 #include "Bytes.h"
 #include "Containers.h"
+#include "FourCC.h"
 #include "HeaderSource.h"
+#include "Words.h"
 #include "ogm/OgmWalk.h"
 #include "write/WriteSteps.h"
 
@@ -51,7 +53,26 @@ std::string Around(const ChecksumField& sum)
     return "Its track header under the CRC-32 at offset " + std::to_string(sum.Offset);
 }
 
-Result<RepairPlan> Plan(File& file)
+// The mend a record or the user's code allows; without one, the refusal
+// names the code the checksums fit, as a suggestion alone.
+Result<Mend> Allowed(std::span<const std::uint8_t> header, const CodeFields& fields, const FileIdentity& identity,
+                     const RepairBasis& basis, const ChecksumField& first)
+{
+    const auto record = basis.Record ? basis.Record(identity) : std::vector<RunChange>{};
+    if (!record.empty())
+        if (auto mend = MendTornChange(header, fields, record))
+            return *mend;
+    const auto fit = MendTornChange(header, fields);
+    if (fit && basis.Code && fit->Code == *basis.Code)
+        return *fit;
+    const std::string shown = fit ? CodeToText(fit->Code) : std::string();
+    if (!fit || shown.empty())
+        return Fail(FailureKind::Damaged, Say(WordsId::RepairNoRecord, {Literal(Around(first))}));
+    return Fail(FailureKind::Damaged,
+                Say(WordsId::RepairNoRecordSuggest, {Literal(Around(first)), Literal(shown), Literal(shown)}));
+}
+
+Result<RepairPlan> Plan(File& file, const RepairBasis& basis)
 {
     auto read = ReadHeader(file);
     if (!read)
@@ -63,9 +84,10 @@ Result<RepairPlan> Plan(File& file)
                     bytes,         layout, MendKind::None,        {}};
     if (read->Sound || layout.Checksums.empty())
         return plan;
-    auto mend = MendTornChange(plan.Header, {std::size_t(layout.Used->Offset), layout.Checksums});
+    auto mend = Allowed(plan.Header, {std::size_t(layout.Used->Offset), layout.Checksums}, plan.Identity, basis,
+                        layout.Checksums.front());
     if (!mend)
-        return Unexplained(Around(layout.Checksums.front()));
+        return mend.Error();
     plan.Mend = mend->Kind;
     plan.Mended = std::move(mend->Bytes);
     // The checksum shown: the first one the mend changes, else the innermost.
@@ -89,25 +111,25 @@ Failure NotAsPlanned(const std::string& path)
 
 } // namespace
 
-Result<RepairPlan> PlanRepair(const FilePlace& place)
+Result<RepairPlan> PlanRepair(const FilePlace& place, const RepairBasis& basis)
 {
     const std::string& path = place.Shown;
     auto file = File::OpenAsIfForWriting(place);
     if (!file)
         return During(file.Error(), FailureStep::Open, path);
-    auto plan = Plan(*file);
+    auto plan = Plan(*file, basis);
     if (!plan)
         return During(plan.Error(), FailureStep::Repair, path);
     return plan;
 }
 
-Status Repair(const FilePlace& place, const RepairPlan& plan)
+Status Repair(const FilePlace& place, const RepairPlan& plan, const RepairBasis& basis)
 {
     const std::string& path = place.Shown;
     auto file = File::OpenExisting(place);
     if (!file)
         return During(file.Error(), FailureStep::Open, path);
-    auto now = Plan(*file);
+    auto now = Plan(*file, basis);
     // Planning accepted these bytes: damage found now is a change since.
     if (!now && now.Error().Kind == FailureKind::Damaged)
         return NotAsPlanned(path);

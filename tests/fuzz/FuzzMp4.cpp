@@ -63,11 +63,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     Require(layout->BytesRead <= Mp4MaxRead && !layout->Entries.empty());
-    for (const Mp4Region& r : layout->Regions)
+    for (const Region& r : layout->Read)
         Require(r.End() <= size && std::equal(r.Bytes.begin(), r.Bytes.end(), data + r.Offset));
     for (const Mp4Entry& e : layout->Entries) {
         Require(e.CodeOffset + 4 <= size && CodeAt(input, std::size_t(e.CodeOffset)) == e.Code);
-        Require(e.ConfigSound == e.ConfigProblem.empty());
+        Require(e.ConfigSound == Render(e.ConfigProblem).empty());
         for (std::uint64_t at : e.CompletenessBytes)
             Require(at < size);
     }

@@ -139,10 +139,6 @@ velmora-cli ändert die Codes vieler Dateien im Terminal.</translation>
         <translation>ein GIF-Bild</translation>
     </message>
     <message>
-        <source>an MP4 or QuickTime file</source>
-        <translation>eine MP4- oder QuickTime-Datei</translation>
-    </message>
-    <message>
         <source>an MPEG program stream</source>
         <translation>ein MPEG-Programmstream</translation>
     </message>
@@ -213,6 +209,10 @@ velmora-cli ändert die Codes vieler Dateien im Terminal.</translation>
     <message>
         <source>Matroska header</source>
         <translation>Matroska-Kopf</translation>
+    </message>
+    <message>
+        <source>MP4 header</source>
+        <translation>MP4-Kopf</translation>
     </message>
     <message>
         <source>Its header holds no video stream.</source>
@@ -299,6 +299,10 @@ velmora-cli ändert die Codes vieler Dateien im Terminal.</translation>
         <translation>Es ist keine gewöhnliche Datei</translation>
     </message>
     <message>
+        <source>the name is a reserved device name on Windows (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, with any extension); rename the file to work on it</source>
+        <translation>der Name ist unter Windows ein reservierter Gerätename (CON, PRN, AUX, NUL, COM1 bis COM9, LPT1 bis LPT9, mit beliebiger Endung); benennen Sie die Datei um, um mit ihr zu arbeiten</translation>
+    </message>
+    <message>
         <source>the name holds a zero byte, which no file name can</source>
         <translation>Der Name enthält ein Null-Byte, das kein Dateiname enthalten kann</translation>
     </message>
@@ -339,6 +343,46 @@ velmora-cli ändert die Codes vieler Dateien im Terminal.</translation>
         <translation>Ein anderes Programm hat in sie geschrieben.</translation>
     </message>
     <message>
+        <source>&quot;%1&quot; names &quot;%2&quot;, an absolute URL; only files in the playlist&apos;s folder are changed</source>
+        <translation>„%1“ verweist auf „%2“, eine absolute URL; nur Dateien im Ordner der Playlist werden geändert</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; names &quot;%2&quot;, which lies outside the playlist&apos;s folder</source>
+        <translation>„%1“ verweist auf „%2“, das außerhalb des Ordners der Playlist liegt</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; names &quot;%2&quot;, which is missing</source>
+        <translation>„%1“ verweist auf „%2“, das fehlt</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; names &quot;%2&quot;, which cannot be opened: %3</source>
+        <translation>„%1“ verweist auf „%2“, das sich nicht öffnen lässt: %3</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is larger than 16 MiB, more than a playlist is read</source>
+        <translation>„%1“ ist größer als 16 MiB, mehr als von einer Playlist gelesen wird</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be read as a playlist: %2</source>
+        <translation>„%1“ lässt sich nicht als Playlist lesen: %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; gives the codecs &quot;%2&quot;, but its init segment &quot;%3&quot; is coded %4</source>
+        <translation>„%1“ nennt die Codecs „%2“, aber ihr Init-Segment „%3“ ist als %4 codiert</translation>
+    </message>
+    <message>
+        <source>its init segment &quot;%1&quot; cannot change: %2</source>
+        <translation>ihr Init-Segment „%1“ kann nicht geändert werden: %2</translation>
+    </message>
+    <message>
+        <source>%1; so no file of the package was changed</source>
+        <translation>%1; deshalb wurde keine Datei des Pakets geändert</translation>
+    </message>
+    <message>
+        <source>%1; the files of the package written before it stay changed (%2), and velmora-cli undo puts them back</source>
+        <translation>%1; die zuvor geschriebenen Dateien des Pakets bleiben geändert (%2), und velmora-cli undo stellt sie wieder her</translation>
+    </message>
+    <message>
         <source>Its header changed since it was looked at, so it was not repaired.</source>
         <translation>Ihr Kopf hat sich seit dem Ansehen verändert, deshalb wurde sie nicht repariert.</translation>
     </message>
@@ -347,8 +391,132 @@ velmora-cli ändert die Codes vieler Dateien im Terminal.</translation>
         <translation>Das System konnte nicht bestätigen, dass der neue Kopf den Datenträger erreicht hat. %1</translation>
     </message>
     <message>
+        <source>The undo journal has no place: no folder for it is set.</source>
+        <translation>Das Rückgängig-Journal hat keinen Ort: Es ist kein Ordner dafür gesetzt.</translation>
+    </message>
+    <message>
+        <source>The undo journal &quot;%1&quot; could not be made: %2.</source>
+        <translation>Das Rückgängig-Journal „%1“ konnte nicht angelegt werden: %2.</translation>
+    </message>
+    <message>
+        <source>The journal &quot;%1&quot; could not be opened: %2.</source>
+        <translation>Das Journal „%1“ konnte nicht geöffnet werden: %2.</translation>
+    </message>
+    <message>
+        <source>The journal &quot;%1&quot; could not be read: %2.</source>
+        <translation>Das Journal „%1“ konnte nicht gelesen werden: %2.</translation>
+    </message>
+    <message>
+        <source>The undo journal &quot;%1&quot; could not be written: %2.</source>
+        <translation>Das Rückgängig-Journal „%1“ konnte nicht geschrieben werden: %2.</translation>
+    </message>
+    <message>
+        <source>The undo journal &quot;%1&quot; could not be synced: %2.</source>
+        <translation>Das Rückgängig-Journal „%1“ konnte nicht auf den Datenträger gebracht werden: %2.</translation>
+    </message>
+    <message>
+        <source>The journal &quot;%1&quot; is a link; a journal is never taken through a link.</source>
+        <translation>Das Journal „%1“ ist eine Verknüpfung; ein Journal wird nie über eine Verknüpfung genommen.</translation>
+    </message>
+    <message>
+        <source>The journal &quot;%1&quot; is not a regular file.</source>
+        <translation>Das Journal „%1“ ist keine gewöhnliche Datei.</translation>
+    </message>
+    <message>
+        <source>The journal &quot;%1&quot; belongs to another user.</source>
+        <translation>Das Journal „%1“ gehört einem anderen Benutzer.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not an undo journal: its first line is not a journal&apos;s.</source>
+        <translation>„%1“ ist kein Rückgängig-Journal: Seine erste Zeile ist nicht die eines Journals.</translation>
+    </message>
+    <message>
+        <source>The journal folder &quot;%1&quot;: %2.</source>
+        <translation>Der Journal-Ordner „%1“: %2.</translation>
+    </message>
+    <message>
+        <source>The journal folder &quot;%1&quot; belongs to another user, so no journal is kept or taken there.</source>
+        <translation>Der Journal-Ordner „%1“ gehört einem anderen Benutzer, deshalb wird dort kein Journal geführt oder genommen.</translation>
+    </message>
+    <message>
+        <source>Other users may write in the journal folder &quot;%1&quot;, so no journal is kept or taken there (chmod go-w makes it the user&apos;s alone).</source>
+        <translation>Andere Benutzer dürfen in den Journal-Ordner „%1“ schreiben, deshalb wird dort kein Journal geführt oder genommen (chmod go-w macht ihn allein zu Ihrem).</translation>
+    </message>
+    <message>
+        <source>There is no journal in &quot;%1&quot;.</source>
+        <translation>In „%1“ gibt es kein Journal.</translation>
+    </message>
+    <message>
+        <source>Every journal in &quot;%1&quot; is undone already or names no change: there is nothing to undo.</source>
+        <translation>Jedes Journal in „%1“ ist schon rückgängig gemacht oder nennt keine Änderung: Es gibt nichts rückgängig zu machen.</translation>
+    </message>
+    <message>
+        <source>It is shorter than the bytes the journal names.</source>
+        <translation>Sie ist kürzer als die Bytes, die das Journal nennt.</translation>
+    </message>
+    <message>
+        <source>The system could not confirm that the old bytes reached the disk. %1</source>
+        <translation>Das System konnte nicht bestätigen, dass die alten Bytes den Datenträger erreicht haben. %1</translation>
+    </message>
+    <message>
+        <source>The bytes read back are not the old bytes that were written.</source>
+        <translation>Die zurückgelesenen Bytes sind nicht die alten Bytes, die geschrieben wurden.</translation>
+    </message>
+    <message>
+        <source>It holds neither the bytes that were written nor the ones before: another program has changed it since.</source>
+        <translation>Sie enthält weder die geschriebenen Bytes noch die davor: Ein anderes Programm hat sie seitdem verändert.</translation>
+    </message>
+    <message>
+        <source>%1 is damaged, and no journal record of a change of this file explains it, so it is not repaired.</source>
+        <translation>%1 ist beschädigt, und kein Journal-Eintrag einer Änderung dieser Datei erklärt es, deshalb wird sie nicht repariert.</translation>
+    </message>
+    <message>
+        <source>%1 is damaged, and no journal record of a change of this file explains it, so it is not repaired. The code %2 would make its checksum fit; `repair --code %3` writes it, if it is the code the file held.</source>
+        <translation>%1 ist beschädigt, und kein Journal-Eintrag einer Änderung dieser Datei erklärt es, deshalb wird sie nicht repariert. Der Code %2 würde ihre Prüfsumme passend machen; `repair --code %3` schreibt ihn, wenn es der Code ist, den die Datei hatte.</translation>
+    </message>
+    <message>
         <source>The header read back is not the header that was written.</source>
         <translation>Der zurückgelesene Kopf ist nicht der Kopf, der geschrieben wurde.</translation>
+    </message>
+    <message>
+        <source>Apple devices</source>
+        <translation>Apple-Geräte</translation>
+    </message>
+    <message>
+        <source>DivX players</source>
+        <translation>DivX-Player</translation>
+    </message>
+    <message>
+        <source>a remux to %1</source>
+        <translation>ein Remux nach %1</translation>
+    </message>
+    <message>
+        <source>a re-encode to %1</source>
+        <translation>eine Neukodierung nach %1</translation>
+    </message>
+    <message>
+        <source>a stream in HEVC, H.264 or Dolby Vision; its code %1 is not one changed here</source>
+        <translation>ein Datenstrom in HEVC, H.264 oder Dolby Vision; sein Code %1 wird hier nicht geändert</translation>
+    </message>
+    <message>
+        <source>Its Dolby Vision configuration is missing: an entry coded as %1 needs its dvcC, dvvC or dvwC box.</source>
+        <translation>Ihre Dolby-Vision-Konfiguration fehlt: Ein als %1 kodierter Eintrag braucht seine dvcC-, dvvC- oder dvwC-Box.</translation>
+    </message>
+    <message>
+        <source>It is %1, which has no base layer an HEVC or H.264 decoder shows right: coded as %2 it would play in wrong colours.</source>
+        <translation>Es ist %1, das keine Basisschicht hat, die ein HEVC- oder H.264-Decoder richtig zeigt: Als %2 kodiert würde es in falschen Farben abgespielt.</translation>
+    </message>
+    <message>
+        <source>It is %1, which Safari refuses when it is coded as %2.</source>
+        <translation>Es ist %1, das Safari ablehnt, wenn es als %2 kodiert ist.</translation>
+    </message>
+    <message>
+        <source>It is %1: coded as %2 it may lose its HDR10 fallback on televisions without Dolby Vision.</source>
+        <translation>Es ist %1: Als %2 kodiert kann es auf Fernsehern ohne Dolby Vision seinen HDR10-Rückfall verlieren.</translation>
+    </message>
+    <message>
+        <source>--%1 was not applied: %2</source>
+        <translation>--%1 wurde nicht angewandt: %2</translation>
     </message>
     <message>
         <source>No such file or directory</source>
@@ -467,36 +635,216 @@ velmora-cli ändert die Codes vieler Dateien im Terminal.</translation>
         <translation>Der Systemaufruf wurde unterbrochen</translation>
     </message>
     <message>
-        <source>Apple devices</source>
-        <translation>Apple-Geräte</translation>
+        <source>Its MP4 header is damaged: %1.</source>
+        <translation>Ihr MP4-Kopf ist beschädigt: %1.</translation>
     </message>
     <message>
-        <source>DivX players</source>
-        <translation>DivX-Player</translation>
+        <source>the %1 box at offset %2</source>
+        <translation>die Box %1 bei Offset %2</translation>
     </message>
     <message>
-        <source>a remux to MP4</source>
-        <translation>ein Umpacken in MP4</translation>
+        <source>the box header at offset %1 is cut short by the end of its parent or of the file</source>
+        <translation>der Box-Kopf bei Offset %1 wird vom Ende seiner Elternbox oder der Datei abgeschnitten</translation>
     </message>
     <message>
-        <source>a remux to AVI</source>
-        <translation>ein Umpacken in AVI</translation>
+        <source>the box header at offset %1 lies past its parent&apos;s end</source>
+        <translation>der Box-Kopf bei Offset %1 liegt hinter dem Ende seiner Elternbox</translation>
     </message>
     <message>
-        <source>%1 is not a code Apple devices play, and no code of its family is</source>
-        <translation>%1 ist kein Code, den Apple-Geräte abspielen, und keiner seiner Familie ist es</translation>
+        <source>%1 has size 0, which only a top-level box may have</source>
+        <translation>%1 hat die Größe 0, die nur eine Box der obersten Ebene haben darf</translation>
     </message>
     <message>
-        <source>DivX players play MPEG-4 Part 2, and this stream is %1</source>
-        <translation>DivX-Player spielen MPEG-4 Part 2 ab, und dieser Stream ist %1</translation>
+        <source>%1 gives its size as %2 bytes, less than its header</source>
+        <translation>%1 gibt ihre Größe mit %2 Bytes an, weniger als ihr Kopf</translation>
     </message>
     <message>
-        <source>the file has no used code to change</source>
-        <translation>die Datei hat keinen verwendeten Code, der sich ändern ließe</translation>
+        <source>%1 of %2 bytes runs past the end of its parent or of the file at offset %3</source>
+        <translation>%1 mit %2 Bytes reicht über das Ende ihrer Elternbox oder der Datei bei Offset %3 hinaus</translation>
     </message>
     <message>
-        <source>the name is a reserved device name on Windows (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, with any extension); rename the file to work on it</source>
-        <translation>Der Name ist unter Windows ein reservierter Gerätename (CON, PRN, AUX, NUL, COM1 bis COM9, LPT1 bis LPT9, mit jeder Endung); benennen Sie die Datei um, um sie zu bearbeiten</translation>
+        <source>%1 holds %2 bytes, fewer than the %3 its fields need</source>
+        <translation>%1 enthält %2 Bytes, weniger als die %3, die ihre Felder brauchen</translation>
+    </message>
+    <message>
+        <source>%1 ends with %2 bytes too few for a box at offset %3</source>
+        <translation>%1 endet bei Offset %3 mit %2 Bytes, zu wenigen für eine Box</translation>
+    </message>
+    <message>
+        <source>%1 holds two %2 boxes</source>
+        <translation>%1 enthält zwei %2-Boxen</translation>
+    </message>
+    <message>
+        <source>%1 holds no %2 box</source>
+        <translation>%1 enthält keine %2-Box</translation>
+    </message>
+    <message>
+        <source>it has two movie boxes (moov), %1 and %2, so which one a player reads is in doubt</source>
+        <translation>sie hat zwei Movie-Boxen (moov), %1 und %2, daher ist unklar, welche ein Player liest</translation>
+    </message>
+    <message>
+        <source>it has no movie box (moov), which holds its tracks</source>
+        <translation>sie hat keine Movie-Box (moov), die ihre Spuren enthält</translation>
+    </message>
+    <message>
+        <source>%1 holds no sample entry</source>
+        <translation>%1 enthält keinen Sample-Eintrag</translation>
+    </message>
+    <message>
+        <source>%1 holds fewer entries than the %2 it names</source>
+        <translation>%1 enthält weniger Einträge als die %2, die sie nennt</translation>
+    </message>
+    <message>
+        <source>%1 is encrypted and keeps no original format (frma)</source>
+        <translation>%1 ist verschlüsselt und nennt kein ursprüngliches Format (frma)</translation>
+    </message>
+    <message>
+        <source>%1 names its original format twice, as %2 and %3, so which one a player reads is in doubt</source>
+        <translation>%1 nennt ihr ursprüngliches Format zweimal, als %2 und %3, daher ist unklar, welches ein Player liest</translation>
+    </message>
+    <message>
+        <source>sample %1 of a video track, at offset %2, lies inside %3</source>
+        <translation>Sample %1 einer Videospur, bei Offset %2, liegt in %3</translation>
+    </message>
+    <message>
+        <source>sample %1 of a video track names sample description %2, of %3</source>
+        <translation>Sample %1 einer Videospur nennt die Sample-Beschreibung %2 von %3</translation>
+    </message>
+    <message>
+        <source>%1 names %2 entries, more than it holds</source>
+        <translation>%1 nennt %2 Einträge, mehr als sie enthält</translation>
+    </message>
+    <message>
+        <source>%1 has a run of chunks out of order or empty</source>
+        <translation>%1 hat eine Folge von Chunks außer der Reihe oder leer</translation>
+    </message>
+    <message>
+        <source>%1 maps no chunk to sample %2</source>
+        <translation>%1 ordnet Sample %2 keinen Chunk zu</translation>
+    </message>
+    <message>
+        <source>%1 has no offset for chunk %2</source>
+        <translation>%1 hat keinen Offset für Chunk %2</translation>
+    </message>
+    <message>
+        <source>%1 gives no size for sample %2</source>
+        <translation>%1 gibt keine Größe für Sample %2 an</translation>
+    </message>
+    <message>
+        <source>sample %1 of a video track lies past the end of the file</source>
+        <translation>Sample %1 einer Videospur liegt hinter dem Ende der Datei</translation>
+    </message>
+    <message>
+        <source>%1 places its samples outside the file</source>
+        <translation>%1 legt ihre Samples außerhalb der Datei ab</translation>
+    </message>
+    <message>
+        <source>its sync sample %1 is not among its %2 samples</source>
+        <translation>ihr Sync-Sample %1 ist nicht unter ihren %2 Samples</translation>
+    </message>
+    <message>
+        <source>the sample table of a video track has no stsc, or no stco or co64 box</source>
+        <translation>die Sample-Tabelle einer Videospur hat keine stsc- oder keine stco- bzw. co64-Box</translation>
+    </message>
+    <message>
+        <source>sample %1, at offset %2, has a NAL unit at offset %3 that does not fit in it</source>
+        <translation>Sample %1 bei Offset %2 hat bei Offset %3 eine NAL-Einheit, die nicht hineinpasst</translation>
+    </message>
+    <message>
+        <source>the byte at offset %1 was not read</source>
+        <translation>das Byte bei Offset %1 wurde nicht gelesen</translation>
+    </message>
+    <message>
+        <source>Its MP4 header needs more than the %1 bytes that are read of it, to read the bytes at offset %2.</source>
+        <translation>Ihr MP4-Kopf braucht mehr als die %1 Bytes, die von ihm gelesen werden, um die Bytes bei Offset %2 zu lesen.</translation>
+    </message>
+    <message>
+        <source>Its movie box (moov) is compressed, so its codes cannot be changed in place.</source>
+        <translation>Ihre Movie-Box (moov) ist komprimiert, daher können ihre Codes nicht an Ort und Stelle geändert werden.</translation>
+    </message>
+    <message>
+        <source>Its movie box (moov) holds no video track.</source>
+        <translation>Ihre Movie-Box (moov) enthält keine Videospur.</translation>
+    </message>
+    <message>
+        <source>It has more than %1 top-level boxes, more than are walked to check its structure.</source>
+        <translation>Sie hat mehr als %1 Boxen der obersten Ebene, mehr als zur Prüfung ihres Aufbaus durchlaufen werden.</translation>
+    </message>
+    <message>
+        <source>Its video track&apos;s sample description box (stsd) holds %1 bytes, more than the %2 that are read of it.</source>
+        <translation>Die Sample-Beschreibungsbox (stsd) ihrer Videospur enthält %1 Bytes, mehr als die %2, die von ihr gelesen werden.</translation>
+    </message>
+    <message>
+        <source>A movie fragment places its video data after another track&apos;s, which is not followed here.</source>
+        <translation>Ein Movie-Fragment legt seine Videodaten hinter die einer anderen Spur, was hier nicht verfolgt wird.</translation>
+    </message>
+    <message>
+        <source>Its video track has no sample entry.</source>
+        <translation>Ihre Videospur hat keinen Sample-Eintrag.</translation>
+    </message>
+    <message>
+        <source>Its video track is coded as %1, whose code cannot be changed in place.</source>
+        <translation>Ihre Videospur ist als %1 codiert, dessen Code nicht an Ort und Stelle geändert werden kann.</translation>
+    </message>
+    <message>
+        <source>Its video track cannot be coded as %1: %2.</source>
+        <translation>Ihre Videospur kann nicht als %1 codiert werden: %2.</translation>
+    </message>
+    <message>
+        <source>%1 can become %2</source>
+        <translation>%1 kann zu %2 werden</translation>
+    </message>
+    <message>
+        <source>%1 cannot change</source>
+        <translation>%1 kann sich nicht ändern</translation>
+    </message>
+    <message>
+        <source>It cannot become %1 in place: %2.</source>
+        <translation>Sie kann nicht an Ort und Stelle zu %1 werden: %2.</translation>
+    </message>
+    <message>
+        <source>its stream changes parameter sets in band at sample %1; a remux is needed</source>
+        <translation>ihr Stream wechselt bei Sample %1 die Parametersätze im Stream; ein Remux ist nötig</translation>
+    </message>
+    <message>
+        <source>sample %1 has more NAL units before its first slice than are read, so its parameter sets cannot be checked</source>
+        <translation>Sample %1 hat vor seinem ersten Slice mehr NAL-Einheiten als gelesen werden, daher lassen sich seine Parametersätze nicht prüfen</translation>
+    </message>
+    <message>
+        <source>Its MP4 header is not as it was read at offset %1.</source>
+        <translation>Ihr MP4-Kopf ist bei Offset %1 nicht mehr so, wie er gelesen wurde.</translation>
+    </message>
+    <message>
+        <source>its %1 box holds %2 bytes, fewer than the %3 of its fields</source>
+        <translation>ihre %1-Box enthält %2 Bytes, weniger als die %3 ihrer Felder</translation>
+    </message>
+    <message>
+        <source>its %1 box is of version %2, not 1</source>
+        <translation>ihre %1-Box hat die Version %2, nicht 1</translation>
+    </message>
+    <message>
+        <source>its %1 box gives NAL unit lengths of 3 bytes, which %2 does not allow</source>
+        <translation>ihre %1-Box gibt NAL-Einheitenlängen von 3 Bytes an, die %2 nicht erlaubt</translation>
+    </message>
+    <message>
+        <source>its %1 box ends inside its parameter sets</source>
+        <translation>ihre %1-Box endet mitten in ihren Parametersätzen</translation>
+    </message>
+    <message>
+        <source>its %1 box holds no %2</source>
+        <translation>ihre %1-Box enthält kein %2</translation>
+    </message>
+    <message>
+        <source>its code %1 cannot be changed in place</source>
+        <translation>ihr Code %1 kann nicht an Ort und Stelle geändert werden</translation>
+    </message>
+    <message>
+        <source>it has no %1 box</source>
+        <translation>sie hat keine %1-Box</translation>
+    </message>
+    <message>
+        <source>the file has no field for the codes typed</source>
+        <translation>die Datei hat kein Feld für die eingegebenen Codes</translation>
     </message>
 </context>
 <context>
@@ -580,6 +928,10 @@ Es wurde keine Datei geöffnet.</translation>
         <translation>Code:</translation>
     </message>
     <message>
+        <source>u&amp;sed</source>
+        <translation>&amp;verwendet</translation>
+    </message>
+    <message>
         <source>&amp;descr</source>
         <translation>&amp;Beschreib.</translation>
     </message>
@@ -620,12 +972,28 @@ Es wurde keine Datei geöffnet.</translation>
         <translation>&amp;Schließen</translation>
     </message>
     <message>
+        <source>Velmora – 1 file</source>
+        <translation>Velmora – 1 Datei</translation>
+    </message>
+    <message>
+        <source>Velmora – %1 files</source>
+        <translation>Velmora – %1 Dateien</translation>
+    </message>
+    <message>
         <source>No video files were found.</source>
         <translation>Es wurden keine Videodateien gefunden.</translation>
     </message>
     <message>
         <source>Reading the files…</source>
         <translation>Die Dateien werden gelesen…</translation>
+    </message>
+    <message>
+        <source>1 file read.</source>
+        <translation>1 Datei gelesen.</translation>
+    </message>
+    <message>
+        <source>%1 files read.</source>
+        <translation>%1 Dateien gelesen.</translation>
     </message>
     <message>
         <source>No file is planned for a change: nothing was written.</source>
@@ -660,26 +1028,6 @@ Es wurde keine Datei geöffnet.</translation>
         <translation>unverändert (sie enthält die alten Bytes)</translation>
     </message>
     <message>
-        <source>Finishing the files in hand; the rest stay as they are…</source>
-        <translation>Die begonnenen Dateien werden fertiggestellt; die übrigen bleiben, wie sie sind…</translation>
-    </message>
-    <message>
-        <source>Velmora – 1 file</source>
-        <translation>Velmora – 1 Datei</translation>
-    </message>
-    <message>
-        <source>Velmora – %1 files</source>
-        <translation>Velmora – %1 Dateien</translation>
-    </message>
-    <message>
-        <source>1 file read.</source>
-        <translation>1 Datei gelesen.</translation>
-    </message>
-    <message>
-        <source>%1 files read.</source>
-        <translation>%1 Dateien gelesen.</translation>
-    </message>
-    <message>
         <source>%1: %2 of %3 changed.</source>
         <translation>%1: %2 von %3 geändert.</translation>
     </message>
@@ -696,8 +1044,8 @@ Es wurde keine Datei geöffnet.</translation>
         <translation>Nicht begonnen und unverändert: %1.</translation>
     </message>
     <message>
-        <source>u&amp;sed</source>
-        <translation>&amp;verwendet</translation>
+        <source>Finishing the files in hand; the rest stay as they are…</source>
+        <translation>Die begonnenen Dateien werden fertiggestellt; die übrigen bleiben, wie sie sind…</translation>
     </message>
 </context>
 <context>
@@ -766,16 +1114,16 @@ Es wurde keine Datei geöffnet.</translation>
         <translation>Fertig!</translation>
     </message>
     <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
         <source>Stream: %1</source>
         <translation>Stream: %1</translation>
     </message>
     <message>
         <source>a code Velmora does not know</source>
         <translation>ein Code, den Velmora nicht kennt</translation>
-    </message>
-    <message>
-        <source>%1: %2</source>
-        <translation>%1: %2</translation>
     </message>
     <message>
         <source>Write it all the same?</source>

@@ -139,10 +139,6 @@ velmora-cli change les codes de nombreux fichiers depuis un terminal.</translati
         <translation>une image GIF</translation>
     </message>
     <message>
-        <source>an MP4 or QuickTime file</source>
-        <translation>un fichier MP4 ou QuickTime</translation>
-    </message>
-    <message>
         <source>an MPEG program stream</source>
         <translation>un flux de programme MPEG</translation>
     </message>
@@ -213,6 +209,10 @@ velmora-cli change les codes de nombreux fichiers depuis un terminal.</translati
     <message>
         <source>Matroska header</source>
         <translation>en-tête Matroska</translation>
+    </message>
+    <message>
+        <source>MP4 header</source>
+        <translation>en-tête MP4</translation>
     </message>
     <message>
         <source>Its header holds no video stream.</source>
@@ -299,6 +299,10 @@ velmora-cli change les codes de nombreux fichiers depuis un terminal.</translati
         <translation>ce n’est pas un fichier ordinaire</translation>
     </message>
     <message>
+        <source>the name is a reserved device name on Windows (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, with any extension); rename the file to work on it</source>
+        <translation>le nom est un nom de périphérique réservé sous Windows (CON, PRN, AUX, NUL, COM1 à COM9, LPT1 à LPT9, avec n&apos;importe quelle extension) ; renommez le fichier pour travailler dessus</translation>
+    </message>
+    <message>
         <source>the name holds a zero byte, which no file name can</source>
         <translation>le nom contient un octet nul, ce qu’aucun nom de fichier ne peut contenir</translation>
     </message>
@@ -339,6 +343,46 @@ velmora-cli change les codes de nombreux fichiers depuis un terminal.</translati
         <translation>Un autre programme y a écrit.</translation>
     </message>
     <message>
+        <source>&quot;%1&quot; names &quot;%2&quot;, an absolute URL; only files in the playlist&apos;s folder are changed</source>
+        <translation>« %1 » désigne « %2 », une URL absolue ; seuls les fichiers du dossier de la playlist sont modifiés</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; names &quot;%2&quot;, which lies outside the playlist&apos;s folder</source>
+        <translation>« %1 » désigne « %2 », qui se trouve hors du dossier de la playlist</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; names &quot;%2&quot;, which is missing</source>
+        <translation>« %1 » désigne « %2 », qui est absent</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; names &quot;%2&quot;, which cannot be opened: %3</source>
+        <translation>« %1 » désigne « %2 », qui ne peut pas être ouvert : %3</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is larger than 16 MiB, more than a playlist is read</source>
+        <translation>« %1 » dépasse 16 Mio, plus que ce qui est lu d&apos;une playlist</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be read as a playlist: %2</source>
+        <translation>« %1 » ne peut pas être lu comme une playlist : %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; gives the codecs &quot;%2&quot;, but its init segment &quot;%3&quot; is coded %4</source>
+        <translation>« %1 » indique les codecs « %2 », mais son segment d&apos;initialisation « %3 » est codé %4</translation>
+    </message>
+    <message>
+        <source>its init segment &quot;%1&quot; cannot change: %2</source>
+        <translation>son segment d&apos;initialisation « %1 » ne peut pas être modifié : %2</translation>
+    </message>
+    <message>
+        <source>%1; so no file of the package was changed</source>
+        <translation>%1 ; aucun fichier du paquet n&apos;a donc été modifié</translation>
+    </message>
+    <message>
+        <source>%1; the files of the package written before it stay changed (%2), and velmora-cli undo puts them back</source>
+        <translation>%1 ; les fichiers du paquet écrits avant lui restent modifiés (%2), et velmora-cli undo les rétablit</translation>
+    </message>
+    <message>
         <source>Its header changed since it was looked at, so it was not repaired.</source>
         <translation>Son en-tête a changé depuis son examen, il n’a donc pas été réparé.</translation>
     </message>
@@ -347,8 +391,132 @@ velmora-cli change les codes de nombreux fichiers depuis un terminal.</translati
         <translation>Le système n’a pas pu confirmer que le nouvel en-tête a atteint le disque. %1</translation>
     </message>
     <message>
+        <source>The undo journal has no place: no folder for it is set.</source>
+        <translation>Le journal d’annulation n’a pas de place : aucun dossier n’est défini pour lui.</translation>
+    </message>
+    <message>
+        <source>The undo journal &quot;%1&quot; could not be made: %2.</source>
+        <translation>Le journal d’annulation « %1 » n’a pas pu être créé : %2.</translation>
+    </message>
+    <message>
+        <source>The journal &quot;%1&quot; could not be opened: %2.</source>
+        <translation>Le journal « %1 » n’a pas pu être ouvert : %2.</translation>
+    </message>
+    <message>
+        <source>The journal &quot;%1&quot; could not be read: %2.</source>
+        <translation>Le journal « %1 » n’a pas pu être lu : %2.</translation>
+    </message>
+    <message>
+        <source>The undo journal &quot;%1&quot; could not be written: %2.</source>
+        <translation>Le journal d’annulation « %1 » n’a pas pu être écrit : %2.</translation>
+    </message>
+    <message>
+        <source>The undo journal &quot;%1&quot; could not be synced: %2.</source>
+        <translation>Le journal d’annulation « %1 » n’a pas pu être synchronisé : %2.</translation>
+    </message>
+    <message>
+        <source>The journal &quot;%1&quot; is a link; a journal is never taken through a link.</source>
+        <translation>Le journal « %1 » est un lien ; un journal n’est jamais pris à travers un lien.</translation>
+    </message>
+    <message>
+        <source>The journal &quot;%1&quot; is not a regular file.</source>
+        <translation>Le journal « %1 » n’est pas un fichier ordinaire.</translation>
+    </message>
+    <message>
+        <source>The journal &quot;%1&quot; belongs to another user.</source>
+        <translation>Le journal « %1 » appartient à un autre utilisateur.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not an undo journal: its first line is not a journal&apos;s.</source>
+        <translation>« %1 » n’est pas un journal d’annulation : sa première ligne n’est pas celle d’un journal.</translation>
+    </message>
+    <message>
+        <source>The journal folder &quot;%1&quot;: %2.</source>
+        <translation>Le dossier des journaux « %1 » : %2.</translation>
+    </message>
+    <message>
+        <source>The journal folder &quot;%1&quot; belongs to another user, so no journal is kept or taken there.</source>
+        <translation>Le dossier des journaux « %1 » appartient à un autre utilisateur : aucun journal n’y est tenu ni pris.</translation>
+    </message>
+    <message>
+        <source>Other users may write in the journal folder &quot;%1&quot;, so no journal is kept or taken there (chmod go-w makes it the user&apos;s alone).</source>
+        <translation>D’autres utilisateurs peuvent écrire dans le dossier des journaux « %1 » : aucun journal n’y est tenu ni pris (chmod go-w le réserve à l’utilisateur).</translation>
+    </message>
+    <message>
+        <source>There is no journal in &quot;%1&quot;.</source>
+        <translation>Il n’y a aucun journal dans « %1 ».</translation>
+    </message>
+    <message>
+        <source>Every journal in &quot;%1&quot; is undone already or names no change: there is nothing to undo.</source>
+        <translation>Chaque journal de « %1 » est déjà annulé ou ne nomme aucun changement : il n’y a rien à annuler.</translation>
+    </message>
+    <message>
+        <source>It is shorter than the bytes the journal names.</source>
+        <translation>Il est plus court que les octets que nomme le journal.</translation>
+    </message>
+    <message>
+        <source>The system could not confirm that the old bytes reached the disk. %1</source>
+        <translation>Le système n’a pas pu confirmer que les anciens octets ont atteint le disque. %1</translation>
+    </message>
+    <message>
+        <source>The bytes read back are not the old bytes that were written.</source>
+        <translation>Les octets relus ne sont pas les anciens octets qui ont été écrits.</translation>
+    </message>
+    <message>
+        <source>It holds neither the bytes that were written nor the ones before: another program has changed it since.</source>
+        <translation>Il ne contient ni les octets écrits ni ceux d’avant : un autre programme l’a modifié depuis.</translation>
+    </message>
+    <message>
+        <source>%1 is damaged, and no journal record of a change of this file explains it, so it is not repaired.</source>
+        <translation>%1 est endommagé, et aucune entrée de journal d’un changement de ce fichier ne l’explique : il n’est pas réparé.</translation>
+    </message>
+    <message>
+        <source>%1 is damaged, and no journal record of a change of this file explains it, so it is not repaired. The code %2 would make its checksum fit; `repair --code %3` writes it, if it is the code the file held.</source>
+        <translation>%1 est endommagé, et aucune entrée de journal d’un changement de ce fichier ne l’explique : il n’est pas réparé. Le code %2 ferait correspondre sa somme de contrôle ; `repair --code %3` l’écrit, si c’est le code que le fichier avait.</translation>
+    </message>
+    <message>
         <source>The header read back is not the header that was written.</source>
         <translation>L’en-tête relu n’est pas celui qui a été écrit.</translation>
+    </message>
+    <message>
+        <source>Apple devices</source>
+        <translation>Appareils Apple</translation>
+    </message>
+    <message>
+        <source>DivX players</source>
+        <translation>Lecteurs DivX</translation>
+    </message>
+    <message>
+        <source>a remux to %1</source>
+        <translation>un remultiplexage en %1</translation>
+    </message>
+    <message>
+        <source>a re-encode to %1</source>
+        <translation>un réencodage en %1</translation>
+    </message>
+    <message>
+        <source>a stream in HEVC, H.264 or Dolby Vision; its code %1 is not one changed here</source>
+        <translation>un flux HEVC, H.264 ou Dolby Vision ; son code %1 n’est pas de ceux changés ici</translation>
+    </message>
+    <message>
+        <source>Its Dolby Vision configuration is missing: an entry coded as %1 needs its dvcC, dvvC or dvwC box.</source>
+        <translation>Sa configuration Dolby Vision manque : une entrée codée %1 a besoin de sa boîte dvcC, dvvC ou dvwC.</translation>
+    </message>
+    <message>
+        <source>It is %1, which has no base layer an HEVC or H.264 decoder shows right: coded as %2 it would play in wrong colours.</source>
+        <translation>C’est du %1, sans couche de base qu’un décodeur HEVC ou H.264 affiche correctement : codé %2, il serait lu avec de fausses couleurs.</translation>
+    </message>
+    <message>
+        <source>It is %1, which Safari refuses when it is coded as %2.</source>
+        <translation>C’est du %1, que Safari refuse quand il est codé %2.</translation>
+    </message>
+    <message>
+        <source>It is %1: coded as %2 it may lose its HDR10 fallback on televisions without Dolby Vision.</source>
+        <translation>C’est du %1 : codé %2, il peut perdre son repli HDR10 sur les téléviseurs sans Dolby Vision.</translation>
+    </message>
+    <message>
+        <source>--%1 was not applied: %2</source>
+        <translation>--%1 n’a pas été appliqué : %2</translation>
     </message>
     <message>
         <source>No such file or directory</source>
@@ -467,36 +635,216 @@ velmora-cli change les codes de nombreux fichiers depuis un terminal.</translati
         <translation>l’appel système a été interrompu</translation>
     </message>
     <message>
-        <source>Apple devices</source>
-        <translation>Appareils Apple</translation>
+        <source>Its MP4 header is damaged: %1.</source>
+        <translation>Son en-tête MP4 est endommagé : %1.</translation>
     </message>
     <message>
-        <source>DivX players</source>
-        <translation>Lecteurs DivX</translation>
+        <source>the %1 box at offset %2</source>
+        <translation>la boîte %1 à la position %2</translation>
     </message>
     <message>
-        <source>a remux to MP4</source>
-        <translation>un remultiplexage en MP4</translation>
+        <source>the box header at offset %1 is cut short by the end of its parent or of the file</source>
+        <translation>l&apos;en-tête de boîte à la position %1 est coupé par la fin de son parent ou du fichier</translation>
     </message>
     <message>
-        <source>a remux to AVI</source>
-        <translation>un remultiplexage en AVI</translation>
+        <source>the box header at offset %1 lies past its parent&apos;s end</source>
+        <translation>l&apos;en-tête de boîte à la position %1 se trouve après la fin de son parent</translation>
     </message>
     <message>
-        <source>%1 is not a code Apple devices play, and no code of its family is</source>
-        <translation>%1 n&apos;est pas un code que les appareils Apple lisent, et aucun code de sa famille ne l&apos;est</translation>
+        <source>%1 has size 0, which only a top-level box may have</source>
+        <translation>%1 a la taille 0, que seule une boîte de premier niveau peut avoir</translation>
     </message>
     <message>
-        <source>DivX players play MPEG-4 Part 2, and this stream is %1</source>
-        <translation>les lecteurs DivX lisent le MPEG-4 Part 2, et ce flux est %1</translation>
+        <source>%1 gives its size as %2 bytes, less than its header</source>
+        <translation>%1 donne sa taille comme %2 octets, moins que son en-tête</translation>
     </message>
     <message>
-        <source>the file has no used code to change</source>
-        <translation>le fichier n&apos;a pas de code utilisé à changer</translation>
+        <source>%1 of %2 bytes runs past the end of its parent or of the file at offset %3</source>
+        <translation>%1 de %2 octets dépasse la fin de son parent ou du fichier à la position %3</translation>
     </message>
     <message>
-        <source>the name is a reserved device name on Windows (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, with any extension); rename the file to work on it</source>
-        <translation>le nom est un nom de périphérique réservé sous Windows (CON, PRN, AUX, NUL, COM1 à COM9, LPT1 à LPT9, avec toute extension) ; renommez le fichier pour le traiter</translation>
+        <source>%1 holds %2 bytes, fewer than the %3 its fields need</source>
+        <translation>%1 contient %2 octets, moins que les %3 dont ses champs ont besoin</translation>
+    </message>
+    <message>
+        <source>%1 ends with %2 bytes too few for a box at offset %3</source>
+        <translation>%1 se termine à la position %3 par %2 octets, trop peu pour une boîte</translation>
+    </message>
+    <message>
+        <source>%1 holds two %2 boxes</source>
+        <translation>%1 contient deux boîtes %2</translation>
+    </message>
+    <message>
+        <source>%1 holds no %2 box</source>
+        <translation>%1 ne contient aucune boîte %2</translation>
+    </message>
+    <message>
+        <source>it has two movie boxes (moov), %1 and %2, so which one a player reads is in doubt</source>
+        <translation>il a deux boîtes de film (moov), %1 et %2, on ne sait donc pas laquelle un lecteur lit</translation>
+    </message>
+    <message>
+        <source>it has no movie box (moov), which holds its tracks</source>
+        <translation>il n&apos;a pas de boîte de film (moov), qui contient ses pistes</translation>
+    </message>
+    <message>
+        <source>%1 holds no sample entry</source>
+        <translation>%1 ne contient aucune entrée d&apos;échantillon</translation>
+    </message>
+    <message>
+        <source>%1 holds fewer entries than the %2 it names</source>
+        <translation>%1 contient moins d&apos;entrées que les %2 qu&apos;elle annonce</translation>
+    </message>
+    <message>
+        <source>%1 is encrypted and keeps no original format (frma)</source>
+        <translation>%1 est chiffrée et ne garde aucun format d&apos;origine (frma)</translation>
+    </message>
+    <message>
+        <source>%1 names its original format twice, as %2 and %3, so which one a player reads is in doubt</source>
+        <translation>%1 nomme son format d&apos;origine deux fois, %2 et %3, on ne sait donc pas lequel un lecteur lit</translation>
+    </message>
+    <message>
+        <source>sample %1 of a video track, at offset %2, lies inside %3</source>
+        <translation>l&apos;échantillon %1 d&apos;une piste vidéo, à la position %2, se trouve dans %3</translation>
+    </message>
+    <message>
+        <source>sample %1 of a video track names sample description %2, of %3</source>
+        <translation>l&apos;échantillon %1 d&apos;une piste vidéo nomme la description d&apos;échantillon %2 sur %3</translation>
+    </message>
+    <message>
+        <source>%1 names %2 entries, more than it holds</source>
+        <translation>%1 annonce %2 entrées, plus qu&apos;elle n&apos;en contient</translation>
+    </message>
+    <message>
+        <source>%1 has a run of chunks out of order or empty</source>
+        <translation>%1 a une suite de blocs dans le désordre ou vide</translation>
+    </message>
+    <message>
+        <source>%1 maps no chunk to sample %2</source>
+        <translation>%1 n&apos;associe aucun bloc à l&apos;échantillon %2</translation>
+    </message>
+    <message>
+        <source>%1 has no offset for chunk %2</source>
+        <translation>%1 n&apos;a pas de position pour le bloc %2</translation>
+    </message>
+    <message>
+        <source>%1 gives no size for sample %2</source>
+        <translation>%1 ne donne pas de taille pour l&apos;échantillon %2</translation>
+    </message>
+    <message>
+        <source>sample %1 of a video track lies past the end of the file</source>
+        <translation>l&apos;échantillon %1 d&apos;une piste vidéo se trouve après la fin du fichier</translation>
+    </message>
+    <message>
+        <source>%1 places its samples outside the file</source>
+        <translation>%1 place ses échantillons hors du fichier</translation>
+    </message>
+    <message>
+        <source>its sync sample %1 is not among its %2 samples</source>
+        <translation>son échantillon de synchronisation %1 n&apos;est pas parmi ses %2 échantillons</translation>
+    </message>
+    <message>
+        <source>the sample table of a video track has no stsc, or no stco or co64 box</source>
+        <translation>la table d&apos;échantillons d&apos;une piste vidéo n&apos;a pas de boîte stsc, ou pas de boîte stco ou co64</translation>
+    </message>
+    <message>
+        <source>sample %1, at offset %2, has a NAL unit at offset %3 that does not fit in it</source>
+        <translation>l&apos;échantillon %1, à la position %2, a une unité NAL à la position %3 qui n&apos;y tient pas</translation>
+    </message>
+    <message>
+        <source>the byte at offset %1 was not read</source>
+        <translation>l&apos;octet à la position %1 n&apos;a pas été lu</translation>
+    </message>
+    <message>
+        <source>Its MP4 header needs more than the %1 bytes that are read of it, to read the bytes at offset %2.</source>
+        <translation>Son en-tête MP4 demande plus que les %1 octets qui en sont lus, pour lire les octets à la position %2.</translation>
+    </message>
+    <message>
+        <source>Its movie box (moov) is compressed, so its codes cannot be changed in place.</source>
+        <translation>Sa boîte de film (moov) est compressée, ses codes ne peuvent donc pas être changés sur place.</translation>
+    </message>
+    <message>
+        <source>Its movie box (moov) holds no video track.</source>
+        <translation>Sa boîte de film (moov) ne contient aucune piste vidéo.</translation>
+    </message>
+    <message>
+        <source>It has more than %1 top-level boxes, more than are walked to check its structure.</source>
+        <translation>Il a plus de %1 boîtes de premier niveau, plus qu&apos;il n&apos;en est parcouru pour vérifier sa structure.</translation>
+    </message>
+    <message>
+        <source>Its video track&apos;s sample description box (stsd) holds %1 bytes, more than the %2 that are read of it.</source>
+        <translation>La boîte de description d&apos;échantillons (stsd) de sa piste vidéo contient %1 octets, plus que les %2 qui en sont lus.</translation>
+    </message>
+    <message>
+        <source>A movie fragment places its video data after another track&apos;s, which is not followed here.</source>
+        <translation>Un fragment de film place ses données vidéo après celles d&apos;une autre piste, ce qui n&apos;est pas suivi ici.</translation>
+    </message>
+    <message>
+        <source>Its video track has no sample entry.</source>
+        <translation>Sa piste vidéo n&apos;a aucune entrée d&apos;échantillon.</translation>
+    </message>
+    <message>
+        <source>Its video track is coded as %1, whose code cannot be changed in place.</source>
+        <translation>Sa piste vidéo est codée en %1, dont le code ne peut pas être changé sur place.</translation>
+    </message>
+    <message>
+        <source>Its video track cannot be coded as %1: %2.</source>
+        <translation>Sa piste vidéo ne peut pas être codée en %1 : %2.</translation>
+    </message>
+    <message>
+        <source>%1 can become %2</source>
+        <translation>%1 peut devenir %2</translation>
+    </message>
+    <message>
+        <source>%1 cannot change</source>
+        <translation>%1 ne peut pas changer</translation>
+    </message>
+    <message>
+        <source>It cannot become %1 in place: %2.</source>
+        <translation>Il ne peut pas devenir %1 sur place : %2.</translation>
+    </message>
+    <message>
+        <source>its stream changes parameter sets in band at sample %1; a remux is needed</source>
+        <translation>son flux change de jeux de paramètres dans le flux à l&apos;échantillon %1 ; un remux est nécessaire</translation>
+    </message>
+    <message>
+        <source>sample %1 has more NAL units before its first slice than are read, so its parameter sets cannot be checked</source>
+        <translation>l&apos;échantillon %1 a plus d&apos;unités NAL avant sa première tranche qu&apos;il n&apos;en est lu, ses jeux de paramètres ne peuvent donc pas être vérifiés</translation>
+    </message>
+    <message>
+        <source>Its MP4 header is not as it was read at offset %1.</source>
+        <translation>Son en-tête MP4 n&apos;est plus tel qu&apos;il a été lu à la position %1.</translation>
+    </message>
+    <message>
+        <source>its %1 box holds %2 bytes, fewer than the %3 of its fields</source>
+        <translation>sa boîte %1 contient %2 octets, moins que les %3 de ses champs</translation>
+    </message>
+    <message>
+        <source>its %1 box is of version %2, not 1</source>
+        <translation>sa boîte %1 est de version %2, pas 1</translation>
+    </message>
+    <message>
+        <source>its %1 box gives NAL unit lengths of 3 bytes, which %2 does not allow</source>
+        <translation>sa boîte %1 donne des longueurs d&apos;unités NAL de 3 octets, que %2 n&apos;autorise pas</translation>
+    </message>
+    <message>
+        <source>its %1 box ends inside its parameter sets</source>
+        <translation>sa boîte %1 se termine au milieu de ses jeux de paramètres</translation>
+    </message>
+    <message>
+        <source>its %1 box holds no %2</source>
+        <translation>sa boîte %1 ne contient aucun %2</translation>
+    </message>
+    <message>
+        <source>its code %1 cannot be changed in place</source>
+        <translation>son code %1 ne peut pas être changé sur place</translation>
+    </message>
+    <message>
+        <source>it has no %1 box</source>
+        <translation>il n&apos;a pas de boîte %1</translation>
+    </message>
+    <message>
+        <source>the file has no field for the codes typed</source>
+        <translation>le fichier n&apos;a pas de champ pour les codes saisis</translation>
     </message>
 </context>
 <context>
@@ -580,6 +928,10 @@ Aucun fichier n’a été ouvert.</translation>
         <translation>Code :</translation>
     </message>
     <message>
+        <source>u&amp;sed</source>
+        <translation>&amp;utilisé</translation>
+    </message>
+    <message>
         <source>&amp;descr</source>
         <translation>&amp;descr.</translation>
     </message>
@@ -620,12 +972,28 @@ Aucun fichier n’a été ouvert.</translation>
         <translation>&amp;Fermer</translation>
     </message>
     <message>
+        <source>Velmora – 1 file</source>
+        <translation>Velmora – 1 fichier</translation>
+    </message>
+    <message>
+        <source>Velmora – %1 files</source>
+        <translation>Velmora – %1 fichiers</translation>
+    </message>
+    <message>
         <source>No video files were found.</source>
         <translation>Aucun fichier vidéo n&apos;a été trouvé.</translation>
     </message>
     <message>
         <source>Reading the files…</source>
         <translation>Lecture des fichiers…</translation>
+    </message>
+    <message>
+        <source>1 file read.</source>
+        <translation>1 fichier lu.</translation>
+    </message>
+    <message>
+        <source>%1 files read.</source>
+        <translation>%1 fichiers lus.</translation>
     </message>
     <message>
         <source>No file is planned for a change: nothing was written.</source>
@@ -660,26 +1028,6 @@ Aucun fichier n’a été ouvert.</translation>
         <translation>inchangé (il contient les anciens octets)</translation>
     </message>
     <message>
-        <source>Finishing the files in hand; the rest stay as they are…</source>
-        <translation>Les fichiers en cours sont terminés ; les autres restent tels quels…</translation>
-    </message>
-    <message>
-        <source>Velmora – 1 file</source>
-        <translation>Velmora – 1 fichier</translation>
-    </message>
-    <message>
-        <source>Velmora – %1 files</source>
-        <translation>Velmora – %1 fichiers</translation>
-    </message>
-    <message>
-        <source>1 file read.</source>
-        <translation>1 fichier lu.</translation>
-    </message>
-    <message>
-        <source>%1 files read.</source>
-        <translation>%1 fichiers lus.</translation>
-    </message>
-    <message>
         <source>%1: %2 of %3 changed.</source>
         <translation>%1 : %2 sur %3 changés.</translation>
     </message>
@@ -696,8 +1044,8 @@ Aucun fichier n’a été ouvert.</translation>
         <translation>Non commencés, et inchangés : %1.</translation>
     </message>
     <message>
-        <source>u&amp;sed</source>
-        <translation>&amp;utilisé</translation>
+        <source>Finishing the files in hand; the rest stay as they are…</source>
+        <translation>Les fichiers en cours sont terminés ; les autres restent tels quels…</translation>
     </message>
 </context>
 <context>
@@ -766,16 +1114,16 @@ Aucun fichier n’a été ouvert.</translation>
         <translation>Terminé !</translation>
     </message>
     <message>
+        <source>%1: %2</source>
+        <translation>%1 : %2</translation>
+    </message>
+    <message>
         <source>Stream: %1</source>
         <translation>Flux : %1</translation>
     </message>
     <message>
         <source>a code Velmora does not know</source>
         <translation>un code que Velmora ne connaît pas</translation>
-    </message>
-    <message>
-        <source>%1: %2</source>
-        <translation>%1 : %2</translation>
     </message>
     <message>
         <source>Write it all the same?</source>

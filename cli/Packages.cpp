@@ -1,0 +1,262 @@
+#include "Packages.h"
+
+#include "Containers.h"
+#include "ForPlayer.h"
+#include "Json.h"
+#include "Text.h"
+#include "packages/Package.h"
+#include "packages/Reference.h"
+
+#include <algorithm>
+#include <numeric>
+#include <set>
+
+namespace velmora::cli {
+
+namespace {
+
+// Playlists that name a file in common are one package: their sets joined.
+// One whose names could not be read may share any file of its folder, so it
+// joins every playlist there, and is refused with them.
+std::vector<std::vector<std::size_t>> Groups(const std::vector<std::set<std::string>>& names,
+                                             const std::vector<std::string>& unread)
+{
+    std::vector<std::size_t> parent(names.size());
+    std::iota(parent.begin(), parent.end(), 0);
+    const auto root = [&](std::size_t i) {
+        while (parent[i] != i)
+            i = parent[i] = parent[parent[i]];
+        return i;
+    };
+    for (std::size_t i = 0; i < names.size(); ++i)
+        for (std::size_t j = i + 1; j < names.size(); ++j)
+            if (std::any_of(names[i].begin(), names[i].end(), [&](const auto& n) { return names[j].contains(n); }) ||
+                (!unread[i].empty() && unread[i] == FolderOf(*names[j].begin())) ||
+                (!unread[j].empty() && unread[j] == FolderOf(*names[i].begin())))
+                parent[root(j)] = root(i);
+    std::vector<std::vector<std::size_t>> groups(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i)
+        groups[root(i)].push_back(i);
+    std::erase_if(groups, [](const auto& g) { return g.empty(); });
+    return groups;
+}
+
+std::string CodeWords(const HeaderCodes& codes)
+{
+    if (!codes.Used)
+        return "no code";
+    std::string words = ShowCode(*codes.Used);
+    if (const auto meaning = FieldMeaning(*codes.Used, false))
+        words += " (" + std::string(*meaning) + ")";
+    return words;
+}
+
+const char* ActionName(PatchAction action, bool look)
+{
+    switch (action) {
+    case PatchAction::Changed:
+        return "changed";
+    case PatchAction::WouldChange:
+        return look ? "can change" : "would change";
+    case PatchAction::Unchanged:
+    case PatchAction::Skipped:
+        return "unchanged";
+    }
+    return "?";
+}
+
+std::string InitLine(const PackageInit& init, bool look)
+{
+    std::string line = "  init segment " + ShowName(init.Path);
+    if (init.Range)
+        line += " (bytes " + std::to_string(init.Range->From) + "+" + std::to_string(init.Range->Length) + ")";
+    if (!init.Video)
+        return line + ": no video track, left as it is";
+    line += ": " + FormatName(init.Before) + ", used " + CodeWords(init.Before);
+    if (look) {
+        const auto targets = TargetsOf(init.Before);
+        std::string can;
+        for (const FourCC& code : targets)
+            can += (can.empty() ? "" : " ") + ShowCode(code);
+        return line + ", can become " + (can.empty() ? "no other code" : can) + ", stream " +
+               DescribeStream(init.Before.Stream);
+    }
+    if (init.After.Used != init.Before.Used)
+        return line + " -> " + ShowCode(*init.After.Used);
+    return line + " (already)";
+}
+
+std::string CodecsLine(const PackageCodecs& codecs)
+{
+    std::string line = "  codecs \"" + ShowText(codecs.Before) + "\"";
+    if (codecs.After != codecs.Before)
+        line += " -> \"" + ShowText(codecs.After) + "\"";
+    return line + " in " + ShowName(codecs.Playlist);
+}
+
+std::string Counted(std::size_t n, const std::string& what)
+{
+    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+}
+
+std::string TextLines(const PackageOutcome& outcome, bool look)
+{
+    std::string text = ShowName(outcome.Playlists.front()) + ": package of " +
+                       Counted(outcome.Playlists.size(), "playlist") + " and " +
+                       Counted(outcome.Inits.size(), "init segment") +
+                       (look ? "" : std::string(", ") + ActionName(outcome.Action, false));
+    for (const PackageInit& init : outcome.Inits)
+        text += "\n" + InitLine(init, look);
+    for (const PackageCodecs& codecs : outcome.Codecs)
+        text += "\n" + CodecsLine(codecs);
+    return text;
+}
+
+std::string Array(const std::vector<std::string>& objects)
+{
+    std::string list = "[";
+    for (const std::string& o : objects)
+        list += (list.size() > 1 ? "," : "") + o;
+    return list + "]";
+}
+
+std::string JsonLine(const PackageOutcome& outcome, bool look)
+{
+    std::vector<std::string> playlists, inits, codecs;
+    for (const std::string& p : outcome.Playlists)
+        playlists.push_back(JsonString(p));
+    for (const PackageInit& i : outcome.Inits) {
+        JsonObject o;
+        o.Text("path", i.Path).Bool("video", i.Video);
+        if (i.Range)
+            o.Number("range_from", i.Range->From).Number("range_length", i.Range->Length);
+        o.Raw("before", JsonCode(i.Before.Used, false)).Raw("after", JsonCode(i.After.Used, false));
+        inits.push_back(o.Done());
+    }
+    for (const PackageCodecs& c : outcome.Codecs)
+        codecs.push_back(JsonObject()
+                             .Text("playlist", c.Playlist)
+                             .Number("offset", c.Offset)
+                             .Text("before", c.Before)
+                             .Text("after", c.After)
+                             .Done());
+    return JsonObject()
+        .Text("path", outcome.Playlists.front())
+        .Text("format", "package")
+        .Text("action", ActionName(outcome.Action, look))
+        .Raw("playlists", Array(playlists))
+        .Raw("init_segments", Array(inits))
+        .Raw("codecs", Array(codecs))
+        .Number("media_bytes_read", outcome.MediaBytesRead)
+        .Done();
+}
+
+// A player's plan for one init segment: the code it gets, none where it is
+// right; a package that cannot play there, whatever its code, is refused whole.
+Result<std::optional<FourCC>> PlayerCode(const Player& player, const HeaderCodes& codes)
+{
+    const PlayerPlan plan = player.Plan(codes, codes.Stream);
+    switch (plan.Result) {
+    case Outcome::Change:
+        return plan.Codes.Used;
+    case Outcome::Right:
+        return std::optional<FourCC>();
+    case Outcome::Skip:
+        return Fail(FailureKind::BadCode, "for " + std::string(player.Name) + " it needs " + Render(plan.Reason));
+    case Outcome::Refuse:
+        break;
+    }
+    return Fail(FailureKind::BadCode, plan.Reason);
+}
+
+ForResult ForOfPackage(const PackageOutcome& outcome)
+{
+    ForResult result;
+    result.Result = outcome.Action == PatchAction::Unchanged ? Outcome::Right : Outcome::Change;
+    for (const PackageInit& init : outcome.Inits)
+        if (init.Video && !result.Code)
+            result.Code = init.After.Used;
+    return result;
+}
+
+} // namespace
+
+std::vector<Item> WithPackages(std::vector<Target> targets)
+{
+    std::vector<std::size_t> tops;
+    std::vector<std::set<std::string>> names;
+    std::vector<std::string> unread; // the folder of a playlist whose names could not be read
+    std::set<std::string> named;     // every file some package names, but the package's own first playlist
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        if (targets[i].Refused || !IsPlaylistName(targets[i].Path))
+            continue;
+        tops.push_back(i);
+        std::set<std::string> mine{targets[i].Path};
+        const auto found = NamesOf(targets[i].Path);
+        unread.push_back(found ? "" : FolderOf(targets[i].Path));
+        if (found) {
+            mine.insert(found->Inits.begin(), found->Inits.end());
+            for (const std::string& p : found->Playlists)
+                if (p != targets[i].Path)
+                    named.insert(p);
+            mine.insert(found->Playlists.begin(), found->Playlists.end());
+            named.insert(found->Inits.begin(), found->Inits.end());
+        }
+        names.push_back(std::move(mine));
+    }
+    std::vector<Item> items;
+    std::vector<bool> placed(targets.size(), false);
+    for (const auto& group : Groups(names, unread)) {
+        std::vector<std::string> playlists;
+        for (const std::size_t g : group)
+            if (!named.contains(targets[tops[g]].Path) || group.size() == 1)
+                playlists.push_back(targets[tops[g]].Path);
+        if (playlists.empty()) // playlists that only name each other: the first stands for all
+            playlists.push_back(targets[tops[group.front()]].Path);
+        for (const std::size_t g : group)
+            placed[tops[g]] = true;
+        items.push_back({targets[tops[group.front()]], playlists});
+    }
+    for (std::size_t i = 0; i < targets.size(); ++i)
+        if (!placed[i] && !named.contains(targets[i].Path))
+            items.push_back({std::move(targets[i]), {}});
+    return items;
+}
+
+void PackageFiles(const std::vector<std::string>& playlists, Context& context)
+{
+    const Options& options = context.Opts;
+    const bool look = options.Cmd == Command::Show;
+    PackageChange change;
+    change.Used = look ? std::nullopt : options.Used;
+    change.DryRun = look || options.DryRun;
+    change.JustLook = look;
+    change.Force = options.Force;
+    if (!look && context.Log)
+        change.Approve = [&context](const std::string& path, const FileIdentity& identity,
+                                    std::span<const RunChange> runs) {
+            return Recorder(path, context)(identity, runs);
+        };
+    if (const Player* player = options.For) {
+        change.Used.reset();
+        change.ReadStream = player->ReadsStream;
+        change.CodeFor = [player](const HeaderCodes& codes) { return PlayerCode(*player, codes); };
+    }
+    const auto outcome = ChangePackage(playlists, change);
+    if (!outcome) {
+        RefuseFile(outcome.Error().Path.empty() ? playlists.front() : outcome.Error().Path, outcome.Error(), context);
+        return;
+    }
+    std::string text = TextLines(*outcome, look && !options.For);
+    std::string json = JsonLine(*outcome, look && !options.For);
+    const ForResult result = ForOfPackage(*outcome);
+    if (const Player* player = options.For) {
+        text.insert(text.find('\n'), " (" + ForText(*player, result) + ")");
+        json.insert(json.size() - 1, ",\"for\":" + ForJson(*player, result));
+    }
+    context.Out.Good(text, json);
+    context.Counts.Add(look ? "shown" : ActionName(outcome->Action, false));
+    CountOutcome(context.Counts, result.Result, outcome->BytesToWrite);
+}
+
+} // namespace velmora::cli

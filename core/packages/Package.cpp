@@ -1,0 +1,531 @@
+#include "packages/Package.h"
+
+#include "Containers.h"
+#include "HeaderSource.h"
+#include "packages/PieceSource.h"
+#include "packages/Reference.h"
+#include "stream/KnownCodes.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+namespace velmora {
+
+namespace {
+
+enum class Access { Read, AsIfWriting, Write };
+
+struct PlaylistFile {
+    std::string Path; // as opened: the package's folder, then its path in it
+    std::vector<std::uint8_t> Bytes;
+    PlaylistLinks Links;
+    std::vector<std::size_t> Inits; // the package's index of each of Links.Inits
+};
+
+struct InitFile {
+    std::string Path;
+    std::optional<ByteRange> Range;
+    std::optional<std::string> Media; // its first media segment
+    std::optional<ByteRange> MediaRange;
+    std::vector<std::pair<std::size_t, std::size_t>> Codecs; // (playlist, codecs string) that describe it
+    bool Video = false;
+    HeaderImage Image; // in the file's own offsets
+    Regions Wanted;
+    HeaderCodes Before, After;
+};
+
+// One file's write: the regions as read and as wanted, and where its codes lie.
+struct FileWrite {
+    std::string Path;
+    File* Handle = nullptr;
+    HeaderImage Image;
+    Regions Wanted;
+};
+
+Failure Refused(Words why) { return Fail(FailureKind::BadCode, Say(WordsId::PackageWhole, {std::move(why)})); }
+
+Failure Refused(Words why, FailureKind kind)
+{
+    Failure failure = Refused(std::move(why));
+    failure.Kind = kind;
+    return failure;
+}
+
+std::string Joined(const UriChain& uri)
+{
+    std::string text;
+    for (const std::string& step : uri)
+        text += step;
+    return text;
+}
+
+std::string CodeText(const FourCC& code) { return CodeToText(code); }
+
+// The elements of a codecs string that name an MP4 video code.
+std::vector<CodecsElement> VideoElements(const std::string& value)
+{
+    std::vector<CodecsElement> video;
+    for (const CodecsElement& element : CodecsElements(value)) {
+        const auto code = element.Code.size() == 4 ? TextToCode(element.Code) : std::nullopt;
+        HeaderCodes asEntry;
+        asEntry.Format = HeaderFormat::Mp4;
+        asEntry.Used = code;
+        if (code && (!TargetsOf(asEntry).empty() || KindOfCode(*code)))
+            video.push_back(element);
+    }
+    return video;
+}
+
+class PackageWalk {
+public:
+    PackageWalk(const PackageChange& change, Access access) : change_(change), access_(access) {}
+
+    Status Walk(const std::vector<std::string>& tops)
+    {
+        for (const std::string& top : tops) {
+            root_ = FolderOf(top);
+            if (auto added = AddPlaylist(top.substr(root_.size()), {}, true); !added)
+                return added.Error();
+        }
+        return Done{};
+    }
+
+    Status Load()
+    {
+        for (InitFile& init : inits_) {
+            if (!init.Video)
+                continue;
+            auto loaded = LoadInit(init);
+            // A sound rendition's init segment, which no codecs string calls video, is left as it is.
+            if (!loaded && loaded.Error().Kind == FailureKind::NoVideoStream && !NamedVideo(init))
+                init.Video = false;
+            else if (!loaded)
+                return loaded.Error();
+        }
+        for (InitFile& init : inits_)
+            if (init.Video)
+                if (auto matched = Match(init); !matched)
+                    return matched.Error();
+        return Done{};
+    }
+
+    PackageNames Names() const
+    {
+        PackageNames names;
+        for (const PlaylistFile& p : playlists_)
+            names.Playlists.push_back(p.Path);
+        for (const InitFile& i : inits_)
+            names.Inits.push_back(i.Path);
+        return names;
+    }
+
+    // Every file's write, init segments first, so that no playlist promises a
+    // code before its init segment has it.
+    std::vector<FileWrite> Writes()
+    {
+        std::vector<FileWrite> writes;
+        for (InitFile& init : inits_)
+            if (init.Video)
+                writes.push_back({init.Path, files_.at(init.Path).get(), init.Image, init.Wanted});
+        for (std::size_t p = 0; p < playlists_.size(); ++p)
+            if (auto write = PlaylistWrite(p))
+                writes.push_back(std::move(*write));
+        return writes;
+    }
+
+    PackageOutcome Outcome() const
+    {
+        PackageOutcome outcome;
+        for (const PlaylistFile& p : playlists_)
+            outcome.Playlists.push_back(p.Path);
+        for (const InitFile& i : inits_)
+            outcome.Inits.push_back({i.Path, i.Range, i.Before, i.After, i.Video});
+        for (const PlaylistFile& p : playlists_)
+            for (const TextAt& codecs : p.Links.Codecs)
+                outcome.Codecs.push_back({p.Path, codecs.Offset, codecs.Text, NewCodecs(p, codecs)});
+        outcome.MediaBytesRead = mediaRead_;
+        return outcome;
+    }
+
+private:
+    Result<File*> Open(const std::string& path, bool named, const std::string& from, const std::string& as)
+    {
+        if (const auto open = files_.find(path); open != files_.end())
+            return open->second.get();
+        // A file the playlist names is opened as named, never through a link.
+        const FilePlace place = named ? FilePlace(path) : FilePlace(nullptr, path, path, false);
+        auto file = access_ == Access::Write         ? File::OpenExisting(place)
+                    : access_ == Access::AsIfWriting ? File::OpenAsIfForWriting(place)
+                                                     : File::OpenForReading(place);
+        if (!file) {
+            if (named)
+                return During(file.Error(), FailureStep::Open, path);
+            if (file.Error().Kind == FailureKind::Missing)
+                return Refused(Say(WordsId::PackageMissing, {FileName(from), Literal(as)}), FailureKind::Missing);
+            return Refused(Say(WordsId::PackageUnreadable, {FileName(from), Literal(as), file.Error().Reason}),
+                           file.Error().Kind);
+        }
+        return files_.emplace(path, std::make_unique<File>(std::move(*file))).first->second.get();
+    }
+
+    Result<std::string> Resolved(const UriChain& uri, const std::string& from)
+    {
+        const auto resolved = Resolve(uri, FolderOf(from.substr(root_.size())));
+        if (const auto* path = std::get_if<std::string>(&resolved))
+            return root_ + *path;
+        const auto problem = std::get<ReferenceProblem>(resolved);
+        const WordsId id = problem == ReferenceProblem::Absolute  ? WordsId::PackageAbsoluteUrl
+                           : problem == ReferenceProblem::Outside ? WordsId::PackageOutsideFolder
+                                                                  : WordsId::PackageMissing;
+        return Refused(Say(id, {FileName(from), Literal(Joined(uri))}));
+    }
+
+    Result<std::size_t> AddPlaylist(const std::string& inRoot, const std::string& from, bool named)
+    {
+        const std::string path = root_ + inRoot;
+        for (std::size_t i = 0; i < playlists_.size(); ++i)
+            if (playlists_[i].Path == path)
+                return i;
+        auto file = Open(path, named, from, inRoot);
+        if (!file)
+            return file.Error();
+        if ((*file)->Identity().Size > PlaylistMaxLen)
+            return Refused(Say(WordsId::PackageTooLarge, {FileName(path)}), FailureKind::UnknownFormat);
+        PlaylistFile playlist{path, std::vector<std::uint8_t>(std::size_t((*file)->Identity().Size)), {}, {}};
+        const auto got = (*file)->ReadAt(0, playlist.Bytes);
+        if (!got)
+            return During(got.Error(), FailureStep::Open, path);
+        playlist.Bytes.resize(*got);
+        auto links = IsDashName(path) ? ReadDash(playlist.Bytes) : ReadHls(playlist.Bytes);
+        if (!links)
+            return Refused(Say(WordsId::PackageNotPlaylist, {FileName(path), links.Error().Reason}),
+                           FailureKind::UnknownFormat);
+        playlist.Links = std::move(*links);
+        const std::size_t index = playlists_.size();
+        playlists_.push_back(std::move(playlist));
+        return Follow(index);
+    }
+
+    Result<std::size_t> Follow(std::size_t index)
+    {
+        const std::string path = playlists_[index].Path;
+        const PlaylistLinks links = playlists_[index].Links;
+        for (const InitRef& ref : links.Inits) {
+            auto init = AddInit(ref, index);
+            if (!init)
+                return init.Error();
+            playlists_[index].Inits.push_back(*init);
+        }
+        for (const VariantRef& variant : links.Variants) {
+            auto target = Resolved(variant.Uri, path);
+            if (!target)
+                return target.Error();
+            auto media = AddPlaylist(target->substr(root_.size()), path, false);
+            if (!media)
+                return media.Error();
+            for (const std::size_t init : std::vector(playlists_[*media].Inits))
+                for (const std::size_t codecs : variant.Codecs) {
+                    inits_[init].Codecs.push_back({index, codecs});
+                    inits_[init].Video = inits_[init].Video || !VideoElements(links.Codecs[codecs].Text).empty();
+                }
+        }
+        return index;
+    }
+
+    Result<std::size_t> AddInit(const InitRef& ref, std::size_t playlist)
+    {
+        const std::string& from = playlists_[playlist].Path;
+        auto path = Resolved(ref.Uri, from);
+        if (!path)
+            return path.Error();
+        std::optional<std::string> media;
+        if (ref.FirstMedia) {
+            auto resolved = Resolved(*ref.FirstMedia, from);
+            if (!resolved)
+                return resolved.Error();
+            media = *resolved;
+        }
+        const auto same = [&](const InitFile& i) {
+            return i.Path == *path && (i.Range ? i.Range->From : 0) == (ref.Range ? ref.Range->From : 0);
+        };
+        auto found = std::find_if(inits_.begin(), inits_.end(), same);
+        if (found == inits_.end()) {
+            inits_.push_back({*path, ref.Range, media, ref.MediaRange, {}, false, {}, {}, {}, {}});
+            found = inits_.end() - 1;
+            if (auto open = Open(*path, false, from, Joined(ref.Uri)); !open)
+                return open.Error();
+        }
+        const auto& codecs = playlists_[playlist].Links.Codecs;
+        bool video = ref.Codecs.empty() && ref.Video;
+        for (const std::size_t c : ref.Codecs) {
+            found->Codecs.push_back({playlist, c});
+            video = video || !VideoElements(codecs[c].Text).empty();
+        }
+        found->Video = found->Video || video;
+        return std::size_t(found - inits_.begin());
+    }
+
+    Result<HeaderSource*> MediaSource(const InitFile& init, std::unique_ptr<File>& own, std::optional<FileSource>& src)
+    {
+        if (!init.Media)
+            return nullptr;
+        File* file = nullptr;
+        if (const auto open = files_.find(*init.Media); open != files_.end()) {
+            file = open->second.get();
+        } else {
+            auto opened = File::OpenForReading(FilePlace(nullptr, *init.Media, *init.Media, false));
+            if (!opened) {
+                const std::string& from = playlists_[init.Codecs.empty() ? 0 : init.Codecs.front().first].Path;
+                const WordsId id =
+                    opened.Error().Kind == FailureKind::Missing ? WordsId::PackageMissing : WordsId::PackageUnreadable;
+                std::vector<Words> args{FileName(from), Literal(init.Media->substr(root_.size()))};
+                if (id == WordsId::PackageUnreadable)
+                    args.push_back(opened.Error().Reason);
+                return Refused(Say(id, std::move(args)), opened.Error().Kind);
+            }
+            own = std::make_unique<File>(std::move(*opened));
+            file = own.get();
+        }
+        src.emplace(*file);
+        return &*src;
+    }
+
+    Failure InitCannot(const InitFile& init, const Failure& why) const
+    {
+        Failure failure = Refused(Say(WordsId::PackageInitCannot, {FileName(init.Path), why.Reason}));
+        failure.Kind = why.Kind;
+        return failure;
+    }
+
+    Status LoadInit(InitFile& init)
+    {
+        File& file = *files_.at(init.Path);
+        FileSource whole(file);
+        const std::uint64_t size = whole.Size();
+        const ByteRange range = init.Range.value_or(ByteRange{0, size});
+        if (range.From > size || range.Length > size - range.From)
+            return InitCannot(init, Fail(FailureKind::TooShort, "the range of its init segment lies beyond its end"));
+        std::unique_ptr<File> mediaFile;
+        std::optional<FileSource> mediaSource;
+        auto media = MediaSource(init, mediaFile, mediaSource);
+        if (!media)
+            return media.Error();
+        std::vector<PieceSource::Piece> pieces{{&whole, range.From, range.Length}};
+        if (*media) {
+            const std::uint64_t mediaSize = (*media)->Size();
+            const ByteRange m = init.MediaRange.value_or(ByteRange{0, 0});
+            const std::uint64_t from = std::min(m.From, mediaSize);
+            pieces.push_back({*media, from, m.Length ? std::min(m.Length, mediaSize - from) : mediaSize - from});
+        }
+        PieceSource source(std::move(pieces));
+        auto loaded = LoadAndStore(init, source);
+        mediaRead_ += *media ? source.ReadOf(1) : 0;
+        if (!loaded)
+            return InitCannot(init, loaded.Error());
+        init.Image = InFile(loaded->first, range.From, range.Length);
+        init.Wanted = InFile(loaded->second, range.From, range.Length);
+        return Done{};
+    }
+
+    // Through the MP4 row as a single file would go: its format test, its
+    // loader, its store and its check that the code fits the stream.
+    Result<std::pair<HeaderImage, Regions>> LoadAndStore(InitFile& init, PieceSource& source)
+    {
+        std::vector<std::uint8_t> first(std::size_t(std::min<std::uint64_t>(source.Size(), FormatTestLen)));
+        const auto got = source.ReadAt(0, first);
+        if (!got)
+            return got.Error();
+        first.resize(*got);
+        const Container& row = ContainerOf(HeaderFormat::Mp4);
+        if (first.size() < FormatTestLen || !row.Claims(first))
+            return Fail(FailureKind::UnknownFormat, "it is not an MP4 init segment");
+        auto image = row.Load(source, first);
+        if (!image)
+            return image.Error();
+        init.Before = CodesIn(image->Read, image->Layout);
+        if (change_.JustLook || change_.ReadStream)
+            init.Before.Stream = StreamIn(source, image->Layout);
+        auto chosen = change_.CodeFor ? change_.CodeFor(init.Before) : Result<std::optional<FourCC>>(change_.Used);
+        if (!chosen)
+            return chosen.Error();
+        const NewCodes codes{*chosen ? *chosen : init.Before.Used, std::nullopt};
+        if (!change_.JustLook && !change_.ReadStream && codes.Used && init.Before.Used &&
+            KindOfCode(*codes.Used) != KindOfCode(*init.Before.Used))
+            init.Before.Stream = StreamIn(source, image->Layout);
+        auto wanted = StoreCodes(*image, codes);
+        if (!wanted)
+            return wanted.Error();
+        if (auto fits = CheckFits(init.Before, codes, change_.Force); !fits)
+            return fits.Error();
+        init.After = CodesIn(*wanted, image->Layout);
+        return std::pair{std::move(*image), std::move(*wanted)};
+    }
+
+    bool NamedVideo(const InitFile& init) const
+    {
+        return std::any_of(init.Codecs.begin(), init.Codecs.end(), [&](const auto& link) {
+            return !VideoElements(playlists_[link.first].Links.Codecs[link.second].Text).empty();
+        });
+    }
+
+    // Each codecs string that describes the init segment names its code, and no other video code.
+    Status Match(const InitFile& init) const
+    {
+        for (const auto& [p, c] : init.Codecs) {
+            const PlaylistFile& playlist = playlists_[p];
+            const std::string& value = playlist.Links.Codecs[c].Text;
+            const auto video = VideoElements(value);
+            const bool matches = !video.empty() && std::all_of(video.begin(), video.end(), [&](const auto& e) {
+                return init.Before.Used && e.Code == CodeText(*init.Before.Used);
+            });
+            if (!matches)
+                return Refused(
+                    Say(WordsId::PackageCodecsDiffer, {FileName(playlist.Path), Literal(value), FileName(init.Path),
+                                                       Literal(init.Before.Used ? CodeText(*init.Before.Used) : "?")}),
+                    FailureKind::Damaged);
+        }
+        return Done{};
+    }
+
+    // The new code of the init segment a codecs string describes; none where it keeps its code.
+    std::optional<FourCC> NewCodeOf(const PlaylistFile& playlist, const TextAt& codecs) const
+    {
+        const std::size_t p = std::size_t(&playlist - playlists_.data());
+        const std::size_t c = std::size_t(&codecs - playlist.Links.Codecs.data());
+        for (const InitFile& init : inits_)
+            for (const auto& link : init.Codecs)
+                if (init.Video && link == std::pair{p, c} && init.After.Used && init.After.Used != init.Before.Used)
+                    return init.After.Used;
+        return std::nullopt;
+    }
+
+    std::string NewCodecs(const PlaylistFile& playlist, const TextAt& codecs) const
+    {
+        std::string text = codecs.Text;
+        if (const auto code = NewCodeOf(playlist, codecs))
+            for (const CodecsElement& e : VideoElements(codecs.Text))
+                text.replace(e.At, 4, CodeText(*code));
+        return text;
+    }
+
+    // A playlist's codecs strings as regions of their own, the code at the
+    // start of each video element a field of them.
+    std::optional<FileWrite> PlaylistWrite(std::size_t p)
+    {
+        const PlaylistFile& playlist = playlists_[p];
+        FileWrite write{playlist.Path, files_.at(playlist.Path).get(), {}, {}};
+        write.Image.Layout.Name = "playlist"; // its Format stays unset: the write steps never ask one
+        for (const TextAt& codecs : playlist.Links.Codecs) {
+            const std::string after = NewCodecs(playlist, codecs);
+            if (after == codecs.Text)
+                continue;
+            write.Image.Read.push_back({codecs.Offset, {codecs.Text.begin(), codecs.Text.end()}});
+            write.Wanted.push_back({codecs.Offset, {after.begin(), after.end()}});
+            for (const CodecsElement& e : VideoElements(codecs.Text)) {
+                const CodeField field{codecs.Offset + e.At, CodeAt(write.Image.Read.back().Bytes, e.At)};
+                if (!write.Image.Layout.Used)
+                    write.Image.Layout.Used = field;
+                else
+                    write.Image.Layout.UsedAlso.push_back(field);
+            }
+        }
+        if (write.Wanted.empty())
+            return std::nullopt;
+        return write;
+    }
+
+    const PackageChange& change_;
+    Access access_;
+    std::string root_;
+    std::map<std::string, std::unique_ptr<File>> files_;
+    std::vector<PlaylistFile> playlists_;
+    std::vector<InitFile> inits_;
+    std::uint64_t mediaRead_ = 0;
+};
+
+bool Differs(const FileWrite& write)
+{
+    for (std::size_t i = 0; i < write.Wanted.size(); ++i)
+        if (write.Wanted[i].Bytes != write.Image.Read[i].Bytes)
+            return true;
+    return false;
+}
+
+// The failure of one file's write, with the files of the package already written.
+Failure PartlyWritten(Failure failure, const std::vector<std::string>& written)
+{
+    if (written.empty())
+        return failure;
+    std::string names;
+    for (const std::string& path : written)
+        names += (names.empty() ? "" : ", ") + path;
+    failure.Reason = Say(WordsId::PackagePartlyWritten, {failure.Reason, Literal(names)});
+    failure.Changed = true;
+    return failure;
+}
+
+// Journal, write, sync and read back each file in turn. A failure part-way
+// is told with the files already written, which the journal can put back.
+Status WriteAll(std::vector<FileWrite>& writes, const PackageChange& change, PackageOutcome& outcome)
+{
+    for (FileWrite& w : writes) {
+        const HeaderLayout& layout = w.Image.Layout;
+        Status done = Done{};
+        if (change.Approve)
+            done = change.Approve(w.Path, w.Handle->Identity(), ChangedRuns(w.Image.Read, w.Wanted, layout));
+        if (!done)
+            done = During(done.Error(), FailureStep::Write, w.Path);
+        Result<Written> written =
+            done ? WriteChanges(*w.Handle, w.Image.Read, w.Wanted, layout, w.Path) : Result<Written>(done.Error());
+        if (written)
+            done = FinishWrite(*w.Handle, w.Wanted, *written, layout, w.Path);
+        else
+            done = written.Error();
+        if (!done)
+            return PartlyWritten(done.Error(), outcome.Written);
+        outcome.Written.push_back(w.Path);
+    }
+    return Done{};
+}
+
+} // namespace
+
+Result<PackageNames> NamesOf(const std::string& playlist)
+{
+    PackageChange look;
+    PackageWalk walk(look, Access::Read);
+    if (auto walked = walk.Walk({playlist}); !walked)
+        return walked.Error();
+    return walk.Names();
+}
+
+Result<PackageOutcome> ChangePackage(const std::vector<std::string>& playlists, const PackageChange& change)
+{
+    const Access access = !change.DryRun ? Access::Write : change.JustLook ? Access::Read : Access::AsIfWriting;
+    const std::string& shown = playlists.front();
+    const FailureStep step = change.JustLook ? FailureStep::Open : FailureStep::Store;
+    PackageWalk walk(change, access);
+    if (auto walked = walk.Walk(playlists); !walked)
+        return walked.Error().Path.empty() ? During(walked.Error(), step, shown) : walked.Error();
+    if (auto loaded = walk.Load(); !loaded)
+        return During(loaded.Error(), step, shown);
+    PackageOutcome outcome = walk.Outcome();
+    auto writes = walk.Writes();
+    writes.erase(std::remove_if(writes.begin(), writes.end(), [](const FileWrite& w) { return !Differs(w); }),
+                 writes.end());
+    if (writes.empty())
+        return outcome;
+    for (const FileWrite& w : writes)
+        for (const RunChange& run : ChangedRuns(w.Image.Read, w.Wanted, w.Image.Layout))
+            outcome.BytesToWrite += run.New.size();
+    outcome.Action = PatchAction::WouldChange;
+    if (change.DryRun)
+        return outcome;
+    if (auto written = WriteAll(writes, change, outcome); !written)
+        return written.Error();
+    outcome.Action = PatchAction::Changed;
+    return outcome;
+}
+
+} // namespace velmora

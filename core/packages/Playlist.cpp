@@ -1,0 +1,514 @@
+#include "packages/Playlist.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <map>
+
+namespace velmora {
+
+namespace {
+
+bool EndsWith(std::string_view name, std::string_view ext)
+{
+    if (name.size() < ext.size())
+        return false;
+    return std::equal(ext.begin(), ext.end(), name.end() - std::ptrdiff_t(ext.size()),
+                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+std::size_t BomLength(std::string_view text) { return text.starts_with("\xEF\xBB\xBF") ? 3 : 0; }
+
+std::string_view AsText(std::span<const std::uint8_t> bytes)
+{
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+Failure NotPlaylist(const std::string& why)
+{
+    return Fail(FailureKind::Damaged, "It is not a playlist we read: " + why + ".");
+}
+
+std::optional<std::uint64_t> Number(std::string_view text)
+{
+    std::uint64_t n = 0;
+    const auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (err != std::errc{} || end != text.data() + text.size() || text.empty())
+        return std::nullopt;
+    return n;
+}
+
+// ---- HLS ----
+
+struct Attribute {
+    std::string Value;
+    std::uint64_t Offset = 0; // of the value's first character, inside its quotes
+};
+
+// NAME=VALUE pairs after a tag's colon; a quoted value may hold commas.
+std::map<std::string, Attribute> Attributes(std::string_view list, std::uint64_t offset)
+{
+    std::map<std::string, Attribute> found;
+    std::size_t at = 0;
+    while (at < list.size()) {
+        const std::size_t eq = list.find('=', at);
+        if (eq == std::string_view::npos)
+            break;
+        std::string name(list.substr(at, eq - at));
+        name.erase(0, name.find_first_not_of(' '));
+        std::size_t from = eq + 1, to = 0;
+        if (from < list.size() && list[from] == '"') {
+            ++from;
+            to = std::min(list.find('"', from), list.size());
+            at = std::min(list.find(',', to), list.size()) + 1;
+        } else {
+            to = std::min(list.find(',', from), list.size());
+            at = to + 1;
+        }
+        found[name] = {std::string(list.substr(from, to - from)), offset + from};
+    }
+    return found;
+}
+
+// "1000@200" or "1000", whose start then follows the range before it.
+std::optional<ByteRange> HlsRange(std::string_view text, std::uint64_t follows)
+{
+    const std::size_t at = text.find('@');
+    const auto length = Number(text.substr(0, at));
+    const auto from = at == std::string_view::npos ? std::optional(follows) : Number(text.substr(at + 1));
+    if (!length || !from)
+        return std::nullopt;
+    return ByteRange{*from, *length};
+}
+
+class HlsReader {
+public:
+    explicit HlsReader(std::string_view text) : text_(text) {}
+
+    Result<PlaylistLinks> Run()
+    {
+        std::size_t at = BomLength(text_);
+        bool first = true;
+        while (at < text_.size()) {
+            std::size_t end = std::min(text_.find('\n', at), text_.size());
+            std::string_view line = text_.substr(at, end - at);
+            if (line.ends_with('\r'))
+                line.remove_suffix(1);
+            if (first && !line.starts_with("#EXTM3U"))
+                return NotPlaylist("its first line is not #EXTM3U");
+            first = false;
+            if (auto read = Line(line, at); !read)
+                return read.Error();
+            at = end + 1;
+        }
+        if (first)
+            return NotPlaylist("it is empty");
+        return std::move(links_);
+    }
+
+private:
+    Status Line(std::string_view line, std::uint64_t offset)
+    {
+        if (line.empty())
+            return Done{};
+        if (!line.starts_with('#'))
+            return Uri(std::string(line));
+        const std::size_t colon = line.find(':');
+        const std::string_view tag = line.substr(0, colon);
+        const auto attrs = colon == std::string_view::npos ? std::map<std::string, Attribute>{}
+                                                           : Attributes(line.substr(colon + 1), offset + colon + 1);
+        if (tag == "#EXT-X-STREAM-INF") {
+            variantCodecs_ = CodecsOf(attrs);
+            awaitingVariant_ = true;
+        } else if (tag == "#EXT-X-I-FRAME-STREAM-INF" || tag == "#EXT-X-MEDIA") {
+            if (const auto uri = attrs.find("URI"); uri != attrs.end())
+                links_.Variants.push_back({{uri->second.Value}, CodecsOf(attrs)});
+        } else if (tag == "#EXT-X-MAP") {
+            return Map(attrs);
+        } else if (tag == "#EXT-X-BYTERANGE") {
+            segmentRange_ = HlsRange(line.substr(colon + 1), nextFrom_);
+            if (!segmentRange_)
+                return NotPlaylist("a #EXT-X-BYTERANGE tag is not a length and an offset");
+        }
+        return Done{};
+    }
+
+    std::vector<std::size_t> CodecsOf(const std::map<std::string, Attribute>& attrs)
+    {
+        const auto codecs = attrs.find("CODECS");
+        if (codecs == attrs.end())
+            return {};
+        links_.Codecs.push_back({codecs->second.Offset, codecs->second.Value});
+        return {links_.Codecs.size() - 1};
+    }
+
+    Status Map(const std::map<std::string, Attribute>& attrs)
+    {
+        const auto uri = attrs.find("URI");
+        if (uri == attrs.end())
+            return NotPlaylist("a #EXT-X-MAP tag has no URI");
+        InitRef init{{uri->second.Value}, {}, {}, {}, {}, true};
+        if (const auto range = attrs.find("BYTERANGE"); range != attrs.end()) {
+            init.Range = HlsRange(range->second.Value, 0);
+            if (!init.Range)
+                return NotPlaylist("a #EXT-X-MAP tag's BYTERANGE is not a length and an offset");
+        }
+        links_.Inits.push_back(std::move(init));
+        awaitingMedia_ = true;
+        return Done{};
+    }
+
+    Status Uri(std::string uri)
+    {
+        if (awaitingVariant_) {
+            links_.Variants.push_back({{std::move(uri)}, variantCodecs_});
+            awaitingVariant_ = false;
+            return Done{};
+        }
+        if (awaitingMedia_) {
+            links_.Inits.back().FirstMedia = UriChain{uri};
+            links_.Inits.back().MediaRange = segmentRange_;
+            awaitingMedia_ = false;
+        }
+        if (segmentRange_)
+            nextFrom_ = segmentRange_->From + segmentRange_->Length;
+        segmentRange_.reset();
+        return Done{};
+    }
+
+    std::string_view text_;
+    PlaylistLinks links_;
+    std::vector<std::size_t> variantCodecs_;
+    bool awaitingVariant_ = false, awaitingMedia_ = false;
+    std::optional<ByteRange> segmentRange_;
+    std::uint64_t nextFrom_ = 0;
+};
+
+// ---- DASH ----
+
+struct Tag {
+    std::string Name;
+    std::map<std::string, Attribute> Attrs;
+    bool Closing = false, Empty = false;
+};
+
+std::string Unescaped(std::string_view text)
+{
+    static constexpr std::pair<std::string_view, char> kEntities[] = {
+        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto entity = std::find_if(std::begin(kEntities), std::end(kEntities),
+                                         [&](const auto& e) { return text.substr(i).starts_with(e.first); });
+        if (text[i] == '&' && entity != std::end(kEntities)) {
+            out += entity->second;
+            i += entity->first.size() - 1;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// The local name: "mpd:BaseURL" is BaseURL.
+std::string LocalName(std::string_view name)
+{
+    const std::size_t colon = name.find(':');
+    return std::string(colon == std::string_view::npos ? name : name.substr(colon + 1));
+}
+
+std::optional<Tag> ParseTag(std::string_view text, std::uint64_t offset)
+{
+    Tag tag;
+    std::size_t at = 1;
+    tag.Closing = at < text.size() && text[at] == '/';
+    at += tag.Closing ? 1 : 0;
+    const std::size_t nameEnd = std::min(text.find_first_of(" \t\r\n/>", at), text.size());
+    tag.Name = LocalName(text.substr(at, nameEnd - at));
+    tag.Empty = text.ends_with("/>");
+    at = nameEnd;
+    while (true) {
+        const std::size_t eq = text.find('=', at);
+        if (eq == std::string_view::npos)
+            break;
+        const std::size_t nameFrom = text.find_first_not_of(" \t\r\n", at);
+        const std::size_t quote = text.find_first_of("\"'", eq);
+        if (quote == std::string_view::npos)
+            return std::nullopt;
+        const std::size_t close = text.find(text[quote], quote + 1);
+        if (close == std::string_view::npos)
+            return std::nullopt;
+        std::string_view name = text.substr(nameFrom, eq - nameFrom);
+        while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back())))
+            name.remove_suffix(1);
+        tag.Attrs[LocalName(name)] = {std::string(text.substr(quote + 1, close - quote - 1)), offset + quote + 1};
+        at = close + 1;
+    }
+    return tag;
+}
+
+// What a level of the manifest sets for the representations below it.
+struct Level {
+    std::string Name;
+    std::optional<std::string> BaseUrl;
+    std::optional<std::size_t> Codecs;
+    std::map<std::string, std::string> Template; // SegmentTemplate's attributes
+    std::optional<std::uint64_t> FirstTime;      // its timeline's first S@t
+    std::optional<std::string> InitUrl, InitRange, FirstListMedia, FirstListRange;
+    bool InBaseFile = false; // SegmentBase or SegmentList: the segments are the BaseURL's file, or ranges of it
+};
+
+// $RepresentationID$, $Bandwidth$, $Number$ and $Time$ (with a %0Nd width), and $$.
+std::optional<std::string> Expand(std::string_view pattern, const std::map<std::string, std::string>& values)
+{
+    std::string out;
+    for (std::size_t at = 0; at < pattern.size();) {
+        const std::size_t open = pattern.find('$', at);
+        out += pattern.substr(at, open - at);
+        if (open == std::string_view::npos)
+            break;
+        const std::size_t close = pattern.find('$', open + 1);
+        if (close == std::string_view::npos)
+            return std::nullopt;
+        const std::string_view name = pattern.substr(open + 1, close - open - 1);
+        at = close + 1;
+        if (name.empty()) {
+            out += '$';
+            continue;
+        }
+        const std::size_t percent = name.find('%');
+        const auto value = values.find(std::string(name.substr(0, percent)));
+        if (value == values.end())
+            return std::nullopt;
+        std::string text = value->second;
+        if (percent != std::string_view::npos) {
+            const auto width = Number(name.substr(percent + 1).substr(0, name.size() - percent - 2));
+            if (!width || !name.ends_with('d') || *width > 32)
+                return std::nullopt;
+            text.insert(0, std::size_t(*width) > text.size() ? std::size_t(*width) - text.size() : 0, '0');
+        }
+        out += text;
+    }
+    return out;
+}
+
+// "a-b", inclusive.
+std::optional<ByteRange> DashRange(std::string_view text)
+{
+    const std::size_t dash = text.find('-');
+    const auto from = Number(text.substr(0, dash));
+    const auto last = dash == std::string_view::npos ? std::nullopt : Number(text.substr(dash + 1));
+    if (!from || !last || *last < *from)
+        return std::nullopt;
+    return ByteRange{*from, *last - *from + 1};
+}
+
+class DashReader {
+public:
+    explicit DashReader(std::string_view text) : text_(text) {}
+
+    Result<PlaylistLinks> Run()
+    {
+        links_.Dash = true;
+        std::size_t at = BomLength(text_);
+        bool sawMpd = false;
+        while ((at = text_.find('<', at)) != std::string_view::npos) {
+            if (text_.substr(at).starts_with("<!--") || text_.substr(at).starts_with("<![CDATA[")) {
+                const bool comment = text_[at + 2] == '-';
+                const std::size_t end = text_.find(comment ? "-->" : "]]>", at);
+                at = end == std::string_view::npos ? text_.size() : end + 3;
+                continue;
+            }
+            const std::size_t end = text_.find('>', at);
+            if (end == std::string_view::npos)
+                return NotPlaylist("a tag is cut short");
+            const auto tag = ParseTag(text_.substr(at, end + 1 - at), at);
+            if (!tag)
+                return NotPlaylist("a tag's attribute is not quoted");
+            at = end + 1;
+            sawMpd = sawMpd || tag->Name == "MPD";
+            if (auto read = Element(*tag, at); !read)
+                return read.Error();
+        }
+        if (!sawMpd)
+            return NotPlaylist("it has no MPD element");
+        return std::move(links_);
+    }
+
+private:
+    Status Element(const Tag& tag, std::size_t after)
+    {
+        if (tag.Name.empty() || tag.Name[0] == '?' || tag.Name[0] == '!')
+            return Done{};
+        if (tag.Closing)
+            return Close(tag.Name);
+        if (tag.Name == "MPD" || tag.Name == "Period" || tag.Name == "AdaptationSet" || tag.Name == "Representation")
+            Open(tag);
+        else if (!levels_.empty())
+            Child(tag, after);
+        if (tag.Empty)
+            return Close(tag.Name);
+        return Done{};
+    }
+
+    void Open(const Tag& tag)
+    {
+        Level level;
+        level.Name = tag.Name;
+        if (const auto codecs = tag.Attrs.find("codecs"); codecs != tag.Attrs.end()) {
+            links_.Codecs.push_back({codecs->second.Offset, codecs->second.Value});
+            level.Codecs = links_.Codecs.size() - 1;
+        }
+        for (const char* name : {"id", "bandwidth"})
+            if (const auto a = tag.Attrs.find(name); a != tag.Attrs.end())
+                level.Template[std::string("@") + name] = a->second.Value;
+        levels_.push_back(std::move(level));
+    }
+
+    void Child(const Tag& tag, std::size_t after)
+    {
+        Level& level = levels_.back();
+        const auto attr = [&](const char* name) -> std::optional<std::string> {
+            const auto a = tag.Attrs.find(name);
+            return a == tag.Attrs.end() ? std::nullopt : std::optional(Unescaped(a->second.Value));
+        };
+        if (tag.Name == "BaseURL" && !tag.Empty) {
+            const std::size_t end = text_.find('<', after);
+            std::string url = Unescaped(text_.substr(after, end - after));
+            url.erase(0, url.find_first_not_of(" \t\r\n"));
+            url.erase(url.find_last_not_of(" \t\r\n") + 1);
+            level.BaseUrl = url;
+        } else if (tag.Name == "SegmentTemplate") {
+            for (const auto& [name, value] : tag.Attrs)
+                level.Template[name] = Unescaped(value.Value);
+        } else if (tag.Name == "S" && !level.FirstTime) {
+            level.FirstTime = Number(attr("t").value_or("0"));
+        } else if (tag.Name == "SegmentBase" || tag.Name == "SegmentList") {
+            level.InBaseFile = true;
+        } else if (tag.Name == "Initialization") {
+            level.InitUrl = attr("sourceURL");
+            level.InitRange = attr("range");
+        } else if (tag.Name == "SegmentURL" && !level.FirstListMedia && !level.FirstListRange) {
+            level.FirstListMedia = attr("media");
+            level.FirstListRange = attr("mediaRange");
+        }
+    }
+
+    Status Close(const std::string& name)
+    {
+        if (levels_.empty() || levels_.back().Name != name)
+            return Done{};
+        if (name == "Representation")
+            if (auto made = Representation(); !made)
+                return made.Error();
+        levels_.pop_back();
+        return Done{};
+    }
+
+    // The inner level's value where it sets one, else the outer's.
+    template <class T> std::optional<T> Inherited(std::optional<T> Level::*member) const
+    {
+        for (auto level = levels_.rbegin(); level != levels_.rend(); ++level)
+            if ((*level).*member)
+                return (*level).*member;
+        return std::nullopt;
+    }
+
+    Status Representation()
+    {
+        std::map<std::string, std::string> values;
+        UriChain base;
+        for (const Level& level : levels_) {
+            for (const auto& [name, value] : level.Template)
+                values[name] = value;
+            if (level.BaseUrl)
+                base.push_back(*level.BaseUrl);
+        }
+        values["RepresentationID"] = values["@id"];
+        values["Bandwidth"] = values["@bandwidth"];
+        InitRef init;
+        for (const Level& level : levels_)
+            if (level.Codecs)
+                init.Codecs.push_back(*level.Codecs);
+        if (const auto url = Inherited(&Level::InitUrl)) {
+            init.Uri = base;
+            init.Uri.push_back(*url);
+        } else if (values.contains("initialization")) {
+            const auto url = Expand(values["initialization"], values);
+            if (!url)
+                return NotPlaylist("a SegmentTemplate's initialization is not a template we read");
+            init.Uri = base;
+            init.Uri.push_back(*url);
+            FirstTemplateMedia(init, values, base);
+        } else if (std::any_of(levels_.begin(), levels_.end(), [](const Level& l) { return l.InBaseFile; })) {
+            init.Uri = base;
+        } else {
+            return Done{}; // no init segment: nothing here to change
+        }
+        if (const auto range = Inherited(&Level::InitRange)) {
+            init.Range = DashRange(*range);
+            if (!init.Range)
+                return NotPlaylist("an Initialization range is not two offsets");
+        }
+        if (const auto media = Inherited(&Level::FirstListMedia)) {
+            init.FirstMedia = base;
+            init.FirstMedia->push_back(*media);
+        } else if (const auto mediaRange = Inherited(&Level::FirstListRange)) {
+            init.FirstMedia = base;
+            init.MediaRange = DashRange(*mediaRange);
+        } else if (!init.FirstMedia && init.Range) {
+            init.FirstMedia = init.Uri; // the media follow the init segment in its own file
+            init.MediaRange = ByteRange{init.Range->From + init.Range->Length, 0};
+        }
+        if (init.Uri.empty())
+            return NotPlaylist("a Representation names no file for its init segment");
+        links_.Inits.push_back(std::move(init));
+        return Done{};
+    }
+
+    void FirstTemplateMedia(InitRef& init, std::map<std::string, std::string> values, const UriChain& base) const
+    {
+        if (!values.contains("media"))
+            return;
+        values["Number"] = values.contains("startNumber") ? values["startNumber"] : "1";
+        values["Time"] = std::to_string(Inherited(&Level::FirstTime).value_or(0));
+        if (const auto media = Expand(values["media"], values)) {
+            init.FirstMedia = base;
+            init.FirstMedia->push_back(*media);
+        }
+    }
+
+    std::string_view text_;
+    PlaylistLinks links_;
+    std::vector<Level> levels_;
+};
+
+} // namespace
+
+bool IsPlaylistName(std::string_view name)
+{
+    return EndsWith(name, ".m3u8") || EndsWith(name, ".m3u") || IsDashName(name);
+}
+
+bool IsDashName(std::string_view name) { return EndsWith(name, ".mpd"); }
+
+Result<PlaylistLinks> ReadHls(std::span<const std::uint8_t> text) { return HlsReader(AsText(text)).Run(); }
+
+Result<PlaylistLinks> ReadDash(std::span<const std::uint8_t> text) { return DashReader(AsText(text)).Run(); }
+
+std::vector<CodecsElement> CodecsElements(std::string_view value)
+{
+    std::vector<CodecsElement> elements;
+    for (std::size_t at = 0; at <= value.size();) {
+        const std::size_t end = std::min(value.find(',', at), value.size());
+        std::size_t from = at;
+        while (from < end && value[from] == ' ')
+            ++from;
+        const std::string_view element = value.substr(from, end - from);
+        elements.push_back({from, std::string(element.substr(0, element.find('.')))});
+        at = end + 1;
+    }
+    return elements;
+}
+
+} // namespace velmora
