@@ -4,6 +4,8 @@
 #include "Commands.h"
 
 #include "ForPlayer.h"
+#include "Json.h"
+#include "Text.h"
 
 namespace velmora::cli {
 
@@ -18,6 +20,24 @@ void RefuseFile(const std::string& path, const Failure& failure, Context& contex
     }
     context.Counts.Add(failure.Changed ? "failed" : "refused");
     CountOutcome(context.Counts, Outcome::Refuse);
+}
+
+bool PassedOver(const Failure& failure, bool walked) { return walked && failure.Kind == FailureKind::UnsupportedTrack; }
+
+void SkipFile(const std::string& path, const Failure& failure, Context& context)
+{
+    const std::string why = ReasonOf(failure);
+    std::string text = ShowName(path) + ": skipped (" + why + ")";
+    JsonObject json;
+    json.Text("path", path).Text("action", "skipped").Text("detail", why);
+    if (const Player* player = context.Opts.For) {
+        const ForResult skipped{Outcome::Skip, std::nullopt, std::nullopt, ""};
+        text += " (" + ForText(*player, skipped) + ")";
+        json.Raw("for", ForJson(*player, skipped));
+    }
+    context.Out.Good(text, json.Done());
+    context.Counts.Add(context.Opts.Cmd == Command::Show ? "shown" : "skipped");
+    CountOutcome(context.Counts, Outcome::Skip);
 }
 
 namespace {

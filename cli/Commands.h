@@ -29,15 +29,21 @@ inline constexpr const char* kFieldNotApplied = "skipped for a field";
 Summary SummaryFor(const Options& options);
 
 // Each opens the file at `place` and names it by its path as shown.
-void ShowFile(const FilePlace& place, Context& context);
-// `walked`: the file was found by -r, where a file whose container has no
-// code for the change is passed over rather than refused.
+void ShowFile(const FilePlace& place, Context& context, bool walked = false);
+// `walked`: the file was found by -r, where a file whose video carries no
+// code that can change is passed over (PassedOver) rather than refused.
 void SetFile(const FilePlace& place, Context& context, bool walked = false);
 void RepairFile(const FilePlace& place, Context& context);
 void UndoEntry(const JournalEntry& entry, Context& context);
 
 // Records a file's runs in the journal before its first byte changes; empty without a journal.
 BeforeWrite Recorder(const std::string& path, const Context& context);
+
+// A file of the walk whose video carries no code that can change (Matroska's
+// own codec IDs, VP9 in MP4): nothing to change there, so nothing refused
+// either; said as skipped, and so counted.
+bool PassedOver(const Failure& failure, bool walked);
+void SkipFile(const std::string& path, const Failure& failure, Context& context);
 
 // The counting and reporting of a file refused before its command ran.
 void RefuseFile(const std::string& path, const Failure& failure, Context& context);

@@ -83,7 +83,7 @@ std::string InitLine(const PackageInit& init, bool look)
     }
     if (init.After.Used != init.Before.Used)
         return line + " -> " + ShowCode(*init.After.Used);
-    return line + " (already)";
+    return line + " (kept)";
 }
 
 std::string CodecsLine(const PackageCodecs& codecs)
@@ -232,10 +232,15 @@ void PackageFiles(const std::vector<std::string>& playlists, Context& context)
     change.DryRun = look || options.DryRun;
     change.JustLook = look;
     change.Force = options.Force;
+    change.CountSize = options.Summary;
     if (!look && context.Log)
         change.Approve = [&context](const std::string& path, const FileIdentity& identity,
                                     std::span<const RunChange> runs) {
             return Recorder(path, context)(identity, runs);
+        };
+    if (options.IfUsed && change.Used) // --if-used: only the init segments that have the code change
+        change.CodeFor = [&options](const HeaderCodes& codes) -> Result<std::optional<FourCC>> {
+            return codes.Used == options.IfUsed ? options.Used : std::nullopt;
         };
     if (const Player* player = options.For) {
         change.Used.reset();
@@ -256,7 +261,7 @@ void PackageFiles(const std::vector<std::string>& playlists, Context& context)
     }
     context.Out.Good(text, json);
     context.Counts.Add(look ? "shown" : ActionName(outcome->Action, false));
-    CountOutcome(context.Counts, result.Result, outcome->BytesToWrite);
+    CountOutcome(context.Counts, result.Result, outcome->BytesToWrite, outcome->PackageSize);
 }
 
 } // namespace velmora::cli

@@ -169,18 +169,6 @@ Failure WithForceHint(Failure failure)
     return failure;
 }
 
-// A file of the walk that carries no code at all (WebM, Matroska's own codec
-// IDs): nothing to change there, so nothing refused either.
-void SkipUncoded(const std::string& path, const Failure& failure, Context& context)
-{
-    const std::string why = ReasonOf(failure);
-    JsonObject object;
-    object.Text("path", path).Text("action", "skipped").Text("detail", why);
-    context.Out.Good(ShowName(path) + ": skipped (" + why + ")", object.Done());
-    context.Counts.Add("skipped");
-    CountOutcome(context.Counts, Outcome::Skip);
-}
-
 } // namespace
 
 // No byte of a file changes before its line in the journal is on the storage.
@@ -215,8 +203,8 @@ void SetFile(const FilePlace& place, Context& context, bool walked)
     change.For = options.For;
     change.Approve = Recorder(path, context);
     const auto outcome = Patch(place, change);
-    if (!outcome && walked && outcome.Error().Kind == FailureKind::UnsupportedTrack) {
-        SkipUncoded(path, outcome.Error(), context);
+    if (!outcome && PassedOver(outcome.Error(), walked)) {
+        SkipFile(path, outcome.Error(), context);
         return;
     }
     if (!outcome) {

@@ -138,10 +138,15 @@ ForResult PlanOf(const FilePlace& place, const Player& player, std::uint64_t& by
 
 } // namespace
 
-void ShowFile(const FilePlace& place, Context& context)
+void ShowFile(const FilePlace& place, Context& context, bool walked)
 {
     const std::string& path = place.Shown;
     const auto codes = Inspect(place);
+    // The census of --for counts what set would do.
+    if (!codes && context.Opts.For && PassedOver(codes.Error(), walked)) {
+        SkipFile(path, codes.Error(), context);
+        return;
+    }
     if (!codes) {
         RefuseFile(path, codes.Error(), context);
         return;

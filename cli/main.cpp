@@ -188,7 +188,7 @@ void RunOne(const Target& target, Context& context)
     }
     switch (context.Opts.Cmd) {
     case Command::Show:
-        ShowFile(*place, context);
+        ShowFile(*place, context, target.In != nullptr);
         break;
     case Command::Set:
         SetFile(*place, context, target.In != nullptr);

@@ -5,6 +5,7 @@
 // every code in the other two, though the frames are the same bytes.
 
 #include "Fixtures.h"
+#include "Missing.h"
 #include "MkvFixtures.h"
 #include "avi/AviWalk.h"
 #include "mkv/MkvWalk.h"
@@ -100,9 +101,9 @@ protected:
     {
         for (const char* tool : {"ffmpeg", "ffprobe"})
             if (!HaveTool(tool))
-                GTEST_SKIP() << tool << " is not installed (Debian package ffmpeg)";
+                VELMORA_MISSING() << tool << " is not installed (Debian package ffmpeg)";
         if (RunQuiet("ffmpeg -hide_banner -encoders | awk '{print $2}' | grep -qx " + GetParam().Encoder) != 0)
-            GTEST_SKIP() << "this ffmpeg has no encoder " << GetParam().Encoder;
+            VELMORA_MISSING() << "this ffmpeg has no encoder " << GetParam().Encoder;
         avi = dir.File("clip.avi");
         ASSERT_EQ(RunQuiet("ffmpeg -nostdin -y -f lavfi -i testsrc=size=176x144:rate=25 -t 1 " + GetParam().Args +
                            " '" + avi + "'"),
@@ -155,7 +156,7 @@ TEST_P(FirstFrameTest, OpenDmlAvi)
 TEST_P(FirstFrameTest, Matroska)
 {
     if (!HaveTool("mkvmerge"))
-        GTEST_SKIP() << "mkvmerge is not installed (Debian package mkvtoolnix)";
+        VELMORA_MISSING() << "mkvmerge is not installed (Debian package mkvtoolnix)";
     const std::string mkv = dir.File("clip.mkv");
     ASSERT_EQ(RunQuiet("mkvmerge -o '" + mkv + "' '" + avi + "'"), 0);
     // mkvmerge makes H.264 a track of Matroska's own: units with lengths of four bytes.
@@ -167,7 +168,7 @@ TEST_P(FirstFrameTest, Matroska)
 TEST_P(FirstFrameTest, Ogm)
 {
     if (!HaveTool("ogmmerge"))
-        GTEST_SKIP() << "ogmmerge is not installed (Debian package ogmtools)";
+        VELMORA_MISSING() << "ogmmerge is not installed (Debian package ogmtools)";
     const std::string ogm = dir.File("clip.ogm");
     if (RunQuiet("ogmmerge -o '" + ogm + "' '" + avi + "'") != 0)
         GTEST_SKIP() << "ogmmerge does not take this stream";
@@ -182,7 +183,7 @@ TEST(AviFirstFrame, TypeOneDvFromDvgrab)
 {
     for (const char* tool : {"ffmpeg", "dvgrab"})
         if (!HaveTool(tool))
-            GTEST_SKIP() << tool << " is not installed (Debian packages ffmpeg, dvgrab)";
+            VELMORA_MISSING() << tool << " is not installed (Debian packages ffmpeg, dvgrab)";
     fixtures::TempDir dir;
     const std::string avi = fixtures::TypeOneDvFromDvgrab(dir);
     ASSERT_FALSE(avi.empty()) << "dvgrab is installed but made no type-1 DV AVI in four tries";

@@ -5,6 +5,7 @@
 #include "BoxText.h"
 #include "Bytes.h"
 #include "Containers.h"
+#include "Missing.h"
 #include "MkvFixtures.h"
 #include "Words.h"
 #include "write/LoadedHeader.h"
@@ -76,7 +77,7 @@ protected:
     {
         for (const char* tool : {"ffmpeg", "ffprobe", "mkvmerge", "mkvinfo"})
             if (!HaveTool(tool))
-                GTEST_SKIP() << tool << " is not installed (Debian packages ffmpeg, mkvtoolnix)";
+                VELMORA_MISSING() << tool << " is not installed (Debian packages ffmpeg, mkvtoolnix)";
         avi = dir.File("clip.avi");
         ASSERT_EQ(RunQuiet("ffmpeg -nostdin -y -f lavfi -i testsrc=size=64x48:rate=10 -t 1 -c:v mpeg4 -vtag XVID '" +
                            avi + "'"),

@@ -7,6 +7,7 @@
 #include "mp4/Mp4Walk.h"
 
 #include "Fixtures.h"
+#include "Missing.h"
 
 #include "Words.h"
 
@@ -111,11 +112,11 @@ protected:
     {
         for (const char* tool : {"ffmpeg", "ffprobe", "cmp", "mediainfo", "gst-launch-1.0"})
             if (!HaveTool(tool))
-                GTEST_SKIP() << tool
-                             << " is not installed (Debian packages ffmpeg, diffutils, mediainfo, "
-                                "gstreamer1.0-tools, gstreamer1.0-plugins-good)";
+                VELMORA_MISSING() << tool
+                                  << " is not installed (Debian packages ffmpeg, diffutils, mediainfo, "
+                                     "gstreamer1.0-tools, gstreamer1.0-plugins-good)";
         if (!HaveEncoder(GetParam().encoder))
-            GTEST_SKIP() << "this ffmpeg has no " << GetParam().encoder << " encoder";
+            VELMORA_MISSING() << "this ffmpeg has no " << GetParam().encoder << " encoder";
     }
     fixtures::TempDir dir;
 };
@@ -176,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Files, Mp4RealFilesTest, ::testing::ValuesIn(kMade),
 TEST(Mp4RealFilesInBand, ASampleSpsThatDiffersRefusesHvc1)
 {
     if (!HaveTool("ffmpeg") || !HaveEncoder("libx265"))
-        GTEST_SKIP() << "no ffmpeg with libx265";
+        VELMORA_MISSING() << "no ffmpeg with libx265";
     for (const std::string movflags : {"", "-movflags frag_keyframe+empty_moov"}) {
         SCOPED_TRACE(movflags);
         fixtures::TempDir dir;
@@ -210,7 +211,7 @@ TEST(Mp4RealFilesInBand, ASampleSpsThatDiffersRefusesHvc1)
 TEST(Mp4RealFilesLarge, AGrownMdatCostsNoMoreReads)
 {
     if (!HaveTool("ffmpeg") || !HaveTool("ffprobe") || !HaveEncoder("libx265"))
-        GTEST_SKIP() << "no ffmpeg with libx265";
+        VELMORA_MISSING() << "no ffmpeg with libx265";
     fixtures::TempDir dir;
     const std::string path = dir.File("clip.mp4"), large = dir.File("large.mp4");
     ASSERT_EQ(RunQuiet("ffmpeg -nostdin -y -f lavfi -i testsrc=size=64x48:rate=10 -t 1 -c:v libx265 " + kX265 + " '" +
@@ -246,7 +247,7 @@ TEST(Mp4RealFilesLarge, AGrownMdatCostsNoMoreReads)
 TEST(Mp4RealFilesRefused, Mpeg4PartTwoAndSoundOnly)
 {
     if (!HaveTool("ffmpeg"))
-        GTEST_SKIP() << "ffmpeg is not installed";
+        VELMORA_MISSING() << "ffmpeg is not installed";
     fixtures::TempDir dir;
     const std::string video = dir.File("mpeg4.mp4"), sound = dir.File("sound.m4a");
     ASSERT_EQ(RunQuiet("ffmpeg -nostdin -y -f lavfi -i testsrc=size=64x48:rate=10 -t 1 -c:v mpeg4 '" + video + "'"), 0);

@@ -4,6 +4,7 @@
 #include "BoxText.h"
 #include "Containers.h"
 #include "Fixtures.h"
+#include "Missing.h"
 #include "Words.h"
 #include "write/LoadedHeader.h"
 
@@ -25,7 +26,7 @@ protected:
     {
         for (const char* tool : {"ffmpeg", "ffprobe"})
             if (!HaveTool(tool))
-                GTEST_SKIP() << tool << " is not installed (Debian package ffmpeg)";
+                VELMORA_MISSING() << tool << " is not installed (Debian package ffmpeg)";
         avi = dir.File("clip.avi");
         ASSERT_EQ(RunQuiet("ffmpeg -nostdin -y -f lavfi -i testsrc=size=64x48:rate=10 -t 1 -c:v mpeg4 -vtag DIVX '" +
                            avi + "'"),
@@ -60,7 +61,7 @@ TEST_F(RealFilesTest, OgmmergeOgmTakesTheNewCodeAndStaysValid)
 {
     for (const char* tool : {"ogmmerge", "oggz-validate"})
         if (!HaveTool(tool))
-            GTEST_SKIP() << tool << " is not installed (Debian packages ogmtools, oggz-tools)";
+            VELMORA_MISSING() << tool << " is not installed (Debian packages ogmtools, oggz-tools)";
     const std::string ogm = dir.File("clip.ogm");
     ASSERT_EQ(RunQuiet("ogmmerge -o '" + ogm + "' '" + avi + "'"), 0);
     ASSERT_EQ(RunQuiet("oggz-validate '" + ogm + "'"), 0);
@@ -114,7 +115,7 @@ TEST_F(RealFilesTest, OgmWithTheAudioStreamFirst)
 {
     for (const char* tool : {"ogmmerge", "oggz-validate"})
         if (!HaveTool(tool))
-            GTEST_SKIP() << tool << " is not installed (Debian packages ogmtools, oggz-tools)";
+            VELMORA_MISSING() << tool << " is not installed (Debian packages ogmtools, oggz-tools)";
     const std::string mp3 = dir.File("tone.mp3"), ogm = dir.File("audio-first.ogm");
     ASSERT_EQ(RunQuiet("ffmpeg -nostdin -y -f lavfi -i sine=duration=1 -c:a libmp3lame '" + mp3 + "'"), 0);
     ASSERT_EQ(RunQuiet("ogmmerge -o '" + ogm + "' '" + mp3 + "' -A '" + avi + "'"), 0);
@@ -134,7 +135,7 @@ TEST_F(RealFilesTest, OgmWithTheAudioStreamFirst)
 TEST_F(RealFilesTest, TypeOneDvFromDvgrabTakesANewHandlerOnly)
 {
     if (!HaveTool("dvgrab"))
-        GTEST_SKIP() << "dvgrab is not installed (Debian package dvgrab)";
+        VELMORA_MISSING() << "dvgrab is not installed (Debian package dvgrab)";
     const std::string path = fixtures::TypeOneDvFromDvgrab(dir);
     ASSERT_FALSE(path.empty()) << "dvgrab is installed but made no type-1 DV AVI in four tries";
     const Bytes before = fixtures::ReadFile(path);
@@ -180,7 +181,7 @@ class NotPatchableTest : public ::testing::TestWithParam<MadeByFfmpeg> {};
 TEST_P(NotPatchableTest, IsRefusedAndLeftAlone)
 {
     if (!HaveTool("ffmpeg"))
-        GTEST_SKIP() << "ffmpeg is not installed (Debian package ffmpeg)";
+        VELMORA_MISSING() << "ffmpeg is not installed (Debian package ffmpeg)";
     fixtures::TempDir dir;
     const std::string good = dir.File("good.avi");
     fixtures::WriteFile(good, fixtures::MakeAvi("DIVX", "DX50"));

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <set>
 
 namespace velmora {
 
@@ -132,6 +133,27 @@ public:
             if (auto write = PlaylistWrite(p))
                 writes.push_back(std::move(*write));
         return writes;
+    }
+
+    // The size of every file of the package that can be found; a media
+    // segment elsewhere, or missing, counts nothing.
+    std::uint64_t Size() const
+    {
+        std::set<std::string> paths;
+        for (const PlaylistFile& p : playlists_) {
+            paths.insert(p.Path);
+            for (const UriChain& segment : p.Links.Segments)
+                if (const auto path = Resolve(segment, FolderOf(p.Path.substr(root_.size())));
+                    std::holds_alternative<std::string>(path))
+                    paths.insert(root_ + std::get<std::string>(path));
+        }
+        for (const InitFile& i : inits_)
+            paths.insert(i.Path);
+        std::uint64_t size = 0;
+        for (const std::string& path : paths)
+            if (const auto file = File::OpenForReading(FilePlace(nullptr, path, path, false)))
+                size += file->Identity().Size;
+        return size;
     }
 
     PackageOutcome Outcome() const
@@ -511,6 +533,8 @@ Result<PackageOutcome> ChangePackage(const std::vector<std::string>& playlists, 
     if (auto loaded = walk.Load(); !loaded)
         return During(loaded.Error(), step, shown);
     PackageOutcome outcome = walk.Outcome();
+    if (change.CountSize)
+        outcome.PackageSize = walk.Size();
     auto writes = walk.Writes();
     writes.erase(std::remove_if(writes.begin(), writes.end(), [](const FileWrite& w) { return !Differs(w); }),
                  writes.end());

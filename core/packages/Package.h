@@ -38,6 +38,7 @@ struct PackageChange {
     // package. ReadStream: the choice needs the first frame's stream.
     std::function<Result<std::optional<FourCC>>(const HeaderCodes& codes)> CodeFor;
     bool ReadStream = false;
+    bool CountSize = false; // give PackageSize: every file's size is looked up
 };
 
 struct PackageInit {
@@ -61,6 +62,8 @@ struct PackageOutcome {
     std::vector<std::string> Written; // the files changed, in the order written
     std::uint64_t MediaBytesRead = 0; // of the media segments, for the in-band check
     std::uint64_t BytesToWrite = 0;   // in all the runs of every file, written or to write
+    std::uint64_t PackageSize =
+        0; // with CountSize: the playlists, init and media segments, as re-packaging writes them
 };
 
 // The playlists and init segments a playlist names, read without opening

@@ -1075,8 +1075,8 @@ class WindowsTest(CliCase):
             shutil.copyfile(made("avi"), os.path.join(top, name, "clip.avi"))
         dotted, plain = os.path.join(top, "dir.", "clip.avi"), os.path.join(top, "dir", "clip.avi")
         rc, out, err = run("set", "--no-journal", "-r", "--used", "XVID", windows_path(os.path.join(top, "dir.")))
-        self.assertEqual((rc, out.splitlines()[0]), (0, f"{windows_path(dotted)}: used DIVX -> XVID"), err)
         self.assertEqual((data(dotted)[USED_AT:USED_AT + 4], data(plain)), (b"XVID", data(made("avi"))))
+        self.assertEqual((rc, out.splitlines()[0]), (0, f"{windows_path(dotted)}: used DIVX -> XVID"), err)
         rc, out, err = run("set", "--no-journal", "-r", "--used", "DX50", top)
         self.assertEqual((rc, out.splitlines()[:2]), (0, [f"{plain}: used DIVX -> DX50", f"{dotted}: used XVID -> DX50"]),
                          err)
@@ -1087,11 +1087,12 @@ class WindowsTest(CliCase):
                 avi = self.copy("avi", f"{case}.avi")
                 name = windows_path(avi) if case == "absolute" else os.path.basename(avi)
                 journal = os.path.join(self.dir, f"{case}.jsonl")
-                rc, out, err = run("set", "--journal", journal, "--used", "XVID", name, cwd=self.dir)
-                self.assertEqual((rc, out.splitlines()[0]), (0, f"{name}: used DIVX -> XVID"), err)
+                rc, shown, err = run("set", "--journal", journal, "--used", "XVID", name, cwd=self.dir)
+                self.assertEqual(rc, 0)
                 rc, out, err = run("undo", journal, cwd="/")
                 self.assertEqual(rc, 0, out + err)
                 self.assertEqual(data(avi), data(made("avi")))
+                self.assertEqual(shown.splitlines()[0], f"{name}: used DIVX -> XVID")
 
     def test_a_reserved_device_name_is_refused_as_one(self):
         for name in ("CON.mp4", "NUL.mp4", "AUX.mp4", "COM1.mp4", "lpt9.avi", "PRN"):
@@ -1121,6 +1122,8 @@ class LinkageTest(unittest.TestCase):
 
 def encoder(name):
     """True when this ffmpeg has the video encoder `name`."""
+    if not shutil.which("ffmpeg"):
+        return False
     p = subprocess.run(["ffmpeg", "-hide_banner", "-h", f"encoder={name}"], capture_output=True, text=True)
     return p.returncode == 0 and "is not recognized" not in p.stdout + p.stderr
 
@@ -1239,8 +1242,10 @@ class PlayersTest(CliCase):
             "hvc1": self.make("hvc1.mp4", *x265, "-tag:v", "hvc1"),
             "avc3": self.make("avc3.mov", "-c:v", "libx264", "-tag:v", "avc3"),
             "avi": self.copy("avi"),
-            "mkv": self.make("h264.mkv", "-c:v", "libx264"),  # carries no FourCC: refused
+            "mkv": self.make("h264.mkv", "-c:v", "libx264"),  # carries no FourCC: passed over by -r
+            "bad": os.path.join(self.dir, "bad.mp4"),  # no movie box: refused
         }
+        write(files["bad"], b"\0\0\0\x10ftypisom\0\0\0\0" + b"\0\0\0\x08free")
         return files, {k: data(v) for k, v in files.items()}
 
     def test_apple_over_a_library_changes_what_it_must_and_counts_it(self):
@@ -1251,13 +1256,13 @@ class PlayersTest(CliCase):
         outcomes = {os.path.basename(o["path"]): (o["for"]["outcome"], o["for"]["code"]) for o in objs[:-1]}
         self.assertEqual(outcomes, {"hev1.mp4": ("change", "hvc1"), "hvc1.mp4": ("right", "hvc1"),
                                     "avc3.mov": ("change", "avc1"), "clip.avi": ("skip", "DIVX"),
-                                    "h264.mkv": ("refuse", None)}, err)
+                                    "h264.mkv": ("skip", None), "bad.mp4": ("refuse", None)}, err)
         skip = next(o for o in objs if o["path"] == files["avi"])
         self.assertEqual(skip["for"]["reason"], "a remux to MP4")
         self.assertIsNone(next(o for o in objs if o["path"] == files["hev1"])["dolby_vision"])
         shown = objs[-1]["summary"]
         self.assertEqual({k: shown[k] for k in ("files", "change", "right", "skip", "refuse")},
-                         {"files": 5, "change": 2, "right": 1, "skip": 1, "refuse": 1})
+                         {"files": 6, "change": 2, "right": 1, "skip": 2, "refuse": 1})
         self.assertEqual({k: data(v) for k, v in files.items()}, before, "show writes nothing")
 
         rc, out, err = run("set", "--for", "apple", "--summary", "-r", self.dir)
@@ -1266,18 +1271,20 @@ class PlayersTest(CliCase):
         self.assertIn(f"{files['hev1']}: used hev1 -> hvc1 (for apple: change to hvc1)", lines, err)
         self.assertIn(f"{files['hvc1']}: unchanged (already hvc1) (for apple: right)", lines, err)
         self.assertIn(f"{files['avi']}: skipped (for apple: skip, needs a remux to MP4)", lines, err)
+        self.assertIn(f"{files['mkv']}: skipped (Its video track is V_MPEG4/ISO/AVC, which carries no FourCC.) "
+                      "(for apple: skip)", lines, err)
         self.assertIn("(for apple: refuse)", err)
         self.assertEqual((probe_tag(files["hev1"]), probe_tag(files["avc3"])), ("hvc1", "avc1"))
         # The census against cmp -l: every byte written counted, the sizes of
         # the files that changed as what a remux would have written.
         written = sum(len(changed_offsets(self.copy_of(before[k]), files[k])) for k in files)
         remux = sum(len(before[k]) for k in ("hev1", "avc3"))
-        self.assertEqual(lines[-1], f"summary: 5 files, 2 change, 1 right, 1 skip, 1 refuse; {written} bytes "
+        self.assertEqual(lines[-1], f"summary: 6 files, 2 change, 1 right, 2 skip, 1 refuse; {written} bytes "
                                     f"written, {remux} bytes a remux would write")
         self.assertEqual(shown["bytes_to_write"], written)
         self.assertEqual(shown["bytes_a_remux_would_write"], remux)
-        self.assertEqual({k: data(files[k]) for k in ("hvc1", "avi", "mkv")},
-                         {k: before[k] for k in ("hvc1", "avi", "mkv")})
+        self.assertEqual({k: data(files[k]) for k in ("hvc1", "avi", "mkv", "bad")},
+                         {k: before[k] for k in ("hvc1", "avi", "mkv", "bad")})
 
     def copy_of(self, content):
         path = os.path.join(self.dir, "before-%d" % len(os.listdir(self.dir)))
@@ -1363,9 +1370,16 @@ class PackageTest(CliCase):
         before = package(pkg, "-init_seg_name", "init-$RepresentationID$.mp4")
         media = [n for n in before if n.endswith(".m4s")]
         self.assertTrue(media and "init-0.mp4" in before)
-        rc, out, _ = run("set", "--json", *how, "-r", pkg)
+        if how[0] == "--used":
+            self.assertEqual(run("set", "--no-journal", "--if-used", "avc1", *how, "-r", pkg)[0], 0)
+            self.assertEqual(folder_bytes(pkg), before, "a condition that does not hold writes nothing")
+        rc, out, _ = run("set", "--json", "--summary", *how, "-r", pkg)
         self.assertEqual(rc, 0)
         objects = [json.loads(line) for line in out.splitlines()]
+        summary = objects.pop()["summary"]
+        self.assertEqual((summary["files"], summary["change"]), (1, 1))
+        self.assertEqual(summary["bytes_a_remux_would_write"], sum(len(b) for b in before.values()),
+                         "re-packaging writes every file of the package")
         self.assertEqual(len(objects), 1, "one package, its init segment not again alone")
         self.assertEqual(objects[0]["action"], "changed")
         if how[0] == "--for":

@@ -4,6 +4,7 @@
 // ffmpeg, which a program under Wine cannot run.
 
 #include "Fixtures.h"
+#include "Missing.h"
 #include "Words.h"
 #include "write/Patch.h"
 
@@ -37,11 +38,8 @@ FourCC CodeOf(const char* text)
 TEST(WindowsRealFiles, EachIsChangedInPlaceForTheLinuxToolsToJudge)
 {
     const char* dir = std::getenv("VELMORA_REAL_FILES");
-    if (!dir || !*dir) {
-        if (const char* ci = std::getenv("CI"); ci && std::strcmp(ci, "true") == 0)
-            FAIL() << "VELMORA_REAL_FILES names no folder, and CI must run this test";
-        GTEST_SKIP() << "VELMORA_REAL_FILES names no folder of real files (the RealFiles fixture makes one)";
-    }
+    if (!dir || !*dir)
+        VELMORA_MISSING() << "VELMORA_REAL_FILES names no folder of real files (the RealFiles fixture makes one)";
     for (const RealCase& c : kRealCases) {
         SCOPED_TRACE(c.name);
         const std::string to = std::string(dir) + "/changed-" + c.name;
