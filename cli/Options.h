@@ -3,8 +3,8 @@
 // leaves every file as it was.
 
 #include "FourCC.h"
-#include "write/Batch.h"
 #include "Players.h"
+#include "write/Batch.h"
 
 #include <optional>
 #include <string>
