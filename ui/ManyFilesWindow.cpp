@@ -188,6 +188,8 @@ void ManyFilesWindow::Listed(std::vector<ListedFile> files)
     progress_->setRange(0, std::max(1, int(files.size())));
     progress_->setValue(files.empty() ? 1 : 0);
     status_->setText(files.empty() ? tr("No video files were found.") : tr("Reading the files…"));
+    reading_ = !files.empty();
+    UpdateButtons();
 }
 
 void ManyFilesWindow::Read(std::size_t first, std::vector<velmora::Result<velmora::HeaderCodes>> read)
@@ -204,8 +206,9 @@ void ManyFilesWindow::Read(std::size_t first, std::vector<velmora::Result<velmor
         ChoiceChanged();
     }
     progress_->setValue(int(model_.CountRead()));
+    reading_ = model_.CountRead() < model_.Count();
     UpdateButtons();
-    if (model_.CountRead() == model_.Count())
+    if (!reading_)
         status_->setText(model_.Count() == 1 ? tr("1 file read.") : tr("%1 files read.").arg(model_.Count()));
 }
 
@@ -216,13 +219,14 @@ void ManyFilesWindow::SetBusy(bool busy)
     ChoiceChanged();
 }
 
-// Apply while a row is planned for a change; Undo once an Apply wrote.
+// Apply once every file is read and while a row is planned for a change;
+// Undo once an Apply wrote.
 void ManyFilesWindow::UpdateButtons()
 {
     bool change = false;
     for (std::size_t i = 0; i < model_.Count() && !change; ++i)
         change = model_.Row(i).Plan.Result == velmora::Outcome::Change;
-    apply_->setEnabled(!busy_ && change);
+    apply_->setEnabled(!busy_ && !reading_ && change);
     undo_->setEnabled(!busy_ && journal_);
 }
 

@@ -74,6 +74,7 @@ private:
     bool busy_ = false;                 // Apply or Undo until its closing box
     bool closeWhenDone_ = false;
     bool undoing_ = false;
+    bool reading_ = true;                                // until every file listed is read
     std::unordered_map<std::string, std::size_t> rowOf_; // path to row
     std::unique_ptr<velmora::Journal> journal_;          // the last Apply's
     std::size_t planned_ = 0, changed_ = 0, failed_ = 0, same_ = 0;
