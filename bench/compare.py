@@ -146,7 +146,7 @@ for pin, where in ((False, f"{os.cpu_count()} CPUs"), (True, "pinned to 2 CPUs")
         f"{ms(r['a_s'])} / {ms(r['b_s'])}")
     add("velmora-cli", f"one file, journal on, {where}: ratio", f"{r['time_ratio']:.2f}", "≤ 1.5",
         r["time_ratio"] <= 1.5)
-r = paired([CLI, "--version"], [f"{BIN}/JournaledPatch"], max(runs, 30), run=lambda c, e: run_once(c, e, codes=(2,)))
+r = paired([CLI, "--version"], [f"{BIN}/JournaledPatch"], max(runs, 30), run=lambda c, e: run_once(c, e, codes=(0, 2)))
 add("velmora-cli", "start alone: velmora-cli --version / the C program printing its usage",
     f"{ms(r['a_s'])} / {ms(r['b_s'])} = {r['time_ratio']:.2f}")
 big = real["1 GiB"]

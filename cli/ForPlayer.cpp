@@ -87,6 +87,8 @@ void CountOutcome(Summary& counts, Outcome outcome, std::uint64_t bytes, std::ui
         counts.Add(kRemux, fileSize);
 }
 
+void CountFile(Summary& counts) { counts.Add(kFiles); }
+
 void PrintSummary(Output& out, const Summary& counts, const Options& options)
 {
     const char* bytesKey = Writes(options) ? "bytes_written" : "bytes_to_write";

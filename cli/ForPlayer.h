@@ -31,6 +31,8 @@ void TrackSummary(Summary& counts);
 // Counts one file: its outcome, the bytes written or to write, and its size
 // where it changes or would change, which a remux would write whole.
 void CountOutcome(Summary& counts, Outcome outcome, std::uint64_t bytes = 0, std::uint64_t fileSize = 0);
+// Counts a file shown with no player, which has no outcome.
+void CountFile(Summary& counts);
 // The census after the closing line: text, or one JSON object.
 void PrintSummary(Output& out, const Summary& counts, const Options& options);
 

@@ -32,7 +32,7 @@ struct CommandRow {
 constexpr CommandRow kCommands[] = {
     {Command::Show, "show", kShow, "[OPTION]... FILE...",
      "one line per file: its format, the used code and, for AVI, the\ndescription code, then what the stream is"},
-    {Command::Set, "set", kSet, "--used CODE|--descr CODE [OPTION]... FILE...",
+    {Command::Set, "set", kSet, "--used CODE|--descr CODE|--for PLAYER [OPTION]... FILE...",
      "changes only the codes named; every other byte stays; keeps an undo\njournal"},
     {Command::Repair, "repair", kRepair, "[OPTION]... FILE...",
      "completes a change of the code that was cut short in an OGM page or\nunder Matroska CRC-32s, as its journal "

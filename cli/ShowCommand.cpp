@@ -72,9 +72,12 @@ std::string StreamJson(const StreamInfo& stream)
                 stream.Kind == StreamKind::NotRecognised ? "not recognised" : std::string(KindName(stream.Kind)));
     if (stream.Kind == StreamKind::NotRecognised)
         return object.Done();
-    object.Text("profile", stream.Profile)
-        .Bool("b_frames", stream.BFrames)
-        .Bool("qpel", stream.Qpel)
+    object.Text("profile", stream.Profile);
+    if (stream.BFrames)
+        object.Bool("b_frames", *stream.BFrames);
+    else
+        object.Null("b_frames"); // the first frame cannot tell
+    object.Bool("qpel", stream.Qpel)
         .Bool("gmc", stream.Gmc)
         .Bool("interlaced", stream.Interlaced)
         .Bool("packed", stream.Packed)
@@ -121,19 +124,45 @@ JsonObject JsonLine(const std::string& path, const HeaderCodes& codes)
     return object;
 }
 
-// What the player's plan would make of the file, as set --for --dry-run
-// finds it, with the bytes it would write and the file's size.
-ForResult PlanOf(const FilePlace& place, const Player& player, std::uint64_t& bytes, std::uint64_t& size)
+Result<PatchOutcome> LookFor(const FilePlace& place, const Player& player)
 {
     CodeChange look;
     look.DryRun = look.JustLook = true;
     look.For = &player;
-    const auto outcome = Patch(place, look);
+    return Patch(place, look);
+}
+
+// What the player's plan would make of the file, as set --for --dry-run
+// finds it, with the bytes it would write and the file's size.
+ForResult PlanOf(const FilePlace& place, const Player& player, std::uint64_t& bytes, std::uint64_t& size)
+{
+    const auto outcome = LookFor(place, player);
     if (!outcome)
         return ForRefused(outcome.Error());
     bytes = outcome->BytesToWrite;
     size = outcome->FileSize;
     return ForOf(*outcome);
+}
+
+// A file whose header could not be read that the player skips all the same
+// (a Matroska track without a code, for Apple's players): its line; false
+// where the player does not skip it.
+bool ShowSkippedUnread(const FilePlace& place, const Player& player, Context& context)
+{
+    const auto outcome = LookFor(place, player);
+    if (!outcome || outcome->Action != PatchAction::Skipped)
+        return false;
+    const std::string& path = place.Shown;
+    const ForResult plan = ForOf(*outcome);
+    context.Out.Good(ShowName(path) + ": " + FormatName(outcome->Before) + "; " + ForText(player, plan),
+                     JsonObject()
+                         .Text("path", path)
+                         .Text("format", FormatName(outcome->Before))
+                         .Raw("for", ForJson(player, plan))
+                         .Done());
+    context.Counts.Add("shown");
+    CountOutcome(context.Counts, Outcome::Skip);
+    return true;
 }
 
 } // namespace
@@ -142,7 +171,10 @@ void ShowFile(const FilePlace& place, Context& context, bool walked)
 {
     const std::string& path = place.Shown;
     const auto codes = Inspect(place);
-    // The census of --for counts what set would do.
+    const Player* player = context.Opts.For;
+    if (!codes && player && ShowSkippedUnread(place, *player, context))
+        return;
+    // The census of --for counts what set -r would do.
     if (!codes && context.Opts.For && PassedOver(codes.Error(), walked)) {
         SkipFile(path, codes.Error(), context);
         return;
@@ -151,11 +183,10 @@ void ShowFile(const FilePlace& place, Context& context, bool walked)
         RefuseFile(path, codes.Error(), context);
         return;
     }
-    const Player* player = context.Opts.For;
     if (!player) {
         context.Out.Good(TextLine(path, *codes), JsonLine(path, *codes).Done());
         context.Counts.Add("shown");
-        CountOutcome(context.Counts, Outcome::Right);
+        CountFile(context.Counts); // no player: nothing to change, so no outcome
         return;
     }
     std::uint64_t bytes = 0, size = 0;

@@ -12,6 +12,7 @@
 #include "Packages.h"
 #include "Text.h"
 #include "Walk.h"
+#include "Words.h"
 #include "journal/JournalPlace.h"
 #include "write/Batch.h"
 
@@ -250,6 +251,8 @@ Result<std::vector<JournalEntry>> RepairRecords(const Options& options)
         auto contents = ReadJournal(path);
         if (!contents && options.Journal)
             return contents.Error();
+        if (contents && contents->OthersFile && options.Journal)
+            return Fail(FailureKind::NoAccess, Say(WordsId::JournalOthers, {FileName(path)}));
         // An undone journal's change is no longer the file's: it explains nothing.
         if (contents && !contents->OthersFile && !contents->Undone)
             entries.insert(entries.end(), contents->Entries.begin(), contents->Entries.end());

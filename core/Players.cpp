@@ -9,10 +9,15 @@ namespace velmora {
 
 namespace {
 
+constexpr HeaderFormat kMp4[] = {HeaderFormat::Mp4};
+constexpr HeaderFormat kAvi[] = {HeaderFormat::Avi};
+
 const std::array kPlayers{
     Player{"apple", WordsId::PlayerApple, players::AppleDevices,
-           "hvc1 (HEVC), avc1 (H.264), dvh1 (Dolby Vision 5), hvc1 (Dolby Vision 8), avc1 (Dolby Vision 9)", false},
-    Player{"divx", WordsId::PlayerDivx, players::DivxPlayers, "DX50, description divx (MPEG-4 Part 2 in AVI)", true},
+           "hvc1 (HEVC), avc1 (H.264), dvh1 (Dolby Vision 5), hvc1 (Dolby Vision 8), avc1 (Dolby Vision 9)", false,
+           kMp4},
+    Player{"divx", WordsId::PlayerDivx, players::DivxPlayers, "DX50, description divx (MPEG-4 Part 2 in AVI)", true,
+           kAvi},
 };
 
 } // namespace
@@ -38,6 +43,20 @@ std::string_view OutcomeName(Outcome outcome)
         return "refuse";
     }
     return "refuse";
+}
+
+std::optional<PlayerPlan> SkipUnread(const Player& player, const Failure& failure, HeaderFormat format)
+{
+    const bool ofContent = failure.Kind == FailureKind::UnsupportedTrack || failure.Kind == FailureKind::NoVideoStream;
+    if (!ofContent || std::find(player.Plays.begin(), player.Plays.end(), format) != player.Plays.end())
+        return std::nullopt;
+    HeaderCodes codes;
+    codes.Format = format;
+    codes.Name = ContainerOf(format).Name;
+    PlayerPlan plan = player.Plan(codes, {});
+    if (plan.Result != Outcome::Skip)
+        return std::nullopt;
+    return plan;
 }
 
 namespace players {

@@ -28,14 +28,20 @@ struct Player {
     std::string_view Name; // "apple", "divx": the --for argument and JSON "player"
     WordsId Title;         // "Apple devices", "DivX players"
     PlayerPlan (*Plan)(const HeaderCodes& codes, const StreamInfo& stream);
-    std::string_view Wants;  // the codes it wants, for a tooltip: "hvc1 (HEVC), avc1 (H.264)"
-    bool ReadsStream = true; // the plan looks at the first frame; else the codes alone decide
+    std::string_view Wants;              // the codes it wants, for a tooltip: "hvc1 (HEVC), avc1 (H.264)"
+    bool ReadsStream = true;             // the plan looks at the first frame; else the codes alone decide
+    std::span<const HeaderFormat> Plays; // the containers it plays at all
 };
 
 std::span<const Player> Players();
 
 // Null for an unknown name.
 const Player* PlayerNamed(std::string_view name);
+
+// A file whose header cannot be read for a reason of its own content (its
+// video carries no code, it has no video), in a container the player does
+// not play: the player's skip, with what the file needs instead; none else.
+std::optional<PlayerPlan> SkipUnread(const Player& player, const Failure& failure, HeaderFormat format);
 
 // "change", "right", "skip", "refuse": the JSON outcome and the text's word.
 std::string_view OutcomeName(Outcome outcome);

@@ -67,13 +67,22 @@ constexpr WordsTemplate kTemplates[] = {
                                                          "where %2 are needed.")},
     {TooShortForPart, QT_TRANSLATE_NOOP("FailureWords", "The file is too short for its %1: it has %2 bytes where %3 "
                                                         "are needed.")},
-    {BeyondFirstBytes, QT_TRANSLATE_NOOP("FailureWords", "The end of its %1 lies beyond the first 65536 bytes of the "
-                                                         "file.")},
-    // The parts of a header, as %1 of TooShortForPart and BeyondFirstBytes.
+    {HeaderReadBound, QT_TRANSLATE_NOOP("FailureWords", "Its %1 would need more than %2 bytes read beyond the "
+                                                        "first 65536 of the file, more than Velmora reads.")},
+    {HeaderWalkBound, QT_TRANSLATE_NOOP("FailureWords", "More than %2 %3 of its %1 come before its video "
+                                                        "stream's; Velmora walks no more.")},
+    {RepairBeyondPrefix, QT_TRANSLATE_NOOP("FailureWords", "Its checksum at offset %1 lies apart from the "
+                                                           "header's first bytes, where repair does not mend.")},
+    {MkvTracksTooLong, QT_TRANSLATE_NOOP("FailureWords", "A CRC-32 covers its Tracks element of %1 bytes, more "
+                                                         "than the %2 that Velmora reads at once to check it.")},
+    // The parts of a header, as %1 of TooShortForPart, HeaderReadBound and HeaderWalkBound.
     {PartAvi, QT_TRANSLATE_NOOP("FailureWords", "AVI header")},
     {PartOgg, QT_TRANSLATE_NOOP("FailureWords", "Ogg stream headers")},
     {PartMkv, QT_TRANSLATE_NOOP("FailureWords", "Matroska header")},
     {PartMp4, QT_TRANSLATE_NOOP("FailureWords", "MP4 header")},
+    {WalkChunks, QT_TRANSLATE_NOOP("FailureWords", "chunks")},
+    {WalkElements, QT_TRANSLATE_NOOP("FailureWords", "elements")},
+    {WalkPages, QT_TRANSLATE_NOOP("FailureWords", "Ogg pages")},
 
     {AviNoVideo, QT_TRANSLATE_NOOP("FailureWords", "Its header holds no video stream.")},
     {AviNoVideoHas, QT_TRANSLATE_NOOP("FailureWords", "Its header holds no video stream: it has the streams %1.")},

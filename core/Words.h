@@ -58,11 +58,17 @@ enum class WordsId : std::uint16_t {
     // Too short, and the parts of a header that may be cut off.
     TooShortForVideo,
     TooShortForPart,
-    BeyondFirstBytes,
+    HeaderReadBound,
+    HeaderWalkBound,
+    RepairBeyondPrefix,
+    MkvTracksTooLong,
     PartAvi,
     PartOgg,
     PartMkv,
     PartMp4,
+    WalkChunks, // what a walk counts, as %3 of HeaderWalkBound
+    WalkElements,
+    WalkPages,
     // No video stream.
     AviNoVideo,
     AviNoVideoHas,

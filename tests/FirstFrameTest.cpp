@@ -30,7 +30,8 @@ struct MadeStream {
     std::string Encoder; // what ffmpeg -encoders must list
     std::string Args;    // the video options
     StreamKind Kind;
-    bool BFrames = false, Qpel = false, Gmc = false;
+    std::optional<bool> BFrames = false; // none: the first frame cannot tell
+    bool Qpel = false, Gmc = false;
     std::string EncoderPrefix = {}; // of the user-data string
 };
 
@@ -44,13 +45,15 @@ const MadeStream kMade[] = {
     {"XvidBFrames", "libxvid", "-c:v libxvid -bf 2 -vtag XVID", StreamKind::Mpeg4Part2, true, false, false, "XviD"},
     {"XvidQpel", "libxvid", "-c:v libxvid -flags +qpel -vtag XVID", StreamKind::Mpeg4Part2, false, true},
     {"XvidGmc", "libxvid", "-c:v libxvid -gmc 1 -vtag XVID", StreamKind::Mpeg4Part2, false, false, true},
-    {"X264", "libx264", "-c:v libx264 -vtag H264", StreamKind::H264},
-    {"X265", "libx265", "-c:v libx265 -vtag HEVC", StreamKind::Hevc},
+    {"X264", "libx264", "-c:v libx264 -vtag H264", StreamKind::H264, true},
+    {"X264NoBFrames", "libx264", "-c:v libx264 -bf 0 -vtag H264", StreamKind::H264},
+    {"X265", "libx265", "-c:v libx265 -vtag HEVC", StreamKind::Hevc, true},
+    {"X265NoBFrames", "libx265", "-c:v libx265 -bf 0 -vtag HEVC", StreamKind::Hevc},
     {"Mjpeg", "mjpeg", "-c:v mjpeg -pix_fmt yuvj420p", StreamKind::Mjpeg},
-    {"Mpeg2", "mpeg2video", "-c:v mpeg2video", StreamKind::Mpeg2Video},
-    {"Mpeg1", "mpeg1video", "-c:v mpeg1video", StreamKind::Mpeg1Video},
+    {"Mpeg2", "mpeg2video", "-c:v mpeg2video", StreamKind::Mpeg2Video, std::nullopt},
+    {"Mpeg1", "mpeg1video", "-c:v mpeg1video", StreamKind::Mpeg1Video, std::nullopt},
     {"Dv", "dvvideo", "-c:v dvvideo -s 720x576 -r 25 -pix_fmt yuv420p", StreamKind::Dv},
-    {"Huffyuv", "huffyuv", "-c:v huffyuv -pix_fmt yuv422p", StreamKind::NotRecognised},
+    {"Huffyuv", "huffyuv", "-c:v huffyuv -pix_fmt yuv422p", StreamKind::NotRecognised, std::nullopt},
 };
 
 std::string Probe(const std::string& path, const std::string& entry)
@@ -129,6 +132,9 @@ protected:
             EXPECT_EQ(info.Profile.substr(0, info.Profile.find('@')), profile) << path;
         }
         EXPECT_EQ(info.BFrames, GetParam().BFrames) << path;
+        if (info.BFrames == false) { // never a false "no": ffprobe finds no reordering either
+            EXPECT_EQ(Probe(avi, "has_b_frames"), "0") << path;
+        }
         EXPECT_EQ(info.Qpel, GetParam().Qpel) << path;
         EXPECT_EQ(info.Gmc, GetParam().Gmc) << path;
         EXPECT_TRUE(info.Encoder.starts_with(GetParam().EncoderPrefix)) << path << ": " << info.Encoder;

@@ -304,4 +304,14 @@ std::string ProbeTag(const std::string& path)
                   path + "'");
 }
 
+std::string TonesThenVideo(int count)
+{
+    std::string inputs, maps;
+    for (int i = 0; i < count; ++i) {
+        inputs += " -f lavfi -i sine=duration=1:frequency=" + std::to_string(200 + 10 * i);
+        maps += " -map " + std::to_string(i) + ":a";
+    }
+    return inputs + " -f lavfi -i testsrc=size=64x48:rate=10 -t 1" + maps + " -map " + std::to_string(count) + ":v";
+}
+
 } // namespace fixtures

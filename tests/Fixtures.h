@@ -73,6 +73,8 @@ int RunQuiet(const std::string& command);
 std::string Output(const std::string& command);
 // The code of a file's first video stream as ffprobe reads it: "XVID".
 std::string ProbeTag(const std::string& path);
+// ffmpeg inputs: `count` tones, then a small test picture, mapped tones first.
+std::string TonesThenVideo(int count);
 
 // A type-1 DV AVI ("iavs", one interleaved stream) that dvgrab makes in
 // `dir` from a second of DV that ffmpeg makes; empty when it made none.

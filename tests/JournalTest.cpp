@@ -447,8 +447,17 @@ TEST(JournalFaults, EveryFolderCheckReadAndSyncThatFailsIsSaid)
                             << ReasonOf(record.Error());
                     }
                 }
+                const Bytes olderBytes = fixtures::ReadFile(older);
+                const bool appended =
+                    Journal(older).Record({"/c.avi", {1, 4, 0, 5, {}, {}, {}}, {{188, {1}, {2}}}, "/"}).Ok();
                 const auto last = LastJournalPath(folder);
                 Sys() = RealSysCalls();
+                // A journal appended to is never removed, and cut back to what it held where its line failed.
+                const Bytes olderNow = fixtures::ReadFile(older);
+                EXPECT_EQ(
+                    Bytes(olderNow.begin(), olderNow.begin() + long(std::min(olderNow.size(), olderBytes.size()))),
+                    olderBytes);
+                EXPECT_EQ(olderNow.size() > olderBytes.size(), appended);
                 if (last.Ok()) {
                     EXPECT_EQ(*last, recorded ? *made : older);
                 } else {

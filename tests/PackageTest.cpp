@@ -132,7 +132,8 @@ TEST(PackageTest, RefusedWholeBeforeAnyWrite)
          [](Package&) {}, "its stream changes parameter sets in band"},
         {"codecs of another code", SampleOf({IdrSlice()}), avc, [](Package&) {}, "gives the codecs"},
         {"a missing media segment", SampleOf({IdrSlice()}), kMaster,
-         [](Package& p) { std::filesystem::remove(p.dir.File("seg1.m4s")); }, "\"seg1.m4s\", which is missing"},
+         [](Package& p) { std::filesystem::remove(p.dir.File("seg1.m4s")); },
+         "v.m3u8\" names \"seg1.m4s\", which is missing"},
         {"a missing media playlist", SampleOf({IdrSlice()}), kMaster,
          [](Package& p) { std::filesystem::remove(p.dir.File("v.m3u8")); }, "\"v.m3u8\", which is missing"},
     };

@@ -261,4 +261,18 @@ TEST(PlayersTable, NamesAreUniqueAndFound)
     EXPECT_EQ(PlayerNamed("Apple"), nullptr);
 }
 
+// A file whose header cannot be read is skipped only for a reason of its
+// content, in a container the player does not play; damage stays a refusal.
+TEST(PlayersTable, SkipsAnUnreadFileOnlyWhereThePlayerPlaysNoneOfItsKind)
+{
+    const Player& apple = *PlayerNamed("apple");
+    const auto noCode = Fail(FailureKind::UnsupportedTrack, "no FourCC");
+    const auto skipped = SkipUnread(apple, noCode, HeaderFormat::Mkv);
+    ASSERT_TRUE(skipped);
+    EXPECT_EQ(Render(skipped->Reason), "a remux to MP4");
+    EXPECT_FALSE(SkipUnread(apple, Fail(FailureKind::Damaged, "cut"), HeaderFormat::Mkv));
+    EXPECT_FALSE(SkipUnread(apple, noCode, HeaderFormat::Mp4));
+    EXPECT_FALSE(SkipUnread(*PlayerNamed("divx"), noCode, HeaderFormat::Avi));
+}
+
 } // namespace

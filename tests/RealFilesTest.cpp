@@ -2,6 +2,7 @@
 // differ, the tools read the new code, and the Ogg stream is still valid.
 
 #include "BoxText.h"
+#include "Bytes.h"
 #include "Containers.h"
 #include "Fixtures.h"
 #include "Missing.h"
@@ -107,6 +108,47 @@ TEST_F(RealFilesTest, AvisWithAudioTracks)
             ASSERT_FALSE(changed.empty());
             EXPECT_GT(changed[0], 188u) << "the codes are not at the first stream's places";
         }
+        EXPECT_EQ(ProbeTag(path), "XVID");
+    }
+}
+
+// The first video stream's two code fields, found by walking the chunks here
+// without the core: the strh handler and the strf compression of the first
+// "vids" stream list (ffmpeg writes strh first and strf right after it).
+std::vector<std::pair<std::size_t, std::size_t>> AviCodeFields(const Bytes& b)
+{
+    const std::size_t hdrlEnd = 20 + ReadLe32(b, 16);
+    for (std::size_t at = 24; at + 8 <= hdrlEnd; at += 8 + ((ReadLe32(b, at + 4) + 1) & ~std::size_t(1))) {
+        const std::size_t strh = at + 12;
+        if (fixtures::TagAt(b, at) != "LIST" || fixtures::TagAt(b, at + 8) != "strl" ||
+            fixtures::TagAt(b, strh + 8) != "vids")
+            continue;
+        const std::size_t strf = strh + 8 + ReadLe32(b, strh + 4);
+        return {{strh + 12, strh + 16}, {strf + 24, strf + 28}};
+    }
+    return {};
+}
+
+// ffmpeg reserves an index of 4 KiB per stream in the header, or as much as
+// asked: the video stream's list then lies past the file's first 64 KiB.
+TEST_F(RealFilesTest, AvisWhoseVideoStreamLiesPastTheFirstBytes)
+{
+    const struct {
+        const char* name;
+        std::string args;
+        std::size_t beyond;
+    } cases[] = {
+        {"24-pcm-first.avi", fixtures::TonesThenVideo(24) + " -c:a pcm_s16le", 100000},
+        {"reserved-index.avi", fixtures::TonesThenVideo(2) + " -c:a pcm_s16le -reserve_index_space 400000", 800000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.File(c.name);
+        ASSERT_EQ(RunQuiet("ffmpeg -nostdin -y" + c.args + " -c:v mpeg4 -vtag DIVX '" + path + "'"), 0);
+        const auto fields = AviCodeFields(fixtures::ReadFile(path));
+        ASSERT_EQ(fields.size(), 2u);
+        EXPECT_GT(fields[0].first, c.beyond);
+        EXPECT_EQ(PatchAndCompare(path, "XVID", "XVID"), fixtures::Ranges({fields[0], fields[1]}));
         EXPECT_EQ(ProbeTag(path), "XVID");
     }
 }

@@ -143,6 +143,35 @@ Bytes WithLengths(std::initializer_list<Bytes> units, std::size_t size)
     return all;
 }
 
+// An SPS without VUI leaves B-frames to the profile: Baseline has no B
+// slices, even where the SPS is cut; Main may have them or not, so the
+// first frame cannot tell.
+TEST(Stream, H264BFramesWithoutABitstreamRestriction)
+{
+    // seq_parameter_set_id 0, frame numbers of 4 bits, picture order type 2, one
+    // reference frame, 11 x 9 macroblocks, frames only, no cropping, no VUI.
+    const Bytes rest = {0xDA, 0x0B, 0x13, 0x90};
+    const auto sps = [&](std::uint8_t profile, const Bytes& after) {
+        Bytes body = {profile, 0xC0, 30};
+        body.insert(body.end(), after.begin(), after.end());
+        return Join({StartCode(0x67, body), StartCode(0x65, {0x88})});
+    };
+    const struct {
+        const char* name;
+        Bytes frame;
+        std::optional<bool> bFrames;
+    } cases[] = {
+        {"Baseline", sps(66, rest), false},
+        {"Main", sps(77, rest), std::nullopt},
+        {"Baseline, cut", sps(66, {0xDA}), false},
+    };
+    for (const auto& c : cases) {
+        const StreamInfo info = ReadStream(c.frame);
+        EXPECT_EQ(info.Kind, StreamKind::H264) << c.name;
+        EXPECT_EQ(info.BFrames, c.bFrames) << c.name;
+    }
+}
+
 TEST(Stream, KindsFromByteImages)
 {
     const Bytes dv = [] {

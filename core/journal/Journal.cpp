@@ -66,6 +66,14 @@ void Unlink(const std::string& path)
 }
 
 int Truncate(int fd, std::int64_t size) { return ::_chsize_s(fd, size) == 0 ? 0 : -1; }
+
+// The file's first bytes; appending writes go to the end whatever the position.
+long ReadStart(int fd, std::string& buf)
+{
+    if (::_lseeki64(fd, 0, SEEK_SET) != 0)
+        return -1;
+    return ::_read(fd, buf.data(), unsigned(buf.size()));
+}
 #else
 int OpenPath(const std::string& path, Open how)
 {
@@ -96,6 +104,8 @@ bool OwnedByOther(const struct stat& st) { return st.st_uid != ::geteuid(); }
 void Unlink(const std::string& path) { ::unlink(path.c_str()); }
 
 int Truncate(int fd, std::int64_t size) { return ::ftruncate(fd, off_t(size)); }
+
+long ReadStart(int fd, std::string& buf) { return long(::pread(fd, buf.data(), buf.size(), 0)); }
 #endif
 
 std::string Hex(std::span<const std::uint8_t> bytes)
@@ -469,20 +479,41 @@ Status Journal::OpenOnce()
     if (fd_ >= 0)
         return Done{};
     fd_ = OpenPath(path_, Open::Make);
-    sizeAtOpen_ = -1;
-    if (fd_ < 0 && errno == EEXIST) {
-        if (auto usable = CheckJournalPath(path_); !usable)
-            return usable;
+    made_ = fd_ >= 0;
+    if (fd_ < 0 && errno == EEXIST)
         fd_ = OpenPath(path_, Open::Append);
-        struct stat st {};
-        if (fd_ >= 0 && ::fstat(fd_, &st) == 0)
-            sizeAtOpen_ = std::int64_t(st.st_size);
-    }
     if (fd_ < 0)
         return ErrnoFailure(WordsId::JournalNotMade, path_);
+    auto usable = CheckTaken(fd_);
+    if (!usable) {
+        if (made_)
+            Unlink(path_);
+        ::close(std::exchange(fd_, -1));
+    }
+    return usable;
+}
+
+// The file opened is a regular file of the user's; one that was there
+// already must begin with a journal's first line (checked on the descriptor
+// itself, so no file put in its place meanwhile is taken). Notes its size.
+Status Journal::CheckTaken(int fd)
+{
     bool others = false;
-    if (auto checked = CheckOpened(fd_, path_, others); !checked)
+    if (auto checked = CheckOpened(fd, path_, others); !checked)
         return checked;
+    if (others)
+        return Fail(FailureKind::NoAccess, Say(WordsId::JournalOthers, {FileName(path_)}));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return ErrnoFailure(WordsId::JournalNotRead, path_);
+    sizeAtOpen_ = std::int64_t(st.st_size);
+    if (st.st_size == 0)
+        return Done{}; // made now, or an empty file to begin
+    std::string start(4096, '\0');
+    const long n = ReadStart(fd, start);
+    start.resize(std::size_t(n > 0 ? n : 0));
+    if (!HeadOf(start))
+        return Fail(FailureKind::UnknownFormat, Say(WordsId::JournalNotJournal, {FileName(path_)}));
     return Done{};
 }
 
@@ -493,7 +524,7 @@ void Journal::ForgetFirstWrite()
 {
     if (fd_ < 0)
         return;
-    if (sizeAtOpen_ < 0)
+    if (made_)
         Unlink(path_);
     else
         (void)Truncate(fd_, sizeAtOpen_);
@@ -513,7 +544,7 @@ Status Journal::WriteLines(bool first, const std::string& lines)
 {
     if (auto opened = OpenOnce(); !opened)
         return opened;
-    const std::string text = first && sizeAtOpen_ <= 0 ? HeadLine(command_) + lines : lines;
+    const std::string text = first && sizeAtOpen_ == 0 ? HeadLine(command_) + lines : lines;
     for (std::size_t done = 0; done < text.size();) {
         const ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR)

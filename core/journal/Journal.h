@@ -94,13 +94,15 @@ private:
     Status WriteAndSync(const std::string& lines);
     Status WriteLines(bool first, const std::string& lines);
     Status OpenOnce();
+    Status CheckTaken(int fd);
     void ForgetFirstWrite();
 
     std::string path_;
     std::string command_;
-    std::int64_t sizeAtOpen_ = -1; // what the file held before its first line of this batch; -1: made by it
-    int fd_ = -1;                  // touched only by the one thread that is writing
-    bool folderSynced_ = false;    // likewise: the folder holds the file's name for good
+    std::int64_t sizeAtOpen_ = 0; // what the file held before the first line of this batch
+    bool made_ = false;           // the file was made by this batch
+    int fd_ = -1;                 // touched only by the one thread that is writing
+    bool folderSynced_ = false;   // likewise: the folder holds the file's name for good
     std::mutex mutex_;
     std::condition_variable synced_;
     std::string pending_;

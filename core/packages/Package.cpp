@@ -19,6 +19,7 @@ enum class Access { Read, AsIfWriting, Write };
 
 struct PlaylistFile {
     std::string Path; // as opened: the package's folder, then its path in it
+    std::string Root; // that folder: of the playlist named first
     std::vector<std::uint8_t> Bytes;
     PlaylistLinks Links;
     std::vector<std::size_t> Inits; // the package's index of each of Links.Inits
@@ -31,7 +32,8 @@ struct InitFile {
     std::optional<ByteRange> MediaRange;
     std::vector<std::pair<std::size_t, std::size_t>> Codecs; // (playlist, codecs string) that describe it
     bool Video = false;
-    HeaderImage Image; // in the file's own offsets
+    std::size_t NamedBy = 0; // the playlist that named it first
+    HeaderImage Image;       // in the file's own offsets
     Regions Wanted;
     HeaderCodes Before, After;
 };
@@ -143,9 +145,9 @@ public:
         for (const PlaylistFile& p : playlists_) {
             paths.insert(p.Path);
             for (const UriChain& segment : p.Links.Segments)
-                if (const auto path = Resolve(segment, FolderOf(p.Path.substr(root_.size())));
+                if (const auto path = Resolve(segment, FolderOf(p.Path.substr(p.Root.size())));
                     std::holds_alternative<std::string>(path))
-                    paths.insert(root_ + std::get<std::string>(path));
+                    paths.insert(p.Root + std::get<std::string>(path));
         }
         for (const InitFile& i : inits_)
             paths.insert(i.Path);
@@ -214,7 +216,7 @@ private:
             return file.Error();
         if ((*file)->Identity().Size > PlaylistMaxLen)
             return Refused(Say(WordsId::PackageTooLarge, {FileName(path)}), FailureKind::UnknownFormat);
-        PlaylistFile playlist{path, std::vector<std::uint8_t>(std::size_t((*file)->Identity().Size)), {}, {}};
+        PlaylistFile playlist{path, root_, std::vector<std::uint8_t>(std::size_t((*file)->Identity().Size)), {}, {}};
         const auto got = (*file)->ReadAt(0, playlist.Bytes);
         if (!got)
             return During(got.Error(), FailureStep::Open, path);
@@ -273,7 +275,7 @@ private:
         };
         auto found = std::find_if(inits_.begin(), inits_.end(), same);
         if (found == inits_.end()) {
-            inits_.push_back({*path, ref.Range, media, ref.MediaRange, {}, false, {}, {}, {}, {}});
+            inits_.push_back({*path, ref.Range, media, ref.MediaRange, {}, false, playlist, {}, {}, {}, {}});
             found = inits_.end() - 1;
             if (auto open = Open(*path, false, from, Joined(ref.Uri)); !open)
                 return open.Error();
@@ -298,10 +300,10 @@ private:
         } else {
             auto opened = File::OpenForReading(FilePlace(nullptr, *init.Media, *init.Media, false));
             if (!opened) {
-                const std::string& from = playlists_[init.Codecs.empty() ? 0 : init.Codecs.front().first].Path;
+                const PlaylistFile& from = playlists_[init.NamedBy];
                 const WordsId id =
                     opened.Error().Kind == FailureKind::Missing ? WordsId::PackageMissing : WordsId::PackageUnreadable;
-                std::vector<Words> args{FileName(from), Literal(init.Media->substr(root_.size()))};
+                std::vector<Words> args{FileName(from.Path), Literal(init.Media->substr(from.Root.size()))};
                 if (id == WordsId::PackageUnreadable)
                     args.push_back(opened.Error().Reason);
                 return Refused(Say(id, std::move(args)), opened.Error().Kind);

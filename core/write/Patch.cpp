@@ -73,6 +73,22 @@ Result<NewCodes> Asked(const CodeChange& change, const HeaderLayout& layout, Hea
                     plan.Codes.Descr && layout.Descr ? plan.Codes.Descr : Loaded(layout.Descr)};
 }
 
+// A file the player would skip whatever its code, though its header cannot be read.
+std::optional<PatchOutcome> SkippedUnread(const Player& player, HeaderSource& source, const Failure& failure)
+{
+    std::vector<std::uint8_t> first(FormatTestLen);
+    const auto got = source.ReadAt(0, first);
+    if (!got || *got < FormatTestLen)
+        return std::nullopt;
+    auto plan = SkipUnread(player, failure, ContainerFor(first).Format);
+    if (!plan)
+        return std::nullopt;
+    PatchOutcome outcome{{}, {}, PatchAction::Skipped, {}, std::move(plan), 0, source.Size()};
+    outcome.Before.Format = outcome.After.Format = ContainerFor(first).Format;
+    outcome.Before.Name = outcome.After.Name = ContainerFor(first).Name;
+    return outcome;
+}
+
 } // namespace
 
 Result<HeaderCodes> Inspect(const FilePlace& place)
@@ -101,6 +117,9 @@ Result<PatchOutcome> Patch(const FilePlace& place, const CodeChange& change)
         return During(head.Error(), FailureStep::Open, path);
     PrefixedSource source(*file, std::move(*head));
     auto image = LoadHeader(source, {change.Thorough});
+    if (!image && change.For)
+        if (auto skipped = SkippedUnread(*change.For, source, image.Error()))
+            return *skipped;
     if (!image)
         return During(image.Error(), FailureStep::Open, path);
     const HeaderLayout& layout = image->Layout;

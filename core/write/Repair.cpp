@@ -19,23 +19,23 @@ struct Read {
     bool Sound = false; // the header opens as it is
 };
 
-// The whole header region in one read; then the usual loader, and only when
-// it refuses the file, the container's loader that lets the checksums around
-// the code fail.
+// The file's first bytes in one read, and beyond them what the loader seeks;
+// the usual loader, and only when it refuses the file, the container's
+// loader that lets the checksums around the code fail.
 Result<Read> ReadHeader(File& file)
 {
     const auto region = ReadRegion(file);
     if (!region)
         return region.Error();
     const std::vector<std::uint8_t>& head = *region;
-    MemorySource strict(head);
+    PrefixedSource strict(file, head);
     auto image = LoadHeader(strict);
     if (image)
         return Read{std::move(*image), true};
     const Container& container = ContainerFor(head);
     if (!container.LoadForRepair)
         return image.Error();
-    MemorySource lenient(head);
+    PrefixedSource lenient(file, head);
     std::vector<std::uint8_t> start;
     if (auto read = lenient.ReadUpTo(start, FormatTestLen); !read)
         return read.Error();
@@ -79,7 +79,11 @@ Result<RepairPlan> Plan(File& file, const RepairBasis& basis)
         return read.Error();
     const HeaderLayout& layout = read->Image.Layout;
     std::vector<std::uint8_t> bytes = read->Image.Read.front().Bytes; // the loader's prefix from offset 0
-    bytes.resize(std::size_t(WriteEnd(layout)));
+    // A header beyond that prefix has no torn write to mend only where no checksum covers it.
+    if (WriteEnd(layout) > bytes.size() && !read->Sound && !layout.Checksums.empty())
+        return Fail(FailureKind::UnknownFormat,
+                    Say(WordsId::RepairBeyondPrefix, {Literal(std::to_string(layout.Checksums.front().Offset))}));
+    bytes.resize(std::min<std::size_t>(bytes.size(), std::size_t(WriteEnd(layout))));
     RepairPlan plan{layout.Format, false,  ChecksumKind::OggPage, 0, 0, 0, 0, file.Identity(),
                     bytes,         layout, MendKind::None,        {}};
     if (read->Sound || layout.Checksums.empty())

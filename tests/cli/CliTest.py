@@ -1179,6 +1179,40 @@ class StreamTest(CliCase):
         self.assertEqual((stream["packed"], stream["hardware_players_may_refuse"]), (True, True))
 
 
+    @needs(encoder("libx265") and encoder("libx264"), "ffmpeg with libx265 and libx264")
+    def test_b_frames_are_what_the_parameter_sets_tell(self):
+        avi = os.path.join(self.dir, "clip.avi")
+        # MPEG-1 has no flag that rules B-pictures out: the first frame cannot tell.
+        for codec, args, expected in [("libx264", [], True), ("libx264", ["-bf", "0"], False),
+                                      ("libx265", [], True), ("libx265", ["-bf", "0"], False),
+                                      ("mpeg1video", [], None)]:
+            with self.subTest(codec=codec, args=args):
+                subprocess.run(FFMPEG + ["-f", "lavfi", "-i", "testsrc=size=64x48:rate=25", "-t", "1", "-c:v", codec,
+                                         *args, avi], check=True, capture_output=True)
+                rc, out, err = run("show", "--json", avi)
+                self.assertEqual(rc, 0, err)
+                self.assertIs(json.loads(out)["stream"]["b_frames"], expected)
+
+    def test_a_header_past_the_first_64_kib(self):
+        """24 PCM streams before the video stream put its list past 100 KB."""
+        avi = os.path.join(self.dir, "many-streams.avi")
+        tones = [arg for i in range(24) for arg in ("-f", "lavfi", "-i", f"sine=duration=1:frequency={200 + 10 * i}")]
+        maps = [arg for i in range(24) for arg in ("-map", f"{i}:a")]
+        subprocess.run(FFMPEG + tones + ["-f", "lavfi", "-i", "testsrc=size=64x48:rate=10", "-t", "1", *maps, "-map",
+                                         "24:v", "-c:a", "pcm_s16le", "-c:v", "mpeg4", "-vtag", "DIVX", avi],
+                       check=True)
+        before = os.path.join(self.dir, "before.avi")
+        shutil.copyfile(avi, before)
+        rc, out, err = run("set", "--no-journal", "--used", "XVID", "--descr", "XVID", avi)
+        self.assertEqual((rc, err), (0, ""), out)
+        offsets = changed_offsets(before, avi)
+        self.assertEqual(len(offsets), 8, offsets)
+        self.assertGreater(offsets[0], 100000)
+        for at in (offsets[0], offsets[4]):
+            self.assertEqual((data(before)[at:at + 4], data(avi)[at:at + 4]), (b"DIVX", b"XVID"))
+        self.assertEqual(probe_tag(avi), "XVID")
+
+
 @needs(encoder("libx265") and encoder("libx264"), "ffmpeg with libx265 and libx264")
 class Mp4Test(CliCase):
     def test_hev1_becomes_hvc1_in_place_and_back(self):
@@ -1186,7 +1220,7 @@ class Mp4Test(CliCase):
         before, frames = data(mp4), framemd5(mp4)
         self.assertEqual(run("show", mp4)[1],
                          f"{mp4}: MP4, used hev1 (H.265 (HEVC), parameter sets in the stream), can become hvc1, "
-                         f"stream HEVC, Rext@L1\n")
+                         f"stream HEVC, Rext@L1, B-frames\n")
         rc, out, _ = run("set", "--used", "hvc1", mp4)
         self.assertEqual((rc, out.splitlines()[0]), (0, f"{mp4}: used hev1 -> hvc1"))
         after = data(mp4)
@@ -1230,6 +1264,32 @@ class Mp4Test(CliCase):
         self.assertEqual(probe_tag(mov), "avc1")
 
 
+def dolby_vision(src, dst, code, record=None):
+    """`src`, an MP4 whose moov follows its mdat, with its first video entry
+    coded `code` and, given a (profile, level, compatibility) record, a dvvC
+    box of it appended to the entry: the boxes around grow by its size and no
+    chunk offset moves. Debian's ffmpeg writes no Dolby Vision record."""
+    data = bytearray(open(src, "rb").read())
+    path, start, end = [], 0, len(data)
+    for want, fields in ((b"moov", 0), (b"trak", 0), (b"mdia", 0), (b"minf", 0), (b"stbl", 0), (b"stsd", 8), (None, 0)):
+        at = start
+        while data[at + 4:at + 8] != want and want is not None:
+            at += int.from_bytes(data[at:at + 4], "big")
+        path.append(at)
+        start, end = at + 8 + fields, at + int.from_bytes(data[at:at + 4], "big")
+    entry = path[-1]
+    data[entry + 4:entry + 8] = code.encode()
+    if record:
+        profile, level, compatibility = record
+        payload = bytes([1, 0, (profile << 1 | level >> 5) & 0xFF, (level & 31) << 3 | 0b101, compatibility << 4])
+        box = (32).to_bytes(4, "big") + b"dvvC" + payload + bytes(19)
+        for at in path:
+            data[at:at + 4] = (int.from_bytes(data[at:at + 4], "big") + len(box)).to_bytes(4, "big")
+        data[end:end] = box
+    write(dst, data)
+    return dst
+
+
 @unittest.skipUnless(encoder("libx265") and encoder("libx264"), "needs ffmpeg with libx265 and libx264")
 class PlayersTest(CliCase):
     """--for PLAYER: each file's outcome, the census of --summary, checked
@@ -1242,10 +1302,10 @@ class PlayersTest(CliCase):
             "hvc1": self.make("hvc1.mp4", *x265, "-tag:v", "hvc1"),
             "avc3": self.make("avc3.mov", "-c:v", "libx264", "-tag:v", "avc3"),
             "avi": self.copy("avi"),
-            "mkv": self.make("h264.mkv", "-c:v", "libx264"),  # carries no FourCC: passed over by -r
-            "bad": os.path.join(self.dir, "bad.mp4"),  # no movie box: refused
+            "mkv": self.make("h264.mkv", "-c:v", "libx264"),  # carries no FourCC, and Apple plays no Matroska
         }
-        write(files["bad"], b"\0\0\0\x10ftypisom\0\0\0\0" + b"\0\0\0\x08free")
+        files["cut"] = os.path.join(self.dir, "cut.mp4")  # its moov cut off: refused
+        write(files["cut"], data(files["hev1"])[:1000])
         return files, {k: data(v) for k, v in files.items()}
 
     def test_apple_over_a_library_changes_what_it_must_and_counts_it(self):
@@ -1256,7 +1316,7 @@ class PlayersTest(CliCase):
         outcomes = {os.path.basename(o["path"]): (o["for"]["outcome"], o["for"]["code"]) for o in objs[:-1]}
         self.assertEqual(outcomes, {"hev1.mp4": ("change", "hvc1"), "hvc1.mp4": ("right", "hvc1"),
                                     "avc3.mov": ("change", "avc1"), "clip.avi": ("skip", "DIVX"),
-                                    "h264.mkv": ("skip", None), "bad.mp4": ("refuse", None)}, err)
+                                    "h264.mkv": ("skip", None), "cut.mp4": ("refuse", None)}, err)
         skip = next(o for o in objs if o["path"] == files["avi"])
         self.assertEqual(skip["for"]["reason"], "a remux to MP4")
         self.assertIsNone(next(o for o in objs if o["path"] == files["hev1"])["dolby_vision"])
@@ -1271,8 +1331,7 @@ class PlayersTest(CliCase):
         self.assertIn(f"{files['hev1']}: used hev1 -> hvc1 (for apple: change to hvc1)", lines, err)
         self.assertIn(f"{files['hvc1']}: unchanged (already hvc1) (for apple: right)", lines, err)
         self.assertIn(f"{files['avi']}: skipped (for apple: skip, needs a remux to MP4)", lines, err)
-        self.assertIn(f"{files['mkv']}: skipped (Its video track is V_MPEG4/ISO/AVC, which carries no FourCC.) "
-                      "(for apple: skip)", lines, err)
+        self.assertIn(f"{files['mkv']}: skipped (for apple: skip, needs a remux to MP4)", lines, err)
         self.assertIn("(for apple: refuse)", err)
         self.assertEqual((probe_tag(files["hev1"]), probe_tag(files["avc3"])), ("hvc1", "avc1"))
         # The census against cmp -l: every byte written counted, the sizes of
@@ -1283,8 +1342,8 @@ class PlayersTest(CliCase):
                                     f"written, {remux} bytes a remux would write")
         self.assertEqual(shown["bytes_to_write"], written)
         self.assertEqual(shown["bytes_a_remux_would_write"], remux)
-        self.assertEqual({k: data(files[k]) for k in ("hvc1", "avi", "mkv", "bad")},
-                         {k: before[k] for k in ("hvc1", "avi", "mkv", "bad")})
+        self.assertEqual({k: data(files[k]) for k in ("hvc1", "avi", "mkv", "cut")},
+                         {k: before[k] for k in ("hvc1", "avi", "mkv", "cut")})
 
     def copy_of(self, content):
         path = os.path.join(self.dir, "before-%d" % len(os.listdir(self.dir)))
@@ -1306,6 +1365,38 @@ class PlayersTest(CliCase):
                          [*range(DESCR_AT, DESCR_AT + 4), *range(USED_AT + 1, USED_AT + 4)])
         rc, out, err = run("set", "--for", "divx", avi)
         self.assertEqual((rc, out), (0, f"{avi}: unchanged (already used DX50, descr divx) (for divx: right)\n"), err)
+
+    def test_dolby_vision_by_profile(self):
+        x265 = ["-c:v", "libx265", "-x265-params", "log-level=none", "-tag:v", "hvc1"]
+        src = self.make("src.mp4", *x265)
+        dv81 = dolby_vision(src, os.path.join(self.dir, "dv81.mp4"), "hvc1", (8, 6, 1))
+        # ffprobe reads the record as it was written, and show says it.
+        probed = subprocess.run(["ffprobe", "-v", "error", "-show_streams", dv81], capture_output=True, text=True,
+                                check=True).stdout
+        self.assertIn("dv_profile=8\ndv_level=6\n", probed)
+        rc, out, err = run("show", dv81)
+        self.assertIn(", can become hev1 dvh1 dvhe, Dolby Vision 8.1, level 6, stream HEVC", out, err)
+        obj = json.loads(run("show", "--json", dv81)[1])
+        self.assertEqual({k: obj["dolby_vision"][k] for k in ("profile", "level", "compatibility")},
+                         {"profile": 8, "level": 6, "compatibility": 1})
+        cases = [  # file, code, record, command, exit status, words, the code after
+            ("dv81", "hvc1", (8, 6, 1), ["--used", "dvh1"], 0, "HDR10 fallback", "dvh1"),
+            ("dv5", "hvc1", (5, 6, 0), ["--for", "apple"], 0, "(for apple: change to dvh1)", "dvh1"),
+            ("dv5", "dvhe", (5, 6, 0), ["--used", "hev1"], 1, "wrong colours; --force writes it", "dvhe"),
+            ("dv5", "dvhe", (5, 6, 0), ["--used", "hev1", "--force"], 0, "used dvhe -> hev1", "hev1"),
+            ("dv84", "dvh1", (8, 6, 4), ["--used", "dvhe"], 1, "Safari refuses", "dvh1"),
+            ("dv84", "dvh1", (8, 6, 4), ["--for", "apple"], 0, "(for apple: change to hvc1)", "hvc1"),
+            ("bare", "dvh1", None, ["--used", "dvhe"], 1, "Dolby Vision configuration is missing", "dvh1"),
+            ("bare", "dvh1", None, ["--for", "apple"], 1, "Dolby Vision configuration is missing", "dvh1"),
+            ("bare", "hvc1", None, ["--used", "dvh1"], 1, "Dolby Vision configuration is missing", "hvc1"),
+        ]
+        for name, code, record, args, status, words, after in cases:
+            with self.subTest(name=name, args=args):
+                path = dolby_vision(src, os.path.join(self.dir, name + ".mp4"), code, record)
+                rc, out, err = run("set", "--no-journal", *args, path)
+                self.assertEqual(rc, status, err)
+                self.assertIn(words, out + err)
+                self.assertEqual(probe_tag(path), after)
 
     def test_usage_errors_name_the_players(self):
         avi = self.copy("avi")

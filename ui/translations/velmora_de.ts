@@ -195,8 +195,32 @@ velmora-cli ändert die Codes vieler Dateien im Terminal.</translation>
         <translation>Die Datei ist zu kurz für ihren %1: Sie hat %2 Bytes, nötig sind %3.</translation>
     </message>
     <message>
-        <source>The end of its %1 lies beyond the first 65536 bytes of the file.</source>
-        <translation>Ihr %1 endet erst nach den ersten 65536 Bytes der Datei.</translation>
+        <source>Its %1 would need more than %2 bytes read beyond the first 65536 of the file, more than Velmora reads.</source>
+        <translation>Für ihren %1 wären mehr als %2 Bytes nach den ersten 65536 der Datei zu lesen, mehr als Velmora liest.</translation>
+    </message>
+    <message>
+        <source>More than %2 %3 of its %1 come before its video stream&apos;s; Velmora walks no more.</source>
+        <translation>In ihrem %1 stehen mehr als %2 %3 vor denen des Videostroms; weiter geht Velmora nicht.</translation>
+    </message>
+    <message>
+        <source>chunks</source>
+        <translation>Chunks</translation>
+    </message>
+    <message>
+        <source>elements</source>
+        <translation>Elemente</translation>
+    </message>
+    <message>
+        <source>Ogg pages</source>
+        <translation>Ogg-Seiten</translation>
+    </message>
+    <message>
+        <source>Its checksum at offset %1 lies apart from the header&apos;s first bytes, where repair does not mend.</source>
+        <translation>Ihre Prüfsumme an Offset %1 liegt getrennt von den ersten Bytes des Kopfes, und dort repariert die Reparatur nicht.</translation>
+    </message>
+    <message>
+        <source>A CRC-32 covers its Tracks element of %1 bytes, more than the %2 that Velmora reads at once to check it.</source>
+        <translation>Ein CRC-32 deckt ihr Tracks-Element von %1 Bytes ab, mehr als die %2, die Velmora zur Prüfung auf einmal liest.</translation>
     </message>
     <message>
         <source>AVI header</source>

@@ -195,8 +195,32 @@ velmora-cli change les codes de nombreux fichiers depuis un terminal.</translati
         <translation>Le fichier est trop court pour son %1 : il a %2 octets là où il en faut %3.</translation>
     </message>
     <message>
-        <source>The end of its %1 lies beyond the first 65536 bytes of the file.</source>
-        <translation>La fin de son %1 se trouve au-delà des 65536 premiers octets du fichier.</translation>
+        <source>Its %1 would need more than %2 bytes read beyond the first 65536 of the file, more than Velmora reads.</source>
+        <translation>Son %1 demanderait de lire plus de %2 octets au-delà des 65536 premiers du fichier, plus que ce que Velmora lit.</translation>
+    </message>
+    <message>
+        <source>More than %2 %3 of its %1 come before its video stream&apos;s; Velmora walks no more.</source>
+        <translation>Plus de %2 %3 de son %1 précèdent celui du flux vidéo ; Velmora n’en parcourt pas davantage.</translation>
+    </message>
+    <message>
+        <source>chunks</source>
+        <translation>blocs</translation>
+    </message>
+    <message>
+        <source>elements</source>
+        <translation>éléments</translation>
+    </message>
+    <message>
+        <source>Ogg pages</source>
+        <translation>pages Ogg</translation>
+    </message>
+    <message>
+        <source>Its checksum at offset %1 lies apart from the header&apos;s first bytes, where repair does not mend.</source>
+        <translation>Sa somme de contrôle à la position %1 se trouve hors des premiers octets de l’en-tête, où la réparation ne répare pas.</translation>
+    </message>
+    <message>
+        <source>A CRC-32 covers its Tracks element of %1 bytes, more than the %2 that Velmora reads at once to check it.</source>
+        <translation>Un CRC-32 couvre son élément Tracks de %1 octets, plus que les %2 que Velmora lit d’un coup pour le vérifier.</translation>
     </message>
     <message>
         <source>AVI header</source>
