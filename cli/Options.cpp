@@ -402,6 +402,26 @@ std::variant<FourCC, std::string> ParseCode(std::string_view text)
 
 Parsed ParseArguments(int argc, const char* const argv[]) { return Reader(argc, argv).Read(); }
 
+std::vector<CommandWords> CommandTable()
+{
+    std::vector<CommandWords> rows;
+    for (const CommandRow& row : kCommands)
+        rows.push_back({row.Name, row.Usage, row.Help});
+    return rows;
+}
+
+std::vector<FlagWords> FlagTable()
+{
+    std::vector<FlagWords> rows;
+    for (const Flag& flag : kFlags) {
+        FlagWords& row = rows.emplace_back(FlagWords{flag.Long, flag.Short, flag.Value, flag.Help, {}});
+        for (const CommandRow& command : kCommands)
+            if (flag.Commands & command.Bit)
+                row.Commands.push_back(command.Name);
+    }
+    return rows;
+}
+
 std::vector<std::string> OptionValues(std::string_view longName)
 {
     std::vector<std::string> values;

@@ -4,19 +4,15 @@
 
 #include "FourCC.h"
 #include "Players.h"
+#include "write/Batch.h"
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
 namespace velmora::cli {
-
-// Files worked on at once by default, chosen by measurement (bench/RESULTS.md):
-// the workers mostly wait for the disk, first for the journal's sync, then
-// for the file's, and the more of them wait together, the more each sync
-// covers; 64 was the fastest or near it on 15 CPUs and pinned to 2.
-constexpr unsigned kDefaultJobs = 64;
 
 enum class Command { Show, Set, Repair, Undo, Codes, Journals };
 
@@ -59,6 +55,19 @@ std::variant<FourCC, std::string> ParseCode(std::string_view text);
 // The --help text, made from the table of commands and of options that the
 // parser reads, so that the two cannot disagree.
 std::string HelpText();
+
+// The same tables as the shell completions read them.
+struct CommandWords {
+    std::string_view Name, Usage, Help;
+};
+struct FlagWords {
+    std::string_view Long;
+    char Short;
+    std::string_view Value, Help; // Value: "" for a flag that takes none
+    std::vector<std::string_view> Commands;
+};
+std::vector<CommandWords> CommandTable();
+std::vector<FlagWords> FlagTable();
 
 // The values an option takes where they are a fixed set ("apple", "divx" for
 // --for), for completions; empty for any other option.

@@ -3,6 +3,7 @@
 // does.
 
 #include "Commands.h"
+#include "Completion.h"
 #include "Console.h"
 #include "FileList.h"
 #include "ForPlayer.h"
@@ -12,8 +13,8 @@
 #include "Text.h"
 #include "Walk.h"
 #include "Words.h"
-#include "Workers.h"
 #include "journal/JournalPlace.h"
+#include "write/Batch.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -265,6 +266,13 @@ int RunFiles(Options options, const std::string& command)
         auto names = ReadNames(*options.FilesFrom, options.NulSeparated);
         if (!names)
             return CannotBegin("--files-from " + QuotedArgument(*options.FilesFrom) + ": " + ReasonText(names.Error()));
+        // A list that names nothing (a search that found nothing) is no
+        // failure, but a silent success would hide a mistyped search.
+        if (names->empty() && options.Paths.empty()) {
+            PutText(stderr, "velmora-cli: --files-from " + QuotedArgument(*options.FilesFrom) +
+                                " named no file, so there was nothing to do. No file was changed.\n");
+            return kAllDone;
+        }
         options.Paths.insert(options.Paths.end(), names->begin(), names->end());
     }
     auto journal = JournalFor(options, command);
@@ -373,6 +381,14 @@ std::string CommandText(int argc, char* argv[])
 int Main(int argc, char* argv[])
 {
     SetUpConsole();
+    // Not in --help: the build writes the shells' completions with it.
+    if (argc == 3 && std::string_view(argv[1]) == "--completion") {
+        const auto script = CompletionScript(argv[2]);
+        if (!script)
+            return Usage("--completion takes bash, zsh or fish");
+        PutText(stdout, *script);
+        return kAllDone;
+    }
     const Parsed parsed = ParseArguments(argc, argv);
     if (const auto* error = std::get_if<UsageError>(&parsed))
         return Usage(error->What);

@@ -286,6 +286,7 @@ constexpr WordsTemplate kTemplates[] = {
     {DolbyLosesHdr10, QT_TRANSLATE_NOOP("FailureWords", "It is %1: coded as %2 it may lose its HDR10 fallback on "
                                                         "televisions without Dolby Vision.")},
     {FieldNotThere, QT_TRANSLATE_NOOP("FailureWords", "--%1 was not applied: %2")},
+    {TypedFieldMissing, QT_TRANSLATE_NOOP("FailureWords", "the file has no field for the codes typed")},
 
     // The system's errors in the words the C library gives them in English,
     // so that what velmora-cli prints stays as it was; the window translates them.

@@ -207,6 +207,7 @@ enum class WordsId : std::uint16_t {
     DolbyRefusedBySafari,
     DolbyLosesHdr10,
     FieldNotThere,
+    TypedFieldMissing,
     // The file system's own errors, by errno.
     ErrNoEntry,
     ErrNotDir,

@@ -811,6 +811,13 @@ class BatchTest(CliCase):
         self.assertEqual((rc, out.splitlines()[-1]), (0, "2 changed, 1 unchanged"))
         self.assertEqual(run("set", "-0", "--used", "XVID", extra)[0], 2)
 
+    def test_files_from_an_empty_list_says_so(self):
+        for listed, sep in ((b"", []), (b"\n\n", []), (b"\0", ["-0"])):
+            p = subprocess.run([*CLI, "set", *sep, "--files-from", "-", "--used", "XVID"], input=listed,
+                               capture_output=True)
+            self.assertEqual((p.returncode, p.stdout), (0, b""), listed)
+            self.assertIn(b"named no file, so there was nothing to do. No file was changed.", p.stderr)
+
     def test_help_is_made_from_the_options_it_takes(self):
         rc, out, _ = run("--help")
         self.assertEqual(rc, 0)

@@ -1,4 +1,4 @@
-#include "Workers.h"
+#include "write/Batch.h"
 
 #ifndef _WIN32
 #include <pthread.h>
@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-namespace velmora::cli {
+namespace velmora {
 
 namespace {
 
@@ -194,4 +194,4 @@ std::size_t RunWorkers(const BatchWork& work, unsigned jobs)
     return Pool(work).Run(jobs);
 }
 
-} // namespace velmora::cli
+} // namespace velmora
