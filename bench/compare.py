@@ -14,6 +14,7 @@ import subprocess
 import sys
 import time
 
+import package
 from runner import drop_cached, other_code, paired, run_once
 
 BIN = "build/bench/bench"
@@ -178,10 +179,11 @@ def script_rows(script, n, section):
     return done.stdout.splitlines()
 
 
-for line in script_rows("bench/batch.py", max(3, runs // 2), "velmora-cli batches (10,000 small AVIs, journal on)"):
-    figure, value, goal, verdict = [cell.strip() for cell in line.strip("|").split("|")]
-    add("velmora-cli batches (10,000 small AVIs, journal on)", figure, value, goal,
-        None if not verdict else verdict == "met")
+for script, n, section in (("bench/batch.py", max(3, runs // 2), "velmora-cli batches (10,000 small AVIs, journal on)"),
+                           ("bench/players.py", runs, "velmora-cli --for apple (1,000 small MP4s, journal on)")):
+    for line in script_rows(script, n, section):
+        figure, value, goal, verdict = [cell.strip() for cell in line.strip("|").split("|")]
+        add(section, figure, value, goal, None if not verdict else verdict == "met")
 
 
 # 2d. MP4 (HEVC, moov at the end) as whole velmora-cli processes: bench/mp4.py.
@@ -196,14 +198,11 @@ for line in script_rows("bench/mp4.py", runs, "MP4 (velmora-cli, HEVC, moov at t
 # 2e. An HLS/DASH package of one hour in 2-second segments: the change of the
 # whole package against re-packaging it with ffmpeg, and the bytes of the
 # media segments the change reads (bench/package.py makes it).
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import package  # noqa: E402
-
 PACKAGE = "HLS/DASH package (velmora-cli, one hour in 2-second segments)"
 pkg = package.make(work)
 repackaged = os.path.join(work, "repackaged")
 r = paired(package.repackage(pkg, repackaged), package.change("build/bench/cli/velmora-cli", pkg), runs)
-add(PACKAGE, f"media segments", f"{package.segments(pkg):,}")
+add(PACKAGE, "media segments", f"{package.segments(pkg):,}")
 add(PACKAGE, "re-package with ffmpeg -c copy -tag:v hvc1 -f hls (synced) / change in place",
     f"{ms(r['a_s'])} / {ms(r['b_s'])}")
 add(PACKAGE, "re-package / change, ratio", f"{r['time_ratio']:.0f}", "≥ 100", r["time_ratio"] >= 100)

@@ -3,7 +3,9 @@
 its moov at the end, grown to 1 MiB, 1 GiB and 16 GiB by a hole (sparse) in
 its mdat, patched to hvc1 and back. The bytes each patch reads (strace), the
 16 GiB against the 1 MiB patch time, and a remux with ffmpeg -c copy -tag:v
-hvc1 against the patch on a real 1 GiB file with a cold cache. Runs alternate,
+hvc1 against the patch on a real 1 GiB file with a cold cache; and the bytes
+a patch reads of a file of 30,000 small frames (large sample tables) and of
+ten 1920x1080 noise frames (large samples). Runs alternate,
 A first in one round and B first in the next; the figures are medians of the
 per-round ratios. The big files are deleted at the end.
 
@@ -24,6 +26,8 @@ x265 = ["-c:v", "libx265", "-x265-params", "log-level=error:pools=4"]  # hev1 is
 code = lambda i: "hvc1" if i % 2 == 0 else "hev1"  # the files start as hev1: every run writes
 rows = []
 SECTION, STRACE = "MP4 (velmora-cli, HEVC, moov at the end)", "Bytes per patch (strace)"
+# 32 KiB for the patch, 16 KiB more for the spread of sync samples it checks.
+READ_GOAL, READ_BOUND = "≤ 48 KiB read (32 + 16 for the spread)", 48 * 1024
 
 
 def add(section, figure, value, goal="", met=None):
@@ -125,10 +129,23 @@ def main():
                    + x265 + ["-preset", "ultrafast", noisy], check=True)
     subprocess.run(ffmpeg + ["-stream_loop", "-1", "-i", noisy, "-c", "copy", "-fs", str(2**30), big], check=True)
     remuxed = os.path.join(work, "remuxed-hvc1.mp4")
+    shapes = {"30,000 small frames, a sync sample every 600": (
+        ["-f", "lavfi", "-i", "testsrc=size=64x64:rate=1000", "-t", "30"], ["-x265-params", "log-level=error:keyint=600"]),
+              "ten 1920x1080 noise frames": (
+        ["-f", "lavfi", "-i", "nullsrc=size=1920x1080:rate=10,geq=random(1)*255:128:128", "-t", "1"], [])}
+    shaped = {}
+    for i, (label, (source, params)) in enumerate(shapes.items()):
+        shaped[label] = os.path.join(work, f"shape-{i}.mp4")
+        subprocess.run(ffmpeg + source + ["-c:v", "libx265", "-preset", "ultrafast"]
+                       + (params or ["-x265-params", "log-level=error"]) + [shaped[label]], check=True)
     try:
         measure(files, big, remuxed, expected)
+        for label, path in shaped.items():
+            got, reads, put = traced(path)
+            add(STRACE, f"MP4 {label} ({os.path.getsize(path):,} bytes): read in all (reads) / written",
+                f"{got:,} ({reads}) / {put}", READ_GOAL, got <= READ_BOUND)
     finally:
-        for path in [clip, noisy, big, remuxed, *files.values()]:
+        for path in [clip, noisy, big, remuxed, *files.values(), *shaped.values()]:
             if os.path.exists(path):
                 os.remove(path)
     for row in rows:
@@ -141,14 +158,14 @@ def measure(files, big, remuxed, expected):
         why = "velmora-cli refused hev1 -> hvc1: " + tried.stderr.strip().replace("|", "/")
         for section, figure, goal in ((SECTION, "16 GiB / 1 MiB patch time, paired", "≤ 1.05"),
                                       (SECTION, "1 GiB real, cold cache: faster than the remux by", "≥ 500 x"),
-                                      (STRACE, "MP4: read in all", "≤ 50 KiB")):
+                                      (STRACE, "MP4: read in all", READ_GOAL)):
             add(section, figure, why, goal, False)
         return
     subprocess.run(cli_set(files["1 MiB"])(1), check=True, stdout=subprocess.DEVNULL)
     for label, path in files.items():
         got, reads, put = traced(path)
         add(STRACE, f"MP4 {label} sparse ({os.path.getsize(path):,} bytes, moov last): read in all (reads) / written",
-            f"{got:,} ({reads}) / {put}", "≤ 50 KiB read", got <= 50 * 1024)
+            f"{got:,} ({reads}) / {put}", READ_GOAL, got <= READ_BOUND)
         if probe(path) != expected.replace("hev1", "hvc1"):  # an independent reader sees the change
             sys.exit(f"after the patch to hvc1 ffprobe reads {path} as {probe(path)}")
     ms = lambda s: f"{s * 1e3:,.2f} ms"
@@ -158,7 +175,7 @@ def measure(files, big, remuxed, expected):
     add(SECTION, "16 GiB / 1 MiB patch time, paired", f"{r:.3f}", "≤ 1.05", r <= 1.05)
     got, reads, put = traced(big)
     add(STRACE, f"MP4 1 GiB real ({os.path.getsize(big):,} bytes, moov last): read in all (reads) / written",
-        f"{got:,} ({reads}) / {put}", "≤ 50 KiB read", got <= 50 * 1024)
+        f"{got:,} ({reads}) / {put}", READ_GOAL, got <= READ_BOUND)
     remux = ["sh", "-c", 'ffmpeg -nostdin -v error -y -i "$1" -c copy -tag:v hvc1 "$2" && sync "$2"', "remux", big,
              remuxed]
     gone = lambda: os.path.exists(remuxed) and os.remove(remuxed)

@@ -11,7 +11,7 @@ namespace velmora::cli {
 
 namespace {
 
-constexpr unsigned kShow = 1, kSet = 2, kRepair = 4, kUndo = 8, kCodes = 16;
+constexpr unsigned kShow = 1, kSet = 2, kRepair = 4, kUndo = 8, kCodes = 16, kJournals = 32;
 constexpr unsigned kBatch = kShow | kSet | kRepair;
 
 // Where the journals go when --journal names none.
@@ -32,13 +32,16 @@ struct CommandRow {
 constexpr CommandRow kCommands[] = {
     {Command::Show, "show", kShow, "[OPTION]... FILE...",
      "one line per file: its format, the used code and, for AVI, the\ndescription code, then what the stream is"},
-    {Command::Set, "set", kSet, "--used CODE|--descr CODE [OPTION]... FILE...",
+    {Command::Set, "set", kSet, "--used CODE|--descr CODE|--for PLAYER [OPTION]... FILE...",
      "changes only the codes named; every other byte stays; keeps an undo\njournal"},
     {Command::Repair, "repair", kRepair, "[OPTION]... FILE...",
-     "mends a change of the code that was cut short in an OGM page or\nunder Matroska CRC-32s; refuses other damage"},
-    {Command::Undo, "undo", kUndo, "[--dry-run] [--json] [-q] [-j N] (JOURNAL | --last)",
-     "puts back the bytes a set changed, from its journal"},
+     "completes a change of the code that was cut short in an OGM page or\nunder Matroska CRC-32s, as its journal "
+     "record says; refuses damage\nno record explains"},
+    {Command::Undo, "undo", kUndo, "[--dry-run] [--json] [-q] [-j N] [--force] (JOURNAL | --last)",
+     "puts back the bytes a set changed, from its journal; --last takes the\nnewest journal not yet undone"},
     {Command::Codes, "codes", kCodes, "[--json]", "lists the codes Velmora knows, what each names and its family"},
+    {Command::Journals, "journals", kJournals, "[--json] [--remove-older-than DAYS]",
+     "lists the undo journals: when, the command, how many files, whether\nundone, the path"},
 };
 
 using Store = std::optional<std::string> (*)(Options&, std::string_view value);
@@ -63,6 +66,16 @@ std::optional<std::string> PutCode(std::optional<FourCC>& into, std::string_view
     return std::nullopt;
 }
 
+std::optional<std::string> PutDays(Options& o, std::string_view value)
+{
+    unsigned n = 0;
+    const auto [end, err] = std::from_chars(value.data(), value.data() + value.size(), n);
+    if (err != std::errc() || end != value.data() + value.size() || n > 100000)
+        return QuotedArgument(value) + ": give a number of days from 0 to 100000";
+    o.RemoveOlderThan = n;
+    return std::nullopt;
+}
+
 std::optional<std::string> PutJobs(Options& o, std::string_view value)
 {
     unsigned n = 0;
@@ -70,6 +83,22 @@ std::optional<std::string> PutJobs(Options& o, std::string_view value)
     if (err != std::errc() || end != value.data() + value.size() || n < 1 || n > 256)
         return QuotedArgument(value) + ": give a number of files at once from 1 to 256";
     o.Jobs = n;
+    return std::nullopt;
+}
+
+std::string PlayerNames(std::string_view between)
+{
+    std::string names;
+    for (const Player& player : Players())
+        names += (names.empty() ? "" : std::string(between)) + std::string(player.Name);
+    return names;
+}
+
+std::optional<std::string> PutPlayer(Options& o, std::string_view value)
+{
+    o.For = PlayerNamed(value);
+    if (!o.For)
+        return QuotedArgument(value) + ": the players are " + PlayerNames(", ");
     return std::nullopt;
 }
 
@@ -85,8 +114,16 @@ const Flag kFlags[] = {
      [](Options& o, std::string_view v) { return PutCode(o.IfUsed, v); }},
     {"if-descr", 0, "CODE", kSet, "change only files whose description code is CODE",
      [](Options& o, std::string_view v) { return PutCode(o.IfDescr, v); }},
-    {"force", 0, "", kSet,
-     "write a code even where it names another bitstream than the\none the file's first frame shows",
+    {"for", 0, "PLAYER", kShow | kSet,
+     "the codes the player wants, file by file: change, right (already\n"
+     "so), skip (it cannot play the file whatever its code) or refuse;\nPLAYER is",
+     PutPlayer},
+    {"summary", 0, "", kShow | kSet,
+     "a closing count of the outcomes and of the bytes written and\nthose a remux would write",
+     [](Options& o, std::string_view) { return o.Summary = true, std::optional<std::string>(); }},
+    {"force", 0, "", kSet | kUndo,
+     "set: write a code even where it names another bitstream than the\none the file's first frame shows; undo: "
+     "take a journal of another\nuser's",
      [](Options& o, std::string_view) { return o.Force = true, std::optional<std::string>(); }},
     {"thorough", 0, "", kSet,
      "read every sync sample of an MP4 file for parameter sets that\ndiffer, not a spread of 16",
@@ -102,13 +139,21 @@ const Flag kFlags[] = {
     {"null", '0', "", kBatch, "the names in --files-from end with a NUL byte, not a newline",
      [](Options& o, std::string_view) { return o.NulSeparated = true, std::optional<std::string>(); }},
     {"jobs", 'j', "N", kBatch | kUndo, "work on N files at once (1: one after another)", PutJobs},
-    {"journal", 0, "FILE", kSet, "keep the undo journal in FILE (default: a new file in\n" VELMORA_JOURNAL_PLACE ")",
+    {"keep-time", 'P', "", kSet, "each file keeps its modification time; undo puts it back too",
+     [](Options& o, std::string_view) { return o.KeepTime = true, std::optional<std::string>(); }},
+    {"journal", 0, "FILE", kSet | kRepair,
+     "set: keep the undo journal in FILE, a new file or a journal (default:\n"
+     "a new file in " VELMORA_JOURNAL_PLACE ");\nrepair: look for the file's record in FILE alone",
      [](Options& o, std::string_view v) { return o.Journal = std::string(v), std::optional<std::string>(); }},
     {"no-journal", 0, "", kSet, "keep no undo journal",
      [](Options& o, std::string_view) { return o.NoJournal = true, std::optional<std::string>(); }},
-    {"last", 0, "", kUndo, "undo the newest journal in the default place",
+    {"last", 0, "", kUndo, "undo the newest journal in the default place not yet undone",
      [](Options& o, std::string_view) { return o.Last = true, std::optional<std::string>(); }},
-    {"json", 0, "", kBatch | kUndo | kCodes, "one JSON object per line per file",
+    {"code", 0, "CODE", kRepair,
+     "write CODE where no journal record explains the damage but CODE\nmakes the checksum fit",
+     [](Options& o, std::string_view v) { return PutCode(o.RepairCode, v); }},
+    {"remove-older-than", 0, "DAYS", kJournals, "remove the journals begun at least DAYS days ago", PutDays},
+    {"json", 0, "", kBatch | kUndo | kCodes | kJournals, "one JSON object per line per file",
      [](Options& o, std::string_view) { return o.Json = true, std::optional<std::string>(); }},
     {"quiet", 'q', "", kBatch | kUndo, "no progress, and lines for failures only",
      [](Options& o, std::string_view) { return o.Quiet = true, std::optional<std::string>(); }},
@@ -161,7 +206,8 @@ public:
         if (!row && first.size() > 1 && first[0] == '-') {
             const auto name = first.substr(first[1] == '-' ? 2 : 1);
             const bool known = FindFlag(name.substr(0, name.find('=')), first[1] == '-' ? 0 : name[0]);
-            return UsageError{known ? "a command (show, set, repair, undo, codes) comes before " + QuotedArgument(first)
+            return UsageError{known ? "a command (show, set, repair, undo, codes, journals) comes before " +
+                                          QuotedArgument(first)
                                     : "unknown option " + QuotedArgument(first)};
         }
         if (!row)
@@ -223,7 +269,7 @@ private:
     {
         if (i_ + 1 >= argc_)
             return "--" + std::string(flag.Long) + " needs " +
-                   (flag.Put == PutJobs ? "a number" : "a " + std::string(flag.Value));
+                   (flag.Put == PutJobs || flag.Put == PutDays ? "a number" : "a " + std::string(flag.Value));
         return Take(flag, argv_[++i_]);
     }
 
@@ -241,14 +287,16 @@ private:
     {
         const Options& o = options_;
         const std::string name = RowOf(o.Cmd).Name;
-        if (o.Cmd == Command::Set && !o.Used && !o.Descr)
-            return "set needs --used CODE, --descr CODE or both";
+        if (o.Cmd == Command::Set && !o.Used && !o.Descr && !o.For)
+            return "set needs --used CODE, --descr CODE, both, or --for PLAYER";
+        if (o.For && (o.Used || o.Descr))
+            return "--for chooses the codes itself; give it without --used and --descr";
         if (o.Journal && o.NoJournal)
             return "--journal and --no-journal contradict each other";
         if (o.NulSeparated && !o.FilesFrom)
             return "-0 reads the names of --files-from; give --files-from FILE";
-        if (o.Cmd == Command::Codes)
-            return o.Paths.empty() ? std::nullopt : std::optional<std::string>("codes takes no FILE");
+        if (o.Cmd == Command::Codes || o.Cmd == Command::Journals)
+            return o.Paths.empty() ? std::nullopt : std::optional<std::string>(name + " takes no FILE");
         if (o.Cmd == Command::Undo)
             return (o.Last ? o.Paths.empty() : o.Paths.size() == 1)
                        ? std::nullopt
@@ -323,7 +371,9 @@ std::string HelpText()
     for (const Flag& flag : kFlags) {
         std::string left = flag.Short ? std::string("-") + flag.Short + ", --" : "--";
         left += flag.Long + std::string(TakesValue(flag) ? " " : "") + flag.Value;
-        const std::string byDefault = flag.Put == PutJobs ? "; default " + std::to_string(kDefaultJobs) : "";
+        const std::string byDefault = flag.Put == PutJobs     ? "; default " + std::to_string(kDefaultJobs)
+                                      : flag.Put == PutPlayer ? " " + PlayerNames(" or ")
+                                                              : "";
         text += Row(left, flag.Help + byDefault + " [" + CommandsTaking(flag) + "]");
     }
     text += Row("--help, --version", "this text; the version");
@@ -351,5 +401,34 @@ std::variant<FourCC, std::string> ParseCode(std::string_view text)
 }
 
 Parsed ParseArguments(int argc, const char* const argv[]) { return Reader(argc, argv).Read(); }
+
+std::vector<CommandWords> CommandTable()
+{
+    std::vector<CommandWords> rows;
+    for (const CommandRow& row : kCommands)
+        rows.push_back({row.Name, row.Usage, row.Help});
+    return rows;
+}
+
+std::vector<FlagWords> FlagTable()
+{
+    std::vector<FlagWords> rows;
+    for (const Flag& flag : kFlags) {
+        FlagWords& row = rows.emplace_back(FlagWords{flag.Long, flag.Short, flag.Value, flag.Help, {}});
+        for (const CommandRow& command : kCommands)
+            if (flag.Commands & command.Bit)
+                row.Commands.push_back(command.Name);
+    }
+    return rows;
+}
+
+std::vector<std::string> OptionValues(std::string_view longName)
+{
+    std::vector<std::string> values;
+    if (const Flag* flag = FindFlag(longName, 0); flag && flag->Put == PutPlayer)
+        for (const Player& player : Players())
+            values.emplace_back(player.Name);
+    return values;
+}
 
 } // namespace velmora::cli

@@ -3,21 +3,18 @@
 // leaves every file as it was.
 
 #include "FourCC.h"
+#include "Players.h"
+#include "write/Batch.h"
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
 namespace velmora::cli {
 
-// Files worked on at once by default, chosen by measurement (bench/RESULTS.md):
-// the workers mostly wait for the disk, first for the journal's sync, then
-// for the file's, and the more of them wait together, the more each sync
-// covers; 64 was the fastest or near it on 15 CPUs and pinned to 2.
-constexpr unsigned kDefaultJobs = 64;
-
-enum class Command { Show, Set, Repair, Undo, Codes };
+enum class Command { Show, Set, Repair, Undo, Codes, Journals };
 
 struct Options {
     Command Cmd = Command::Show;
@@ -31,10 +28,15 @@ struct Options {
     unsigned Jobs = kDefaultJobs;       // files at once
     std::optional<std::string> Journal; // --journal FILE
     bool NoJournal = false;
-    std::optional<std::string> FilesFrom; // a file of names, "-" for standard input
-    bool NulSeparated = false;            // -0: the names end with NUL bytes, not newlines
-    bool Last = false;                    // undo --last
-    std::vector<std::string> Paths;       // the argument bytes as given
+    std::optional<std::string> FilesFrom;    // a file of names, "-" for standard input
+    bool NulSeparated = false;               // -0: the names end with NUL bytes, not newlines
+    bool Last = false;                       // undo --last
+    const Player* For = nullptr;             // --for PLAYER: the codes are the player's plan for each file
+    bool Summary = false;                    // --summary: a closing census
+    bool KeepTime = false;                   // set -P: each file keeps its modification time
+    std::optional<FourCC> RepairCode;        // repair --code: the code to write where no journal explains
+    std::optional<unsigned> RemoveOlderThan; // journals --remove-older-than DAYS
+    std::vector<std::string> Paths;          // the argument bytes as given
 };
 
 struct UsageError {
@@ -53,5 +55,22 @@ std::variant<FourCC, std::string> ParseCode(std::string_view text);
 // The --help text, made from the table of commands and of options that the
 // parser reads, so that the two cannot disagree.
 std::string HelpText();
+
+// The same tables as the shell completions read them.
+struct CommandWords {
+    std::string_view Name, Usage, Help;
+};
+struct FlagWords {
+    std::string_view Long;
+    char Short;
+    std::string_view Value, Help; // Value: "" for a flag that takes none
+    std::vector<std::string_view> Commands;
+};
+std::vector<CommandWords> CommandTable();
+std::vector<FlagWords> FlagTable();
+
+// The values an option takes where they are a fixed set ("apple", "divx" for
+// --for), for completions; empty for any other option.
+std::vector<std::string> OptionValues(std::string_view longName);
 
 } // namespace velmora::cli

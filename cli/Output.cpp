@@ -17,25 +17,33 @@ void Output::Good(const std::string& text, const std::string& json)
 
 void Output::Failed(const std::string& path, const Failure& failure, bool writing)
 {
+    Failed(path, failure, writing, {}, {});
+}
+
+void Output::Failed(const std::string& path, const Failure& failure, bool writing, const std::string& forText,
+                    const std::string& forJson)
+{
     if (json_) {
         JsonObject error;
         error.Text("kind", KindName(failure.Kind)).Text("reason", ReasonText(failure)).Bool("changed", failure.Changed);
-        ToOut(JsonObject()
-                  .Text("path", path)
-                  .Text("action", failure.Changed ? "failed" : "refused")
-                  .Raw("error", error.Done())
-                  .Done());
+        JsonObject line;
+        line.Text("path", path).Text("action", failure.Changed ? "failed" : "refused").Raw("error", error.Done());
+        if (!forJson.empty())
+            line.Raw("for", forJson);
+        ToOut(line.Done());
         return;
     }
     std::string line = ShowName(path) + (failure.Changed ? ": FAILED: " : ": refused: ") + ShownReason(failure) + ".";
     if (failure.Changed || writing)
         line += " " + Render(failure.Changed ? ChangeSentence(failure) : Say(WordsId::NotModified));
-    ToErr(line);
+    ToErr(forText.empty() ? line : line + " (" + forText + ")");
 }
 
 void Output::Note(const std::string& text) { ToErr(text); }
 
 void Output::Count(const std::string& line) { json_ ? ToErr(line) : ToOut(line); }
+
+void Output::Result(const std::string& line) { ToOut(line); }
 
 void Output::Replay(const Lines& lines)
 {
@@ -69,6 +77,14 @@ Summary::Summary(std::initializer_list<const char*> labels)
 {
     for (const char* label : labels)
         counts_.emplace_back(label, 0);
+    shown_ = counts_.size();
+}
+
+Summary& Summary::Track(std::initializer_list<const char*> labels)
+{
+    for (const char* label : labels)
+        counts_.emplace_back(label, 0);
+    return *this;
 }
 
 void Summary::Add(std::string_view label, std::size_t n)
@@ -95,7 +111,7 @@ std::size_t Summary::Count(std::string_view label) const
 std::string Summary::Line() const
 {
     std::string line;
-    for (std::size_t i = 0; i < counts_.size(); ++i)
+    for (std::size_t i = 0; i < shown_; ++i)
         if (i == 0 || counts_[i].second > 0)
             line += (line.empty() ? "" : ", ") + std::to_string(counts_[i].second) + " " + counts_[i].first;
     return line;

@@ -36,12 +36,19 @@ public:
     // A file refused or failed; always printed. `writing`: the command writes,
     // so the line says whether the file was modified.
     void Failed(const std::string& path, const Failure& failure, bool writing);
+    // The same, with what a player's plan made of the file: a text at the
+    // line's end, a field "for" in its JSON.
+    void Failed(const std::string& path, const Failure& failure, bool writing, const std::string& forText,
+                const std::string& forJson);
     // A word to the user on standard error, never part of the results.
     void Note(const std::string& text);
     // The closing count: a result line in text, a note with --json so that
     // standard output holds only objects. Printed even with --quiet: the
     // caller decides when it is wanted.
     void Count(const std::string& line);
+    // A result line the user asked for (the census of --summary): printed
+    // on standard output even with --quiet.
+    void Result(const std::string& line);
 
     // Prints the lines another Output kept.
     void Replay(const Lines& lines);
@@ -64,6 +71,8 @@ private:
 class Summary {
 public:
     Summary(std::initializer_list<const char*> labels);
+    // Labels counted but never in Line(): those of --summary.
+    Summary& Track(std::initializer_list<const char*> labels);
     void Add(std::string_view label, std::size_t n = 1);
     void Add(const Summary& other);
     std::size_t Count(std::string_view label) const;
@@ -71,6 +80,7 @@ public:
 
 private:
     std::vector<std::pair<std::string, std::size_t>> counts_;
+    std::size_t shown_ = 0; // the first labels, which Line() shows
 };
 
 } // namespace velmora::cli

@@ -1,6 +1,7 @@
 #include "Packages.h"
 
 #include "Containers.h"
+#include "ForPlayer.h"
 #include "Json.h"
 #include "Text.h"
 #include "packages/Package.h"
@@ -82,7 +83,7 @@ std::string InitLine(const PackageInit& init, bool look)
     }
     if (init.After.Used != init.Before.Used)
         return line + " -> " + ShowCode(*init.After.Used);
-    return line + " (already)";
+    return line + " (kept)";
 }
 
 std::string CodecsLine(const PackageCodecs& codecs)
@@ -150,6 +151,34 @@ std::string JsonLine(const PackageOutcome& outcome, bool look)
         .Done();
 }
 
+// A player's plan for one init segment: the code it gets, none where it is
+// right; a package that cannot play there, whatever its code, is refused whole.
+Result<std::optional<FourCC>> PlayerCode(const Player& player, const HeaderCodes& codes)
+{
+    const PlayerPlan plan = player.Plan(codes, codes.Stream);
+    switch (plan.Result) {
+    case Outcome::Change:
+        return plan.Codes.Used;
+    case Outcome::Right:
+        return std::optional<FourCC>();
+    case Outcome::Skip:
+        return Fail(FailureKind::BadCode, "for " + std::string(player.Name) + " it needs " + Render(plan.Reason));
+    case Outcome::Refuse:
+        break;
+    }
+    return Fail(FailureKind::BadCode, plan.Reason);
+}
+
+ForResult ForOfPackage(const PackageOutcome& outcome)
+{
+    ForResult result;
+    result.Result = outcome.Action == PatchAction::Unchanged ? Outcome::Right : Outcome::Change;
+    for (const PackageInit& init : outcome.Inits)
+        if (init.Video && !result.Code)
+            result.Code = init.After.Used;
+    return result;
+}
+
 } // namespace
 
 std::vector<Item> WithPackages(std::vector<Target> targets)
@@ -203,18 +232,36 @@ void PackageFiles(const std::vector<std::string>& playlists, Context& context)
     change.DryRun = look || options.DryRun;
     change.JustLook = look;
     change.Force = options.Force;
+    change.CountSize = options.Summary;
     if (!look && context.Log)
         change.Approve = [&context](const std::string& path, const FileIdentity& identity,
                                     std::span<const RunChange> runs) {
             return Recorder(path, context)(identity, runs);
         };
+    if (options.IfUsed && change.Used) // --if-used: only the init segments that have the code change
+        change.CodeFor = [&options](const HeaderCodes& codes) -> Result<std::optional<FourCC>> {
+            return codes.Used == options.IfUsed ? options.Used : std::nullopt;
+        };
+    if (const Player* player = options.For) {
+        change.Used.reset();
+        change.ReadStream = player->ReadsStream;
+        change.CodeFor = [player](const HeaderCodes& codes) { return PlayerCode(*player, codes); };
+    }
     const auto outcome = ChangePackage(playlists, change);
     if (!outcome) {
         RefuseFile(outcome.Error().Path.empty() ? playlists.front() : outcome.Error().Path, outcome.Error(), context);
         return;
     }
-    context.Out.Good(TextLines(*outcome, look), JsonLine(*outcome, look));
+    std::string text = TextLines(*outcome, look && !options.For);
+    std::string json = JsonLine(*outcome, look && !options.For);
+    const ForResult result = ForOfPackage(*outcome);
+    if (const Player* player = options.For) {
+        text.insert(text.find('\n'), " (" + ForText(*player, result) + ")");
+        json.insert(json.size() - 1, ",\"for\":" + ForJson(*player, result));
+    }
+    context.Out.Good(text, json);
     context.Counts.Add(look ? "shown" : ActionName(outcome->Action, false));
+    CountOutcome(context.Counts, result.Result, outcome->BytesToWrite, outcome->PackageSize);
 }
 
 } // namespace velmora::cli

@@ -1,6 +1,6 @@
 // repair: says what it will write, then writes the code or the checksums
 // around it (an OGM video header page's, a Matroska track's CRC-32 elements)
-// through the core's repair.
+// through the core's repair, as the newest journal record of the file says.
 
 #include "Commands.h"
 #include "Json.h"
@@ -26,12 +26,27 @@ FourCC CodeIn(const std::vector<std::uint8_t>& header, const RepairPlan& plan)
 }
 
 bool PutsCodeBack(const RepairPlan& plan) { return plan.Mend == MendKind::CodePutBack; }
+bool Completes(const RepairPlan& plan) { return plan.Mend == MendKind::ChangeCompleted; }
+
+// The runs of the newest record of the file in the journals, as the torn-write rule takes them.
+std::vector<RunChange> NewestRecord(const std::vector<JournalEntry>* records, const FileIdentity& identity)
+{
+    if (!records)
+        return {};
+    for (auto it = records->rbegin(); it != records->rend(); ++it)
+        if (it->Identity.SameFileAs(identity) && it->Identity.Size == identity.Size)
+            return it->Runs;
+    return {};
+}
 
 std::string PlanWords(const RepairPlan& plan)
 {
     const std::string page = plan.Kind == ChecksumKind::OggPage
                                  ? "the Ogg page at offset " + std::to_string(plan.PageOffset)
                                  : "the track header under the CRC-32 at offset " + std::to_string(plan.ChecksumOffset);
+    if (Completes(plan))
+        return page + " holds a change to " + ShowCode(CodeIn(plan.Mended, plan)) +
+               " that was cut short, as its journal record shows; the change is to be completed";
     if (PutsCodeBack(plan))
         return page + " holds the code " + ShowCode(CodeIn(plan.Header, plan)) + " but its checksum " +
                Hex32(plan.Stored) + " was made for " + ShowCode(CodeIn(plan.Mended, plan)) +
@@ -43,7 +58,7 @@ std::string PlanWords(const RepairPlan& plan)
 
 std::string DoneWords(const RepairPlan& plan)
 {
-    if (PutsCodeBack(plan))
+    if (PutsCodeBack(plan) || Completes(plan))
         return "code " + ShowCode(CodeIn(plan.Header, plan)) + " -> " + ShowCode(CodeIn(plan.Mended, plan));
     return "checksum " + Hex32(plan.Stored) + " -> " + Hex32(plan.Computed);
 }
@@ -58,7 +73,7 @@ std::string JsonLine(const std::string& path, const RepairPlan& plan, const char
         object.Number("checksum_offset", plan.ChecksumOffset)
             .Text("stored", Hex32(plan.Stored))
             .Text("computed", Hex32(plan.Computed));
-    if (plan.Needed && PutsCodeBack(plan))
+    if (plan.Needed && (PutsCodeBack(plan) || Completes(plan)))
         object.Text("code_hex", CodeHex(CodeIn(plan.Header, plan)))
             .Text("put_back_hex", CodeHex(CodeIn(plan.Mended, plan)));
     return object.Done();
@@ -69,7 +84,10 @@ std::string JsonLine(const std::string& path, const RepairPlan& plan, const char
 void RepairFile(const FilePlace& place, Context& context)
 {
     const std::string& path = place.Shown;
-    const auto plan = PlanRepair(place);
+    RepairBasis basis;
+    basis.Record = [records = context.Records](const FileIdentity& id) { return NewestRecord(records, id); };
+    basis.Code = context.Opts.RepairCode;
+    const auto plan = PlanRepair(place, basis);
     if (!plan) {
         RefuseFile(path, plan.Error(), context);
         return;
@@ -88,7 +106,7 @@ void RepairFile(const FilePlace& place, Context& context)
     }
     if (!context.Out.Json())
         context.Out.Good(name + ": " + PlanWords(*plan), "");
-    if (auto repaired = Repair(place, *plan); !repaired) {
+    if (auto repaired = Repair(place, *plan, basis); !repaired) {
         RefuseFile(path, repaired.Error(), context);
         return;
     }

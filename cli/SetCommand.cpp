@@ -4,6 +4,7 @@
 
 #include "Commands.h"
 #include "Containers.h"
+#include "ForPlayer.h"
 #include "Json.h"
 #include "Text.h"
 #include "Words.h"
@@ -18,15 +19,36 @@ struct Field {
     std::optional<FourCC> Asked, Before, After;
 };
 
-// The fields the command names that the file has, used first.
+// The codes asked for: the command's, or the player's plan for the file.
+NewCodes AskedCodes(const Options& options, const PatchOutcome& outcome)
+{
+    if (outcome.Plan)
+        return outcome.Plan->Codes;
+    return {options.Used, options.Descr};
+}
+
+// The fields asked for that the file has, used first.
 std::vector<Field> NamedFields(const Options& options, const PatchOutcome& outcome)
 {
+    const NewCodes asked = AskedCodes(options, outcome);
     std::vector<Field> fields;
-    if (options.Used && outcome.Before.Used)
-        fields.push_back({"used", options.Used, outcome.Before.Used, outcome.After.Used});
-    if (options.Descr && outcome.Before.Descr)
-        fields.push_back({"descr", options.Descr, outcome.Before.Descr, outcome.After.Descr});
+    if (asked.Used && outcome.Before.Used)
+        fields.push_back({"used", asked.Used, outcome.Before.Used, outcome.After.Used});
+    if (asked.Descr && outcome.Before.Descr)
+        fields.push_back({"descr", asked.Descr, outcome.Before.Descr, outcome.After.Descr});
     return fields;
+}
+
+// A field given that the file's container does not have: the words of the
+// note on its line, or empty.
+std::string NotApplied(const Options& options, const HeaderCodes& codes)
+{
+    const Container& row = ContainerOf(codes.Format);
+    if (options.Descr && !row.HasDescr)
+        return Render(Say(WordsId::FieldNotThere, {Literal("descr"), Literal(std::string(row.FieldWords))}));
+    if (options.Used && !row.HasUsed)
+        return Render(Say(WordsId::FieldNotThere, {Literal("used"), Literal(std::string(row.FieldWords))}));
+    return "";
 }
 
 // "used DX50 -> XVID, descr already XVID"
@@ -56,8 +78,11 @@ std::string AlreadyWords(const std::vector<Field>& fields)
 }
 
 // Why a condition did not hold: "used is DX50, not XVID".
-std::string SkipWords(const Options& options, const HeaderCodes& codes)
+std::string SkipWords(const Options& options, const PatchOutcome& outcome)
 {
+    if (outcome.Plan)
+        return "needs " + Render(outcome.Plan->Reason);
+    const HeaderCodes& codes = outcome.Before;
     const auto why = [](const char* name, const std::optional<FourCC>& want, const std::optional<FourCC>& have) {
         if (!have)
             return std::string("it has no ") + name + " code";
@@ -98,7 +123,8 @@ std::string CodesJson(const HeaderCodes& codes)
     return JsonObject().Raw("used", JsonCode(codes.Used, false)).Raw("descr", JsonCode(codes.Descr, true)).Done();
 }
 
-std::string JsonLine(const std::string& path, const PatchOutcome& outcome, const std::string& detail)
+std::string JsonLine(const Options& options, const std::string& path, const PatchOutcome& outcome,
+                     const std::string& detail)
 {
     JsonObject object;
     object.Text("path", path)
@@ -108,6 +134,10 @@ std::string JsonLine(const std::string& path, const PatchOutcome& outcome, const
         .Raw("after", CodesJson(outcome.After));
     if (!detail.empty())
         object.Text("detail", detail);
+    if (const std::string note = NotApplied(options, outcome.Before); !note.empty())
+        object.Text("not_applied", note);
+    if (options.For)
+        object.Raw("for", ForJson(*options.For, ForOf(outcome)));
     return object.Done();
 }
 
@@ -122,7 +152,7 @@ std::string TextLine(const Options& options, const PatchOutcome& outcome, const 
     case PatchAction::Unchanged:
         return "unchanged (" + AlreadyWords(fields) + ")" + missing;
     case PatchAction::Skipped:
-        return "skipped (" + SkipWords(options, outcome.Before) + ")";
+        return outcome.Plan ? "skipped" : "skipped (" + SkipWords(options, outcome) + ")";
     }
     return "?";
 }
@@ -147,9 +177,9 @@ BeforeWrite Recorder(const std::string& path, const Context& context)
     Journal* journal = context.Log;
     if (!journal)
         return {};
-    return [&path, journal, folder = context.Folder](const FileIdentity& identity,
-                                                     std::span<const RunChange> runs) -> Status {
-        auto recorded = journal->Record({path, identity, {runs.begin(), runs.end()}, std::string(folder)});
+    return [&path, journal, folder = context.Folder,
+            keep = context.Opts.KeepTime](const FileIdentity& identity, std::span<const RunChange> runs) -> Status {
+        auto recorded = journal->Record({path, identity, {runs.begin(), runs.end()}, std::string(folder), keep});
         if (!recorded)
             return Fail(recorded.Error().Kind, "the undo journal could not take its line, so it was left as it is (" +
                                                    ReasonOf(recorded.Error()) + ")");
@@ -157,7 +187,7 @@ BeforeWrite Recorder(const std::string& path, const Context& context)
     };
 }
 
-void SetFile(const FilePlace& place, Context& context)
+void SetFile(const FilePlace& place, Context& context, bool walked)
 {
     const std::string& path = place.Shown;
     const Options& options = context.Opts;
@@ -168,9 +198,15 @@ void SetFile(const FilePlace& place, Context& context)
     change.IfDescr = options.IfDescr;
     change.DryRun = options.DryRun;
     change.Force = options.Force;
+    change.KeepTime = options.KeepTime;
     change.Thorough = options.Thorough;
+    change.For = options.For;
     change.Approve = Recorder(path, context);
     const auto outcome = Patch(place, change);
+    if (!outcome && PassedOver(outcome.Error(), walked)) {
+        SkipFile(path, outcome.Error(), context);
+        return;
+    }
     if (!outcome) {
         RefuseFile(path, WithForceHint(outcome.Error()), context);
         return;
@@ -180,14 +216,22 @@ void SetFile(const FilePlace& place, Context& context)
         const auto words = std::string(ContainerOf(outcome->Before.Format).FieldWords);
         context.Out.Failed(path, Fail(FailureKind::NoSuchField, words), !options.DryRun);
         context.Counts.Add("refused");
+        CountOutcome(context.Counts, Outcome::Refuse);
         return;
     }
     const std::string words = TextLine(options, *outcome, fields);
     const std::string detail =
-        outcome->Action == PatchAction::Skipped ? SkipWords(options, outcome->Before) : outcome->AfterChange;
-    const std::string note = outcome->AfterChange.empty() ? "" : ". " + outcome->AfterChange;
-    context.Out.Good(ShowName(path) + ": " + words + note, JsonLine(path, *outcome, detail));
+        outcome->Action == PatchAction::Skipped ? SkipWords(options, *outcome) : outcome->AfterChange;
+    std::string note = outcome->AfterChange.empty() ? "" : ". " + outcome->AfterChange;
+    if (const std::string missing = NotApplied(options, outcome->Before); !missing.empty()) {
+        note += ". " + missing;
+        context.Counts.Add(kFieldNotApplied);
+    }
+    if (options.For)
+        note += " (" + ForText(*options.For, ForOf(*outcome)) + ")";
+    context.Out.Good(ShowName(path) + ": " + words + note, JsonLine(options, path, *outcome, detail));
     context.Counts.Add(ActionName(outcome->Action));
+    CountOutcome(context.Counts, ForOf(*outcome).Result, outcome->BytesToWrite, outcome->FileSize);
 }
 
 } // namespace velmora::cli

@@ -2,6 +2,7 @@
 
 #include "Commands.h"
 #include "Containers.h"
+#include "ForPlayer.h"
 #include "Json.h"
 #include "Text.h"
 #include "stream/Bitstream.h"
@@ -56,6 +57,8 @@ std::string TextLine(const std::string& path, const HeaderCodes& codes)
         line += ", can become " + CodesWords(TargetsOf(codes), "no other code");
     if (ContainerOf(codes.Format).HasDescr)
         line += ", " + CodeWords("descr", codes.Descr, true);
+    if (codes.Dolby)
+        line += ", " + DescribeDolbyVision(*codes.Dolby);
     line += ", stream " + DescribeStream(codes.Stream);
     if (HardwarePlayersMayRefuse(codes.Stream))
         line += ". " + std::string(HardwarePlayersSentence());
@@ -69,9 +72,12 @@ std::string StreamJson(const StreamInfo& stream)
                 stream.Kind == StreamKind::NotRecognised ? "not recognised" : std::string(KindName(stream.Kind)));
     if (stream.Kind == StreamKind::NotRecognised)
         return object.Done();
-    object.Text("profile", stream.Profile)
-        .Bool("b_frames", stream.BFrames)
-        .Bool("qpel", stream.Qpel)
+    object.Text("profile", stream.Profile);
+    if (stream.BFrames)
+        object.Bool("b_frames", *stream.BFrames);
+    else
+        object.Null("b_frames"); // the first frame cannot tell
+    object.Bool("qpel", stream.Qpel)
         .Bool("gmc", stream.Gmc)
         .Bool("interlaced", stream.Interlaced)
         .Bool("packed", stream.Packed)
@@ -88,7 +94,21 @@ std::string CodeList(const std::vector<FourCC>& codes)
     return list + "]";
 }
 
-std::string JsonLine(const std::string& path, const HeaderCodes& codes)
+std::string DolbyJson(const std::optional<DolbyVision>& dv)
+{
+    if (!dv)
+        return "null";
+    return JsonObject()
+        .Number("profile", std::uint64_t(dv->Profile))
+        .Number("level", std::uint64_t(dv->Level))
+        .Number("compatibility", std::uint64_t(dv->Compatibility))
+        .Bool("rpu", dv->Rpu)
+        .Bool("el", dv->El)
+        .Bool("bl", dv->Bl)
+        .Done();
+}
+
+JsonObject JsonLine(const std::string& path, const HeaderCodes& codes)
 {
     JsonObject object;
     object.Text("path", path).Text("format", FormatName(codes)).Raw("used", JsonCode(codes.Used, false));
@@ -98,21 +118,85 @@ std::string JsonLine(const std::string& path, const HeaderCodes& codes)
         object.Raw("tracks", CodeList(codes.Tracks));
     if (ContainerOf(codes.Format).Targets)
         object.Raw("can_become", CodeList(TargetsOf(codes)));
-    return object.Raw("descr", JsonCode(codes.Descr, true)).Raw("stream", StreamJson(codes.Stream)).Done();
+    object.Raw("descr", JsonCode(codes.Descr, true)).Raw("stream", StreamJson(codes.Stream));
+    if (codes.Format == HeaderFormat::Mp4)
+        object.Raw("dolby_vision", DolbyJson(codes.Dolby));
+    return object;
+}
+
+Result<PatchOutcome> LookFor(const FilePlace& place, const Player& player)
+{
+    CodeChange look;
+    look.DryRun = look.JustLook = true;
+    look.For = &player;
+    return Patch(place, look);
+}
+
+// What the player's plan would make of the file, as set --for --dry-run
+// finds it, with the bytes it would write and the file's size.
+ForResult PlanOf(const FilePlace& place, const Player& player, std::uint64_t& bytes, std::uint64_t& size)
+{
+    const auto outcome = LookFor(place, player);
+    if (!outcome)
+        return ForRefused(outcome.Error());
+    bytes = outcome->BytesToWrite;
+    size = outcome->FileSize;
+    return ForOf(*outcome);
+}
+
+// A file whose header could not be read that the player skips all the same
+// (a Matroska track without a code, for Apple's players): its line; false
+// where the player does not skip it.
+bool ShowSkippedUnread(const FilePlace& place, const Player& player, Context& context)
+{
+    const auto outcome = LookFor(place, player);
+    if (!outcome || outcome->Action != PatchAction::Skipped)
+        return false;
+    const std::string& path = place.Shown;
+    const ForResult plan = ForOf(*outcome);
+    context.Out.Good(ShowName(path) + ": " + FormatName(outcome->Before) + "; " + ForText(player, plan),
+                     JsonObject()
+                         .Text("path", path)
+                         .Text("format", FormatName(outcome->Before))
+                         .Raw("for", ForJson(player, plan))
+                         .Done());
+    context.Counts.Add("shown");
+    CountOutcome(context.Counts, Outcome::Skip);
+    return true;
 }
 
 } // namespace
 
-void ShowFile(const FilePlace& place, Context& context)
+void ShowFile(const FilePlace& place, Context& context, bool walked)
 {
     const std::string& path = place.Shown;
     const auto codes = Inspect(place);
+    const Player* player = context.Opts.For;
+    if (!codes && player && ShowSkippedUnread(place, *player, context))
+        return;
+    // The census of --for counts what set -r would do.
+    if (!codes && context.Opts.For && PassedOver(codes.Error(), walked)) {
+        SkipFile(path, codes.Error(), context);
+        return;
+    }
     if (!codes) {
         RefuseFile(path, codes.Error(), context);
         return;
     }
-    context.Out.Good(TextLine(path, *codes), JsonLine(path, *codes));
-    context.Counts.Add("shown");
+    if (!player) {
+        context.Out.Good(TextLine(path, *codes), JsonLine(path, *codes).Done());
+        context.Counts.Add("shown");
+        CountFile(context.Counts); // no player: nothing to change, so no outcome
+        return;
+    }
+    std::uint64_t bytes = 0, size = 0;
+    const ForResult plan = PlanOf(place, *player, bytes, size);
+    std::string text = TextLine(path, *codes) + "; " + ForText(*player, plan);
+    if (plan.Result == Outcome::Refuse)
+        text += ": " + plan.Reason;
+    context.Out.Good(text, JsonLine(path, *codes).Raw("for", ForJson(*player, plan)).Done());
+    context.Counts.Add(plan.Result == Outcome::Refuse ? "refused" : "shown");
+    CountOutcome(context.Counts, plan.Result, bytes, size);
 }
 
 } // namespace velmora::cli

@@ -1,8 +1,6 @@
 #include "Walk.h"
 
-#include "Containers.h"
 #include "files/File.h"
-#include "packages/Playlist.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -73,11 +71,17 @@ std::vector<std::string> NamesIn(const Folder::Opened& folder, std::vector<Targe
     return names;
 }
 
-class Walker {
+class Walker : public FolderWalk {
 public:
     Walker(std::vector<Target>& out, const Interrupt& interrupt) : out_(out), interrupt_(interrupt) {}
 
-    void Top(const std::string& path) { Walk(path, Folder::OpenTop(path, Hold())); }
+    bool IsFolder(const std::string& path) const override
+    {
+        struct stat st {};
+        return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    }
+
+    void Walk(const std::string& folder) override { Walk(folder, Folder::OpenTop(folder, Hold())); }
 
 private:
     void Walk(const std::string& path, const Result<Folder::Opened>& opened)
@@ -131,24 +135,9 @@ private:
 
 } // namespace
 
-bool IsMediaName(std::string_view name) { return HasContainerExtension(name) || IsPlaylistName(name); }
-
-std::vector<Target> CollectTargets(const std::vector<std::string>& paths, bool recursive, const Interrupt& interrupt)
+std::unique_ptr<FolderWalk> SystemWalk(std::vector<Target>& out, const Interrupt& interrupt)
 {
-    std::vector<Target> targets;
-    Walker walker(targets, interrupt);
-    for (const std::string& path : paths) {
-        if (interrupt.Asked())
-            break;
-        struct stat st {};
-        if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-            targets.push_back({path, std::nullopt});
-        else if (recursive)
-            walker.Top(path);
-        else
-            targets.push_back({path, SystemFail(FailureKind::NotRegularFile, Say(WordsId::FolderNeedsRecursion))});
-    }
-    return targets;
+    return std::make_unique<Walker>(out, interrupt);
 }
 
 Result<FilePlace> PlaceOf(const Target& target)

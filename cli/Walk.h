@@ -22,6 +22,9 @@ struct Target {
     std::shared_ptr<const Folder> In = nullptr; // the walked folder it was found in; none for an argument
     std::string Name = {};                      // its name in that folder
     bool ThroughLink = false;                   // a link to a file the walk found there, followed as before
+    // Found by the walk of a folder, not named as an argument: held in its
+    // folder on Linux, reached by its whole path on Windows.
+    bool Walked() const { return In != nullptr || !Name.empty(); }
 };
 
 // Where to open the target: an argument by its path, a file of the walk by
@@ -34,5 +37,16 @@ bool IsMediaName(std::string_view name);
 // Arguments that are not folders are passed on as they are, so the core says
 // why one cannot be opened. Stops early when an interruption is asked for.
 std::vector<Target> CollectTargets(const std::vector<std::string>& paths, bool recursive, const Interrupt& interrupt);
+
+// What each system's walk (Walk.cpp, WalkWin32.cpp) gives CollectTargets.
+class FolderWalk {
+public:
+    virtual ~FolderWalk() = default;
+    virtual bool IsFolder(const std::string& path) const = 0;
+    // Appends the media files under the folder, in order, and why any folder
+    // in it could not be read.
+    virtual void Walk(const std::string& folder) = 0;
+};
+std::unique_ptr<FolderWalk> SystemWalk(std::vector<Target>& out, const Interrupt& interrupt);
 
 } // namespace velmora::cli

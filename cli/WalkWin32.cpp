@@ -4,10 +4,8 @@
 
 #include "Walk.h"
 
-#include "Containers.h"
 #include "files/WideText.h"
 #include "files/Win32Calls.h"
-#include "packages/Playlist.h"
 
 #include <algorithm>
 #include <memory>
@@ -72,10 +70,26 @@ std::optional<std::string> Reach(const std::string& path)
     return typedAsIs ? Join(reached, last) : reached;
 }
 
-class Walker {
+bool IsFolderAt(const std::optional<std::string>& reached)
+{
+    const auto wide = reached ? LongPath(*reached) : std::nullopt;
+    const DWORD attributes = wide ? ::GetFileAttributesW(wide->c_str()) : INVALID_FILE_ATTRIBUTES;
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+class Walker : public FolderWalk {
 public:
     Walker(std::vector<Target>& out, const Interrupt& interrupt) : out_(out), interrupt_(interrupt) {}
 
+    bool IsFolder(const std::string& path) const override { return IsFolderAt(Reach(path)); }
+
+    void Walk(const std::string& folder) override
+    {
+        if (const auto reached = Reach(folder))
+            Folder({folder, *reached});
+    }
+
+private:
     // Entries in byte order of their UTF-8 names, as on Linux.
     void Folder(const Place& folder)
     {
@@ -105,7 +119,6 @@ public:
         }
     }
 
-private:
     // A reparse point that is a folder is looked at, not through; a link to
     // a media file is taken like the file. A file found here is opened by its
     // whole path, without following a link that was not one when found.
@@ -125,33 +138,11 @@ private:
     const Interrupt& interrupt_;
 };
 
-bool IsFolder(const std::optional<std::string>& reached)
-{
-    const auto wide = reached ? LongPath(*reached) : std::nullopt;
-    const DWORD attributes = wide ? ::GetFileAttributesW(wide->c_str()) : INVALID_FILE_ATTRIBUTES;
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 } // namespace
 
-bool IsMediaName(std::string_view name) { return HasContainerExtension(name) || IsPlaylistName(name); }
-
-std::vector<Target> CollectTargets(const std::vector<std::string>& paths, bool recursive, const Interrupt& interrupt)
+std::unique_ptr<FolderWalk> SystemWalk(std::vector<Target>& out, const Interrupt& interrupt)
 {
-    std::vector<Target> targets;
-    Walker walker(targets, interrupt);
-    for (const std::string& path : paths) {
-        if (interrupt.Asked())
-            break;
-        const auto reached = Reach(path);
-        if (!IsFolder(reached))
-            targets.push_back({path, std::nullopt});
-        else if (recursive)
-            walker.Folder({path, *reached});
-        else
-            targets.push_back({path, SystemFail(FailureKind::NotRegularFile, Say(WordsId::FolderNeedsRecursion))});
-    }
-    return targets;
+    return std::make_unique<Walker>(out, interrupt);
 }
 
 // No folder is held open on Windows: a place is a whole path.

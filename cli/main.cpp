@@ -3,15 +3,18 @@
 // does.
 
 #include "Commands.h"
+#include "Completion.h"
 #include "Console.h"
 #include "FileList.h"
+#include "ForPlayer.h"
 #include "Interrupt.h"
 #include "Options.h"
 #include "Packages.h"
 #include "Text.h"
 #include "Walk.h"
-#include "Workers.h"
+#include "Words.h"
 #include "journal/JournalPlace.h"
+#include "write/Batch.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -60,7 +63,8 @@ struct Batch {
     Output Out;
     Summary Counts;
     Journal* Log = nullptr;
-    std::string Folder; // the working folder, for the journal
+    std::string Folder;                                 // the working folder, for the journal
+    const std::vector<JournalEntry>* Records = nullptr; // repair's, oldest first
 
     explicit Batch(const Options& options)
         : Opts(options), Bar(options.Quiet), Out(options.Json, options.Quiet, Bar), Counts(SummaryFor(options))
@@ -92,7 +96,7 @@ std::size_t RunItems(Batch& batch, const Items& items)
     work.Key = items.Key;
     work.Work = [&](std::size_t i) {
         Output kept(options.Json, options.Quiet, lines[i]);
-        Context context{options, kept, counts[i].emplace(SummaryFor(options)), batch.Log, batch.Folder};
+        Context context{options, kept, counts[i].emplace(SummaryFor(options)), batch.Log, batch.Folder, batch.Records};
         items.Work(i, context);
     };
     work.Report = [&](std::size_t i) {
@@ -123,6 +127,8 @@ int Close(Batch& batch, std::size_t done, std::size_t total)
     const bool summarise = options.Cmd != Command::Show && (total > 1 || stopped);
     if (summarise && (!options.Quiet || stopped))
         batch.Out.Count(batch.Counts.Line());
+    if (options.Summary)
+        PrintSummary(batch.Out, batch.Counts, options);
     std::fflush(stdout);
     if (batch.Signals.Asked())
         return 128 + batch.Signals.Signal();
@@ -183,69 +189,101 @@ void RunOne(const Target& target, Context& context)
     }
     switch (context.Opts.Cmd) {
     case Command::Show:
-        ShowFile(*place, context);
+        ShowFile(*place, context, target.Walked());
         break;
     case Command::Set:
-        SetFile(*place, context);
+        SetFile(*place, context, target.Walked());
         break;
     case Command::Repair:
         RepairFile(*place, context);
         break;
     case Command::Undo:
     case Command::Codes:
+    case Command::Journals:
         break;
     }
 }
 
 #ifdef _WIN32
-std::string DefaultJournalFolder()
-{
-    const wchar_t* local = ::_wgetenv(L"LOCALAPPDATA");
-    return WindowsJournalFolder(local ? FromUtf16(reinterpret_cast<const char16_t*>(local)) : std::string());
-}
 constexpr const char* kNoJournalFolder = "%LOCALAPPDATA% is not set, so the undo journal has no place; give "
                                          "--journal FILE or --no-journal";
 #else
-std::string Environment(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
-std::string DefaultJournalFolder() { return JournalFolder(Environment("XDG_STATE_HOME"), Environment("HOME")); }
 constexpr const char* kNoJournalFolder = "neither $XDG_STATE_HOME nor $HOME is set, so the undo journal has no "
                                          "place; give --journal FILE or --no-journal";
 #endif
 
 // The journal a set keeps, unless it writes nothing or is told not to.
-Result<std::unique_ptr<Journal>> JournalFor(const Options& options)
+// A --journal that names anything but a new file or a journal is refused
+// here, before any file is opened.
+Result<std::unique_ptr<Journal>> JournalFor(const Options& options, const std::string& command)
 {
     if (options.Cmd != Command::Set || options.DryRun || options.NoJournal)
         return std::unique_ptr<Journal>();
-    if (options.Journal)
-        return std::make_unique<Journal>(*options.Journal);
+    if (options.Journal) {
+        if (auto usable = CheckJournalPath(*options.Journal); !usable)
+            return usable.Error();
+        return std::make_unique<Journal>(*options.Journal, command);
+    }
     const std::string folder = DefaultJournalFolder();
     if (folder.empty())
         return Fail(FailureKind::Missing, kNoJournalFolder);
     auto path = NewJournalPath(folder);
     if (!path)
         return path.Error();
-    return std::make_unique<Journal>(*path);
+    return std::make_unique<Journal>(*path, command);
 }
 
-int RunFiles(Options options)
+// What repair may take as the record of a change: every entry of --journal
+// FILE, or of every journal in the default place, oldest first.
+Result<std::vector<JournalEntry>> RepairRecords(const Options& options)
+{
+    std::vector<JournalEntry> entries;
+    if (options.Cmd != Command::Repair)
+        return entries;
+    std::vector<std::string> paths;
+    if (options.Journal) {
+        paths.push_back(*options.Journal);
+    } else if (const std::string folder = DefaultJournalFolder();
+               !folder.empty() && CheckJournalFolder(folder) && JournalPaths(folder)) {
+        paths = *JournalPaths(folder);
+    }
+    for (const std::string& path : paths) {
+        auto contents = ReadJournal(path);
+        if (!contents && options.Journal)
+            return contents.Error();
+        if (contents && contents->OthersFile && options.Journal)
+            return Fail(FailureKind::NoAccess, Say(WordsId::JournalOthers, {FileName(path)}));
+        // An undone journal's change is no longer the file's: it explains nothing.
+        if (contents && !contents->OthersFile && !contents->Undone)
+            entries.insert(entries.end(), contents->Entries.begin(), contents->Entries.end());
+    }
+    return entries;
+}
+
+int RunFiles(Options options, const std::string& command)
 {
     if (options.FilesFrom) {
         auto names = ReadNames(*options.FilesFrom, options.NulSeparated);
         if (!names)
             return CannotBegin("--files-from " + QuotedArgument(*options.FilesFrom) + ": " + ReasonText(names.Error()));
+        // A list that names nothing (a search that found nothing) is no
+        // failure, but a silent success would hide a mistyped search.
+        if (names->empty() && options.Paths.empty()) {
+            PutText(stderr, "velmora-cli: --files-from " + QuotedArgument(*options.FilesFrom) +
+                                " named no file, so there was nothing to do. No file was changed.\n");
+            return kAllDone;
+        }
         options.Paths.insert(options.Paths.end(), names->begin(), names->end());
     }
-    auto journal = JournalFor(options);
+    auto journal = JournalFor(options, command);
     if (!journal)
         return CannotBegin("the undo journal cannot be kept: " + ReasonText(journal.Error()));
+    const auto records = RepairRecords(options);
+    if (!records)
+        return CannotBegin("--journal " + QuotedArgument(*options.Journal) + ": " + ReasonText(records.Error()));
     Batch batch(options);
     batch.Log = journal->get();
+    batch.Records = &*records;
     batch.Folder = WorkingFolder();
     const auto targets = WithPackages(CollectTargets(options.Paths, options.Recursive, batch.Signals));
     Items items;
@@ -274,14 +312,26 @@ void NoteUnreadable(Batch& batch, const std::string& path, const JournalContents
     batch.Counts.Add("unreadable lines", contents.DamagedLines.size());
 }
 
+// The journal to undo: the one named, which must be the user's own unless
+// forced, or the newest not yet undone.
+Result<std::string> JournalToUndo(const Options& options)
+{
+    if (options.Last)
+        return LastJournalPath(DefaultJournalFolder());
+    return options.Paths.front();
+}
+
 int RunUndo(const Options& options)
 {
-    auto path = options.Last ? LastJournalPath(DefaultJournalFolder()) : Result<std::string>(options.Paths.front());
+    auto path = JournalToUndo(options);
     if (!path)
         return CannotBegin(ReasonText(path.Error()));
     auto contents = ReadJournal(*path);
     if (!contents)
         return CannotBegin(ShowName(*path) + ": " + ReasonText(contents.Error()));
+    if (contents->OthersFile && !options.Force)
+        return CannotBegin(ShowName(*path) + " belongs to another user, and undo writes to the files it names; "
+                                             "--force takes it all the same");
     Batch batch(options);
     NoteUnreadable(batch, *path, *contents);
     if (contents->Entries.empty() && contents->DamagedLines.empty())
@@ -298,12 +348,47 @@ int RunUndo(const Options& options)
     };
     items.Work = [&](std::size_t i, Context& context) { UndoEntry(entries[n - 1 - i], context); };
     const std::size_t done = RunItems(batch, items);
+    // Undone whole: the journal says so, and the next undo --last goes one batch further back.
+    // A last line cut short named a file not yet changed; any other damaged line may hide one.
+    const std::size_t hiding = contents->DamagedLines.size() - (contents->LastCutShort ? 1 : 0);
+    const bool whole = done == n && n > 0 && !batch.Signals.Asked() && batch.Counts.Count("refused") == 0 &&
+                       batch.Counts.Count("failed") == 0 && hiding == 0;
+    if (whole && !options.DryRun)
+        if (auto marked = MarkUndone(*path, n); !marked)
+            batch.Out.Note(ShowName(*path) + ": every file was undone, but the journal could not record it (" +
+                           ReasonText(marked.Error()) + "); undo --last may take it again, which changes nothing.");
     return Close(batch, done, n);
+}
+
+// An argument as a shell would take it back, for reading: quoted where it has more than plain characters.
+std::string ShellWord(std::string_view arg)
+{
+    const std::string shown = ShowName(arg);
+    const bool plain = !shown.empty() && shown.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                                 "0123456789-_./=:+,%@") == std::string::npos;
+    return plain ? shown : "'" + shown + "'";
+}
+
+// The command as the journal names it, for velmora-cli journals.
+std::string CommandText(int argc, char* argv[])
+{
+    std::string text;
+    for (int i = 1; i < argc; ++i)
+        text += (i > 1 ? " " : "") + ShellWord(argv[i]);
+    return text;
 }
 
 int Main(int argc, char* argv[])
 {
     SetUpConsole();
+    // Not in --help: the build writes the shells' completions with it.
+    if (argc == 3 && std::string_view(argv[1]) == "--completion") {
+        const auto script = CompletionScript(argv[2]);
+        if (!script)
+            return Usage("--completion takes bash, zsh or fish");
+        PutText(stdout, *script);
+        return kAllDone;
+    }
     const Parsed parsed = ParseArguments(argc, argv);
     if (const auto* error = std::get_if<UsageError>(&parsed))
         return Usage(error->What);
@@ -318,9 +403,11 @@ int Main(int argc, char* argv[])
     const Options& options = std::get<Options>(parsed);
     if (options.Cmd == Command::Codes)
         return ListCodes(options);
+    if (options.Cmd == Command::Journals)
+        return ListJournals(options);
     if (options.Cmd == Command::Undo)
         return RunUndo(options);
-    return RunFiles(options);
+    return RunFiles(options, CommandText(argc, argv));
 }
 
 } // namespace

@@ -10,8 +10,10 @@ the header of an AVI, OGM or Matroska (VfW) file, in place, so that players
 that insist on one code play the file. Only the code bytes change (and the
 Ogg page checksum or the Matroska CRC-32 that covers them). Its window opens
 a file given on the command line, through a file manager's Open With, or
-dropped on it; velmora-cli shows and changes the codes of many files from a
-terminal or a script, with the same checks.")
+dropped on it; given several files or a folder, it lists each with what it
+becomes for Apple devices or DivX players and changes them at once. Dolphin,
+Nemo and GNOME Files offer it on their menus. velmora-cli shows and changes
+the codes of many files from a terminal or a script, with the same checks.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -22,4 +24,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, qt6-qpa-plugins, qt6-wayland")
 # Qt's own texts (the file dialog, the buttons) in the user's language.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
+# What reads the file managers' menus and the shells' completions it
+# installs; none is needed for Velmora itself.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "dolphin, nemo, python3-nautilus, bash-completion")
 include(CPack)

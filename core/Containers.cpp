@@ -124,7 +124,8 @@ HeaderCodes CodesIn(const Regions& regions, const HeaderLayout& layout)
                       code(layout.Descr),
                       {},
                       {},
-                      {}};
+                      {},
+                      layout.Dolby};
     if (!layout.UsedAlso.empty()) {
         codes.UsedEach.push_back(codes.Used.value_or(FourCC{}));
         for (const CodeField& field : layout.UsedAlso)
@@ -161,6 +162,9 @@ Status CheckFits(const HeaderCodes& before, const NewCodes& codes, bool force)
         if (auto words = CodeDoesNotFit(before.Stream, *code))
             return Fail(FailureKind::DoesNotFit, *words);
     }
+    if (!force && before.Dolby && codes.Used && codes.Used != before.Used)
+        if (auto words = DolbyVisionRefusal(*before.Dolby, *codes.Used))
+            return Fail(FailureKind::DoesNotFit, *words);
     return Done{};
 }
 

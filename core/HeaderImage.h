@@ -6,6 +6,7 @@
 
 #include "FourCC.h"
 #include "stream/Bitstream.h"
+#include "stream/DolbyVision.h"
 
 #include <any>
 #include <cstddef>
@@ -70,6 +71,7 @@ struct HeaderLayout {
     std::vector<ChecksumField> Checksums; // innermost first: an outer one covers an inner one's value
     std::string_view Name;                // the name shown where it is not the container's ("QuickTime")
     std::string AfterChange;              // a word for the user once a change is written, or empty
+    std::optional<DolbyVision> Dolby;     // the Dolby Vision record of the video, where it has one
     std::any Detail;                      // what the container's own store needs beyond the fields
 };
 
@@ -86,6 +88,7 @@ struct HeaderCodes {
     std::vector<FourCC> UsedEach;      // where the used code is in several places: each, in order
     std::vector<FourCC> Tracks;        // where several video tracks are changed: the first code of each
     StreamInfo Stream;                 // what the first frame shows, where it was read
+    std::optional<DolbyVision> Dolby;  // the Dolby Vision record of an MP4 entry
 };
 
 // The bytes [offset, offset + len) where one region holds them all; empty otherwise.

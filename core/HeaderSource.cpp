@@ -26,6 +26,10 @@ Result<std::size_t> FileSource::ReadAt(std::uint64_t offset, std::span<std::uint
     return file_.ReadAt(offset, buf);
 }
 
+void FileSource::WillRead(std::uint64_t offset, std::uint64_t len) { file_.WillRead(offset, len); }
+
+void PrefixedSource::WillRead(std::uint64_t offset, std::uint64_t len) { file_.WillRead(offset, len); }
+
 Result<std::size_t> MemorySource::ReadAt(std::uint64_t offset, std::span<std::uint8_t> buf)
 {
     if (offset >= data_.size())
@@ -86,15 +90,107 @@ Status ReadCapped(HeaderSource& source, std::vector<std::uint8_t>& bytes, std::s
     return source.ReadUpTo(bytes, std::min(end, FirstReadLen));
 }
 
-Status NeedBytes(HeaderSource& source, std::vector<std::uint8_t>& bytes, std::size_t end, const Words& part)
+HeaderBytes::HeaderBytes(HeaderSource& source, std::vector<std::uint8_t> first, const Words& part, std::uint64_t bound)
+    : source_(source), prefix_(std::move(first)), part_(part), bound_(bound)
 {
-    if (end > FirstReadLen)
-        return Fail(FailureKind::Damaged, Say(WordsId::BeyondFirstBytes, {part}));
-    if (auto read = source.ReadUpTo(bytes, end); !read)
-        return read;
-    if (bytes.size() < end)
-        return TooShort(bytes.size(), end, part);
+}
+
+Status HeaderBytes::Need(std::uint64_t offset, std::uint64_t len)
+{
+    const std::uint64_t size = source_.Size();
+    if (offset > size || len > size - offset)
+        return TooShort(std::size_t(std::min<std::uint64_t>(size, SIZE_MAX)),
+                        std::size_t(std::min<std::uint64_t>(offset + std::min(len, UINT64_MAX - offset), SIZE_MAX)),
+                        part_);
+    const std::uint64_t end = offset + len;
+    if (len == 0 || end <= prefix_.size())
+        return Done{};
+    // Near the start the prefix grows, as a patch has those bytes in memory;
+    // further on only what is asked for is read.
+    if (end <= FirstReadLen || offset <= prefix_.size())
+        return GrowPrefix(end);
+    for (const Region& piece : pieces_)
+        if (piece.Holds(offset, end))
+            return Done{};
+    return ReadPiece(offset, end);
+}
+
+std::span<const std::uint8_t> HeaderBytes::At(std::uint64_t offset, std::size_t len) const
+{
+    if (offset <= prefix_.size() && len <= prefix_.size() - offset)
+        return std::span(prefix_).subspan(std::size_t(offset), len);
+    for (const Region& piece : pieces_)
+        if (piece.Holds(offset, offset + len))
+            return std::span(piece.Bytes).subspan(std::size_t(offset - piece.Offset), len);
+    return {};
+}
+
+Status HeaderBytes::Count(std::uint64_t from, std::uint64_t to)
+{
+    const std::uint64_t beyond = to - std::max<std::uint64_t>(from, std::min<std::uint64_t>(to, FirstReadLen));
+    if (beyond > bound_ - std::min(beyond_, bound_))
+        return Fail(FailureKind::UnknownFormat,
+                    Say(WordsId::HeaderReadBound, {part_, Literal(std::to_string(bound_))}));
+    beyond_ += beyond;
     return Done{};
+}
+
+Status HeaderBytes::GrowPrefix(std::uint64_t end)
+{
+    if (auto counted = Count(prefix_.size(), end); !counted)
+        return counted;
+    if (auto read = source_.ReadUpTo(prefix_, std::size_t(end)); !read)
+        return read;
+    if (prefix_.size() < end)
+        return TooShort(prefix_.size(), std::size_t(end), part_);
+    AbsorbPieces();
+    return Done{};
+}
+
+// A piece the prefix has reached becomes part of it.
+void HeaderBytes::AbsorbPieces()
+{
+    while (!pieces_.empty() && pieces_.front().Offset <= prefix_.size()) {
+        const Region& piece = pieces_.front();
+        if (piece.End() > prefix_.size())
+            prefix_.insert(prefix_.end(), piece.Bytes.end() - std::ptrdiff_t(piece.End() - prefix_.size()),
+                           piece.Bytes.end());
+        pieces_.erase(pieces_.begin());
+    }
+}
+
+// Reads [offset, end) and joins it with the pieces it overlaps or touches,
+// so that each range needed lies in one piece.
+Status HeaderBytes::ReadPiece(std::uint64_t offset, std::uint64_t end)
+{
+    if (auto counted = Count(offset, end); !counted)
+        return counted;
+    auto bytes = ReadExactly(source_, offset, std::size_t(end - offset), part_);
+    if (!bytes)
+        return bytes.Error();
+    Region joined{offset, std::move(*bytes)};
+    auto first = std::find_if(pieces_.begin(), pieces_.end(), [&](const Region& p) { return p.End() >= offset; });
+    auto last = std::find_if(first, pieces_.end(), [&](const Region& p) { return p.Offset > end; });
+    if (first != last) {
+        const std::uint64_t from = std::min(offset, first->Offset), to = std::max(end, std::prev(last)->End());
+        std::vector<std::uint8_t> all(std::size_t(to - from));
+        for (auto p = first; p != last; ++p)
+            std::copy(p->Bytes.begin(), p->Bytes.end(), all.begin() + std::ptrdiff_t(p->Offset - from));
+        std::copy(joined.Bytes.begin(), joined.Bytes.end(), all.begin() + std::ptrdiff_t(offset - from));
+        joined = Region{from, std::move(all)};
+    }
+    pieces_.insert(pieces_.erase(first, last), std::move(joined));
+    return Done{};
+}
+
+Regions HeaderBytes::Keep(std::span<const std::pair<std::uint64_t, std::uint64_t>> keep) &&
+{
+    Regions kept{Region{0, std::move(prefix_)}};
+    for (Region& piece : pieces_)
+        if (std::any_of(keep.begin(), keep.end(),
+                        [&](const auto& range) { return range.first < piece.End() && range.second > piece.Offset; }))
+            kept.push_back(std::move(piece));
+    return kept;
 }
 
 } // namespace velmora

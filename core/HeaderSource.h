@@ -1,16 +1,18 @@
 #pragma once
 // Where loaders get their bytes: the open file, or memory in tests and
 // fuzzing. A loader reads the file's first bytes as one growing prefix,
-// never past FirstReadLen, and may also read a few regions anywhere in
-// the file by offset (a box or element header, the bytes of a code); every
-// loader bounds what it reads in all, whatever the file's size.
+// and regions anywhere in the file by offset (a chunk, box or element
+// header, the bytes of a code, an element a checksum covers); every loader
+// bounds what it reads in all, whatever the file's size.
 
+#include "HeaderImage.h"
 #include "Result.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velmora {
@@ -28,6 +30,9 @@ public:
     virtual std::uint64_t Size() const = 0;
     // Reads at `offset` until `buf` is full or the file ends; gives the count read.
     virtual Result<std::size_t> ReadAt(std::uint64_t offset, std::span<std::uint8_t> buf) = 0;
+    // A hint that these bytes are read soon, for a source whose storage can
+    // fetch several places at once; none by default.
+    virtual void WillRead(std::uint64_t, std::uint64_t) {}
 
     // Extends `bytes`, the file's first bytes, with the next ones up to `size`
     // in all, or fewer at the end of the file.
@@ -39,6 +44,7 @@ public:
     explicit FileSource(File& file) : file_(file) {}
     std::uint64_t Size() const override;
     Result<std::size_t> ReadAt(std::uint64_t offset, std::span<std::uint8_t> buf) override;
+    void WillRead(std::uint64_t offset, std::uint64_t len) override;
 
 private:
     File& file_;
@@ -62,19 +68,52 @@ public:
     PrefixedSource(File& file, std::vector<std::uint8_t> prefix) : file_(file), prefix_(std::move(prefix)) {}
     std::uint64_t Size() const override;
     Result<std::size_t> ReadAt(std::uint64_t offset, std::span<std::uint8_t> buf) override;
+    void WillRead(std::uint64_t offset, std::uint64_t len) override;
 
 private:
     File& file_;
     std::vector<std::uint8_t> prefix_;
 };
 
-// Makes `bytes` hold the file's first `end` bytes, never more than
-// FirstReadLen. `part` names the part of the header being read
-// (WordsId::PartAvi: "AVI header").
-Status NeedBytes(HeaderSource& source, std::vector<std::uint8_t>& bytes, std::size_t end, const Words& part);
+// A walk's bytes of the file, by file offset: the first bytes as one growing
+// prefix (in a patch, served from the one first read), and beyond it pieces
+// read by seeking, each just what the walk asks for. What lies past the
+// first FirstReadLen bytes is counted against `bound`, so no header, however
+// it is made, has a walk read without end.
+class HeaderBytes {
+public:
+    // `first`: the file's first bytes, already read; `part` names the header
+    // in a refusal (WordsId::PartAvi: "AVI header").
+    HeaderBytes(HeaderSource& source, std::vector<std::uint8_t> first, const Words& part, std::uint64_t bound);
 
-// As NeedBytes, but a file that ends first is no failure: `bytes` then holds
-// what there is. Still never reads past FirstReadLen.
+    // Makes [offset, offset + len) held: a failure where the file ends first
+    // or where the bound would be passed.
+    Status Need(std::uint64_t offset, std::uint64_t len);
+
+    // Held bytes (after Need); empty where they are not held.
+    std::span<const std::uint8_t> At(std::uint64_t offset, std::size_t len) const;
+
+    std::uint64_t FileSize() const { return source_.Size(); }
+
+    // The regions a loader hands on: the prefix, and each piece that holds
+    // a byte of one of `keep` (ranges [from, to) that were needed).
+    Regions Keep(std::span<const std::pair<std::uint64_t, std::uint64_t>> keep) &&;
+
+private:
+    Status GrowPrefix(std::uint64_t end);
+    Status ReadPiece(std::uint64_t offset, std::uint64_t end);
+    Status Count(std::uint64_t from, std::uint64_t to);
+    void AbsorbPieces();
+
+    HeaderSource& source_;
+    std::vector<std::uint8_t> prefix_;
+    Regions pieces_; // sorted, disjoint, none touching another or the prefix
+    Words part_;
+    std::uint64_t bound_, beyond_ = 0;
+};
+
+// Makes `bytes` hold the file's first `end` bytes, or all there are where the
+// file ends first; never more than FirstReadLen.
 Status ReadCapped(HeaderSource& source, std::vector<std::uint8_t>& bytes, std::size_t end);
 
 // Exactly `len` bytes at `offset`, or a failure that says the file is too

@@ -67,13 +67,22 @@ constexpr WordsTemplate kTemplates[] = {
                                                          "where %2 are needed.")},
     {TooShortForPart, QT_TRANSLATE_NOOP("FailureWords", "The file is too short for its %1: it has %2 bytes where %3 "
                                                         "are needed.")},
-    {BeyondFirstBytes, QT_TRANSLATE_NOOP("FailureWords", "The end of its %1 lies beyond the first 65536 bytes of the "
-                                                         "file.")},
-    // The parts of a header, as %1 of TooShortForPart and BeyondFirstBytes.
+    {HeaderReadBound, QT_TRANSLATE_NOOP("FailureWords", "Its %1 would need more than %2 bytes read beyond the "
+                                                        "first 65536 of the file, more than Velmora reads.")},
+    {HeaderWalkBound, QT_TRANSLATE_NOOP("FailureWords", "More than %2 %3 of its %1 come before its video "
+                                                        "stream's; Velmora walks no more.")},
+    {RepairBeyondPrefix, QT_TRANSLATE_NOOP("FailureWords", "Its checksum at offset %1 lies apart from the "
+                                                           "header's first bytes, where repair does not mend.")},
+    {MkvTracksTooLong, QT_TRANSLATE_NOOP("FailureWords", "A CRC-32 covers its Tracks element of %1 bytes, more "
+                                                         "than the %2 that Velmora reads at once to check it.")},
+    // The parts of a header, as %1 of TooShortForPart, HeaderReadBound and HeaderWalkBound.
     {PartAvi, QT_TRANSLATE_NOOP("FailureWords", "AVI header")},
     {PartOgg, QT_TRANSLATE_NOOP("FailureWords", "Ogg stream headers")},
     {PartMkv, QT_TRANSLATE_NOOP("FailureWords", "Matroska header")},
     {PartMp4, QT_TRANSLATE_NOOP("FailureWords", "MP4 header")},
+    {WalkChunks, QT_TRANSLATE_NOOP("FailureWords", "chunks")},
+    {WalkElements, QT_TRANSLATE_NOOP("FailureWords", "elements")},
+    {WalkPages, QT_TRANSLATE_NOOP("FailureWords", "Ogg pages")},
 
     {AviNoVideo, QT_TRANSLATE_NOOP("FailureWords", "Its header holds no video stream.")},
     {AviNoVideoHas, QT_TRANSLATE_NOOP("FailureWords", "Its header holds no video stream: it has the streams %1.")},
@@ -129,6 +138,41 @@ constexpr WordsTemplate kTemplates[] = {
     {NotConfirmed, QT_TRANSLATE_NOOP("FailureWords", "The system could not confirm that the new header reached the "
                                                      "disk. %1")},
     {ReadBackDiffers, QT_TRANSLATE_NOOP("FailureWords", "The header read back is not the header that was written.")},
+    {JournalNoPlace, QT_TRANSLATE_NOOP("FailureWords", "The undo journal has no place: no folder for it is set.")},
+    {JournalNotMade, QT_TRANSLATE_NOOP("FailureWords", "The undo journal \"%1\" could not be made: %2.")},
+    {JournalNotOpened, QT_TRANSLATE_NOOP("FailureWords", "The journal \"%1\" could not be opened: %2.")},
+    {JournalNotRead, QT_TRANSLATE_NOOP("FailureWords", "The journal \"%1\" could not be read: %2.")},
+    {JournalNotWritten, QT_TRANSLATE_NOOP("FailureWords", "The undo journal \"%1\" could not be written: %2.")},
+    {JournalNotSynced, QT_TRANSLATE_NOOP("FailureWords", "The undo journal \"%1\" could not be synced: %2.")},
+    {JournalIsLink, QT_TRANSLATE_NOOP("FailureWords", "The journal \"%1\" is a link; a journal is never taken "
+                                                      "through a link.")},
+    {JournalNotRegular, QT_TRANSLATE_NOOP("FailureWords", "The journal \"%1\" is not a regular file.")},
+    {JournalOthers, QT_TRANSLATE_NOOP("FailureWords", "The journal \"%1\" belongs to another user.")},
+    {JournalNotJournal, QT_TRANSLATE_NOOP("FailureWords", "\"%1\" is not an undo journal: its first line is not "
+                                                          "a journal's.")},
+    {JournalFolderFailed, QT_TRANSLATE_NOOP("FailureWords", "The journal folder \"%1\": %2.")},
+    {JournalFolderOthers,
+     QT_TRANSLATE_NOOP("FailureWords", "The journal folder \"%1\" belongs to another user, so no journal is kept "
+                                       "or taken there.")},
+    {JournalFolderOpen,
+     QT_TRANSLATE_NOOP("FailureWords", "Other users may write in the journal folder \"%1\", so no journal is "
+                                       "kept or taken there (chmod go-w makes it the user's alone).")},
+    {JournalNoneIn, QT_TRANSLATE_NOOP("FailureWords", "There is no journal in \"%1\".")},
+    {JournalNoneToUndo, QT_TRANSLATE_NOOP("FailureWords", "Every journal in \"%1\" is undone already or names no "
+                                                          "change: there is nothing to undo.")},
+    {RestoreShorter, QT_TRANSLATE_NOOP("FailureWords", "It is shorter than the bytes the journal names.")},
+    {RestoreNotConfirmed,
+     QT_TRANSLATE_NOOP("FailureWords", "The system could not confirm that the old bytes reached the disk. %1")},
+    {RestoreReadBackDiffers,
+     QT_TRANSLATE_NOOP("FailureWords", "The bytes read back are not the old bytes that were written.")},
+    {RestoreChangedSince, QT_TRANSLATE_NOOP("FailureWords", "It holds neither the bytes that were written nor the "
+                                                            "ones before: another program has changed it since.")},
+    {RepairNoRecord, QT_TRANSLATE_NOOP("FailureWords", "%1 is damaged, and no journal record of a change of this "
+                                                       "file explains it, so it is not repaired.")},
+    {RepairNoRecordSuggest,
+     QT_TRANSLATE_NOOP("FailureWords", "%1 is damaged, and no journal record of a change of this file explains it, "
+                                       "so it is not repaired. The code %2 would make its checksum fit; `repair "
+                                       "--code %3` writes it, if it is the code the file held.")},
     {Mp4Damaged, QT_TRANSLATE_NOOP("FailureWords", "Its MP4 header is damaged: %1.")},
     {Mp4BoxAt, QT_TRANSLATE_NOOP("FailureWords", "the %1 box at offset %2")},
     {Mp4HeaderCut,
@@ -208,8 +252,6 @@ constexpr WordsTemplate kTemplates[] = {
     {Mp4ConfigLacks, QT_TRANSLATE_NOOP("FailureWords", "its %1 box holds no %2")},
     {Mp4CodeNotChangeable, QT_TRANSLATE_NOOP("FailureWords", "its code %1 cannot be changed in place")},
     {Mp4NoConfig, QT_TRANSLATE_NOOP("FailureWords", "it has no %1 box")},
-    {Mp4NoDolbyConfig,
-     QT_TRANSLATE_NOOP("FailureWords", "it has no well-formed Dolby Vision configuration box (dvcC or dvvC)")},
 
     {PackageAbsoluteUrl,
      QT_TRANSLATE_NOOP("FailureWords",
@@ -224,6 +266,27 @@ constexpr WordsTemplate kTemplates[] = {
      QT_TRANSLATE_NOOP("FailureWords", "\"%1\" gives the codecs \"%2\", but its init segment \"%3\" is coded %4")},
     {PackageInitCannot, QT_TRANSLATE_NOOP("FailureWords", "its init segment \"%1\" cannot change: %2")},
     {PackageWhole, QT_TRANSLATE_NOOP("FailureWords", "%1; so no file of the package was changed")},
+    {PackagePartlyWritten,
+     QT_TRANSLATE_NOOP(
+         "FailureWords",
+         "%1; the files of the package written before it stay changed (%2), and velmora-cli undo puts them back")},
+
+    // Players, what a file needs for one, and Dolby Vision by profile.
+    {PlayerApple, QT_TRANSLATE_NOOP("FailureWords", "Apple devices")},
+    {PlayerDivx, QT_TRANSLATE_NOOP("FailureWords", "DivX players")},
+    {NeedsRemuxTo, QT_TRANSLATE_NOOP("FailureWords", "a remux to %1")},
+    {NeedsReencodeTo, QT_TRANSLATE_NOOP("FailureWords", "a re-encode to %1")},
+    {NeedsCodeChangeable,
+     QT_TRANSLATE_NOOP("FailureWords", "a stream in HEVC, H.264 or Dolby Vision; its code %1 is not one changed here")},
+    {DolbyConfigMissing, QT_TRANSLATE_NOOP("FailureWords", "Its Dolby Vision configuration is missing: an entry coded "
+                                                           "as %1 needs its dvcC, dvvC or dvwC box.")},
+    {DolbyNoBaseLayer, QT_TRANSLATE_NOOP("FailureWords", "It is %1, which has no base layer an HEVC or H.264 decoder "
+                                                         "shows right: coded as %2 it would play in wrong colours.")},
+    {DolbyRefusedBySafari, QT_TRANSLATE_NOOP("FailureWords", "It is %1, which Safari refuses when it is coded as %2.")},
+    {DolbyLosesHdr10, QT_TRANSLATE_NOOP("FailureWords", "It is %1: coded as %2 it may lose its HDR10 fallback on "
+                                                        "televisions without Dolby Vision.")},
+    {FieldNotThere, QT_TRANSLATE_NOOP("FailureWords", "--%1 was not applied: %2")},
+    {TypedFieldMissing, QT_TRANSLATE_NOOP("FailureWords", "the file has no field for the codes typed")},
 
     // The system's errors in the words the C library gives them in English,
     // so that what velmora-cli prints stays as it was; the window translates them.

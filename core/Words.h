@@ -12,7 +12,7 @@
 
 namespace velmora {
 
-enum class WordsId : std::uint8_t {
+enum class WordsId : std::uint16_t {
     Text, // the words themselves, never translated: a code, a tag, a number, a free reason
     Name, // a file name, as the front end shows names
 
@@ -58,11 +58,17 @@ enum class WordsId : std::uint8_t {
     // Too short, and the parts of a header that may be cut off.
     TooShortForVideo,
     TooShortForPart,
-    BeyondFirstBytes,
+    HeaderReadBound,
+    HeaderWalkBound,
+    RepairBeyondPrefix,
+    MkvTracksTooLong,
     PartAvi,
     PartOgg,
     PartMkv,
     PartMp4,
+    WalkChunks, // what a walk counts, as %3 of HeaderWalkBound
+    WalkElements,
+    WalkPages,
     // No video stream.
     AviNoVideo,
     AviNoVideoHas,
@@ -104,6 +110,28 @@ enum class WordsId : std::uint8_t {
     // The write.
     NotConfirmed,
     ReadBackDiffers,
+    // The undo journal, its folder, and putting old bytes back.
+    JournalNoPlace,
+    JournalNotMade,
+    JournalNotOpened,
+    JournalNotRead,
+    JournalNotWritten,
+    JournalNotSynced,
+    JournalIsLink,
+    JournalNotRegular,
+    JournalOthers,
+    JournalNotJournal,
+    JournalFolderFailed,
+    JournalFolderOthers,
+    JournalFolderOpen,
+    JournalNoneIn,
+    JournalNoneToUndo,
+    RestoreShorter,
+    RestoreNotConfirmed,
+    RestoreReadBackDiffers,
+    RestoreChangedSince,
+    RepairNoRecord,
+    RepairNoRecordSuggest,
     // The MP4 walk.
     Mp4Damaged,
     Mp4BoxAt,
@@ -157,7 +185,6 @@ enum class WordsId : std::uint8_t {
     Mp4ConfigLacks,
     Mp4CodeNotChangeable,
     Mp4NoConfig,
-    Mp4NoDolbyConfig,
     // A package of playlists and init segments, refused whole.
     PackageAbsoluteUrl,
     PackageOutsideFolder,
@@ -168,6 +195,19 @@ enum class WordsId : std::uint8_t {
     PackageCodecsDiffer,
     PackageInitCannot,
     PackageWhole,
+    PackagePartlyWritten,
+    // Players, and what a file needs for one.
+    PlayerApple,
+    PlayerDivx,
+    NeedsRemuxTo,
+    NeedsReencodeTo,
+    NeedsCodeChangeable,
+    DolbyConfigMissing,
+    DolbyNoBaseLayer,
+    DolbyRefusedBySafari,
+    DolbyLosesHdr10,
+    FieldNotThere,
+    TypedFieldMissing,
     // The file system's own errors, by errno.
     ErrNoEntry,
     ErrNotDir,

@@ -5,11 +5,12 @@ set -euo pipefail
 
 build=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev fonts-liberation qt6-l10n-tools qt6-tools-dev librsvg2-bin)
 fuzzing=(clang libclang-rt-dev)
-# velmora-cli.exe: the cross compiler, Wine to run its tests, zip for the release.
-windows=(g++-mingw-w64-x86-64-posix wine64 zip libgtest-dev python3 ffmpeg ogmtools)
+# velmora-cli.exe: the cross compiler, Wine to run its tests, the tools that make their real files, zip for the release.
+windows=(g++-mingw-w64-x86-64-posix wine64 zip libgtest-dev python3 ffmpeg ogmtools mkvtoolnix)
 testing=(libgtest-dev python3 ffmpeg mkvtoolnix ogmtools oggz-tools xvfb xauth xdotool x11-utils openbox imagemagick
          valgrind desktop-file-utils appstream dpkg-dev file weston dvgrab e2fsprogs xclip xdg-utils libglib2.0-bin
-         qt6-translations-l10n lintian mediainfo gstreamer1.0-tools gstreamer1.0-plugins-good clang-format git)
+         qt6-translations-l10n lintian mediainfo gstreamer1.0-tools gstreamer1.0-plugins-good clang-format git
+         bash-completion zsh fish python3-gi)
 
 case "${1:-}" in
   run) wanted=("${build[@]}") ;;

@@ -2,7 +2,9 @@
 # Writes screenshots of the window under Xvfb: just started; with a file
 # loaded through "..." (an AVI made by ffmpeg); with a file dropped on it from
 # another program (a small GTK drag source); and, in German, the box that
-# refuses an emptied code box. Usage: scripts/screenshot.sh [out-dir] [scale]
+# refuses an emptied code box; and the window for many files on an empty
+# folder, listing a folder of five (MP4 files made by ffmpeg among them), and
+# after its Apply. Usage: scripts/screenshot.sh [out-dir] [scale]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-build/screenshots}
@@ -16,6 +18,14 @@ trap 'rm -rf "$work"' EXIT
 
 ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=64x48:rate=10 -t 1 -c:v mpeg4 -vtag DIVX "$work/clip.avi"
 ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=64x48:rate=10 -t 1 -c:v mpeg4 -vtag XVID "$work/dropped.avi"
+mkdir -p "$work/empty" "$work/five/sub"
+hevc=(-c:v libx265 -x265-params log-level=none)
+ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=64x48:rate=10 -t 1 "${hevc[@]}" -tag:v hev1 "$work/five/a.mp4"
+ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=64x48:rate=10 -t 1 "${hevc[@]}" -tag:v hvc1 "$work/five/b.mp4"
+cp "$work/clip.avi" "$work/five/c.avi"
+mkvmerge -q -o "$work/five/d.mkv" "$work/clip.avi"
+ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=64x48:rate=10 -t 1 "${hevc[@]}" -tag:v hev1 -f mov \
+  "$work/five/sub/<b>e<b>.mov"
 
 # A window at the top left that drags the file's URL, as a file manager does.
 cat >"$work/drag.py" <<'PY'
@@ -40,7 +50,7 @@ PY
 
 export bin work out scale
 export QT_QPA_PLATFORM=xcb HOME=$work
-xvfb-run -a -s "-screen 0 640x480x24 -dpi 96" bash -c '
+xvfb-run -a -s "-screen 0 1024x600x24 -dpi 96" bash -c '
   set -euo pipefail
   find_window() { for _ in $(seq 50); do w=$(xdotool search --name "^$1\$" 2>/dev/null | head -1) && [ -n "$w" ] && { echo "$w"; return; }; sleep 0.2; done; }
   openbox >/dev/null 2>&1 &
@@ -87,6 +97,20 @@ xvfb-run -a -s "-screen 0 640x480x24 -dpi 96" bash -c '
   xdotool mousemove --window "$win" $((36 * scale)) $((89 * scale)) click 1
   sleep 1
   import -window root "$out/german-error-x$scale.png"
+  kill $pid
+
+  for folder in empty five; do
+    QT_SCALE_FACTOR=$scale "$bin" "$work/$folder" &
+    pid=$!
+    [ $folder = empty ] && title="Velmora – 0 files" || title="Velmora – 5 files"
+    win=$(find_window "$title")
+    sleep 1
+    import -window root "$out/many-$folder-x$scale.png"
+  done
+  xdotool windowactivate --sync "$win" 2>/dev/null || true
+  xdotool key --window "$win" Return
+  sleep 2
+  import -window root "$out/many-applied-x$scale.png"
   kill $pid
 '
 echo "Screenshots in $out"

@@ -5,6 +5,7 @@
 // every code in the other two, though the frames are the same bytes.
 
 #include "Fixtures.h"
+#include "Missing.h"
 #include "MkvFixtures.h"
 #include "avi/AviWalk.h"
 #include "mkv/MkvWalk.h"
@@ -29,7 +30,8 @@ struct MadeStream {
     std::string Encoder; // what ffmpeg -encoders must list
     std::string Args;    // the video options
     StreamKind Kind;
-    bool BFrames = false, Qpel = false, Gmc = false;
+    std::optional<bool> BFrames = false; // none: the first frame cannot tell
+    bool Qpel = false, Gmc = false;
     std::string EncoderPrefix = {}; // of the user-data string
 };
 
@@ -43,13 +45,15 @@ const MadeStream kMade[] = {
     {"XvidBFrames", "libxvid", "-c:v libxvid -bf 2 -vtag XVID", StreamKind::Mpeg4Part2, true, false, false, "XviD"},
     {"XvidQpel", "libxvid", "-c:v libxvid -flags +qpel -vtag XVID", StreamKind::Mpeg4Part2, false, true},
     {"XvidGmc", "libxvid", "-c:v libxvid -gmc 1 -vtag XVID", StreamKind::Mpeg4Part2, false, false, true},
-    {"X264", "libx264", "-c:v libx264 -vtag H264", StreamKind::H264},
-    {"X265", "libx265", "-c:v libx265 -vtag HEVC", StreamKind::Hevc},
+    {"X264", "libx264", "-c:v libx264 -vtag H264", StreamKind::H264, true},
+    {"X264NoBFrames", "libx264", "-c:v libx264 -bf 0 -vtag H264", StreamKind::H264},
+    {"X265", "libx265", "-c:v libx265 -vtag HEVC", StreamKind::Hevc, true},
+    {"X265NoBFrames", "libx265", "-c:v libx265 -bf 0 -vtag HEVC", StreamKind::Hevc},
     {"Mjpeg", "mjpeg", "-c:v mjpeg -pix_fmt yuvj420p", StreamKind::Mjpeg},
-    {"Mpeg2", "mpeg2video", "-c:v mpeg2video", StreamKind::Mpeg2Video},
-    {"Mpeg1", "mpeg1video", "-c:v mpeg1video", StreamKind::Mpeg1Video},
+    {"Mpeg2", "mpeg2video", "-c:v mpeg2video", StreamKind::Mpeg2Video, std::nullopt},
+    {"Mpeg1", "mpeg1video", "-c:v mpeg1video", StreamKind::Mpeg1Video, std::nullopt},
     {"Dv", "dvvideo", "-c:v dvvideo -s 720x576 -r 25 -pix_fmt yuv420p", StreamKind::Dv},
-    {"Huffyuv", "huffyuv", "-c:v huffyuv -pix_fmt yuv422p", StreamKind::NotRecognised},
+    {"Huffyuv", "huffyuv", "-c:v huffyuv -pix_fmt yuv422p", StreamKind::NotRecognised, std::nullopt},
 };
 
 std::string Probe(const std::string& path, const std::string& entry)
@@ -100,9 +104,9 @@ protected:
     {
         for (const char* tool : {"ffmpeg", "ffprobe"})
             if (!HaveTool(tool))
-                GTEST_SKIP() << tool << " is not installed (Debian package ffmpeg)";
+                VELMORA_MISSING() << tool << " is not installed (Debian package ffmpeg)";
         if (RunQuiet("ffmpeg -hide_banner -encoders | awk '{print $2}' | grep -qx " + GetParam().Encoder) != 0)
-            GTEST_SKIP() << "this ffmpeg has no encoder " << GetParam().Encoder;
+            VELMORA_MISSING() << "this ffmpeg has no encoder " << GetParam().Encoder;
         avi = dir.File("clip.avi");
         ASSERT_EQ(RunQuiet("ffmpeg -nostdin -y -f lavfi -i testsrc=size=176x144:rate=25 -t 1 " + GetParam().Args +
                            " '" + avi + "'"),
@@ -128,6 +132,9 @@ protected:
             EXPECT_EQ(info.Profile.substr(0, info.Profile.find('@')), profile) << path;
         }
         EXPECT_EQ(info.BFrames, GetParam().BFrames) << path;
+        if (info.BFrames == false) { // never a false "no": ffprobe finds no reordering either
+            EXPECT_EQ(Probe(avi, "has_b_frames"), "0") << path;
+        }
         EXPECT_EQ(info.Qpel, GetParam().Qpel) << path;
         EXPECT_EQ(info.Gmc, GetParam().Gmc) << path;
         EXPECT_TRUE(info.Encoder.starts_with(GetParam().EncoderPrefix)) << path << ": " << info.Encoder;
@@ -155,7 +162,7 @@ TEST_P(FirstFrameTest, OpenDmlAvi)
 TEST_P(FirstFrameTest, Matroska)
 {
     if (!HaveTool("mkvmerge"))
-        GTEST_SKIP() << "mkvmerge is not installed (Debian package mkvtoolnix)";
+        VELMORA_MISSING() << "mkvmerge is not installed (Debian package mkvtoolnix)";
     const std::string mkv = dir.File("clip.mkv");
     ASSERT_EQ(RunQuiet("mkvmerge -o '" + mkv + "' '" + avi + "'"), 0);
     // mkvmerge makes H.264 a track of Matroska's own: units with lengths of four bytes.
@@ -167,7 +174,7 @@ TEST_P(FirstFrameTest, Matroska)
 TEST_P(FirstFrameTest, Ogm)
 {
     if (!HaveTool("ogmmerge"))
-        GTEST_SKIP() << "ogmmerge is not installed (Debian package ogmtools)";
+        VELMORA_MISSING() << "ogmmerge is not installed (Debian package ogmtools)";
     const std::string ogm = dir.File("clip.ogm");
     if (RunQuiet("ogmmerge -o '" + ogm + "' '" + avi + "'") != 0)
         GTEST_SKIP() << "ogmmerge does not take this stream";
@@ -182,16 +189,11 @@ TEST(AviFirstFrame, TypeOneDvFromDvgrab)
 {
     for (const char* tool : {"ffmpeg", "dvgrab"})
         if (!HaveTool(tool))
-            GTEST_SKIP() << tool << " is not installed (Debian packages ffmpeg, dvgrab)";
+            VELMORA_MISSING() << tool << " is not installed (Debian packages ffmpeg, dvgrab)";
     fixtures::TempDir dir;
-    // dvgrab sometimes runs on or stops early: what it wrote is looked at instead of its status.
-    RunQuiet("(cd '" + dir.Path().string() +
-             "' && ffmpeg -nostdin -y -f lavfi -i testsrc=size=720x576:rate=25 -f lavfi -i sine=sample_rate=48000 "
-             "-t 1 -c:v dvvideo -pix_fmt yuv420p -c:a pcm_s16le -ac 2 -f dv in.dv && timeout 30 dvgrab -f dv1 -I "
-             "in.dv dv- </dev/null)");
-    const Bytes file = fixtures::ReadFile(dir.File("dv-001.avi"));
-    if (fixtures::Find(file, "iavs") > 200)
-        GTEST_SKIP() << "dvgrab wrote no type-1 DV file this time";
+    const std::string avi = fixtures::TypeOneDvFromDvgrab(dir);
+    ASSERT_FALSE(avi.empty()) << "dvgrab is installed but made no type-1 DV AVI in four tries";
+    const Bytes file = fixtures::ReadFile(avi);
     MemorySource source(file);
     const auto frame = AviFirstFrame(source);
     ASSERT_TRUE(frame.Ok()) << ReasonOf(frame.Error());

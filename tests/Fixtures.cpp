@@ -280,11 +280,38 @@ std::string Output(const std::string& command)
     return out;
 }
 
+std::string TypeOneDvFromDvgrab(const TempDir& dir)
+{
+    const std::string folder = dir.Path().string();
+    if (RunQuiet("ffmpeg -nostdin -y -f lavfi -i testsrc=size=720x576:rate=25 -f lavfi -i sine=sample_rate=48000 "
+                 "-t 1 -c:v dvvideo -pix_fmt yuv420p -c:a pcm_s16le -ac 2 -f dv '" +
+                 folder + "/in.dv'") != 0)
+        return {};
+    const std::string avi = dir.File("dv-001.avi");
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        RunQuiet("cd '" + folder + "' && rm -f dv-*.avi && timeout -k 1 5 dvgrab -f dv1 -I in.dv dv- </dev/null");
+        const Bytes made = ReadFile(avi);
+        if (made.size() > 100000 && Find(made, "iavs") < 200)
+            return avi;
+    }
+    return {};
+}
+
 std::string ProbeTag(const std::string& path)
 {
     return Output("ffprobe -v error -select_streams v:0 -show_entries stream=codec_tag_string -of "
                   "default=nw=1:nk=1 '" +
                   path + "'");
+}
+
+std::string TonesThenVideo(int count)
+{
+    std::string inputs, maps;
+    for (int i = 0; i < count; ++i) {
+        inputs += " -f lavfi -i sine=duration=1:frequency=" + std::to_string(200 + 10 * i);
+        maps += " -map " + std::to_string(i) + ":a";
+    }
+    return inputs + " -f lavfi -i testsrc=size=64x48:rate=10 -t 1" + maps + " -map " + std::to_string(count) + ":v";
 }
 
 } // namespace fixtures

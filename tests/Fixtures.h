@@ -73,6 +73,14 @@ int RunQuiet(const std::string& command);
 std::string Output(const std::string& command);
 // The code of a file's first video stream as ffprobe reads it: "XVID".
 std::string ProbeTag(const std::string& path);
+// ffmpeg inputs: `count` tones, then a small test picture, mapped tones first.
+std::string TonesThenVideo(int count);
+
+// A type-1 DV AVI ("iavs", one interleaved stream) that dvgrab makes in
+// `dir` from a second of DV that ffmpeg makes; empty when it made none.
+// Reading a file, dvgrab now and then never exits or stops early: each try
+// has a short time limit, a few are made, and what it wrote is looked at.
+std::string TypeOneDvFromDvgrab(const TempDir& dir);
 
 // A readable test name from a case's description.
 std::string TestName(std::string description);

@@ -5,9 +5,12 @@
 #include "Containers.h"
 #include "Fixtures.h"
 #include "HeaderSource.h"
+#include "MkvFixtures.h"
 #include "Words.h"
 #include "checksum/OggCrc.h"
+#include "files/File.h"
 #include "write/LoadedHeader.h"
+#include "write/Patch.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +71,13 @@ const Layout kAccepted[] = {
     {"64-byte strh", RiffAvi({Hdrl({Video(64)}), Movie()})},
     {"odd-sized chunk with its pad byte", RiffAvi({Hdrl({Chunk("ISFT", Bytes(5, 'v')), Video()}), Movie()})},
     {"audio stream first", RiffAvi({Hdrl({Audio(), Video()}), Movie()})},
+    {"strl past the first 65536 bytes", RiffAvi({Hdrl({Chunk("JUNK", Bytes(70000)), Video()}), Movie()})},
+    {"strl past 65536 bytes, hdrl of all-ones size",
+     [] {
+         Bytes b = RiffAvi({Hdrl({Chunk("JUNK", Bytes(70000)), Video()}), Movie()});
+         fixtures::PutLe32(b, 16, 0xFFFFFFFF);
+         return b;
+     }()},
     {"vprp and indx inside the strl",
      RiffAvi({Hdrl({List("strl",
                          {Strh("vids", "HND1"), Strf("CMP1"), Chunk("vprp", Bytes(68)), Chunk("indx", Bytes(256))})}),
@@ -85,7 +95,8 @@ TEST_P(AcceptedLayoutTest, ShowsAndPatchesTheVideoStreamsCodes)
     EXPECT_EQ(fixtures::BoxText(opened->Used), "CMP1");
     EXPECT_EQ(fixtures::BoxText(opened->Descr), "HND1");
     const std::size_t descr = fixtures::Find(original, "HND1"), used = fixtures::Find(original, "CMP1");
-    EXPECT_EQ(header.WriteLen, std::int32_t(used + 4));
+    // The window's buffer mirrors the first bytes only.
+    EXPECT_EQ(header.WriteLen, used + 4 <= FirstReadLen ? std::int32_t(used + 4) : 0);
     ASSERT_TRUE(header.Apply("XVID", "DX50").Ok());
     const Bytes after = fixtures::ReadFile(path);
     EXPECT_EQ(fixtures::DiffOffsets(original, after), fixtures::Ranges({{descr, descr + 4}, {used, used + 4}}));
@@ -122,7 +133,6 @@ const Refused kRefused[] = {
          return b;
      }(),
      FailureKind::TooShort},
-    {"header past 65536 bytes", RiffAvi({Hdrl({Chunk("JUNK", Bytes(70000)), Video()}), Movie()}), FailureKind::Damaged},
     {"no video stream", RiffAvi({Hdrl({Audio(), Audio()}), Movie()}), FailureKind::NoVideoStream},
     {"strf of 4 bytes, a stream name after it",
      RiffAvi({Hdrl({List("strl", {Strh("vids", "HND1"), Chunk("strf", Bytes(4)), Chunk("strn", Bytes(20, 'n'))})}),
@@ -222,40 +232,180 @@ TEST_F(WalkTest, OgmVideoHeaderAfterTheStreamHeadersIsNotLookedFor)
     EXPECT_EQ(opened.Error().Kind, FailureKind::NoVideoStream) << FailureMessage(opened.Error());
 }
 
-// Remembers the furthest byte any read asked for.
-class FurthestRead final : public HeaderSource {
+// Counts the bytes every read asks for.
+class CountingSource final : public HeaderSource {
 public:
-    explicit FurthestRead(const Bytes& data) : memory_(data) {}
+    explicit CountingSource(const Bytes& data) : memory_(data) {}
     std::uint64_t Size() const override { return memory_.Size(); }
     Result<std::size_t> ReadAt(std::uint64_t offset, std::span<std::uint8_t> buf) override
     {
-        furthest = std::max(furthest, std::size_t(offset + buf.size()));
+        read += buf.size();
         return memory_.ReadAt(offset, buf);
     }
-    std::size_t furthest = 0;
+    std::uint64_t read = 0;
 
 private:
     MemorySource memory_;
 };
 
-TEST(OgmSearch, NeverReadsPastTheHeaderRegion)
+Bytes Concat(const std::vector<Bytes>& parts)
 {
-    // Two beginning-of-stream pages that end 25 bytes before 65536: the next
-    // page's fixed header would run past it.
-    Bytes first(60000, 0x66), second(5200, 0x67);
-    first[0] = second[0] = 1;
-    Bytes file = fixtures::OggPage(first, 1, 0x02);
-    const Bytes next = fixtures::OggPage(second, 2, 0x02);
-    file.insert(file.end(), next.begin(), next.end());
-    ASSERT_GT(file.size() + 27, FirstReadLen);
-    ASSERT_LE(file.size(), FirstReadLen);
-    const Bytes video = fixtures::OggPage(fixtures::OgmVideoPacket("DIVX"), 3, 0x02);
-    file.insert(file.end(), video.begin(), video.end());
-
-    FurthestRead source(file);
-    const auto loaded = LoadHeader(source);
-    EXPECT_FALSE(loaded.Ok());
-    EXPECT_LE(source.furthest, FirstReadLen);
+    Bytes all;
+    for (const Bytes& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
 }
+
+// A beginning-of-stream page of another stream, whose packet is `len` bytes.
+Bytes OtherStreamPage(std::size_t len, std::uint32_t serial)
+{
+    Bytes packet(len, 0x66);
+    packet[0] = 1;
+    return fixtures::OggPage(packet, serial, 0x02);
+}
+
+Bytes OgmAfter(const std::vector<Bytes>& pages)
+{
+    Bytes file = Concat(pages);
+    const Bytes video = fixtures::OggPage(fixtures::OgmVideoPacket("DIVX"), 9999, 0x02);
+    file.insert(file.end(), video.begin(), video.end());
+    return file;
+}
+
+// A header made in code, and the text its outcome shows: the code found, or
+// the words of the refusal.
+struct HeaderCase {
+    const char* name;
+    Bytes file;
+    const char* text;
+};
+void PrintTo(const HeaderCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<HeaderCase> LongHeaders()
+{
+    using namespace fixtures::mkv;
+    return {
+        {"AVI strl after a 400000-byte JUNK",
+         RiffAvi({Hdrl({Chunk("JUNK", Bytes(400000)), Audio(), Chunk("JUNK", Bytes(300000)), Video()}), Movie()}),
+         "CMP1"},
+        {"Matroska Tracks after a 400000-byte Void",
+         Cat({EbmlHeader(), Master(SegmentId, {Info(), Void(400000), Master(TracksId, {VfwTrack("XVID")})}, 8)}),
+         "XVID"},
+        {"OGM video page after 65200 bytes of other streams' pages",
+         OgmAfter({OtherStreamPage(60000, 1), OtherStreamPage(5200, 2)}), "DIVX"},
+    };
+}
+
+class LongHeaderTest : public ::testing::TestWithParam<HeaderCase> {};
+
+// The code is found wherever the header puts it, and what is skipped is not read.
+TEST_P(LongHeaderTest, IsFoundReadingLittleBeyondTheFirstBytes)
+{
+    const HeaderCase& c = GetParam();
+    CountingSource source(c.file);
+    const auto loaded = LoadHeader(source);
+    ASSERT_TRUE(loaded) << ReasonOf(loaded.Error());
+    ASSERT_TRUE(loaded->Layout.Used);
+    EXPECT_EQ(loaded->Layout.Used->Offset, fixtures::Find(c.file, c.text));
+    EXPECT_GT(loaded->Layout.Used->Offset, FirstReadLen);
+    EXPECT_LE(source.read, FirstReadLen + 1024);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, LongHeaderTest, ::testing::ValuesIn(LongHeaders()),
+                         [](const auto& info) { return fixtures::TestName(info.param.name); });
+
+#ifndef _WIN32
+// What a patch reads of its file, by the system's own count: the reads
+// before its first write, and the bytes of all its reads.
+struct PatchReads {
+    int beforeWrite = 0;
+    std::uint64_t bytes = 0;
+    bool wrote = false;
+};
+PatchReads g_reads;
+
+TEST(PatchReadsOf, AHeaderInTheFirstBytesIsOneReadAndALongOneLittleMore)
+{
+    SysCalls counting = RealSysCalls();
+    counting.Pread = [](int fd, void* buf, size_t count, off_t offset) {
+        const ssize_t got = RealSysCalls().Pread(fd, buf, count, offset);
+        g_reads.beforeWrite += !g_reads.wrote;
+        g_reads.bytes += got > 0 ? std::uint64_t(got) : 0;
+        return got;
+    };
+    counting.Pwrite = [](int fd, const void* buf, size_t count, off_t offset) {
+        g_reads.wrote = true;
+        return RealSysCalls().Pwrite(fd, buf, count, offset);
+    };
+    const struct {
+        const char* name;
+        Bytes file;
+        int readsBeforeWrite; // 0: not counted
+    } cases[] = {
+        {"AVI header in the first bytes", RiffAvi({Hdrl({Audio(), Video()}), Movie(), Chunk("JUNK", Bytes(90000))}), 2},
+        {"AVI strl after a JUNK of 400000 bytes", LongHeaders()[0].file, 0},
+        {"Matroska Tracks after a Void of 400000 bytes", LongHeaders()[1].file, 0},
+    };
+    fixtures::TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.File("clip");
+        fixtures::WriteFile(path, c.file);
+        CodeChange change;
+        change.Used = FourCC{'A', 'B', 'C', 'D'}; // of no known family: the first frame is not read
+        g_reads = {};
+        Sys() = counting;
+        const auto patched = Patch(path, change);
+        Sys() = RealSysCalls();
+        ASSERT_TRUE(patched) << FailureMessage(patched.Error());
+        EXPECT_EQ(patched->Action, PatchAction::Changed);
+        // The format test's bytes, then the rest of the first 64 KiB at once.
+        if (c.readsBeforeWrite > 0) {
+            EXPECT_EQ(g_reads.beforeWrite, c.readsBeforeWrite);
+        }
+        EXPECT_LE(g_reads.bytes, 128u * 1024);
+    }
+}
+#endif
+
+std::vector<HeaderCase> Bounds()
+{
+    using namespace fixtures::mkv;
+    std::vector<Bytes> chunks(10001, Chunk("JUNK", {}));
+    chunks.push_back(Video());
+    std::vector<Bytes> voids(20001, Void(0));
+    voids.push_back(VfwTrack("XVID"));
+    std::vector<Bytes> pages, bigPages;
+    for (std::uint32_t serial = 1; serial <= 4097; ++serial)
+        pages.push_back(OtherStreamPage(30, serial));
+    for (std::uint32_t serial = 1; serial <= 263; ++serial)
+        bigPages.push_back(OtherStreamPage(64000, serial));
+    return {
+        {"AVI of more than 10000 chunks", RiffAvi({Hdrl(chunks), Movie()}),
+         "More than 10000 chunks of its AVI header come before"},
+        {"Matroska of more than 20000 elements", MakeMkv(Master(TracksId, voids)),
+         "More than 20000 elements of its Matroska header"},
+        {"Matroska Tracks of over 16 MiB under a CRC-32",
+         MakeMkv(MasterWithCrc(TracksId, {Void(16 << 20), VfwTrack("XVID")})),
+         "A CRC-32 covers its Tracks element of 16777295 bytes, more than the 16777216"},
+        {"OGM of more than 4096 pages", OgmAfter(pages), "More than 4096 Ogg pages of its Ogg stream headers"},
+        {"OGM pages of more than 16 MiB", OgmAfter(bigPages),
+         "Its Ogg stream headers would need more than 16777216 bytes read"},
+    };
+}
+
+class BoundTest : public ::testing::TestWithParam<HeaderCase> {};
+
+TEST_P(BoundTest, IsRefusedWithItsFigure)
+{
+    MemorySource source(GetParam().file);
+    const auto loaded = LoadHeader(source);
+    ASSERT_FALSE(loaded);
+    EXPECT_EQ(loaded.Error().Kind, FailureKind::UnknownFormat);
+    EXPECT_NE(ReasonOf(loaded.Error()).find(GetParam().text), std::string::npos) << ReasonOf(loaded.Error());
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, BoundTest, ::testing::ValuesIn(Bounds()),
+                         [](const auto& info) { return fixtures::TestName(info.param.name); });
 
 } // namespace

@@ -8,11 +8,21 @@
 #include "write/Patch.h"
 
 #include "Words.h"
+#include "journal/JournalPlace.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <thread>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 using namespace velmora;
 using fixtures::Bytes;
@@ -183,5 +193,305 @@ TEST_P(RestoreTest, PutsBackOnlyWhatItCanExplain)
 
 INSTANTIATE_TEST_SUITE_P(Cases, RestoreTest, ::testing::ValuesIn(kRestoreCases),
                          [](const auto& info) { return fixtures::TestName(info.param.name); });
+
+#ifndef _WIN32
+// What a journal name in the journal's place may be. Each row is made in a
+// fresh folder; `usable` is whether a batch may keep its journal there, and
+// a refused one must be refused before anything is written or made.
+struct PathCase {
+    const char* name;
+    void (*make)(const std::string& path, const std::string& folder);
+    bool usable;
+};
+
+void MakeNothing(const std::string&, const std::string&) {}
+void MakeJournal(const std::string& path, const std::string&)
+{
+    fixtures::WriteFile(path, Bytes{'{', '"', 'v', 'e', 'l', 'm', 'o', 'r', 'a', '_', 'j',
+                                    'o', 'u', 'r', 'n', 'a', 'l', '"', ':', '1', '}', '\n'});
+}
+void MakeEmpty(const std::string& path, const std::string&) { fixtures::WriteFile(path, {}); }
+void MakeVideo(const std::string& path, const std::string&)
+{
+    fixtures::WriteFile(path, fixtures::MakeAvi("DIVX", "DX50"));
+}
+void MakeLinkToJournal(const std::string& path, const std::string& folder)
+{
+    MakeJournal(folder + "/real.jsonl", folder);
+    ASSERT_EQ(::symlink((folder + "/real.jsonl").c_str(), path.c_str()), 0);
+}
+void MakeDanglingLink(const std::string& path, const std::string& folder)
+{
+    ASSERT_EQ(::symlink((folder + "/made-through-the-link").c_str(), path.c_str()), 0);
+}
+void MakeFifo(const std::string& path, const std::string&) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }
+void MakeFolder(const std::string& path, const std::string&) { ASSERT_EQ(::mkdir(path.c_str(), 0700), 0); }
+void MakeOthersJournal(const std::string& path, const std::string& folder)
+{
+    MakeJournal(path, folder);
+    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+}
+
+const PathCase kPathCases[] = {
+    {"a new name", MakeNothing, true},
+    {"a journal of the user's", MakeJournal, true},
+    {"an empty file", MakeEmpty, true},
+    {"a video", MakeVideo, false},
+    {"a link to a journal", MakeLinkToJournal, false},
+    {"a dangling link", MakeDanglingLink, false},
+    {"a FIFO", MakeFifo, false},
+    {"a folder", MakeFolder, false},
+    {"another user's journal", MakeOthersJournal, false},
+};
+
+void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
+
+class JournalPathTest : public ::testing::TestWithParam<PathCase> {};
+
+TEST_P(JournalPathTest, OnlyANewFileOrAJournalOfTheUsersIsTaken)
+{
+    if (std::string(GetParam().name) == "another user's journal" && ::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    fixtures::TempDir dir;
+    const std::string folder = dir.Path().string(), path = dir.File("j.jsonl");
+    GetParam().make(path, folder);
+    struct stat before {};
+    const bool existed = ::lstat(path.c_str(), &before) == 0;
+    const Bytes old = existed && S_ISREG(before.st_mode) ? fixtures::ReadFile(path) : Bytes{};
+    EXPECT_EQ(CheckJournalPath(path).Ok(), GetParam().usable);
+    // Never blocks on a FIFO; a link is never followed, even to make its target.
+    const auto recorded =
+        Journal(path, "set --used XVID a.avi").Record({"/a.avi", {1, 2, 0, 5, {}, {}, {}}, {{188, {1}, {2}}}, "/"});
+    EXPECT_EQ(recorded.Ok(), GetParam().usable);
+    EXPECT_FALSE(std::filesystem::exists(folder + "/made-through-the-link"));
+    if (!GetParam().usable && existed && S_ISREG(before.st_mode)) {
+        EXPECT_EQ(fixtures::ReadFile(path), old);
+    }
+    if (GetParam().usable) {
+        const auto read = ReadJournal(path);
+        ASSERT_TRUE(read.Ok()) << FailureMessage(read.Error());
+        EXPECT_EQ(read->Entries.size(), 1u);
+        // A journal appended to keeps the first line, and the command, it had.
+        EXPECT_EQ(read->Command, old.empty() ? "set --used XVID a.avi" : "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, JournalPathTest, ::testing::ValuesIn(kPathCases),
+                         [](const auto& info) { return fixtures::TestName(info.param.name); });
+
+// The journal folder, as another user or anyone could have left it: journaling
+// and undo --last both refuse it, saying why; a missing one is made 0700.
+TEST(JournalFolder, OnlyAFolderOfTheUsersOwnThatNoOneElseMayWriteIn)
+{
+    const struct {
+        const char* name;
+        void (*make)(const std::string& folder);
+        const char* words; // none: usable
+    } cases[] = {
+        {"missing", [](const std::string&) {}, nullptr},
+        {"the user's, 0755", [](const std::string& f) { ASSERT_EQ(::mkdir(f.c_str(), 0755), 0); }, nullptr},
+        {"writable by the group",
+         [](const std::string& f) {
+             ASSERT_EQ(::mkdir(f.c_str(), 0700), 0);
+             ASSERT_EQ(::chmod(f.c_str(), 0770), 0);
+         },
+         "Other users may write in the journal folder"},
+        {"writable by anyone, sticky",
+         [](const std::string& f) {
+             ASSERT_EQ(::mkdir(f.c_str(), 0700), 0);
+             ASSERT_EQ(::chmod(f.c_str(), 01777), 0);
+         },
+         "Other users may write in the journal folder"},
+        {"a link to a folder of the user's",
+         [](const std::string& f) {
+             ASSERT_EQ(::mkdir((f + "-real").c_str(), 0700), 0);
+             ASSERT_EQ(::symlink((f + "-real").c_str(), f.c_str()), 0);
+         },
+         "The journal folder"},
+        {"another user's",
+         [](const std::string& f) {
+             ASSERT_EQ(::mkdir(f.c_str(), 0700), 0);
+             ASSERT_EQ(::chown(f.c_str(), 65534, 65534), 0);
+         },
+         "belongs to another user"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (std::string(c.name) == "another user's" && ::geteuid() != 0)
+            continue; // only root can give a folder to another user
+        fixtures::TempDir dir;
+        const std::string folder = dir.File("velmora");
+        c.make(folder);
+        const auto made = NewJournalPath(folder);
+        const auto last = LastJournalPath(folder);
+        if (!c.words) {
+            ASSERT_TRUE(made.Ok()) << FailureMessage(made.Error());
+            struct stat st {};
+            ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 022, 0u);
+            ASSERT_FALSE(last.Ok());
+            EXPECT_NE(ReasonOf(last.Error()).find("There is no journal in"), std::string::npos);
+            continue;
+        }
+        for (const Failure& failure : {made.Ok() ? Failure{} : made.Error(), last.Ok() ? Failure{} : last.Error()}) {
+            EXPECT_NE(ReasonOf(failure).find(c.words), std::string::npos) << ReasonOf(failure);
+            EXPECT_FALSE(failure.Changed);
+        }
+    }
+}
+
+// A journal's first write that fails (no room: here a file size limit; no
+// descriptor) leaves no journal that holds no change, and an existing one
+// as it was; every later record fails too.
+TEST(JournalFaults, AFirstWriteThatFailsLeavesNoJournalBehind)
+{
+    const struct {
+        const char* name;
+        int resource;
+        rlim_t limit;
+        bool existing;
+    } cases[] = {
+        {"no room, a new journal", RLIMIT_FSIZE, 30, false},
+        {"no room, an existing journal", RLIMIT_FSIZE, 40, true},
+        {"no descriptor", RLIMIT_NOFILE, 0, false},
+    };
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixtures::TempDir dir;
+        const std::string path = dir.File("j.jsonl");
+        if (c.existing)
+            MakeJournal(path, {});
+        const Bytes before = c.existing ? fixtures::ReadFile(path) : Bytes{};
+        Journal journal(path, "set --used XVID a.avi");
+        rlimit saved{};
+        ASSERT_EQ(::getrlimit(c.resource, &saved), 0);
+        rlimit lowered = saved;
+        lowered.rlim_cur = c.limit;
+        ASSERT_EQ(::setrlimit(c.resource, &lowered), 0);
+        const auto first = journal.Record({"/a.avi", {1, 2, 0, 5, {}, {}, {}}, {{188, {1}, {2}}}, "/"});
+        const auto second = journal.Record({"/b.avi", {1, 3, 0, 5, {}, {}, {}}, {{188, {1}, {2}}}, "/"});
+        ASSERT_EQ(::setrlimit(c.resource, &saved), 0);
+        EXPECT_FALSE(first.Ok());
+        EXPECT_FALSE(second.Ok());
+        if (c.existing) {
+            EXPECT_EQ(fixtures::ReadFile(path), before);
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(path));
+        }
+    }
+    std::signal(SIGXFSZ, oldHandler);
+}
+
+// The journal's folder checks, its reads and its folder sync made to fail,
+// each call in turn, through the file layer's calls: every step either
+// succeeds or says why with nothing changed; a journal whose first record
+// failed is not left behind; undo --last never takes another journal.
+struct JournalFault {
+    enum class Call { Open, Fstat, Fsync, Close } call = Call::Open;
+    int nth = 0, seen = 0, err = 0;
+    bool Hits(Call c) { return c == call && ++seen == nth; }
+} fault;
+
+int Failing(int err) { return errno = err, -1; }
+
+const SysCalls kJournalFaulty{
+    RealSysCalls().Stat,
+    [](int d, const char* p, int f) {
+        return fault.Hits(JournalFault::Call::Open) ? Failing(fault.err) : RealSysCalls().Open(d, p, f);
+    },
+    [](int fd, struct stat* st) {
+        return fault.Hits(JournalFault::Call::Fstat) ? Failing(fault.err) : RealSysCalls().Fstat(fd, st);
+    },
+    RealSysCalls().Flock,
+    RealSysCalls().OfdLock,
+    RealSysCalls().Pread,
+    RealSysCalls().Pwrite,
+    [](int fd) { return fault.Hits(JournalFault::Call::Fsync) ? Failing(fault.err) : RealSysCalls().Fsync(fd); },
+    [](int fd) {
+        const bool hit = fault.Hits(JournalFault::Call::Close);
+        const int rc = RealSysCalls().Close(fd);
+        return hit ? Failing(fault.err) : rc;
+    },
+    RealSysCalls().DropCache,
+    RealSysCalls().Lease,
+};
+
+TEST(JournalFaults, EveryFolderCheckReadAndSyncThatFailsIsSaid)
+{
+    using Call = JournalFault::Call;
+    for (const Call call : {Call::Open, Call::Fstat, Call::Fsync, Call::Close})
+        for (const int err : {EIO, EACCES, EMFILE})
+            for (int nth = 1; nth <= 6; ++nth) {
+                SCOPED_TRACE(std::to_string(int(call)) + " #" + std::to_string(nth) + " " + std::strerror(err));
+                fixtures::TempDir dir;
+                const std::string folder = dir.File("velmora");
+                ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+                const std::string older = folder + "/journal-20200101T000000.000000Z-1.jsonl";
+                { // an earlier batch's journal, which a failed later one must not hide
+                    Journal journal(older);
+                    ASSERT_TRUE(journal.Record({"/a.avi", {1, 2, 0, 5, {}, {}, {}}, {{188, {1}, {2}}}, "/"}).Ok());
+                }
+                fault = {call, nth, 0, err};
+                Sys() = kJournalFaulty;
+                std::optional<std::string> made;
+                bool recorded = false;
+                if (auto path = NewJournalPath(folder); path.Ok()) {
+                    made = *path;
+                    Journal journal(*path);
+                    const auto record = journal.Record({"/b.avi", {1, 3, 0, 5, {}, {}, {}}, {{188, {1}, {2}}}, "/"});
+                    recorded = record.Ok();
+                    if (!record.Ok()) {
+                        EXPECT_FALSE(record.Error().Changed);
+                        EXPECT_NE(ReasonOf(record.Error()).find(std::strerror(err)), std::string::npos)
+                            << ReasonOf(record.Error());
+                    }
+                }
+                const Bytes olderBytes = fixtures::ReadFile(older);
+                const bool appended =
+                    Journal(older).Record({"/c.avi", {1, 4, 0, 5, {}, {}, {}}, {{188, {1}, {2}}}, "/"}).Ok();
+                const auto last = LastJournalPath(folder);
+                Sys() = RealSysCalls();
+                // A journal appended to is never removed, and cut back to what it held where its line failed.
+                const Bytes olderNow = fixtures::ReadFile(older);
+                EXPECT_EQ(
+                    Bytes(olderNow.begin(), olderNow.begin() + long(std::min(olderNow.size(), olderBytes.size()))),
+                    olderBytes);
+                EXPECT_EQ(olderNow.size() > olderBytes.size(), appended);
+                if (last.Ok()) {
+                    EXPECT_EQ(*last, recorded ? *made : older);
+                } else {
+                    EXPECT_FALSE(last.Error().Changed);
+                }
+                if (made && !recorded) {
+                    EXPECT_FALSE(std::filesystem::exists(*made)) << "a journal holding no change is left";
+                }
+                const auto again = LastJournalPath(folder);
+                ASSERT_TRUE(again.Ok()) << FailureMessage(again.Error());
+                EXPECT_EQ(*again, recorded ? *made : older);
+            }
+}
+#endif
+
+// Lines a journal reader must not take at their word: a number past 64 bits
+// is no number, and the line holding it is damaged, never a change at offset 0.
+TEST(JournalRead, ANumberPast64BitsMakesTheLineDamaged)
+{
+    fixtures::TempDir dir;
+    const std::string path = dir.File("j.jsonl");
+    const std::string good = JournalLine({"/a.avi", {1, 2, 0, 5, {1, 2}, {3, 4}, {5, 6}}, {{188, {1}, {2}}}, "/"});
+    std::string text = "{\"velmora_journal\":1}\n" + good + "\n";
+    for (const char* field : {"\"offset\":188", "\"inode\":2", "\"size\":5"}) {
+        std::string line = good;
+        const std::string from = field, to = from.substr(0, from.find(':') + 1) + "18446744073709551616";
+        line.replace(line.find(from), from.size(), to);
+        text += line + "\n";
+    }
+    fixtures::WriteFile(path, Bytes(text.begin(), text.end()));
+    const auto read = ReadJournal(path);
+    ASSERT_TRUE(read.Ok());
+    EXPECT_EQ(read->Entries.size(), 1u);
+    EXPECT_EQ(read->DamagedLines, (std::vector<std::size_t>{3, 4, 5}));
+}
 
 } // namespace

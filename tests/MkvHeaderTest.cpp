@@ -11,6 +11,7 @@
 #include "checksum/Crc32.h"
 #include "mkv/MkvWalk.h"
 #include "write/LoadedHeader.h"
+#include "write/Repair.h"
 #include "write/WriteSteps.h"
 
 #include <gtest/gtest.h>
@@ -125,6 +126,10 @@ std::vector<Accepted> AcceptedCases()
         {"a CRC-32 in Tracks", MakeMkv(crc), crc, 1},
         {"a CRC-32 in the TrackEntry only", MakeMkv(entryCrc), entryCrc, 1},
         {"CRC-32 elements in Tracks and in the TrackEntry", MakeMkv(twoCrcs), twoCrcs, 2},
+        {"Tracks beginning beyond the first 65536 bytes", InSegment({Info(), Void(70000), plain}), plain, 0},
+        {"Tracks under a CRC-32 ending beyond the first 65536 bytes", InSegment({Info(), Void(65300), twoCrcs}),
+         twoCrcs, 2},
+        {"Tracks under a CRC-32 beyond the first 65536 bytes", InSegment({Info(), Void(70000), crc}), crc, 1},
     };
 }
 
@@ -247,11 +252,6 @@ std::vector<Refused> RefusedCases()
          "the Cluster element at offset"},
         {"an unknown-size Cluster before Tracks", InOpenSegment({Info(), OpenMaster(ClusterId, {Void(9)}), video}),
          K::UnknownFormat, "the Cluster element at offset"},
-        {"Tracks beginning beyond the first 65536 bytes", InSegment({Info(), Void(70000), video}), K::UnknownFormat,
-         "no Tracks element begins within its first 65536 bytes"},
-        {"Tracks ending beyond the first 65536 bytes",
-         InSegment({Info(), Void(65300), TracksOf({Track(1, 1, "V_MS/VFW/FOURCC", BitmapInfo("XVID", 40, 400))})}),
-         K::UnknownFormat, "beyond the first 65536 bytes"},
         {"a TrackEntry that runs past its Tracks",
          MakeMkv(Element(TracksId, WithByte(entry, 1, std::uint8_t(entry[1] + 5)))), K::Damaged,
          "the TrackEntry element at offset"},
@@ -336,6 +336,24 @@ TEST_P(RefusedMkvTest, IsRefusedWithItsReason)
 
 INSTANTIATE_TEST_SUITE_P(Layouts, RefusedMkvTest, ::testing::ValuesIn(RefusedCases()),
                          [](const auto& info) { return fixtures::TestName(info.param.name); });
+
+// Repair mends a torn write in the header's first bytes, however far they
+// reach; a Tracks element read apart from them, past a long Void, it refuses
+// and leaves alone.
+TEST(MkvRepair, RefusesACrcApartFromTheFirstBytes)
+{
+    Bytes file = InSegment({Info(), Void(70000), MasterWithCrc(TracksId, {VfwTrack("XVID")}, 2)});
+    fixtures::PutTag(file, fixtures::Find(file, "XVID"), "XVXX");
+    fixtures::TempDir dir;
+    const std::string path = dir.File("torn.mkv");
+    fixtures::WriteFile(path, file);
+    const auto plan = PlanRepair(path);
+    ASSERT_FALSE(plan);
+    EXPECT_FALSE(plan.Error().Changed);
+    EXPECT_NE(ReasonOf(plan.Error()).find("lies apart from the header's first bytes"), std::string::npos)
+        << ReasonOf(plan.Error());
+    EXPECT_EQ(fixtures::ReadFile(path), file);
+}
 
 TEST(MkvStore, KeepsEveryOtherByteAndMakesTheCrcsMatch)
 {

@@ -173,6 +173,35 @@ Bytes Moov(const Mp4Options& o, std::uint64_t sampleOffset)
     return Box("moov", children);
 }
 
+Bytes MakeMp4OfSamples(const std::vector<Bytes>& samples, const std::vector<std::uint32_t>& sync,
+                       const std::vector<Bytes>& entries, std::uint32_t secondFrom)
+{
+    const Bytes head = Ftyp();
+    const auto n = std::uint32_t(samples.size());
+    Bytes sizes, numbers;
+    std::uint32_t second = std::uint32_t(head.size() + 8);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        sizes = Cat({sizes, Be32(std::uint32_t(samples[i].size()))});
+        if (i + 1 < secondFrom)
+            second += std::uint32_t(samples[i].size());
+    }
+    for (std::uint32_t number : sync)
+        numbers = Cat({numbers, Be32(number)});
+    const Bytes stsc =
+        secondFrom ? Cat({Be32(2), Be32(1), Be32(secondFrom - 1), Be32(1), Be32(2), Be32(n - secondFrom + 1), Be32(2)})
+                   : Cat({Be32(1), Be32(1), Be32(n), Be32(1)});
+    const Bytes stco = secondFrom ? Cat({Be32(2), Be32(std::uint32_t(head.size() + 8)), Be32(second)})
+                                  : Cat({Be32(1), Be32(std::uint32_t(head.size() + 8))});
+    std::vector<Bytes> tables = {FullBox("stsd", 0, 0, Cat({Be32(std::uint32_t(entries.size())), Cat(entries)})),
+                                 FullBox("stts", 0, 0, Cat({Be32(1), Be32(n), Be32(1)})), FullBox("stsc", 0, 0, stsc),
+                                 FullBox("stsz", 0, 0, Cat({Be32(0), Be32(n), sizes})), FullBox("stco", 0, 0, stco)};
+    if (!sync.empty())
+        tables.insert(tables.begin() + 2, FullBox("stss", 0, 0, Cat({Be32(std::uint32_t(sync.size())), numbers})));
+    const Bytes minf = Box("minf", {FullBox("vmhd", 0, 1, Zeros(8)), Box("stbl", tables)});
+    const Bytes trak = Box("trak", {Tkhd(1), Box("mdia", {FullBox("mdhd", 0, 0, Zeros(20)), Hdlr("vide"), minf})});
+    return Cat({head, Box("mdat", Cat(samples)), Box("moov", {FullBox("mvhd", 0, 0, Zeros(96)), trak})});
+}
+
 Bytes MakeMp4(const Mp4Options& o)
 {
     Bytes head = o.Brand.empty() ? Box("wide", Bytes{}) : Ftyp(o.Brand);
@@ -194,6 +223,16 @@ Bytes MakeMp4(const Mp4Options& o)
         return Cat({head, Moov(o, head.size() + moovSize + mdatHeader), mdat(), Cat(o.After)});
     }
     return Cat({head, mdat(), Moov(o, head.size() + mdatHeader), Cat(o.After)});
+}
+
+Bytes DolbyRecord(int profile, int level, int compatibility, bool rpu, bool el, bool bl)
+{
+    Bytes b(24, 0);
+    b[0] = 1;
+    b[2] = std::uint8_t(profile << 1 | level >> 5);
+    b[3] = std::uint8_t((level & 31) << 3 | int(rpu) << 2 | int(el) << 1 | int(bl));
+    b[4] = std::uint8_t(compatibility << 4);
+    return b;
 }
 
 } // namespace fixtures::mp4

@@ -55,6 +55,11 @@ Bytes EncryptedEntry(std::string_view original);
 Bytes Trak(std::string_view handler, const std::vector<Bytes>& entries, std::uint64_t sampleOffset,
            std::uint32_t sampleSize, std::uint32_t trackId = 1);
 
+// A Dolby Vision configuration record of 24 bytes (dvcC, dvvC, dvwC):
+// version 1.0, then the profile, level, flags and base-layer compatibility
+// id, then reserved zeros. Debian's ffmpeg writes none.
+Bytes DolbyRecord(int profile, int level, int compatibility, bool rpu = true, bool el = false, bool bl = true);
+
 struct Mp4Options {
     std::string Brand = "isom"; // empty: no ftyp, as old QuickTime files
     std::vector<Bytes> Entries = {HevcEntry("hev1")};
@@ -69,6 +74,13 @@ struct Mp4Options {
 };
 
 Bytes MakeMp4(const Mp4Options& options = {});
+
+// A file whose video track has `samples` one after another in one chunk of
+// the first of `entries`, and the sync samples `sync` (numbers from 1; none:
+// no stss); with a second entry, the samples from number `secondFrom` on
+// are a second chunk, of the second entry.
+Bytes MakeMp4OfSamples(const std::vector<Bytes>& samples, const std::vector<std::uint32_t>& sync,
+                       const std::vector<Bytes>& entries = {HevcEntry("hev1")}, std::uint32_t secondFrom = 0);
 
 // The moov of MakeMp4 for a sample at `sampleOffset`.
 Bytes Moov(const Mp4Options& options, std::uint64_t sampleOffset);

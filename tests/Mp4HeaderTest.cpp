@@ -45,11 +45,11 @@ FourCC Code(std::string_view text)
     return {std::uint8_t(text[0]), std::uint8_t(text[1]), std::uint8_t(text[2]), std::uint8_t(text[3])};
 }
 
-Bytes Applied(Bytes file, const std::vector<ByteEdit>& edits)
+Bytes Applied(Bytes file, const std::vector<RunChange>& edits)
 {
-    for (const ByteEdit& e : edits) {
-        EXPECT_EQ(file.at(e.Offset), e.Old) << "at " << e.Offset;
-        file.at(e.Offset) = e.New;
+    for (const RunChange& e : edits) {
+        EXPECT_EQ(file.at(e.Offset), e.Old[0]) << "at " << e.Offset;
+        file.at(e.Offset) = e.New[0];
     }
     return file;
 }
@@ -207,7 +207,7 @@ TEST_P(AcceptedMp4Test, FindsEachEntryAndPlansOnlyItsBytes)
     ASSERT_TRUE(edits) << ReasonOf(edits.Error());
     const Bytes after = Applied(c.file, *edits);
     std::vector<std::size_t> planned;
-    for (const ByteEdit& e : *edits)
+    for (const RunChange& e : *edits)
         planned.push_back(e.Offset);
     EXPECT_EQ(fixtures::DiffOffsets(c.file, after), planned);
     EXPECT_EQ(planned.size(), c.changed);
@@ -368,6 +368,14 @@ std::vector<RefusedChange> RefusedChanges()
              o.MoovExtra = {SecondTrak("vide", HevcEntry("hev1", Hvcc({Vps(), Sps(3), Pps()})), o.Sample)};
          }),
          "hvc1", K::BadCode, "in band at sample 1"},
+        {"a first fragment of sound only, before the video's", with([](Mp4Options& o) {
+             o.Fragmented = true;
+             o.Sample = SampleOf({Sps(2), IdrSlice()});
+             const Bytes tfhd = FullBox("tfhd", 0, 0x20000, Be32(2));
+             const Bytes trun = FullBox("trun", 0, 0x201, Cat({Be32(1), Be32(0), Be32(4)}));
+             o.Before = {Box("moof", {FullBox("mfhd", 0, 0, Be32(1)), Box("traf", {tfhd, trun})})};
+         }),
+         "hvc1", K::BadCode, inBand},
         {"an hvcC without a VPS", with([](Mp4Options& o) {
              o.Entries = {HevcEntry("hev1", Hvcc({Sps(), Pps()}))};
          }),
@@ -382,7 +390,7 @@ std::vector<RefusedChange> RefusedChanges()
          with([](Mp4Options& o) { o.Entries = {VisualEntry("avc3", {Box("avcC", Avcc({AvcSps()}, {}))})}; }), "avc1",
          K::BadCode, "its avcC box holds no PPS"},
         {"dvhe without dvcC", with([](Mp4Options& o) { o.Entries = {HevcEntry("dvhe")}; }), "dvh1", K::BadCode,
-         "Dolby Vision configuration box"},
+         "Dolby Vision configuration is missing"},
     };
 }
 
@@ -416,14 +424,15 @@ TEST(Mp4InBand, MarksTheEntryTheSampleNames)
 
 TEST(Mp4Codes, PairsTheCodesOfEachFamily)
 {
-    const std::map<std::string, std::string> pairs = {{"hev1", "hvc1"}, {"hvc1", "hev1"}, {"avc3", "avc1"},
-                                                      {"avc1", "avc3"}, {"dvhe", "dvh1"}, {"dvh1", "dvhe"}};
+    const std::map<std::string, std::string> pairs = {
+        {"hev1", "hvc1"}, {"hvc1", "hev1"}, {"avc3", "avc1"}, {"avc1", "avc3"}};
     for (const auto& [from, to] : pairs) {
         const auto codes = Mp4CodesFor(Code(from));
         ASSERT_EQ(codes.size(), 1u) << from;
         EXPECT_EQ(CodeToText(codes[0]), to);
     }
-    for (const char* other : {"HEV1", "hev2", "mp4v", "XVID", "encv"})
+    // A Dolby Vision code takes another only with its record (PlayersTest).
+    for (const char* other : {"HEV1", "hev2", "mp4v", "XVID", "encv", "dvh1", "dvhe", "dva1", "dvav"})
         EXPECT_TRUE(Mp4CodesFor(Code(other)).empty()) << other;
 }
 
@@ -595,8 +604,8 @@ TEST(Mp4Tracks, EveryVideoTrackIsChanged)
         const auto edits = PlanMp4Change(*layout, Code("hvc1"));
         ASSERT_TRUE(edits) << ReasonOf(edits.Error());
         std::vector<std::uint64_t> codes;
-        for (const ByteEdit& e : *edits)
-            if (e.Old == 'e' && e.New == 'v')
+        for (const RunChange& e : *edits)
+            if (e.Old[0] == 'e' && e.New[0] == 'v')
                 codes.push_back(e.Offset - 1);
         std::vector<std::uint64_t> expected;
         const Bytes hev1 = Tag("hev1");
@@ -620,12 +629,61 @@ TEST(Mp4Tracks, BothNamesOfAnOriginalFormatChange)
     const auto edits = PlanMp4Change(*layout, Code("hvc1"));
     ASSERT_TRUE(edits) << ReasonOf(edits.Error());
     Bytes changed = file;
-    for (const ByteEdit& e : *edits)
-        changed[std::size_t(e.Offset)] = e.New;
+    for (const RunChange& e : *edits)
+        changed[std::size_t(e.Offset)] = e.New[0];
     EXPECT_EQ(fixtures::Find(changed, "hev1"), std::string::npos);
     const auto again = Load(changed);
     ASSERT_TRUE(again) << ReasonOf(again.Error());
     EXPECT_EQ(CodeToText(again->Entries.at(0).Code), "hvc1");
+}
+
+// Beside sample 1, a spread of sync samples is read, or every one when
+// thorough; a set that differs in any of them refuses hvc1 with its number.
+TEST(Mp4InBand, ReadsSampleOneAndASpreadOfSyncSamples)
+{
+    const Bytes clean = SampleOf({IdrSlice()}), differs = SampleOf({Vps(), Sps(1), Pps(), IdrSlice()});
+    const auto samples = [&](std::size_t n, std::uint32_t odd) {
+        std::vector<Bytes> all(n, clean);
+        all[odd - 1] = differs;
+        return all;
+    };
+    std::vector<std::uint32_t> every(40);
+    for (std::uint32_t i = 0; i < 40; ++i)
+        every[i] = i + 1;
+    const struct {
+        const char* name;
+        std::vector<Bytes> samples;
+        std::vector<std::uint32_t> sync;
+        bool thorough;
+        const char* refused;          // the words, or null where hvc1 is planned
+        std::uint32_t secondFrom = 0; // the first sample of a second description
+    } cases[] = {
+        {"an stss that leaves out sample 1, which differs", samples(3, 1), {2, 3}, false, "at sample 1"},
+        {"the last sync sample differs, as after a concatenation", samples(40, 40), every, false, "at sample 40"},
+        {"a sync sample the spread passes over", samples(40, 2), every, false, nullptr},
+        {"the same, read when thorough", samples(40, 2), every, true, "at sample 2"},
+        {"no stss: every sample a sync sample", samples(5, 5), {}, false, "at sample 5"},
+        {"a second description's first sample, which no sync sample of the spread is",
+         samples(4, 4),
+         {1},
+         false,
+         "at sample 4",
+         4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes file = MakeMp4OfSamples(c.samples, c.sync, {HevcEntry("hev1"), HevcEntry("hev1")}, c.secondFrom);
+        MemorySource source(file);
+        const auto layout = LoadMp4(source, {c.thorough, nullptr});
+        ASSERT_TRUE(layout) << ReasonOf(layout.Error());
+        const auto edits = PlanMp4Change(*layout, Code("hvc1"));
+        if (!c.refused) {
+            EXPECT_TRUE(edits) << ReasonOf(edits.Error());
+            continue;
+        }
+        ASSERT_FALSE(edits);
+        EXPECT_NE(ReasonOf(edits.Error()).find(c.refused), std::string::npos) << ReasonOf(edits.Error());
+    }
 }
 
 } // namespace

@@ -4,9 +4,11 @@
 // read the new code while the video decodes to the same frames.
 
 #include "files/File.h"
+#include "mp4/Mp4Row.h"
 #include "mp4/Mp4Walk.h"
 
 #include "Fixtures.h"
+#include "Missing.h"
 
 #include "Words.h"
 
@@ -111,11 +113,11 @@ protected:
     {
         for (const char* tool : {"ffmpeg", "ffprobe", "cmp", "mediainfo", "gst-launch-1.0"})
             if (!HaveTool(tool))
-                GTEST_SKIP() << tool
-                             << " is not installed (Debian packages ffmpeg, diffutils, mediainfo, "
-                                "gstreamer1.0-tools, gstreamer1.0-plugins-good)";
+                VELMORA_MISSING() << tool
+                                  << " is not installed (Debian packages ffmpeg, diffutils, mediainfo, "
+                                     "gstreamer1.0-tools, gstreamer1.0-plugins-good)";
         if (!HaveEncoder(GetParam().encoder))
-            GTEST_SKIP() << "this ffmpeg has no " << GetParam().encoder << " encoder";
+            VELMORA_MISSING() << "this ffmpeg has no " << GetParam().encoder << " encoder";
     }
     fixtures::TempDir dir;
 };
@@ -149,9 +151,9 @@ TEST_P(Mp4RealFilesTest, ChangesOnlyTheCodeAndTheToolsReadIt)
     const std::string changed = dir.File(std::string("changed.") + c.ext);
     Bytes after = before;
     std::vector<std::size_t> planned;
-    for (const ByteEdit& e : *edits) {
-        ASSERT_EQ(after.at(e.Offset), e.Old);
-        after[e.Offset] = e.New;
+    for (const RunChange& e : *edits) {
+        ASSERT_EQ(after.at(e.Offset), e.Old[0]);
+        after[e.Offset] = e.New[0];
         planned.push_back(e.Offset);
     }
     fixtures::WriteFile(changed, after);
@@ -176,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(Files, Mp4RealFilesTest, ::testing::ValuesIn(kMade),
 TEST(Mp4RealFilesInBand, ASampleSpsThatDiffersRefusesHvc1)
 {
     if (!HaveTool("ffmpeg") || !HaveEncoder("libx265"))
-        GTEST_SKIP() << "no ffmpeg with libx265";
+        VELMORA_MISSING() << "no ffmpeg with libx265";
     for (const std::string movflags : {"", "-movflags frag_keyframe+empty_moov"}) {
         SCOPED_TRACE(movflags);
         fixtures::TempDir dir;
@@ -210,7 +212,7 @@ TEST(Mp4RealFilesInBand, ASampleSpsThatDiffersRefusesHvc1)
 TEST(Mp4RealFilesLarge, AGrownMdatCostsNoMoreReads)
 {
     if (!HaveTool("ffmpeg") || !HaveTool("ffprobe") || !HaveEncoder("libx265"))
-        GTEST_SKIP() << "no ffmpeg with libx265";
+        VELMORA_MISSING() << "no ffmpeg with libx265";
     fixtures::TempDir dir;
     const std::string path = dir.File("clip.mp4"), large = dir.File("large.mp4");
     ASSERT_EQ(RunQuiet("ffmpeg -nostdin -y -f lavfi -i testsrc=size=64x48:rate=10 -t 1 -c:v libx265 " + kX265 + " '" +
@@ -242,11 +244,71 @@ TEST(Mp4RealFilesLarge, AGrownMdatCostsNoMoreReads)
                 static_cast<unsigned long long>(big->BytesRead));
 }
 
+// Counts the reads that reach the file below the row's loader.
+class CountingSource final : public HeaderSource {
+public:
+    explicit CountingSource(Bytes data) : data_(std::move(data)), memory_(data_) {}
+    std::uint64_t Size() const override { return memory_.Size(); }
+    Result<std::size_t> ReadAt(std::uint64_t offset, std::span<std::uint8_t> buf) override
+    {
+        ++reads;
+        bytes += buf.size();
+        return memory_.ReadAt(offset, buf);
+    }
+    std::size_t reads = 0;
+    std::uint64_t bytes = 0;
+
+private:
+    Bytes data_;
+    MemorySource memory_;
+};
+
+// A patch's walk reads a bound whatever the sample tables or the frames
+// hold: the tables' first entries and those of the spread of sync samples.
+TEST(Mp4RealFilesLarge, ReadsABoundWhateverTheTablesAndFrames)
+{
+    if (!HaveTool("ffmpeg") || !HaveEncoder("libx265"))
+        GTEST_SKIP() << "no ffmpeg with libx265";
+    const struct {
+        const char* name;
+        std::string input;
+        std::size_t checked; // samples checked at least: a spread over the tables the bound lets it read
+    } cases[] = {
+        {"30000 small frames", "-f lavfi -i testsrc=size=64x64:rate=1000 -t 30 -x265-params log-level=none:keyint=600",
+         2},
+        {"a minute with sound, a sync sample every 10 frames",
+         "-f lavfi -i testsrc=size=64x64:rate=100 -f lavfi -i sine -t 60 -c:a aac "
+         "-x265-params log-level=none:keyint=10",
+         8},
+        {"ten 1920x1080 noise frames",
+         "-f lavfi -i 'nullsrc=size=1920x1080:rate=10,geq=random(1)*255:128:128' -t 1 "
+         "-x265-params log-level=none",
+         1},
+    };
+    fixtures::TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.File("clip.mp4");
+        ASSERT_EQ(RunQuiet("ffmpeg -nostdin -y " + c.input + " -c:v libx265 -preset ultrafast '" + path + "'"), 0);
+        CountingSource source(fixtures::ReadFile(path));
+        const auto image = LoadMp4Header(source, {});
+        ASSERT_TRUE(image) << ReasonOf(image.Error());
+        const auto& walked = std::any_cast<const Mp4Layout&>(image->Layout.Detail);
+        EXPECT_LE(source.bytes - walked.SpreadBytes, 32u * 1024);
+        EXPECT_LE(source.reads - walked.SpreadReads, 12u);
+        EXPECT_LE(walked.SpreadBytes, Mp4SpreadRead);
+        EXPECT_GE(walked.SamplesChecked, c.checked);
+        std::printf("%s: %llu bytes in %zu reads, of which the spread %llu bytes in %zu reads, %zu samples checked\n",
+                    c.name, static_cast<unsigned long long>(source.bytes), source.reads,
+                    static_cast<unsigned long long>(walked.SpreadBytes), walked.SpreadReads, walked.SamplesChecked);
+    }
+}
+
 // Files whose video carries no code of a family, or that have no video, are refused.
 TEST(Mp4RealFilesRefused, Mpeg4PartTwoAndSoundOnly)
 {
     if (!HaveTool("ffmpeg"))
-        GTEST_SKIP() << "ffmpeg is not installed";
+        VELMORA_MISSING() << "ffmpeg is not installed";
     fixtures::TempDir dir;
     const std::string video = dir.File("mpeg4.mp4"), sound = dir.File("sound.m4a");
     ASSERT_EQ(RunQuiet("ffmpeg -nostdin -y -f lavfi -i testsrc=size=64x48:rate=10 -t 1 -c:v mpeg4 '" + video + "'"), 0);

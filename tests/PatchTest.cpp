@@ -4,8 +4,12 @@
 #include "write/Patch.h"
 #include "Fixtures.h"
 #include "Words.h"
-
-#include <sys/stat.h>
+#include "files/File.h"
+#ifdef _WIN32
+#include "files/Win32Calls.h"
+#else
+#include <fcntl.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -74,21 +78,64 @@ TEST_P(PatchTest, ChangesWhatWasAskedAndSaysSo)
 INSTANTIATE_TEST_SUITE_P(Cases, PatchTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return fixtures::TestName(info.param.name); });
 
+// Counts the opens that ask to write, through the file layer's table of
+// system calls, for as long as it lives.
+class WriteOpens {
+public:
+#ifdef _WIN32
+    WriteOpens() : saved_(Win32())
+    {
+        Win32().Create = [](const wchar_t* path, DWORD access, DWORD share, DWORD flags) {
+            count_ += (access & (GENERIC_WRITE | FILE_WRITE_DATA)) != 0;
+            return RealWin32Calls().Create(path, access, share, flags);
+        };
+    }
+    ~WriteOpens() { Win32() = saved_; }
+#else
+    WriteOpens() : saved_(Sys())
+    {
+        Sys().Open = [](int dirFd, const char* name, int flags) {
+            count_ += (flags & O_ACCMODE) != O_RDONLY;
+            return RealSysCalls().Open(dirFd, name, flags);
+        };
+    }
+    ~WriteOpens() { Sys() = saved_; }
+#endif
+    static int Count() { return count_; }
+
+private:
+#ifdef _WIN32
+    Win32Calls saved_;
+#else
+    SysCalls saved_;
+#endif
+    static inline int count_ = 0;
+};
+
+// Mode 0444 stops no write open by root, so the opens themselves are counted.
 TEST(Patch, ADryRunAndInspectOpenNothingForWriting)
 {
     fixtures::TempDir dir;
-    const std::string path = dir.File("ro.avi");
+    const std::string path = dir.File("clip.avi");
     fixtures::WriteFile(path, kAvi);
-    ::chmod(path.c_str(), 0444);
-    const auto seen = Inspect(path);
-    ASSERT_TRUE(seen.Ok()) << FailureMessage(seen.Error());
-    EXPECT_EQ(seen->Format, HeaderFormat::Avi);
-    EXPECT_EQ(seen->Used, kDx50);
-    EXPECT_EQ(seen->Descr, kDivx);
-    const auto refused = Patch(path, Change(kXvid, {}));
-    ASSERT_FALSE(refused.Ok());
-    EXPECT_EQ(refused.Error().Kind, FailureKind::NoAccess);
-    EXPECT_EQ(fixtures::ReadFile(path), kAvi);
+    const int before = WriteOpens::Count();
+    {
+        const WriteOpens counted;
+        const auto seen = Inspect(path);
+        ASSERT_TRUE(seen.Ok()) << FailureMessage(seen.Error());
+        EXPECT_EQ(seen->Format, HeaderFormat::Avi);
+        EXPECT_EQ(seen->Used, kDx50);
+        EXPECT_EQ(seen->Descr, kDivx);
+        const auto dry = Patch(path, Change(kXvid, kXvid, {}, true));
+        ASSERT_TRUE(dry.Ok()) << FailureMessage(dry.Error());
+        EXPECT_EQ(dry->Action, PatchAction::WouldChange);
+        EXPECT_EQ(WriteOpens::Count(), before);
+        EXPECT_EQ(fixtures::ReadFile(path), kAvi);
+        // The count sees a write open where there is one.
+        ASSERT_TRUE(Patch(path, Change(kXvid, {})).Ok());
+        EXPECT_EQ(WriteOpens::Count(), before + 1);
+    }
+    EXPECT_EQ(fixtures::DiffOffsets(kAvi, fixtures::ReadFile(path)), fixtures::Ranges({{188, 192}}));
 }
 
 } // namespace

@@ -54,6 +54,7 @@ TEST(PlaylistTest, HlsMasterAndMediaWithBomAndCrlf)
             EXPECT_EQ(init.Range->Length, 800u);
             EXPECT_EQ(*init.FirstMedia, UriChain{"all.mp4"});
             EXPECT_EQ(init.MediaRange->From, 800u);
+            EXPECT_EQ(inits->Segments, std::vector<UriChain>{UriChain{"all.mp4"}});
         }
     EXPECT_FALSE(ReadHls(Bytes("#EXT-X-MAP:URI=\"a.mp4\"\n")));
     EXPECT_FALSE(ReadHls(Bytes("")));
@@ -127,6 +128,48 @@ TEST(PlaylistTest, ReferencesStayInTheFolder)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Resolve(c.Uri, c.Dir), c.Want) << c.Uri.back();
+}
+
+} // namespace
+} // namespace velmora
+
+namespace velmora {
+namespace {
+
+// The folder of the playlist named is where its references resolve: on
+// Windows a backslash ends it too, or they would resolve in the working folder.
+TEST(PlaylistTest, TheFolderOfAPlaylistNamed)
+{
+    EXPECT_EQ(FolderOf("pkg/out.mpd"), "pkg/");
+    EXPECT_EQ(FolderOf("out.mpd"), "");
+#ifdef _WIN32
+    EXPECT_EQ(FolderOf("C:\\pkg\\out.mpd"), "C:\\pkg\\");
+    EXPECT_EQ(FolderOf("C:out.mpd"), "C:");
+#else
+    EXPECT_EQ(FolderOf("pkg\\out.mpd"), ""); // a backslash is a name's own character here
+#endif
+}
+
+} // namespace
+} // namespace velmora
+
+namespace velmora {
+namespace {
+
+// Every media segment a timeline names: $Time$ from each S@t or where the last
+// ended, $Number$ from startNumber, r repeats; the first is the init's.
+TEST(PlaylistTest, ATimelinesSegments)
+{
+    const std::string mpd = "<MPD><Period><AdaptationSet><Representation id=\"a\">"
+                            "<SegmentTemplate initialization=\"i.mp4\" media=\"$Time$-$Number$.m4s\" startNumber=\"4\">"
+                            "<SegmentTimeline><S t=\"10\" d=\"5\" r=\"1\"/><S d=\"7\"/><S t=\"100\" d=\"1\"/>"
+                            "</SegmentTimeline></SegmentTemplate></Representation></AdaptationSet></Period></MPD>";
+    const auto links = ReadDash(Bytes(mpd));
+    ASSERT_TRUE(links);
+    const std::vector<UriChain> want{{"10-4.m4s"}, {"15-5.m4s"}, {"20-6.m4s"}, {"100-7.m4s"}};
+    EXPECT_EQ(links->Segments, want);
+    ASSERT_EQ(links->Inits.size(), 1u);
+    EXPECT_EQ(*links->Inits[0].FirstMedia, want.front());
 }
 
 } // namespace

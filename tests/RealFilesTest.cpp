@@ -2,8 +2,10 @@
 // differ, the tools read the new code, and the Ogg stream is still valid.
 
 #include "BoxText.h"
+#include "Bytes.h"
 #include "Containers.h"
 #include "Fixtures.h"
+#include "Missing.h"
 #include "Words.h"
 #include "write/LoadedHeader.h"
 
@@ -25,7 +27,7 @@ protected:
     {
         for (const char* tool : {"ffmpeg", "ffprobe"})
             if (!HaveTool(tool))
-                GTEST_SKIP() << tool << " is not installed (Debian package ffmpeg)";
+                VELMORA_MISSING() << tool << " is not installed (Debian package ffmpeg)";
         avi = dir.File("clip.avi");
         ASSERT_EQ(RunQuiet("ffmpeg -nostdin -y -f lavfi -i testsrc=size=64x48:rate=10 -t 1 -c:v mpeg4 -vtag DIVX '" +
                            avi + "'"),
@@ -60,7 +62,7 @@ TEST_F(RealFilesTest, OgmmergeOgmTakesTheNewCodeAndStaysValid)
 {
     for (const char* tool : {"ogmmerge", "oggz-validate"})
         if (!HaveTool(tool))
-            GTEST_SKIP() << tool << " is not installed (Debian packages ogmtools, oggz-tools)";
+            VELMORA_MISSING() << tool << " is not installed (Debian packages ogmtools, oggz-tools)";
     const std::string ogm = dir.File("clip.ogm");
     ASSERT_EQ(RunQuiet("ogmmerge -o '" + ogm + "' '" + avi + "'"), 0);
     ASSERT_EQ(RunQuiet("oggz-validate '" + ogm + "'"), 0);
@@ -110,11 +112,52 @@ TEST_F(RealFilesTest, AvisWithAudioTracks)
     }
 }
 
+// The first video stream's two code fields, found by walking the chunks here
+// without the core: the strh handler and the strf compression of the first
+// "vids" stream list (ffmpeg writes strh first and strf right after it).
+std::vector<std::pair<std::size_t, std::size_t>> AviCodeFields(const Bytes& b)
+{
+    const std::size_t hdrlEnd = 20 + ReadLe32(b, 16);
+    for (std::size_t at = 24; at + 8 <= hdrlEnd; at += 8 + ((ReadLe32(b, at + 4) + 1) & ~std::size_t(1))) {
+        const std::size_t strh = at + 12;
+        if (fixtures::TagAt(b, at) != "LIST" || fixtures::TagAt(b, at + 8) != "strl" ||
+            fixtures::TagAt(b, strh + 8) != "vids")
+            continue;
+        const std::size_t strf = strh + 8 + ReadLe32(b, strh + 4);
+        return {{strh + 12, strh + 16}, {strf + 24, strf + 28}};
+    }
+    return {};
+}
+
+// ffmpeg reserves an index of 4 KiB per stream in the header, or as much as
+// asked: the video stream's list then lies past the file's first 64 KiB.
+TEST_F(RealFilesTest, AvisWhoseVideoStreamLiesPastTheFirstBytes)
+{
+    const struct {
+        const char* name;
+        std::string args;
+        std::size_t beyond;
+    } cases[] = {
+        {"24-pcm-first.avi", fixtures::TonesThenVideo(24) + " -c:a pcm_s16le", 100000},
+        {"reserved-index.avi", fixtures::TonesThenVideo(2) + " -c:a pcm_s16le -reserve_index_space 400000", 800000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.File(c.name);
+        ASSERT_EQ(RunQuiet("ffmpeg -nostdin -y" + c.args + " -c:v mpeg4 -vtag DIVX '" + path + "'"), 0);
+        const auto fields = AviCodeFields(fixtures::ReadFile(path));
+        ASSERT_EQ(fields.size(), 2u);
+        EXPECT_GT(fields[0].first, c.beyond);
+        EXPECT_EQ(PatchAndCompare(path, "XVID", "XVID"), fixtures::Ranges({fields[0], fields[1]}));
+        EXPECT_EQ(ProbeTag(path), "XVID");
+    }
+}
+
 TEST_F(RealFilesTest, OgmWithTheAudioStreamFirst)
 {
     for (const char* tool : {"ogmmerge", "oggz-validate"})
         if (!HaveTool(tool))
-            GTEST_SKIP() << tool << " is not installed (Debian packages ogmtools, oggz-tools)";
+            VELMORA_MISSING() << tool << " is not installed (Debian packages ogmtools, oggz-tools)";
     const std::string mp3 = dir.File("tone.mp3"), ogm = dir.File("audio-first.ogm");
     ASSERT_EQ(RunQuiet("ffmpeg -nostdin -y -f lavfi -i sine=duration=1 -c:a libmp3lame '" + mp3 + "'"), 0);
     ASSERT_EQ(RunQuiet("ogmmerge -o '" + ogm + "' '" + mp3 + "' -A '" + avi + "'"), 0);
@@ -131,33 +174,12 @@ TEST_F(RealFilesTest, OgmWithTheAudioStreamFirst)
     EXPECT_EQ(ProbeTag(ogm), "XVID");
 }
 
-// dvgrab makes a type-1 DV AVI from a DV stream that ffmpeg makes. Reading a
-// file, it sometimes runs on or stops early: a time limit, a few tries, and
-// a look at what it wrote.
-std::string MakeTypeOneDv(const fixtures::TempDir& dir)
-{
-    const std::string dv = dir.File("in.dv");
-    if (RunQuiet("ffmpeg -nostdin -y -f lavfi -i testsrc=size=720x576:rate=25 -f lavfi -i sine=sample_rate=48000 "
-                 "-t 3 -c:v dvvideo -pix_fmt yuv420p -c:a pcm_s16le -ac 2 -f dv '" +
-                 dv + "'") != 0)
-        return {};
-    const std::string avi = dir.File("dv-001.avi");
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        RunQuiet("rm -f '" + avi + "'; cd '" + dir.Path().string() +
-                 "' && timeout 30 dvgrab -f dv1 -I in.dv dv- </dev/null");
-        const Bytes made = fixtures::ReadFile(avi);
-        if (made.size() > 100000 && fixtures::Find(made, "iavs") < 200)
-            return avi;
-    }
-    return {};
-}
-
 TEST_F(RealFilesTest, TypeOneDvFromDvgrabTakesANewHandlerOnly)
 {
     if (!HaveTool("dvgrab"))
-        GTEST_SKIP() << "dvgrab is not installed (Debian package dvgrab)";
-    const std::string path = MakeTypeOneDv(dir);
-    ASSERT_FALSE(path.empty()) << "dvgrab made no type-1 DV AVI";
+        VELMORA_MISSING() << "dvgrab is not installed (Debian package dvgrab)";
+    const std::string path = fixtures::TypeOneDvFromDvgrab(dir);
+    ASSERT_FALSE(path.empty()) << "dvgrab is installed but made no type-1 DV AVI in four tries";
     const Bytes before = fixtures::ReadFile(path);
     const auto opened = header.Open(path);
     ASSERT_TRUE(opened.Ok()) << FailureMessage(opened.Error());
@@ -201,7 +223,7 @@ class NotPatchableTest : public ::testing::TestWithParam<MadeByFfmpeg> {};
 TEST_P(NotPatchableTest, IsRefusedAndLeftAlone)
 {
     if (!HaveTool("ffmpeg"))
-        GTEST_SKIP() << "ffmpeg is not installed (Debian package ffmpeg)";
+        VELMORA_MISSING() << "ffmpeg is not installed (Debian package ffmpeg)";
     fixtures::TempDir dir;
     const std::string good = dir.File("good.avi");
     fixtures::WriteFile(good, fixtures::MakeAvi("DIVX", "DX50"));

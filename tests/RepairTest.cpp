@@ -1,7 +1,7 @@
 // The core's repair of an OGM video page: what it plans, that it writes only
-// the checksum or only the code, that it refuses damage an interrupted change
-// does not explain, and that it writes nothing when the file is not what was
-// planned or a system call fails.
+// the checksum or only the code, that it mends only what a journal record or
+// the code the user names explains, and that it writes nothing when the file
+// is not what was planned or a system call fails.
 
 #include "write/Repair.h"
 #include "Containers.h"
@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <optional>
 
 using namespace velmora;
 using fixtures::Bytes;
@@ -33,31 +35,32 @@ protected:
     fixtures::TempDir dir;
     std::string path = dir.File("clip.ogm");
     Bytes good, damaged;
+    RepairBasis named{{}, FourCC{'D', 'I', 'V', 'X'}}; // the user names the code the file held
 };
 
 TEST_F(RepairTest, PlansAndWritesOnlyTheChecksum)
 {
-    const auto plan = PlanRepair(path);
+    const auto plan = PlanRepair(path, named);
     ASSERT_TRUE(plan.Ok()) << FailureMessage(plan.Error());
     EXPECT_TRUE(plan->Needed);
     EXPECT_EQ(plan->ChecksumOffset, 22u);
     EXPECT_EQ(plan->Computed, std::uint32_t(good[22] | good[23] << 8 | good[24] << 16 | std::uint32_t(good[25]) << 24));
     EXPECT_EQ(fixtures::ReadFile(path), damaged) << "planning wrote";
-    ASSERT_TRUE(Repair(path, *plan).Ok());
+    ASSERT_TRUE(Repair(path, *plan, named).Ok());
     EXPECT_EQ(fixtures::ReadFile(path), good);
-    const auto again = PlanRepair(path);
+    const auto again = PlanRepair(path, named);
     ASSERT_TRUE(again.Ok());
     EXPECT_FALSE(again->Needed);
 }
 
 TEST_F(RepairTest, NothingIsWrittenToAFileThatIsNotAsPlanned)
 {
-    const auto plan = PlanRepair(path);
+    const auto plan = PlanRepair(path, named);
     ASSERT_TRUE(plan.Ok());
     Bytes other = damaged;
     other[27 + other[26] + 9] = 'X'; // another program changed the subtype
     fixtures::WriteFile(path, other);
-    const auto repaired = Repair(path, *plan);
+    const auto repaired = Repair(path, *plan, named);
     ASSERT_FALSE(repaired.Ok());
     EXPECT_EQ(repaired.Error().Kind, FailureKind::Changed);
     EXPECT_FALSE(repaired.Error().Changed);
@@ -66,13 +69,13 @@ TEST_F(RepairTest, NothingIsWrittenToAFileThatIsNotAsPlanned)
 
 TEST_F(RepairTest, AFailedWriteSaysNothingWasWritten)
 {
-    const auto plan = PlanRepair(path);
+    const auto plan = PlanRepair(path, named);
     ASSERT_TRUE(plan.Ok());
     Sys().Pwrite = [](int, const void*, size_t, off_t) -> ssize_t {
         errno = EIO;
         return -1;
     };
-    const auto repaired = Repair(path, *plan);
+    const auto repaired = Repair(path, *plan, named);
     ASSERT_FALSE(repaired.Ok());
     EXPECT_FALSE(repaired.Error().Changed);
     EXPECT_EQ(fixtures::ReadFile(path), damaged);
@@ -80,13 +83,13 @@ TEST_F(RepairTest, AFailedWriteSaysNothingWasWritten)
 
 TEST_F(RepairTest, AFailedSyncSaysTheFileMayHaveChanged)
 {
-    const auto plan = PlanRepair(path);
+    const auto plan = PlanRepair(path, named);
     ASSERT_TRUE(plan.Ok());
     Sys().Fsync = [](int) {
         errno = EIO;
         return -1;
     };
-    const auto repaired = Repair(path, *plan);
+    const auto repaired = Repair(path, *plan, named);
     ASSERT_FALSE(repaired.Ok());
     EXPECT_TRUE(repaired.Error().Changed);
 }
@@ -98,25 +101,73 @@ TEST_F(RepairTest, MendsOnlyWhatAnInterruptedChangeOfTheCodeExplains)
     Bytes cutCode = good;
     fixtures::PutTag(cutCode, 37, "XIVX");
     fixtures::WriteFile(path, cutCode);
-    const auto plan = PlanRepair(path);
+    const auto plan = PlanRepair(path, named);
     ASSERT_TRUE(plan.Ok()) << FailureMessage(plan.Error());
     EXPECT_EQ(plan->Mend, MendKind::CodePutBack);
-    ASSERT_TRUE(Repair(path, *plan).Ok());
+    ASSERT_TRUE(Repair(path, *plan, named).Ok());
     EXPECT_EQ(fixtures::ReadFile(path), good);
 
     Bytes serial = good;
     serial[14] ^= 0x08;
     fixtures::WriteFile(path, serial);
-    const auto refused = PlanRepair(path);
+    const auto refused = PlanRepair(path, named);
     ASSERT_FALSE(refused.Ok());
     EXPECT_EQ(refused.Error().Kind, FailureKind::Damaged);
     EXPECT_FALSE(refused.Error().Changed);
-    EXPECT_NE(ReasonOf(refused.Error())
-                  .find("Its Ogg page at offset 0 is damaged in a way an interrupted change of its "
-                        "code cannot explain."),
-              std::string::npos)
-        << ReasonOf(refused.Error());
+    EXPECT_EQ(ReasonOf(refused.Error()), "Its Ogg page at offset 0 is damaged, and no journal record of a change of "
+                                         "this file explains it, so it is not repaired.");
     EXPECT_EQ(fixtures::ReadFile(path), serial);
+}
+
+// A change DIVX -> XVID cut short after its checksum and half its code. With
+// the journal's record of it, the change is completed; without, the code the
+// checksum fits is only suggested, and written when the user names it; a
+// record or a code that does not explain the bytes mends nothing.
+TEST_F(RepairTest, MendsWhatARecordExplainsAndSuggestsTheRest)
+{
+    const Bytes changed = fixtures::MakeOgmPage("XVID");
+    const std::size_t code = 27 + good[26] + 9;
+    Bytes torn = changed;
+    std::copy(good.begin() + long(code + 2), good.begin() + long(code + 4), torn.begin() + long(code + 2));
+    const auto runOf = [&](const Bytes& from, const Bytes& to) {
+        return std::vector<RunChange>{
+            {22, Bytes(from.begin() + 22, from.begin() + 26), Bytes(to.begin() + 22, to.begin() + 26)},
+            {code, Bytes(from.begin() + long(code), from.begin() + long(code + 4)),
+             Bytes(to.begin() + long(code), to.begin() + long(code + 4))}};
+    };
+    const struct {
+        const char* what;
+        std::vector<RunChange> record;
+        std::optional<FourCC> named;
+        std::optional<Bytes> after; // none: refused
+        const char* words;          // in the refusal
+    } cases[] = {
+        {"the record of the change", runOf(good, changed), std::nullopt, changed, ""},
+        {"no record",
+         {},
+         std::nullopt,
+         std::nullopt,
+         "The code XVID would make its checksum fit; `repair --code XVID`"},
+        {"no record, the code named", {}, FourCC{'X', 'V', 'I', 'D'}, changed, ""},
+        {"no record, another code named", {}, FourCC{'D', 'I', 'V', 'X'}, std::nullopt, "--code XVID"},
+        {"the record of another change", runOf(good, fixtures::MakeOgmPage("H264")), std::nullopt, std::nullopt,
+         "no journal record"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fixtures::WriteFile(path, torn);
+        RepairBasis basis{[&](const FileIdentity&) { return c.record; }, c.named};
+        const auto plan = PlanRepair(path, basis);
+        if (!c.after) {
+            ASSERT_FALSE(plan.Ok());
+            EXPECT_NE(ReasonOf(plan.Error()).find(c.words), std::string::npos) << ReasonOf(plan.Error());
+            EXPECT_EQ(fixtures::ReadFile(path), torn);
+            continue;
+        }
+        ASSERT_TRUE(plan.Ok()) << FailureMessage(plan.Error());
+        ASSERT_TRUE(Repair(path, *plan, basis).Ok());
+        EXPECT_EQ(fixtures::ReadFile(path), *c.after);
+    }
 }
 
 // Velmora writes no other page than the video header's: damage there is
@@ -128,7 +179,7 @@ TEST_F(RepairTest, ABadChecksumOnAnotherPageDoesNotAdviseRepair)
     Bytes file = sound;
     file.insert(file.end(), good.begin(), good.end());
     fixtures::WriteFile(path, file);
-    const auto plan = PlanRepair(path);
+    const auto plan = PlanRepair(path, named);
     ASSERT_FALSE(plan.Ok());
     EXPECT_NE(ReasonOf(plan.Error()).find("offset 0 is damaged: the page checksum does not match."), std::string::npos);
     EXPECT_EQ(ReasonOf(plan.Error()).find("repair"), std::string::npos) << ReasonOf(plan.Error());
@@ -158,16 +209,16 @@ TEST_F(RepairTest, RefusesWhatIsNotOnlyAChecksum)
         Bytes broken = damaged;
         broken[c.at] = c.value;
         fixtures::WriteFile(path, broken);
-        const auto plan = PlanRepair(path);
+        const auto plan = PlanRepair(path, named);
         EXPECT_FALSE(plan.Ok());
         EXPECT_EQ(fixtures::ReadFile(path), broken);
     }
     for (const Bytes& sound : {good, fixtures::MakeAvi("DIVX", "DX50")}) {
         fixtures::WriteFile(path, sound);
-        const auto plan = PlanRepair(path);
+        const auto plan = PlanRepair(path, named);
         ASSERT_TRUE(plan.Ok());
         EXPECT_FALSE(plan->Needed);
-        EXPECT_TRUE(Repair(path, *plan).Ok());
+        EXPECT_TRUE(Repair(path, *plan, named).Ok());
         EXPECT_EQ(fixtures::ReadFile(path), sound);
     }
 }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <random>
 #include <set>
 
@@ -141,6 +143,35 @@ Bytes WithLengths(std::initializer_list<Bytes> units, std::size_t size)
     return all;
 }
 
+// An SPS without VUI leaves B-frames to the profile: Baseline has no B
+// slices, even where the SPS is cut; Main may have them or not, so the
+// first frame cannot tell.
+TEST(Stream, H264BFramesWithoutABitstreamRestriction)
+{
+    // seq_parameter_set_id 0, frame numbers of 4 bits, picture order type 2, one
+    // reference frame, 11 x 9 macroblocks, frames only, no cropping, no VUI.
+    const Bytes rest = {0xDA, 0x0B, 0x13, 0x90};
+    const auto sps = [&](std::uint8_t profile, const Bytes& after) {
+        Bytes body = {profile, 0xC0, 30};
+        body.insert(body.end(), after.begin(), after.end());
+        return Join({StartCode(0x67, body), StartCode(0x65, {0x88})});
+    };
+    const struct {
+        const char* name;
+        Bytes frame;
+        std::optional<bool> bFrames;
+    } cases[] = {
+        {"Baseline", sps(66, rest), false},
+        {"Main", sps(77, rest), std::nullopt},
+        {"Baseline, cut", sps(66, {0xDA}), false},
+    };
+    for (const auto& c : cases) {
+        const StreamInfo info = ReadStream(c.frame);
+        EXPECT_EQ(info.Kind, StreamKind::H264) << c.name;
+        EXPECT_EQ(info.BFrames, c.bFrames) << c.name;
+    }
+}
+
 TEST(Stream, KindsFromByteImages)
 {
     const Bytes dv = [] {
@@ -264,15 +295,20 @@ TEST(Stream, GuardRefusesOnlyACodeOfAnotherKnownFamily)
               "The code H264 names H.264, but the stream is MPEG-4 Part 2: players would not decode it.");
 }
 
-// One row per code: a code twice would give it two meanings or families.
+// One row per code in any letter case: a code twice would give it two
+// meanings or families. Upper case but for MP4's sample entry codes, which
+// are shown as MP4 writes them.
 TEST(Stream, TableHoldsEachCodeOnceUpperCased)
 {
-    std::set<FourCC> seen;
+    const std::set<std::string> mp4 = {"avc1", "avc3", "hvc1", "hev1", "dvh1", "dvhe", "dva1", "dvav"};
+    std::set<std::string> seen;
     for (const CodeRow& row : CodeTable()) {
-        EXPECT_TRUE(seen.insert(row.Code).second) << CodeToText(row.Code);
+        std::string upper = CodeToText(row.Code);
+        for (char& c : upper)
+            c = char(std::toupper(std::uint8_t(c)));
+        EXPECT_TRUE(seen.insert(upper).second) << CodeToText(row.Code);
         EXPECT_EQ(CodeMeaning(row.Code), row.Meaning);
-        for (std::uint8_t c : row.Code)
-            EXPECT_FALSE(c >= 'a' && c <= 'z') << CodeToText(row.Code);
+        EXPECT_TRUE(mp4.count(CodeToText(row.Code)) || CodeToText(row.Code) == upper) << CodeToText(row.Code);
     }
     EXPECT_EQ(KindOfCode(Code("xViD")), StreamKind::Mpeg4Part2);
     EXPECT_EQ(KindOfCode(Code("ABCD")), std::nullopt);

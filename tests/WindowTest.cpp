@@ -1,12 +1,15 @@
 // The window under Qt's offscreen platform: its start state, keys, and the
 // open and apply handlers with the dialog answered and the boxes read back,
 // the apply's undo journal undone by velmora-cli;
-// files given at start and dropped, names as bytes, and the window's languages.
+// files given at start and dropped, names as bytes, and the window's languages;
+// the window for many files: a folder listed, planned, applied and undone.
 
 #include "CommandLine.h"
 #include "FailureText.h"
 #include "FileNames.h"
 #include "Fixtures.h"
+#include "ManyFilesWindow.h"
+#include "Mp4Fixtures.h"
 #include "Translations.h"
 #include "Unit1.h"
 #include "write/LoadedHeader.h"
@@ -20,12 +23,14 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSettings>
+#include <QTableView>
 #include <QTimer>
 #include <QtTest>
 
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -342,6 +347,36 @@ private slots:
         QCOMPARE(std::string(bytes.begin() + 188, bytes.begin() + 192), std::string("XVID"));
     }
 
+    // After Apply the window shows the file as it is now: the list offers
+    // what the new code can become, the tooltip names the new code, and a
+    // code the container cannot take is refused without a question first.
+    void afterApplyTheWindowShowsTheFileAsItIsNow()
+    {
+        const QString mp4 = Put("a.mp4", fixtures::mp4::MakeMp4());
+        Open(mp4);
+        const auto items = [&] {
+            QStringList list;
+            for (int i = 0; i < Box(*form->ComboBox1)->count(); ++i)
+                list << Box(*form->ComboBox1)->itemText(i);
+            return list;
+        };
+        QCOMPARE(items(), QStringList{"hvc1"});
+        form->ComboBox1->SetText("hvc1");
+        auto seen = AnswerNextBox();
+        form->Button2->Click();
+        QCOMPARE(seen->text, QString("Done!"));
+        QCOMPARE(form->ComboBox1->Text(), QString("hvc1"));
+        QCOMPARE(items(), QStringList{"hev1"});
+        QVERIFY(form->ComboBox1->Widget()->toolTip().startsWith("hvc1: "));
+        const auto bytes = fixtures::ReadFile(mp4.toStdString());
+        form->ComboBox1->SetText("avc1");
+        seen = AnswerNextBox();
+        form->Button2->Click();
+        QCOMPARE(seen->buttons, 1); // an error box, not "Write it all the same?"
+        QVERIFY2(seen->text.contains("can become only hev1"), qPrintable(seen->text));
+        QCOMPARE(fixtures::ReadFile(mp4.toStdString()), bytes);
+    }
+
     // Each Apply adds its line to the window's one journal before the file
     // changes, so velmora-cli puts back the bytes from before the first.
     void velmoraCliUndoesTheApplies()
@@ -408,6 +443,32 @@ private slots:
             QVERIFY(fixtures::ReadFile(avi.toStdString()) != before);
             fixtures::WriteFile(avi.toStdString(), before);
         }
+    }
+
+    // An MP4 entry's list offers the codes its profile allows without
+    // --force; the label's tooltip says what each player wants of the file.
+    void theCodeListFollowsTheEntryAndTheLabelNamesThePlayers()
+    {
+        using namespace fixtures::mp4;
+        Open(Put("hev1.mp4", MakeMp4()));
+        const auto* box = qobject_cast<QComboBox*>(form->ComboBox1->Widget());
+        QVERIFY(box);
+        const auto items = [box] {
+            QStringList list;
+            for (int i = 0; i < box->count(); ++i)
+                list << box->itemText(i);
+            return list;
+        };
+        QCOMPARE(items(), QStringList{"hvc1"});
+        const QString wants = form->Label1->Widget()->toolTip();
+        QVERIFY2(wants.contains("Apple devices: hvc1"), qPrintable(wants));
+        QVERIFY2(wants.contains("DivX players: a re-encode to MPEG-4 Part 2 in AVI"), qPrintable(wants));
+        Mp4Options profile5;
+        profile5.Entries = {
+            VisualEntry("dvhe", {Box("hvcC", Hvcc({Vps(), Sps(), Pps()})), Box("dvcC", DolbyRecord(5, 6, 0))})};
+        Open(Put("profile5.mp4", MakeMp4(profile5)));
+        QCOMPARE(items(), QStringList{"dvh1"});
+        QVERIFY(form->Label1->Widget()->toolTip().contains("Apple devices: dvh1"));
     }
 
     // A code of another bitstream than the first frame's is written only
@@ -504,21 +565,30 @@ private slots:
         QVERIFY(!form->Button2->Enabled());
     }
 
-    void commandLineGivesOneFileAsBytes()
+    void commandLineGivesTheFilesAsBytes()
     {
+        using A = TCommandLine::TAction;
+        const std::string folder = dir->Path().string();
         const struct {
             std::vector<const char*> args;
-            TCommandLine::TAction action;
-            std::optional<std::string> file;
+            A action;
+            std::vector<std::string> files;
+            std::optional<std::string> player;
+            bool many;
         } cases[] = {
-            {{"velmora"}, TCommandLine::TAction::Run, std::nullopt},
-            {{"velmora", "a\xff.avi"}, TCommandLine::TAction::Run, "a\xff.avi"},
-            {{"velmora", "--", "--help"}, TCommandLine::TAction::Run, "--help"},
-            {{"velmora", "-"}, TCommandLine::TAction::Run, "-"},
-            {{"velmora", "a.avi", "b.avi"}, TCommandLine::TAction::Several, "a.avi"},
-            {{"velmora", "a.avi", "--help"}, TCommandLine::TAction::Help, std::nullopt},
-            {{"velmora", "--version"}, TCommandLine::TAction::Version, std::nullopt},
-            {{"velmora", "--open", "a.avi"}, TCommandLine::TAction::Unknown, std::nullopt},
+            {{"velmora"}, A::Run, {}, {}, false},
+            {{"velmora", "a\xff.avi"}, A::Run, {"a\xff.avi"}, {}, false},
+            {{"velmora", "--", "--help"}, A::Run, {"--help"}, {}, false},
+            {{"velmora", "-"}, A::Run, {"-"}, {}, false},
+            {{"velmora", "a.avi", "b.avi"}, A::Run, {"a.avi", "b.avi"}, {}, true},
+            {{"velmora", folder.c_str()}, A::Run, {folder}, {}, true},
+            {{"velmora", "--for", "apple", "a.mp4"}, A::Run, {"a.mp4"}, "apple", true},
+            {{"velmora", "a.avi", "--for=divx"}, A::Run, {"a.avi"}, "divx", true},
+            {{"velmora", "--for", "tv", "a.avi"}, A::UnknownPlayer, {}, {}, false},
+            {{"velmora", "a.avi", "--for"}, A::NeedsValue, {}, {}, false},
+            {{"velmora", "a.avi", "--help"}, A::Help, {}, {}, false},
+            {{"velmora", "--version"}, A::Version, {}, {}, false},
+            {{"velmora", "--open", "a.avi"}, A::Unknown, {}, {}, false},
         };
         for (const auto& c : cases) {
             std::vector<char*> argv;
@@ -526,8 +596,11 @@ private slots:
                 argv.push_back(const_cast<char*>(arg));
             const TCommandLine line = ParseCommandLine(int(argv.size()), argv.data());
             QCOMPARE(line.Action, c.action);
-            if (c.action == TCommandLine::TAction::Run)
-                QCOMPARE(line.File, c.file);
+            if (c.action != A::Run)
+                continue;
+            QCOMPARE(line.Files, c.files);
+            QCOMPARE(line.Player, c.player);
+            QCOMPARE(line.ForManyFiles(), c.many);
         }
     }
 
@@ -555,7 +628,38 @@ private slots:
         QCOMPARE(form->OpenDialog1->StartFolder(), QString::fromStdString(dir->Path().string()));
     }
 
-    void dropOfSeveralFilesOrOfTextChangesNothing()
+    // Several files, or one folder, open the window for many files; the main
+    // window keeps the file it has.
+    void dropOfSeveralFilesOrAFolderOpensTheManyFilesWindow()
+    {
+        const QString avi = Put("a.avi", fixtures::MakeAvi("DIVX", "DX50"));
+        const QString other = Put("b.avi", fixtures::MakeAvi("XVID", "XVID"));
+        Open(avi);
+        const struct {
+            QMimeData* data;
+            const char* title;
+        } drops[] = {
+            {Urls({QUrl::fromLocalFile(other), QUrl::fromLocalFile(avi)}), "Velmora – 2 files"},
+            {Urls({QUrl::fromLocalFile(QString::fromStdString(dir->Path().string()))}), "Velmora – 2 files"},
+        };
+        for (const auto& drop : drops) {
+            DropOn(Box(*form->ComboBox1)->lineEdit(), drop.data);
+            const auto opened = [] {
+                for (QWidget* top : QApplication::topLevelWidgets())
+                    if (auto* many = dynamic_cast<ManyFilesWindow*>(top); many && many->isVisible())
+                        return many;
+                return static_cast<ManyFilesWindow*>(nullptr);
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(opened(), 30000);
+            QTRY_COMPARE_WITH_TIMEOUT(opened()->windowTitle(), QString(drop.title), 30000);
+            QTRY_COMPARE_WITH_TIMEOUT(opened()->Model().CountRead(), std::size_t(2), 30000);
+            opened()->close();
+            QTRY_VERIFY_WITH_TIMEOUT(!opened(), 30000);
+            QCOMPARE(QString::fromStdString(Form1->Header.FilePath), avi);
+        }
+    }
+
+    void dropOfTextChangesNothing()
     {
         const QString avi = Put("a.avi", fixtures::MakeAvi("DIVX", "DX50"));
         const QString other = Put("b.avi", fixtures::MakeAvi("XVID", "XVID"));
@@ -565,7 +669,6 @@ private slots:
             QMimeData* data;
             const char* said;
         } drops[] = {
-            {Urls({QUrl::fromLocalFile(other), QUrl::fromLocalFile(avi)}), "2 items were dropped"},
             {Text("file"), "Only a file on this computer"},
             {Text(other), "Only a file on this computer"},
             {Urls({QUrl("https://example.org/b.avi")}), "Only a file on this computer"},
@@ -582,6 +685,224 @@ private slots:
             QCOMPARE(QString::fromStdString(Form1->Header.FilePath), avi);
         }
         QCOMPARE(fixtures::ReadFile(avi.toStdString()), before);
+    }
+
+    // A folder of five: three MP4 files to change for Apple devices (one in a
+    // folder below, one with a name that looks like markup), one right
+    // already, an AVI that needs a remux; a text file that is not listed.
+    void aFolderOfFiveIsListedAppliedWithEnterAndUndone()
+    {
+        namespace mp4 = fixtures::mp4;
+        const StateHomeAt state(dir->File("state"));
+        std::filesystem::create_directories(dir->Path() / "films" / "sub");
+        mp4::Mp4Options ready, quickTime;
+        ready.Entries = {mp4::HevcEntry("hvc1")};
+        quickTime.Brand = "qt  ";
+        const struct {
+            const char* name;
+            fixtures::Bytes bytes;
+            const char* becomes;
+            bool changes;
+        } files[] = {
+            {"films/<b>a<i>.mp4", mp4::MakeMp4(), "hvc1", true},
+            {"films/b.mp4", mp4::MakeMp4(ready), "right already", false},
+            {"films/c.avi", fixtures::MakeAvi("XVID", "XVID"), "no: needs a remux to MP4", false},
+            {"films/sub/d.mov", mp4::MakeMp4(quickTime), "hvc1", true},
+            {"films/sub/e.m4v", mp4::MakeMp4(), "hvc1", true},
+        };
+        fixtures::WriteFile(dir->File("films/notes.txt"), fixtures::MakeAvi("XVID", "XVID"));
+        for (const auto& f : files)
+            fixtures::WriteFile(dir->File(f.name), f.bytes);
+
+        ManyFilesWindow window({dir->File("films")}, std::nullopt);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        ManyFilesModel& model = window.Model();
+        QTRY_COMPARE_WITH_TIMEOUT(model.CountRead(), std::size_t(5), 30000);
+        QCOMPARE(window.windowTitle(), QString("Velmora – 5 files"));
+        QCOMPARE(window.ForBox().currentText(), QString("Apple devices")); // MP4 files are listed
+        const auto cell = [&](int row, int column) { return model.index(row, column).data().toString(); };
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(cell(i, ManyFilesModel::File), QString(files[i].name)); // plain text, markup and all
+            QCOMPARE(cell(i, ManyFilesModel::Becomes), QString(files[i].becomes));
+        }
+        const auto name = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
+        QCOMPARE(name(window.findChild<QTableView*>()), QString("Files"));
+        QCOMPARE(name(&window.ApplyButton()), QString("Apply"));
+        QCOMPARE(name(&window.UndoButton()), QString("Undo"));
+        QVERIFY(!window.UndoButton().isEnabled());
+
+        // Enter applies, wherever the focus is.
+        window.findChild<QTableView*>()->setFocus();
+        const auto applied = AnswerNextBox();
+        QTest::keyClick(window.findChild<QTableView*>(), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!applied->text.isEmpty(), 30000);
+        QCOMPARE(applied->text, QString("Apply: 3 of 3 changed."));
+        QTRY_VERIFY_WITH_TIMEOUT(!window.Busy(), 30000);
+        for (int i = 0; i < 5; ++i) {
+            const auto now = fixtures::ReadFile(dir->File(files[i].name));
+            if (!files[i].changes) {
+                QCOMPARE(now, files[i].bytes);
+                QCOMPARE(cell(i, ManyFilesModel::Result), QString());
+                continue;
+            }
+            // The same bytes as velmora-cli writes for the same change.
+            const std::string copy = dir->File("copy");
+            fixtures::WriteFile(copy, files[i].bytes);
+            QCOMPARE(std::system(("'" VELMORA_CLI "' set -q --no-journal --used hvc1 '" + copy + "'").c_str()), 0);
+            QCOMPARE(now, fixtures::ReadFile(copy));
+            QVERIFY(now != files[i].bytes);
+            QCOMPARE(cell(i, ManyFilesModel::Result), QString("changed hev1 → hvc1"));
+            QCOMPARE(cell(i, ManyFilesModel::Code), QString("hvc1"));
+            QCOMPARE(cell(i, ManyFilesModel::Becomes), QString("right already"));
+        }
+        QVERIFY(!window.JournalPath().empty());
+        QCOMPARE(JournalsIn(dir->File("state")).size(), 1);
+
+        const auto undone = AnswerNextBox();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(&window, Qt::Key_U, Qt::AltModifier); // the button's mnemonic
+        QTRY_VERIFY_WITH_TIMEOUT(!undone->text.isEmpty(), 30000);
+        QCOMPARE(undone->text, QString("Undo: 3 of 3 changed."));
+        QVERIFY(!window.UndoButton().isEnabled()); // nothing is left to put back
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(fixtures::ReadFile(dir->File(files[i].name)), files[i].bytes);
+            QCOMPARE(cell(i, ManyFilesModel::Result), QString(files[i].changes ? "put back" : ""));
+            QCOMPARE(cell(i, ManyFilesModel::Becomes), QString(files[i].becomes));
+        }
+    }
+
+    // Every mnemonic of the many-files window is its own, in every language:
+    // two controls on one letter would take turns at the focus instead.
+    void manyFilesMnemonicsAreDistinctInEveryLanguage()
+    {
+        for (const QLocale& locale : {QLocale(QLocale::English), QLocale(QLocale::German), QLocale(QLocale::French)}) {
+            const InLanguage language(locale);
+            ManyFilesWindow window({}, std::nullopt);
+            QStringList letters;
+            for (QWidget* w : window.findChildren<QWidget*>()) {
+                const auto* label = qobject_cast<QLabel*>(w);
+                const auto* button = qobject_cast<QAbstractButton*>(w);
+                const QString text = label ? label->text() : button ? button->text() : QString();
+                if (const qsizetype at = text.indexOf('&'); at >= 0 && at + 1 < text.size())
+                    letters << text.mid(at + 1, 1).toLower();
+            }
+            QCOMPARE(letters.size(), 6); // For, used, descr, Apply, Undo, Close
+            QCOMPARE(QSet<QString>(letters.begin(), letters.end()).size(), letters.size());
+        }
+    }
+
+    // More files than one batch of rows: each row holds its own file's codes.
+    void rowsOfManyBatchesEachHoldTheirOwnFile()
+    {
+        std::filesystem::create_directories(dir->Path() / "many");
+        const char* codes[] = {"XVID", "DIVX", "DX50"};
+        constexpr int kFiles = 700;
+        for (int i = 0; i < kFiles; ++i)
+            fixtures::WriteFile(dir->File(QString("many/%1.avi").arg(i, 4, 10, QChar('0')).toStdString()),
+                                fixtures::MakeAvi("XVID", codes[i % 3]));
+        ManyFilesWindow window({dir->File("many")}, std::nullopt);
+        QTRY_COMPARE_WITH_TIMEOUT(window.Model().CountRead(), std::size_t(kFiles), 60000);
+        for (int i = 0; i < kFiles; ++i)
+            QCOMPARE(window.Model().index(i, ManyFilesModel::Code).data().toString(),
+                     QString(codes[i % 3]) + " / XVID");
+    }
+
+    // Closing during Apply finishes the files in hand and begins no other:
+    // each file is wholly old or wholly new, and each new one is in the
+    // journal; the window closes once they are done.
+    void closingDuringApplyFinishesTheFilesInHand()
+    {
+        const StateHomeAt state(dir->File("state"));
+        std::filesystem::create_directories(dir->Path() / "many");
+        const auto before = fixtures::MakeAvi("DIVX", "XVID");
+        constexpr int kFiles = 400;
+        for (int i = 0; i < kFiles; ++i)
+            fixtures::WriteFile(dir->File(QString("many/%1.avi").arg(i).toStdString()), before);
+        ManyFilesWindow window({dir->File("many")}, std::nullopt);
+        window.show();
+        QTRY_COMPARE_WITH_TIMEOUT(window.Model().CountRead(), std::size_t(kFiles), 60000);
+        QVERIFY(window.ApplyButton().isEnabled()); // DivX players: XVID becomes DX50
+        window.Apply();
+        const auto landed = [&] {
+            for (int i = 0; i < kFiles; ++i)
+                if (!window.Model().Row(std::size_t(i)).Result.isEmpty())
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(landed(), 60000); // closed with files in flight
+        window.close();
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 60000);
+        QVERIFY(!window.Busy());
+        const std::string journal = window.JournalPath();
+        std::set<std::string> journaled;
+        if (const auto read = velmora::ReadJournal(journal))
+            for (const velmora::JournalEntry& entry : read->Entries)
+                journaled.insert(entry.Path);
+        std::set<std::string> changed;
+        for (int i = 0; i < kFiles; ++i) {
+            const std::string path = window.Model().Row(std::size_t(i)).Path;
+            const auto now = fixtures::ReadFile(path);
+            if (now == before)
+                continue;
+            QCOMPARE(fixtures::TagAt(now, 188), std::string("DX50"));
+            QCOMPARE(fixtures::TagAt(now, 112), std::string("divx"));
+            QCOMPARE(now.size(), before.size());
+            changed.insert(path);
+        }
+        QVERIFY(!changed.empty());
+        QCOMPARE(changed, journaled);
+    }
+
+    // A folder with no video file: said so, DivX players chosen, nothing to apply.
+    void aFolderWithoutVideoFilesSaysSo()
+    {
+        std::filesystem::create_directories(dir->Path() / "none");
+        fixtures::WriteFile(dir->File("none/notes.txt"), fixtures::MakeAvi("XVID", "XVID"));
+        ManyFilesWindow window({dir->File("none")}, std::nullopt);
+        QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), QString("Velmora – 0 files"), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.Busy(), 30000);
+        QCOMPARE(window.findChild<QLabel*>("status")->text(), QString("No video files were found."));
+        QCOMPARE(window.ForBox().currentText(), QString("DivX players"));
+        QVERIFY(!window.ApplyButton().isEnabled());
+        QVERIFY(!window.UndoButton().isEnabled());
+        QCOMPARE(window.Model().Count(), std::size_t(0));
+    }
+
+    // "Code:" with codes typed: each field the file has gets its code; a code
+    // of another bitstream than the stream's is refused, not written.
+    void typedCodesPlanEachFile()
+    {
+        const struct {
+            const char* name;
+            fixtures::Bytes bytes;
+        } files[] = {
+            {"a.avi", fixtures::MakeAvi("DIVX", "DX50")},
+            {"b.avi", fixtures::MakeAvi("XVID", "XVID")},
+            {"c.mp4", fixtures::mp4::MakeMp4()},
+        };
+        std::vector<std::string> paths;
+        for (const auto& f : files) {
+            fixtures::WriteFile(dir->File(f.name), f.bytes);
+            paths.push_back(dir->File(f.name));
+        }
+        ManyFilesWindow window(paths, "divx");
+        ManyFilesModel& model = window.Model();
+        QTRY_COMPARE_WITH_TIMEOUT(model.CountRead(), std::size_t(3), 30000);
+        QCOMPARE(window.windowTitle(), QString("Velmora – 3 files"));
+        QCOMPARE(window.ForBox().currentText(), QString("DivX players")); // as asked, MP4 or not
+        window.ForBox().setCurrentIndex(window.ForBox().findText("Code:"));
+        emit window.ForBox().activated(window.ForBox().currentIndex());
+        auto* used = window.findChild<QLineEdit*>();
+        QVERIFY(used->isEnabled());
+        used->setText("XVID");
+        const auto plan = [&](int row) { return model.Row(std::size_t(row)).Plan; };
+        QCOMPARE(plan(0).Result, velmora::Outcome::Change);
+        QCOMPARE(plan(0).Codes.Used, velmora::TextToCode("XVID"));
+        QCOMPARE(plan(1).Result, velmora::Outcome::Right);
+        QCOMPARE(plan(2).Result, velmora::Outcome::Refuse); // XVID names MPEG-4 Part 2, the stream is HEVC
+        QVERIFY(model.index(2, ManyFilesModel::Becomes).data().toString().startsWith("no: "));
     }
 
     void typedCodesAreWrittenAsTyped()

@@ -165,9 +165,9 @@ TEST_F(WriteTest, AWriteCutShortAfterAnyByte)
         // one run from the first changed byte to the last.
         ASSERT_TRUE(header.Open(Put(c.file)).Ok());
         ASSERT_TRUE(header.Apply("XVID", "XVID").Ok());
-        const auto changed = fixtures::DiffOffsets(c.file, fixtures::ReadFile(path));
+        const Bytes whole = fixtures::ReadFile(path);
+        const auto changed = fixtures::DiffOffsets(c.file, whole);
         const std::size_t bytes = c.checksummed ? changed.back() - changed.front() + 1 : changed.size();
-        const std::size_t code = fixtures::Find(c.file, "DIVX"); // the one a checksum covers
         for (std::size_t budget = 0; budget < bytes; ++budget) {
             SCOPED_TRACE(std::string(c.name) + " after " + std::to_string(budget) + " bytes");
             ASSERT_TRUE(header.Open(Put(c.file)).Ok());
@@ -190,13 +190,18 @@ TEST_F(WriteTest, AWriteCutShortAfterAnyByte)
                 EXPECT_NE(ReasonOf(reopened.Error()).find("If an apply of Velmora was cut short, `velmora-cli repair`"),
                           std::string::npos)
                     << ReasonOf(reopened.Error());
-                // And repair makes it whole: the old code or the new, never a mix.
-                const auto plan = PlanRepair(path);
+                // And repair, given the journal's record of the run, completes the change.
+                const std::size_t from = changed.front(), to = changed.back() + 1;
+                RepairBasis basis;
+                basis.Record = [&](const FileIdentity&) {
+                    return std::vector<RunChange>{{from, Bytes(c.file.begin() + long(from), c.file.begin() + long(to)),
+                                                   Bytes(whole.begin() + long(from), whole.begin() + long(to))}};
+                };
+                const auto plan = PlanRepair(path, basis);
                 ASSERT_TRUE(plan.Ok()) << FailureMessage(plan.Error());
-                ASSERT_TRUE(Repair(path, *plan).Ok());
+                ASSERT_TRUE(Repair(path, *plan, basis).Ok());
                 ASSERT_TRUE(header.Open(path).Ok());
-                const std::string now = fixtures::TagAt(fixtures::ReadFile(path), code);
-                EXPECT_TRUE(now == "DIVX" || now == "XVID") << now;
+                EXPECT_EQ(fixtures::ReadFile(path), whole);
             }
         }
     }

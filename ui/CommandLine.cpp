@@ -2,7 +2,12 @@
 
 #include "Translations.h"
 
+#include "Players.h"
+
 #include <QString>
+#include <QStringList>
+
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <string_view>
@@ -12,6 +17,16 @@ namespace {
 constexpr const char* kContext = "CommandLine";
 
 QString Text(const char* source) { return Translated(kContext, source); }
+
+// "apple or divx", from the players table.
+QString PlayerNames()
+{
+    QStringList names;
+    for (const velmora::Player& player : velmora::Players())
+        names << QString::fromUtf8(player.Name.data(), qsizetype(player.Name.size()));
+    const QString last = names.takeLast();
+    return names.isEmpty() ? last : names.join(", ") + " " + Text(QT_TRANSLATE_NOOP("CommandLine", "or")) + " " + last;
+}
 
 void Print(std::FILE* stream, const QString& text) { std::fprintf(stream, "%s\n", text.toLocal8Bit().constData()); }
 
@@ -26,39 +41,62 @@ TCommandLine ParseCommandLine(int argc, char** argv)
         if (options && arg == "--") {
             options = false;
         } else if (options && (arg == "--help" || arg == "-h")) {
-            return {TCommandLine::TAction::Help, {}, {}};
+            return {TCommandLine::TAction::Help, {}, {}, {}};
         } else if (options && arg == "--version") {
-            return {TCommandLine::TAction::Version, {}, {}};
+            return {TCommandLine::TAction::Version, {}, {}, {}};
+        } else if (options && (arg == "--for" || arg.starts_with("--for="))) {
+            const bool joined = arg.starts_with("--for=");
+            if (!joined && i + 1 >= argc)
+                return {TCommandLine::TAction::NeedsValue, {}, {}, "--for"};
+            const std::string name(joined ? arg.substr(6) : std::string_view(argv[++i]));
+            if (!velmora::PlayerNamed(name))
+                return {TCommandLine::TAction::UnknownPlayer, {}, {}, name};
+            line.Player = name;
         } else if (options && arg.size() > 1 && arg[0] == '-') {
-            return {TCommandLine::TAction::Unknown, {}, std::string(arg)};
-        } else if (line.File) {
-            line.Action = TCommandLine::TAction::Several;
+            return {TCommandLine::TAction::Unknown, {}, {}, std::string(arg)};
         } else {
-            line.File = std::string(arg);
+            line.Files.emplace_back(arg);
         }
     }
     return line;
 }
 
+bool TCommandLine::ForManyFiles() const
+{
+    if (Player || Files.size() > 1)
+        return true;
+    struct stat st {};
+    return Files.size() == 1 && ::stat(Files.front().c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 int AnswerCommandLine(const TCommandLine& line)
 {
-    const QString usage = Text(QT_TRANSLATE_NOOP("CommandLine", "Usage: velmora [FILE]"));
+    const QString usage = Text(QT_TRANSLATE_NOOP("CommandLine", "Usage: velmora [--for PLAYER] [FILE|FOLDER]..."));
     switch (line.Action) {
     case TCommandLine::TAction::Help:
         Print(stdout,
               usage + "\n\n" +
                   Text(QT_TRANSLATE_NOOP(
-                      "CommandLine", "Opens the window that changes the video codes (FourCC) in the "
-                                     "header of an AVI, OGM, Matroska or MP4 file,\nwith FILE loaded when it is given."
-                                     "\n\n  --help     show this text\n  --version  show the version\n\n"
-                                     "velmora-cli changes the codes of many files at once.")));
+                           "CommandLine",
+                           "Opens the window that changes the video codes (FourCC) in the "
+                           "header of an AVI, OGM, Matroska or MP4 file,\nwith FILE loaded when it is given. "
+                           "Several files, or a folder, open the window for\nmany files, which lists each with what "
+                           "it becomes for the player chosen.\n\n"
+                           "  --for PLAYER  the many-files window's choice: %1\n"
+                           "  --help        show this text\n  --version     show the version\n\n"
+                           "velmora-cli changes the codes of many files from a terminal."))
+                      .arg(PlayerNames()));
         return 0;
     case TCommandLine::TAction::Version:
         Print(stdout, QString("velmora %1").arg(VELMORA_VERSION));
         return 0;
-    case TCommandLine::TAction::Several:
-        Print(stderr, Text(QT_TRANSLATE_NOOP("CommandLine", "velmora: the window works on one file; velmora-cli "
-                                                            "changes the codes of many.")) +
+    case TCommandLine::TAction::UnknownPlayer:
+        Print(stderr, Text(QT_TRANSLATE_NOOP("CommandLine", "velmora: --for takes %1, not \"%2\"."))
+                              .arg(PlayerNames(), QString::fromLocal8Bit(line.Option.c_str())) +
+                          "\n" + usage);
+        return 2;
+    case TCommandLine::TAction::NeedsValue:
+        Print(stderr, Text(QT_TRANSLATE_NOOP("CommandLine", "velmora: --for needs a player: %1.")).arg(PlayerNames()) +
                           "\n" + usage);
         return 2;
     case TCommandLine::TAction::Unknown:

@@ -3,12 +3,17 @@
 
 #include "FailureText.h"
 #include "FileNames.h"
+#include "ManyFilesWindow.h"
 
 #include "Containers.h"
+#include "Players.h"
 
 #include <QFont>
 #include <QPalette>
 #include <QTimer>
+
+#include <algorithm>
+#include <filesystem>
 
 TForm1* Form1 = nullptr;
 
@@ -52,7 +57,24 @@ OpenView ViewOf(const velmora::HeaderCodes& codes, const std::string& path)
             row.HasUsed && codes.Used.has_value(),
             row.HasDescr && codes.Descr.has_value(),
             velmora::FileNamePart(path),
-            codes.Stream};
+            codes.Stream,
+            velmora::TargetsOf(codes)};
+}
+
+// What each player wants of the file, one line each: "Apple devices: hvc1",
+// or what it needs instead ("DivX players: a remux to AVI").
+QString WhatPlayersWant(const velmora::HeaderCodes& codes)
+{
+    QStringList lines;
+    for (const velmora::Player& player : velmora::Players()) {
+        const velmora::PlayerPlan plan = player.Plan(codes, codes.Stream);
+        QString wants = FailureText::Of(plan.Reason);
+        if ((plan.Result == velmora::Outcome::Change || plan.Result == velmora::Outcome::Right) && plan.Codes.Used)
+            wants = QString::fromStdString(velmora::CodeToText(*plan.Codes.Used)) +
+                    (plan.Codes.Descr ? ", " + QString::fromStdString(velmora::CodeToText(*plan.Codes.Descr)) : "");
+        lines << TForm1::tr("%1: %2").arg(FailureText::Of(velmora::Say(player.Title)), wants);
+    }
+    return lines.join("\n");
 }
 
 void SetUpCodeBox(TComboBox& box)
@@ -131,13 +153,21 @@ void TForm1::OpenFile(const std::string& path)
         ShowErrorMessage(FailureText::Of(result.Error()));
         return;
     }
-    const OpenView view = ViewOf(*result, path);
+    Show(*result, path);
+}
+
+// The codes, the list of codes they can become and the tooltips, as the
+// file holds them now: after a load, and again after each Apply.
+void TForm1::Show(const velmora::HeaderCodes& codes, const std::string& path)
+{
+    const OpenView view = ViewOf(codes, path);
     shown_ = view;
     // Where a file's code can only become a few others, the list offers those.
     QStringList targets;
-    for (const velmora::FourCC& code : velmora::TargetsOf(*result))
+    for (const velmora::FourCC& code : view.Targets)
         targets << QString::fromStdString(velmora::CodeToText(code));
     ComboBox1->SetItems(targets.isEmpty() ? kCodes : targets);
+    Label1->SetToolTip(WhatPlayersWant(codes));
     Edit1->SetText(ShownPath(view.FileName));
     Button2->SetEnabled(true);
     ComboBox1->SetEnabled(view.UsedEnabled);
@@ -169,18 +199,22 @@ void TForm1::OpenFileWhenShown(const std::string& path)
     QTimer::singleShot(0, this, [this, path] { OpenFile(path); });
 }
 
+// One file loads here; several, or a folder, open the window for many files.
 void TForm1::FormDropFiles(const TDroppedFiles& dropped)
 {
-    const std::size_t items = dropped.Files.size() + std::size_t(dropped.Others);
-    if (items == 1 && dropped.Files.size() == 1)
-        OpenFile(dropped.Files.front());
-    else if (items > 1)
-        ShowErrorMessage(tr("%n items were dropped, but the window opens one file at a time; velmora-cli changes "
-                            "the codes of many files.\n\nNo file was opened.",
-                            nullptr, int(items)));
-    else
+    if (dropped.Files.empty()) {
         ShowErrorMessage(tr("Only a file on this computer can be dropped here: what was dropped is text, or "
                             "the address of something elsewhere.\n\nNo file was opened."));
+        return;
+    }
+    std::error_code error;
+    if (dropped.Files.size() == 1 && !std::filesystem::is_directory(dropped.Files.front(), error)) {
+        OpenFile(dropped.Files.front());
+        return;
+    }
+    auto* window = new ManyFilesWindow(dropped.Files, std::nullopt);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
 }
 
 void TForm1::FormClose(TCloseAction&)
@@ -241,9 +275,29 @@ bool TForm1::CodesFitTheStream()
     return true;
 }
 
+// A used code the container cannot take is refused before any question:
+// a Yes to "Write it all the same?" would be refused anyway.
+bool TForm1::CodeIsATarget()
+{
+    if (!shown_ || shown_->Targets.empty() || !ComboBox1->Enabled())
+        return true;
+    const std::string text = Utf8(ComboBox1->Text());
+    const auto code = velmora::TextToCode(text);
+    if (!code || text == shown_->UsedText ||
+        std::find(shown_->Targets.begin(), shown_->Targets.end(), *code) != shown_->Targets.end())
+        return true;
+    QStringList targets;
+    for (const velmora::FourCC& target : shown_->Targets)
+        targets << QString::fromStdString(velmora::CodeToText(target));
+    ShowErrorMessage(tr("\"%1\" cannot become \"%2\": its code can become only %3.")
+                         .arg(ShownPath(shown_->FileName), QString::fromStdString(text), targets.join(", ")) +
+                     "\n\n" + FailureText::Of(velmora::Say(velmora::WordsId::Unchanged)));
+    return false;
+}
+
 void TForm1::Button2Click()
 {
-    if (!CodeBoxesHoldCodes() || !CodesFitTheStream())
+    if (!CodeBoxesHoldCodes() || !CodeIsATarget() || !CodesFitTheStream())
         return;
     const auto applied =
         Header.Apply(Utf8(ComboBox1->Text()), Utf8(ComboBox2->Text()), UndoJournal.RecorderFor(Header.FilePath));
@@ -252,5 +306,9 @@ void TForm1::Button2Click()
         return;
     }
     const std::string note = Header.AfterChange();
+    // The window shows the file as it is now: read again, the codes just
+    // written are what the list, the tooltips and the next Apply start from.
+    if (auto now = Header.Open(Header.FilePath))
+        Show(*now, Header.FilePath);
     ShowMessage(note.empty() ? tr("Done!") : tr("Done!") + "\n\n" + QString::fromStdString(note));
 }

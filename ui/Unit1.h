@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 // What the window shows of a file just opened.
 struct OpenView {
@@ -18,6 +19,7 @@ struct OpenView {
     bool DescrEnabled = true;
     std::string FileName;
     velmora::StreamInfo Stream;
+    std::vector<velmora::FourCC> Targets; // what the used code can become; empty: any code
 };
 
 class TForm1 : public TForm {
@@ -57,6 +59,8 @@ public:
 private:
     bool CodeBoxesHoldCodes();
     bool CodesFitTheStream();
+    bool CodeIsATarget();
+    void Show(const velmora::HeaderCodes& codes, const std::string& path);
     void ShowWhatCodesMean();
     std::optional<OpenView> shown_; // as loaded, until the next open
 };

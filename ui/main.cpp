@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "ManyFilesWindow.h"
 #include "Unit1.h"
 
 int main(int argc, char* argv[])
@@ -8,8 +9,13 @@ int main(int argc, char* argv[])
     if (line.Action != TCommandLine::TAction::Run)
         return AnswerCommandLine(line);
     TApplication application(argc, argv);
+    if (line.ForManyFiles()) {
+        ManyFilesWindow window(line.Files, line.Player);
+        window.show();
+        return application.Run();
+    }
     application.CreateForm(Form1);
-    if (line.File)
-        Form1->OpenFileWhenShown(*line.File);
+    if (!line.Files.empty())
+        Form1->OpenFileWhenShown(line.Files.front());
     return application.Run();
 }

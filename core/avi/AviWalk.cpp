@@ -25,6 +25,11 @@ constexpr std::size_t kAvihOffset = 24;
 constexpr std::uint32_t kAllOnes = 0xFFFFFFFF;
 constexpr std::size_t kUnbounded = SIZE_MAX; // no parent size to keep within
 
+// A header may be as long as its file; what bounds the walk is the count of
+// chunks it reads (a few per stream), and, behind that, the bytes.
+constexpr std::size_t kMaxChunks = 10000;
+constexpr std::uint64_t kMaxReadBeyond = std::uint64_t(1) << 20;
+
 // Stream header fields and the bitmap's compression, within the chunks' data.
 constexpr std::size_t kStrhType = 0;
 constexpr std::size_t kStrhHandler = 4;
@@ -32,14 +37,20 @@ constexpr std::size_t kStrhMinLen = 8;
 constexpr std::size_t kStrfCompression = 16;
 constexpr std::size_t kStrfMinLen = 20;
 
-std::string Found(std::span<const std::uint8_t> bytes, std::size_t at)
+std::string Found(const HeaderBytes& bytes, std::size_t at)
 {
-    return DescribeTag(bytes, at) + " at offset " + std::to_string(at);
+    return DescribeTag(bytes.At(at, 4), 0) + " at offset " + std::to_string(at);
 }
 
-Failure DamagedAt(std::span<const std::uint8_t> bytes, std::size_t at, const std::string& what)
+Failure DamagedAt(const HeaderBytes& bytes, std::size_t at, const std::string& what)
 {
     return Fail(FailureKind::Damaged, "Its header is damaged: the chunk " + Found(bytes, at) + " " + what + ".");
+}
+
+bool TagAt(const HeaderBytes& bytes, std::size_t at, std::string_view tag)
+{
+    const auto b = bytes.At(at, 4);
+    return b.size() == 4 && HasTag(b, 0, tag);
 }
 
 struct Chunk {
@@ -56,12 +67,13 @@ struct StreamCodes {
     bool IsVideo() const { return Descr.has_value(); }
 };
 
-// Walks the RIFF header to the first video stream, reading no more than it
-// needs and never past FirstReadLen. Each step reads its bytes first, then
-// checks them; the first thing it cannot trust ends the walk as a failure.
+// Walks the RIFF header to the first video stream, reading chunk headers
+// by seeking, never the data it skips (index reservations, JUNK). Each step
+// reads its bytes first, then checks them; the first thing it cannot trust
+// ends the walk as a failure.
 class AviWalk {
 public:
-    AviWalk(HeaderSource& source, std::vector<std::uint8_t>& bytes) : source_(source), bytes_(bytes) {}
+    explicit AviWalk(HeaderBytes& bytes) : bytes_(bytes) {}
 
     Result<StreamCodes> FindVideoStream()
     {
@@ -96,19 +108,20 @@ public:
     }
 
 private:
-    Status Need(std::size_t end) { return NeedBytes(source_, bytes_, end, Say(kWhat)); }
+    Status Need(std::size_t at, std::size_t len) { return bytes_.Need(at, len); }
 
     static bool HasRoomForChunk(std::size_t at, std::size_t listEnd) { return at <= listEnd && listEnd - at >= 8; }
 
     Status CheckStart()
     {
-        if (auto read = Need(kAvihOffset + 8); !read)
+        if (auto read = Need(0, kAvihOffset + 8); !read)
             return read;
         for (const auto& [offset, tag] : kRiffStart)
-            if (!HasTag(bytes_, offset, tag))
-                return Fail(FailureKind::UnknownFormat,
-                            Say(WordsId::NotAvi, {Literal(std::string(tag)), Literal(DescribeTag(bytes_, offset)),
-                                                  Literal(std::to_string(offset))}));
+            if (!TagAt(bytes_, offset, tag))
+                return Fail(
+                    FailureKind::UnknownFormat,
+                    Say(WordsId::NotAvi, {Literal(std::string(tag)), Literal(DescribeTag(bytes_.At(offset, 4), 0)),
+                                          Literal(std::to_string(offset))}));
         return Done{};
     }
 
@@ -117,12 +130,16 @@ private:
     // as writers leave it when they cannot seek back.
     Result<Chunk> ChunkAt(std::size_t at, std::size_t parentEnd)
     {
-        if (auto read = Need(at + 8); !read)
+        if (++chunks_ > kMaxChunks)
+            return Fail(FailureKind::UnknownFormat,
+                        Say(WordsId::HeaderWalkBound,
+                            {Say(kWhat), Literal(std::to_string(kMaxChunks)), Say(WordsId::WalkChunks)}));
+        if (auto read = Need(at, 8); !read)
             return read.Error();
-        const std::uint32_t size = ReadLe32(bytes_, at + 4);
-        const bool isList = HasTag(bytes_, at, "LIST");
+        const std::uint32_t size = ReadLe32(bytes_.At(at, 8), 4);
+        const bool isList = TagAt(bytes_, at, "LIST");
         if (isList && size == kAllOnes)
-            return Chunk{at, std::min(parentEnd, FirstReadLen)};
+            return Chunk{at, parentEnd}; // the walk then ends where the file does
         const std::size_t data = at + 8;
         if (size == kAllOnes || (parentEnd != kUnbounded && (data > parentEnd || size > parentEnd - data)))
             return DamagedAt(bytes_, at, "claims " + std::to_string(size) + " bytes, more than its list holds");
@@ -132,12 +149,12 @@ private:
     // The list's type, or empty when the chunk is no list.
     Result<std::string> ListType(const Chunk& chunk)
     {
-        if (!HasTag(bytes_, chunk.Offset, "LIST") || chunk.DataEnd - chunk.Data() < 4)
+        if (!TagAt(bytes_, chunk.Offset, "LIST") || chunk.DataEnd - chunk.Data() < 4)
             return std::string();
-        if (auto read = Need(chunk.Data() + 4); !read)
+        if (auto read = Need(chunk.Data(), 4); !read)
             return read.Error();
-        return std::string(bytes_.begin() + std::ptrdiff_t(chunk.Data()),
-                           bytes_.begin() + std::ptrdiff_t(chunk.Data() + 4));
+        const auto type = bytes_.At(chunk.Data(), 4);
+        return std::string(type.begin(), type.end());
     }
 
     // The stream header and, for video, the format chunk after it in this strl list.
@@ -149,16 +166,16 @@ private:
             const auto chunk = ChunkAt(at, strl.DataEnd);
             if (!chunk)
                 return chunk.Error();
-            if (!haveStrh && HasTag(bytes_, at, "strh")) {
+            if (!haveStrh && TagAt(bytes_, at, "strh")) {
                 if (auto strh = ReadStrh(*chunk, stream); !strh)
                     return strh.Error();
                 haveStrh = true;
                 if (!stream.IsVideo() || stream.Type == "iavs")
                     return stream; // DV type 1 keeps its DVINFO as it is
-            } else if (haveStrh && HasTag(bytes_, at, "strf")) {
+            } else if (haveStrh && TagAt(bytes_, at, "strf")) {
                 if (chunk->DataEnd - chunk->Data() < kStrfMinLen)
                     return DamagedAt(bytes_, at, "is too short");
-                if (auto read = Need(chunk->Data() + kStrfMinLen); !read)
+                if (auto read = Need(chunk->Data(), kStrfMinLen); !read)
                     return read.Error();
                 stream.Used = chunk->Data() + kStrfCompression;
                 return stream;
@@ -174,11 +191,11 @@ private:
     {
         if (strh.DataEnd - strh.Data() < kStrhMinLen)
             return DamagedAt(bytes_, strh.Offset, "is too short");
-        if (auto read = Need(strh.Data() + kStrhMinLen); !read)
+        if (auto read = Need(strh.Data(), kStrhMinLen); !read)
             return read;
         const std::size_t type = strh.Data() + kStrhType;
-        stream.Type = CodeToText(CodeAt(bytes_, type));
-        if (HasTag(bytes_, type, "vids") || HasTag(bytes_, type, "iavs"))
+        stream.Type = CodeToText(CodeAt(bytes_.At(type, 4), 0));
+        if (TagAt(bytes_, type, "vids") || TagAt(bytes_, type, "iavs"))
             stream.Descr = strh.Data() + kStrhHandler;
         return Done{};
     }
@@ -193,33 +210,38 @@ private:
         return Fail(FailureKind::NoVideoStream, Say(WordsId::AviNoVideoHas, {Literal(streams)}));
     }
 
-    HeaderSource& source_;
-    std::vector<std::uint8_t>& bytes_;
+    HeaderBytes& bytes_;
+    std::size_t chunks_ = 0;
 };
 
-std::optional<CodeField> FieldAt(const std::vector<std::uint8_t>& bytes, std::optional<std::size_t> offset)
+std::optional<CodeField> FieldAt(const HeaderBytes& bytes, std::optional<std::size_t> offset)
 {
     if (!offset)
         return std::nullopt;
-    return CodeField{*offset, CodeAt(bytes, *offset)};
+    return CodeField{*offset, CodeAt(bytes.At(*offset, 4), 0)};
 }
 
 } // namespace
 
 Result<HeaderImage> LoadAviHeader(HeaderSource& source, std::vector<std::uint8_t> bytes)
 {
+    HeaderBytes held(source, std::move(bytes), Say(kWhat), kMaxReadBeyond);
     // The usual layout's bytes are read at once; shorter files are refused.
-    if (auto read = NeedBytes(source, bytes, AviReadLen, Say(kWhat)); !read)
+    if (auto read = held.Need(0, AviReadLen); !read)
         return read.Error();
-    AviWalk walk(source, bytes);
+    AviWalk walk(held);
     const auto stream = walk.FindVideoStream();
     if (!stream)
         return stream.Error();
     HeaderLayout layout;
     layout.Format = HeaderFormat::Avi;
-    layout.Used = FieldAt(bytes, stream->Used);
-    layout.Descr = FieldAt(bytes, stream->Descr);
-    return HeaderImage{{Region{0, std::move(bytes)}}, layout};
+    layout.Used = FieldAt(held, stream->Used);
+    layout.Descr = FieldAt(held, stream->Descr);
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> fields;
+    for (const auto& field : {layout.Used, layout.Descr})
+        if (field)
+            fields.emplace_back(field->Offset, field->Offset + 4);
+    return HeaderImage{std::move(held).Keep(fields), layout};
 }
 
 } // namespace velmora

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -128,9 +129,15 @@ public:
 
     // Reads until `buf` is full or the file ends; gives the count read.
     Result<std::size_t> ReadAt(std::uint64_t offset, std::span<std::uint8_t> buf);
+    // A hint that [offset, offset + len) is read soon, so that the storage
+    // may fetch such bytes together rather than one read after another.
+    void WillRead(std::uint64_t offset, std::uint64_t len) const;
     // Writes all of `buf`; a failure after the first byte says the file changed.
     Status WriteAt(std::uint64_t offset, std::span<const std::uint8_t> buf);
     Status Sync();
+    // Sets the modification time, as Identity() gives it, leaving the
+    // other times to the system.
+    Status SetModified(const FileTime& time);
     // Lets the next read of the range come from the storage rather than the
     // cache, where the system allows it; quietly does nothing where not.
     void DropCached(std::uint64_t offset, std::uint64_t len);
@@ -145,7 +152,7 @@ private:
     struct Range {
         std::uint64_t From, To;
     };
-    Result<std::size_t> ReadUncached(std::uint64_t offset, std::span<std::uint8_t> buf);
+    std::optional<Result<std::size_t>> ReadUncached(std::uint64_t offset, std::span<std::uint8_t> buf);
     void* handle_ = nullptr;   // a HANDLE, or null
     void* uncached_ = nullptr; // a second HANDLE for reads past the cache, opened on demand
     std::wstring path_;        // as CreateFileW takes it, for that second handle

@@ -205,21 +205,6 @@ int OpenQuietly(const FilePlace& place, int access)
 
 } // namespace
 
-FailureKind KindOfErrno(int err)
-{
-    switch (err) {
-    case ENOENT:
-    case ENOTDIR:
-        return FailureKind::Missing;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return FailureKind::NoAccess;
-    default:
-        return FailureKind::IoError;
-    }
-}
-
 SysCalls& Sys()
 {
     static SysCalls calls = kReal;
@@ -313,6 +298,11 @@ Status File::Restat()
     return Done{};
 }
 
+void File::WillRead(std::uint64_t offset, std::uint64_t len) const
+{
+    (void)::posix_fadvise(fd_, off_t(offset), off_t(len), POSIX_FADV_WILLNEED); // only a hint: never fails a patch
+}
+
 Result<std::size_t> File::ReadAt(std::uint64_t offset, std::span<std::uint8_t> buf)
 {
     std::size_t done = 0;
@@ -348,6 +338,14 @@ Status File::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> buf)
 Status File::Sync()
 {
     if (Sys().Fsync(fd_) == 0)
+        return Done{};
+    return ErrnoFailure(errno);
+}
+
+Status File::SetModified(const FileTime& time)
+{
+    const timespec times[2] = {{0, UTIME_OMIT}, {time_t(time.Sec), long(time.Nsec)}};
+    if (::futimens(fd_, times) == 0)
         return Done{};
     return ErrnoFailure(errno);
 }

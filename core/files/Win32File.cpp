@@ -7,10 +7,10 @@
 #include "files/Win32Calls.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace velmora {
@@ -252,21 +252,6 @@ std::string Win32Message(DWORD err)
     return FromUtf16(words);
 }
 
-FailureKind KindOfErrno(int err)
-{
-    switch (err) {
-    case ENOENT:
-    case ENOTDIR:
-        return FailureKind::Missing;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return FailureKind::NoAccess;
-    default:
-        return FailureKind::IoError;
-    }
-}
-
 Win32Calls& Win32()
 {
     static Win32Calls calls = kReal;
@@ -371,13 +356,15 @@ Status File::OpenChecked(const FilePlace& place, Access access)
 
 Status File::Restat() { return IdentityOf(handle_, identity_); }
 
+void File::WillRead(std::uint64_t, std::uint64_t) const {} // Windows takes no such hint for a file's bytes
+
 Result<std::size_t> File::ReadAt(std::uint64_t offset, std::span<std::uint8_t> buf)
 {
     const bool dropped = std::any_of(dropped_.begin(), dropped_.end(),
                                      [&](const Range& r) { return r.From <= offset && offset + buf.size() <= r.To; });
     if (dropped)
         if (auto read = ReadUncached(offset, buf))
-            return read;
+            return *read;
     std::size_t done = 0;
     while (done < buf.size()) {
         DWORD n = 0;
@@ -395,36 +382,41 @@ Result<std::size_t> File::ReadAt(std::uint64_t offset, std::span<std::uint8_t> b
 }
 
 // The bytes from the storage, through a handle that bypasses the cache: a
-// whole number of sectors into an aligned buffer. Any failure (a volume that
-// refuses unbuffered reads, a short read) says nothing, and the caller reads
-// as usual.
-Result<std::size_t> File::ReadUncached(std::uint64_t offset, std::span<std::uint8_t> buf)
+// whole number of sectors into an aligned buffer. Nothing where that cannot
+// be (a volume that refuses unbuffered reads, a short read), and the caller
+// reads as usual; an error of the storage itself is the read's failure, as
+// a read-back is there to see it.
+std::optional<Result<std::size_t>> File::ReadUncached(std::uint64_t offset, std::span<std::uint8_t> buf)
 {
-    const Failure none = SystemFail(FailureKind::IoError, Literal("no read past the cache"));
     if (!uncached_) {
         HANDLE second = ::CreateFileW(path_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                       OPEN_EXISTING, FILE_FLAG_NO_BUFFERING, nullptr);
         if (second == INVALID_HANDLE_VALUE)
-            return none;
+            return std::nullopt;
         uncached_ = second;
     }
     const std::uint64_t sector = SectorSize(uncached_);
     const std::uint64_t from = offset / sector * sector;
     const std::uint64_t to = (offset + buf.size() + sector - 1) / sector * sector;
     if (to - from > kChunk)
-        return none;
+        return std::nullopt;
     std::unique_ptr<std::uint8_t, AlignedFree> aligned(
         static_cast<std::uint8_t*>(::_aligned_malloc(std::size_t(to - from), std::size_t(sector))));
-    OVERLAPPED at = At(from);
+    if (!aligned)
+        return std::nullopt;
     DWORD n = 0;
-    if (!aligned || !::ReadFile(uncached_, aligned.get(), DWORD(to - from), &n, &at))
-        return none;
+    if (!Win32().Read(uncached_, aligned.get(), DWORD(to - from), &n, from)) {
+        const DWORD err = ::GetLastError();
+        if (err == ERROR_INVALID_PARAMETER || err == ERROR_NOT_SUPPORTED || err == ERROR_INVALID_FUNCTION)
+            return std::nullopt; // unbuffered reads refused
+        return Result<std::size_t>(Win32Failure(err));
+    }
     const std::uint64_t end = from + n;
     const std::size_t count = end > offset ? std::size_t(std::min<std::uint64_t>(buf.size(), end - offset)) : 0;
     if (count < buf.size() && end < identity_.Size)
-        return none; // short of the file's end: not to be trusted
+        return std::nullopt; // short of the file's end: not to be trusted
     std::copy_n(aligned.get() + (offset - from), count, buf.data());
-    return count;
+    return Result<std::size_t>(count);
 }
 
 Status File::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> buf)
@@ -448,6 +440,15 @@ Status File::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> buf)
 Status File::Sync()
 {
     if (Win32().Flush(handle_))
+        return Done{};
+    return LastFailure();
+}
+
+Status File::SetModified(const FileTime& time)
+{
+    FILE_BASIC_INFO times{}; // a time of 0 is one the call leaves as it is
+    times.LastWriteTime.QuadPart = time.Sec * 10'000'000 + time.Nsec / 100;
+    if (::SetFileInformationByHandle(handle_, FileBasicInfo, &times, sizeof times))
         return Done{};
     return LastFailure();
 }

@@ -1,5 +1,6 @@
 #include "journal/Journal.h"
 
+#include "Words.h"
 #include "files/File.h"
 #include "journal/JsonRead.h"
 
@@ -16,6 +17,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <system_error>
 
 namespace velmora {
@@ -25,16 +27,21 @@ namespace {
 constexpr std::string_view kHead = "{\"velmora_journal\":1}\n";
 constexpr std::size_t kMaxRunBytes = 1 << 20; // no write of ours is larger
 
-// The few file calls of the journal, on each system.
+// The few file calls of the journal, on each system. A journal is opened
+// only as a regular file: never through a link, never blocking on a FIFO.
+enum class Open { Read, Append, Make };
+
 #ifdef _WIN32
-int OpenPath(const std::string& path, bool forAppending)
+int OpenPath(const std::string& path, Open how)
 {
     const auto wide = ToUtf16(path);
     if (!wide) {
         errno = ENOENT;
         return -1;
     }
-    const int flags = forAppending ? _O_WRONLY | _O_CREAT | _O_APPEND | _O_BINARY : _O_RDONLY | _O_BINARY;
+    const int flags = how == Open::Read   ? _O_RDONLY | _O_BINARY
+                      : how == Open::Make ? _O_RDWR | _O_CREAT | _O_EXCL | _O_APPEND | _O_BINARY
+                                          : _O_RDWR | _O_APPEND | _O_BINARY;
     return ::_wopen(reinterpret_cast<const wchar_t*>(wide->c_str()), flags, _S_IREAD | _S_IWRITE);
 }
 
@@ -49,12 +56,32 @@ int SyncData(int fd)
 // A folder cannot be flushed through a handle on Windows; NTFS keeps its
 // entries in its own log.
 bool SyncFolderOf(const std::string&) { return true; }
-#else
-int OpenPath(const std::string& path, bool forAppending)
+
+bool OwnedByOther(const struct stat&) { return false; }
+
+void Unlink(const std::string& path)
 {
-    if (forAppending)
-        return ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY, 0600);
-    return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (const auto wide = ToUtf16(path))
+        ::_wunlink(reinterpret_cast<const wchar_t*>(wide->c_str()));
+}
+
+int Truncate(int fd, std::int64_t size) { return ::_chsize_s(fd, size) == 0 ? 0 : -1; }
+
+// The file's first bytes; appending writes go to the end whatever the position.
+long ReadStart(int fd, std::string& buf)
+{
+    if (::_lseeki64(fd, 0, SEEK_SET) != 0)
+        return -1;
+    return ::_read(fd, buf.data(), unsigned(buf.size()));
+}
+#else
+int OpenPath(const std::string& path, Open how)
+{
+    constexpr int kAlways = O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK;
+    if (how == Open::Make)
+        return ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | kAlways, 0600);
+    // Through the file layer's calls, which the fault tests make fail.
+    return Sys().Open(AT_FDCWD, path.c_str(), (how == Open::Read ? O_RDONLY : O_RDWR | O_APPEND) | kAlways);
 }
 
 int SyncData(int fd) { return ::fdatasync(fd); }
@@ -63,12 +90,22 @@ bool SyncFolderOf(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const bool synced = dir >= 0 && ::fsync(dir) == 0;
+    const int dir = Sys().Open(AT_FDCWD, folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool synced = dir >= 0 && Sys().Fsync(dir) == 0;
+    const int err = errno;
     if (dir >= 0)
-        ::close(dir);
+        Sys().Close(dir);
+    errno = err;
     return synced;
 }
+
+bool OwnedByOther(const struct stat& st) { return st.st_uid != ::geteuid(); }
+
+void Unlink(const std::string& path) { ::unlink(path.c_str()); }
+
+int Truncate(int fd, std::int64_t size) { return ::ftruncate(fd, off_t(size)); }
+
+long ReadStart(int fd, std::string& buf) { return long(::pread(fd, buf.data(), buf.size(), 0)); }
 #endif
 
 std::string Hex(std::span<const std::uint8_t> bytes)
@@ -196,6 +233,8 @@ std::optional<JournalEntry> EntryFrom(const JsonValue& line)
         {}};
     if (const auto folder = HexField(line, "cwd_hex"))
         entry.Folder.assign(folder->begin(), folder->end());
+    const JsonValue* keep = line.Field("keep_time");
+    entry.KeepTime = keep && keep->Kind == JsonValue::Type::Bool && keep->Flag;
     for (const JsonValue& item : runs->Items) {
         auto run = RunFrom(item);
         if (!run)
@@ -205,10 +244,87 @@ std::optional<JournalEntry> EntryFrom(const JsonValue& line)
     return entry;
 }
 
-Failure ErrnoFailure(const std::string& what)
+// The failure of a journal call, in the words of `id`: %1 the journal, %2 the system's reason.
+Failure ErrnoFailure(WordsId id, const std::string& path)
 {
     const int err = errno;
-    return SystemFail(KindOfErrno(err), Literal(what + Render(ErrnoWords(err))));
+    if (err == ELOOP)
+        return Fail(FailureKind::NotRegularFile, Say(WordsId::JournalIsLink, {FileName(path)}));
+    return Fail(KindOfErrno(err), Say(id, {FileName(path), ErrnoWords(err)}));
+}
+
+// A journal is a regular file; one of another user's is said so, for the caller to weigh.
+Status CheckOpened(int fd, const std::string& path, bool& othersFile)
+{
+    struct stat st {};
+#ifdef _WIN32
+    if (::fstat(fd, &st) != 0)
+#else
+    if (Sys().Fstat(fd, &st) != 0)
+#endif
+        return ErrnoFailure(WordsId::JournalNotRead, path);
+    if (!S_ISREG(st.st_mode))
+        return Fail(FailureKind::NotRegularFile, Say(WordsId::JournalNotRegular, {FileName(path)}));
+    othersFile = OwnedByOther(st);
+    return Done{};
+}
+
+Result<std::string> ReadAll(int fd, const std::string& path)
+{
+    std::string text;
+    char buf[65536];
+    ssize_t n = 0;
+    while ((n = ::read(fd, buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))
+        text.append(buf, std::size_t(n > 0 ? n : 0));
+    if (n < 0)
+        return ErrnoFailure(WordsId::JournalNotRead, path);
+    return text;
+}
+
+// The first line of a journal, read as JSON; none where it is no journal's.
+std::optional<JsonValue> HeadOf(std::string_view text)
+{
+    auto head = ReadJson(text.substr(0, text.find('\n')));
+    if (!head || !head->Field("velmora_journal"))
+        return std::nullopt;
+    return head;
+}
+
+std::string HeadLine(const std::string& command)
+{
+    if (command.empty() || !ValidUtf8(command))
+        return std::string(kHead);
+    return "{\"velmora_journal\":1,\"command\":" + Quoted(command) + "}\n";
+}
+
+std::string NowTime()
+{
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const auto secs = std::chrono::duration_cast<std::chrono::seconds>(now);
+    return Time({secs.count(), std::chrono::duration_cast<std::chrono::nanoseconds>(now - secs).count()});
+}
+
+// Reads every line: a change, an undo's record, or a damaged line.
+void ReadLines(std::string_view text, JournalContents& contents)
+{
+    std::size_t number = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        const std::string_view line = text.substr(at, end - at);
+        ++number;
+        const auto value = line.empty() ? std::nullopt : ReadJson(line);
+        auto entry = value ? EntryFrom(*value) : std::nullopt;
+        if (entry) {
+            contents.Entries.push_back(std::move(*entry));
+            contents.EntryLines.push_back(number);
+        } else if (value && number > 1 && value->Field("undone") && value->Field("undone")->Items.size() == 2) {
+            contents.Undone = true;
+        } else if (!line.empty() && !(number == 1 && value && value->Field("velmora_journal"))) {
+            contents.DamagedLines.push_back(number);
+            contents.LastCutShort = end == text.size();
+        }
+        at = end + 1;
+    }
 }
 
 // A path that names its file whatever the working folder: on Windows one
@@ -254,41 +370,68 @@ std::string JournalLine(const JournalEntry& e)
     for (std::size_t i = 0; i < e.Runs.size(); ++i)
         line += std::string(i ? "," : "") + "{\"offset\":" + std::to_string(e.Runs[i].Offset) + ",\"old\":\"" +
                 Hex(e.Runs[i].Old) + "\",\"new\":\"" + Hex(e.Runs[i].New) + "\"}";
-    return line + "]}";
+    return line + (e.KeepTime ? "],\"keep_time\":true}" : "]}");
 }
 
 Result<JournalContents> ReadJournal(const std::string& path)
 {
-    const int fd = OpenPath(path, false);
+    const int fd = OpenPath(path, Open::Read);
     if (fd < 0)
-        return ErrnoFailure("the journal could not be opened: ");
-    std::string text;
-    char buf[65536];
-    ssize_t n = 0;
-    while ((n = ::read(fd, buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))
-        text.append(buf, std::size_t(n > 0 ? n : 0));
-    const Failure readFailure = n < 0 ? ErrnoFailure("the journal could not be read: ") : Failure{};
-    ::close(fd);
-    if (n < 0)
-        return readFailure;
+        return ErrnoFailure(WordsId::JournalNotOpened, path);
     JournalContents contents;
-    std::size_t number = 0;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t end = std::min(text.find('\n', at), text.size());
-        const std::string_view line = std::string_view(text).substr(at, end - at);
-        ++number;
-        const auto value = line.empty() ? std::nullopt : ReadJson(line);
-        auto entry = value ? EntryFrom(*value) : std::nullopt;
-        if (entry) {
-            contents.Entries.push_back(std::move(*entry));
-            contents.EntryLines.push_back(number);
-        } else if (!line.empty() && !(value && value->Field("velmora_journal"))) {
-            contents.DamagedLines.push_back(number);
-            contents.LastCutShort = end == text.size();
-        }
-        at = end + 1;
-    }
+    auto checked = CheckOpened(fd, path, contents.OthersFile);
+    auto text = checked ? ReadAll(fd, path) : Result<std::string>(checked.Error());
+    ::close(fd);
+    if (!text)
+        return text.Error();
+    const auto head = HeadOf(*text);
+    if (!head && !text->empty())
+        return Fail(FailureKind::UnknownFormat, Say(WordsId::JournalNotJournal, {FileName(path)}));
+    if (const JsonValue* command = head ? head->Field("command") : nullptr)
+        contents.Command = command->Text;
+    ReadLines(*text, contents);
     return contents;
+}
+
+Status CheckJournalPath(const std::string& path)
+{
+    const int fd = OpenPath(path, Open::Read);
+    if (fd < 0 && errno == ENOENT)
+        return Done{};
+    if (fd < 0)
+        return ErrnoFailure(WordsId::JournalNotOpened, path);
+    bool others = false;
+    auto checked = CheckOpened(fd, path, others);
+    std::string start(4096, '\0');
+    const ssize_t n = checked ? ::read(fd, start.data(), start.size()) : 0;
+    ::close(fd);
+    if (!checked)
+        return checked;
+    if (others)
+        return Fail(FailureKind::NoAccess, Say(WordsId::JournalOthers, {FileName(path)}));
+    start.resize(std::size_t(n > 0 ? n : 0));
+    if (!start.empty() && !HeadOf(start))
+        return Fail(FailureKind::UnknownFormat, Say(WordsId::JournalNotJournal, {FileName(path)}));
+    return Done{};
+}
+
+Status MarkUndone(const std::string& path, std::size_t files)
+{
+    const int fd = OpenPath(path, Open::Append);
+    if (fd < 0)
+        return ErrnoFailure(WordsId::JournalNotWritten, path);
+    const std::string line = "{\"undone\":" + NowTime() + ",\"files\":" + std::to_string(files) + "}\n";
+    bool others = false;
+    auto checked = CheckOpened(fd, path, others);
+    const bool written = checked && ::write(fd, line.data(), line.size()) == ssize_t(line.size());
+    const bool synced = written && SyncData(fd) == 0;
+    const Failure failure = checked
+                                ? ErrnoFailure(written ? WordsId::JournalNotSynced : WordsId::JournalNotWritten, path)
+                                : checked.Error();
+    ::close(fd);
+    if (!synced)
+        return failure;
+    return Done{};
 }
 
 Journal::~Journal()
@@ -328,43 +471,96 @@ Status Journal::Record(const JournalEntry& entry)
     return Done{};
 }
 
+// The one place the journal file is opened or made: a new name is made
+// (never a link followed), an existing one is taken only as a journal of
+// the user's own.
 Status Journal::OpenOnce()
 {
     if (fd_ >= 0)
         return Done{};
-    fd_ = OpenPath(path_, true);
+    fd_ = OpenPath(path_, Open::Make);
+    made_ = fd_ >= 0;
+    if (fd_ < 0 && errno == EEXIST)
+        fd_ = OpenPath(path_, Open::Append);
     if (fd_ < 0)
-        return ErrnoFailure("the undo journal " + path_ + " could not be made: ");
+        return ErrnoFailure(WordsId::JournalNotMade, path_);
+    auto usable = CheckTaken(fd_);
+    if (!usable) {
+        if (made_)
+            Unlink(path_);
+        ::close(std::exchange(fd_, -1));
+    }
+    return usable;
+}
+
+// The file opened is a regular file of the user's; one that was there
+// already must begin with a journal's first line (checked on the descriptor
+// itself, so no file put in its place meanwhile is taken). Notes its size.
+Status Journal::CheckTaken(int fd)
+{
+    bool others = false;
+    if (auto checked = CheckOpened(fd, path_, others); !checked)
+        return checked;
+    if (others)
+        return Fail(FailureKind::NoAccess, Say(WordsId::JournalOthers, {FileName(path_)}));
     struct stat st {};
-    if (::fstat(fd_, &st) != 0)
-        return ErrnoFailure("the undo journal could not be read: ");
-    if (!S_ISREG(st.st_mode))
-        return Fail(FailureKind::NotRegularFile, "the undo journal " + path_ + " is not a regular file");
-    if (st.st_size == 0 && ::write(fd_, kHead.data(), kHead.size()) != ssize_t(kHead.size()))
-        return ErrnoFailure("the undo journal could not be written: ");
+    if (::fstat(fd, &st) != 0)
+        return ErrnoFailure(WordsId::JournalNotRead, path_);
+    sizeAtOpen_ = std::int64_t(st.st_size);
+    if (st.st_size == 0)
+        return Done{}; // made now, or an empty file to begin
+    std::string start(4096, '\0');
+    const long n = ReadStart(fd, start);
+    start.resize(std::size_t(n > 0 ? n : 0));
+    if (!HeadOf(start))
+        return Fail(FailureKind::UnknownFormat, Say(WordsId::JournalNotJournal, {FileName(path_)}));
     return Done{};
+}
+
+// A first write that failed leaves no journal that holds no change, which
+// would hide the batch before from undo --last: a file it made is removed,
+// one it appended to is cut back.
+void Journal::ForgetFirstWrite()
+{
+    if (fd_ < 0)
+        return;
+    if (made_)
+        Unlink(path_);
+    else
+        (void)Truncate(fd_, sizeAtOpen_);
+    ::close(std::exchange(fd_, -1));
 }
 
 Status Journal::WriteAndSync(const std::string& lines)
 {
+    const bool first = fd_ < 0;
+    auto written = WriteLines(first, lines);
+    if (!written && first)
+        ForgetFirstWrite();
+    return written;
+}
+
+Status Journal::WriteLines(bool first, const std::string& lines)
+{
     if (auto opened = OpenOnce(); !opened)
         return opened;
-    for (std::size_t done = 0; done < lines.size();) {
-        const ssize_t n = ::write(fd_, lines.data() + done, lines.size() - done);
+    const std::string text = first && sizeAtOpen_ == 0 ? HeadLine(command_) + lines : lines;
+    for (std::size_t done = 0; done < text.size();) {
+        const ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            return ErrnoFailure("the undo journal could not be written: ");
+            return ErrnoFailure(WordsId::JournalNotWritten, path_);
         done += std::size_t(n);
     }
     if (SyncData(fd_) != 0)
-        return ErrnoFailure("the undo journal could not be synced: ");
+        return ErrnoFailure(WordsId::JournalNotSynced, path_);
     // The new file's name must outlast a crash as its lines do. Synced after
     // the file's data, the folder's entry has mostly gone out with it (ext4
     // commits both in one transaction), where synced before it cost a commit
     // of its own.
     if (!folderSynced_ && !SyncFolderOf(path_))
-        return ErrnoFailure("the undo journal's folder could not be synced: ");
+        return ErrnoFailure(WordsId::JournalNotSynced, path_);
     folderSynced_ = true;
     return Done{};
 }

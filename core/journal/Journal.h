@@ -13,8 +13,13 @@
 // a relative name was given in (empty when unknown). Times are [seconds,
 // nanoseconds] as the file had them before the change; "born" is [0,0] where
 // the file system keeps no birth time; "inode_high", after "inode", is the
-// upper half of a Windows file id, written only where it is not 0. Lines of several batches may follow
-// each other.
+// upper half of a Windows file id, written only where it is not 0;
+// "keep_time":true, last, where the change was to keep the file's
+// modification time, so that undo puts it back too. The first line may name
+// the command ("command") that began the batch; an undo appends
+//   {"undone":[1766570100,5],"files":3}
+// so the journal stays a record of all that was done with it. Lines of
+// several batches may follow each other.
 
 #include "Result.h"
 #include "files/File.h"
@@ -33,7 +38,8 @@ struct JournalEntry {
     std::string Path; // the bytes as given
     FileIdentity Identity;
     std::vector<RunChange> Runs;
-    std::string Folder; // the working folder, for a relative Path
+    std::string Folder;    // the working folder, for a relative Path
+    bool KeepTime = false; // the change kept the modification time
 };
 
 // The name to open: Path, within Folder when it is relative.
@@ -47,15 +53,31 @@ struct JournalContents {
     std::vector<std::size_t> EntryLines;   // the line number (from 1) of each entry
     std::vector<std::size_t> DamagedLines; // lines that are no entry, nor a first line
     bool LastCutShort = false;             // the last line ends without its newline and reads as nothing
+    std::string Command;                   // as the first line names it; empty where it does not
+    bool Undone = false;                   // an undo of it has been recorded
+    bool OthersFile = false;               // owned by another user
 };
 
+// A link, a FIFO or a device is refused, and so is a file whose first line
+// is not a journal's.
 Result<JournalContents> ReadJournal(const std::string& path);
+
+// Appends the record of an undo of `files` files; the file must exist.
+Status MarkUndone(const std::string& path, std::size_t files);
+
+// Whether `path` may take a batch's journal: a name not yet taken, or a
+// regular file of the user's whose first line is a journal's. Never
+// follows a link, never blocks on a FIFO; nothing is made or changed.
+Status CheckJournalPath(const std::string& path);
 
 // A journal file that threads append to. The file is made at the first
 // record, so a batch that changes nothing leaves none.
 class Journal {
 public:
-    explicit Journal(std::string path) : path_(std::move(path)) {}
+    // `command` is what the first line names.
+    explicit Journal(std::string path, std::string command = {}) : path_(std::move(path)), command_(std::move(command))
+    {
+    }
     Journal(const Journal&) = delete;
     Journal& operator=(const Journal&) = delete;
     ~Journal();
@@ -70,11 +92,17 @@ public:
 
 private:
     Status WriteAndSync(const std::string& lines);
+    Status WriteLines(bool first, const std::string& lines);
     Status OpenOnce();
+    Status CheckTaken(int fd);
+    void ForgetFirstWrite();
 
     std::string path_;
-    int fd_ = -1;               // touched only by the one thread that is writing
-    bool folderSynced_ = false; // likewise: the folder holds the file's name for good
+    std::string command_;
+    std::int64_t sizeAtOpen_ = 0; // what the file held before the first line of this batch
+    bool made_ = false;           // the file was made by this batch
+    int fd_ = -1;                 // touched only by the one thread that is writing
+    bool folderSynced_ = false;   // likewise: the folder holds the file's name for good
     std::mutex mutex_;
     std::condition_variable synced_;
     std::string pending_;

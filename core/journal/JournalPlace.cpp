@@ -1,11 +1,14 @@
 #include "journal/JournalPlace.h"
 
+#include "Words.h"
 #include "files/File.h"
+#include "journal/Journal.h"
 
 #ifdef _WIN32
 #include "files/WideText.h"
 
 #include <filesystem>
+#include <io.h>
 #include <process.h>
 #include <system_error>
 #else
@@ -50,12 +53,12 @@ Status MakeFolders(const std::string& folder)
     std::error_code error;
     std::filesystem::create_directories(Native(folder), error);
     if (error)
-        return SystemFail(FailureKind::NoAccess, Literal("the journal folder " + folder + ": " + error.message()));
+        return Fail(FailureKind::NoAccess, Literal("the journal folder " + folder + ": " + error.message()));
     return Done{};
 }
 
-// The newest journal name in the folder; false when it cannot be read.
-bool NewestName(const std::string& folder, std::string& last)
+// The journal names in the folder; false when it cannot be read.
+bool Names(const std::string& folder, std::vector<std::string>& names)
 {
     std::error_code error;
     std::filesystem::directory_iterator it(Native(folder), error);
@@ -63,11 +66,21 @@ bool NewestName(const std::string& folder, std::string& last)
         return false;
     for (; it != std::filesystem::directory_iterator(); it.increment(error)) {
         const std::string name = Utf8Of(it->path().filename());
-        if (IsJournalName(name) && name > last)
-            last = name;
+        if (IsJournalName(name))
+            names.push_back(name);
     }
     return true;
 }
+
+Failure FolderFailure(const std::string& folder)
+{
+    return Fail(FailureKind::Missing, Say(WordsId::JournalFolderFailed, {FileName(folder), ErrnoWords(ENOENT)}));
+}
+
+// The profile's folder is the user's alone by its access list.
+Status CheckFolder(const std::string&) { return Done{}; }
+
+std::int64_t FromUtc(std::tm& utc) { return std::int64_t(::_mkgmtime(&utc)); }
 
 long ProcessId() { return long(::_getpid()); }
 
@@ -78,7 +91,7 @@ constexpr char kSeparator = '/';
 Failure FolderFailure(const std::string& folder)
 {
     const int err = errno;
-    return SystemFail(KindOfErrno(err), Literal("the journal folder " + folder + ": " + Render(ErrnoWords(err))));
+    return Fail(KindOfErrno(err), Say(WordsId::JournalFolderFailed, {FileName(folder), ErrnoWords(err)}));
 }
 
 // A new folder's name outlasts a crash as the journal in it does.
@@ -107,18 +120,46 @@ Status MakeFolders(const std::string& folder)
     return Done{};
 }
 
-// The newest journal name in the folder; false when it cannot be read.
-bool NewestName(const std::string& folder, std::string& last)
+// The journal names in the folder; false when it cannot be read.
+bool Names(const std::string& folder, std::vector<std::string>& names)
 {
     DIR* dir = folder.empty() ? nullptr : ::opendir(folder.c_str());
     if (!dir)
         return false;
     while (const dirent* entry = ::readdir(dir))
-        if (IsJournalName(entry->d_name) && entry->d_name > last)
-            last = entry->d_name;
+        if (IsJournalName(entry->d_name))
+            names.emplace_back(entry->d_name);
     ::closedir(dir);
     return true;
 }
+
+// Opened without following a link, so the folder checked is the folder named.
+Status CheckFolder(const std::string& folder)
+{
+    // Through the file layer's calls, which the fault tests make fail.
+    const int fd = Sys().Open(AT_FDCWD, folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat st {};
+    const bool seen = fd >= 0 && Sys().Fstat(fd, &st) == 0;
+    if (!seen && errno == ENOENT) {
+        if (fd >= 0)
+            Sys().Close(fd);
+        return Fail(FailureKind::Missing, Say(WordsId::JournalNoneIn, {FileName(folder)})); // never made yet
+    }
+    if (!seen) {
+        const Failure failure = FolderFailure(folder);
+        if (fd >= 0)
+            Sys().Close(fd);
+        return failure;
+    }
+    Sys().Close(fd);
+    if (st.st_uid != ::geteuid())
+        return Fail(FailureKind::NoAccess, Say(WordsId::JournalFolderOthers, {FileName(folder)}));
+    if (st.st_mode & (S_IWGRP | S_IWOTH))
+        return Fail(FailureKind::NoAccess, Say(WordsId::JournalFolderOpen, {FileName(folder)}));
+    return Done{};
+}
+
+std::int64_t FromUtc(std::tm& utc) { return std::int64_t(::timegm(&utc)); }
 
 long ProcessId() { return long(::getpid()); }
 
@@ -142,12 +183,21 @@ std::string WindowsJournalFolder(std::string_view localAppData)
     return localAppData.empty() ? std::string() : std::string(localAppData) + "\\Velmora";
 }
 
+Status CheckJournalFolder(const std::string& folder)
+{
+    if (folder.empty())
+        return Fail(FailureKind::Missing, Say(WordsId::JournalNoPlace));
+    return CheckFolder(folder);
+}
+
 Result<std::string> NewJournalPath(const std::string& folder)
 {
     if (folder.empty())
-        return Fail(FailureKind::Missing, "the undo journal has no place: no folder for it is set");
+        return Fail(FailureKind::Missing, Say(WordsId::JournalNoPlace));
     if (auto made = MakeFolders(folder); !made)
         return made.Error();
+    if (auto safe = CheckFolder(folder); !safe)
+        return safe.Error();
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     const std::time_t secs = std::chrono::duration_cast<std::chrono::seconds>(now).count();
     const long micros = long(std::chrono::duration_cast<std::chrono::microseconds>(now).count() % 1000000);
@@ -159,14 +209,68 @@ Result<std::string> NewJournalPath(const std::string& folder)
     return folder + kSeparator + name;
 }
 
+Result<std::vector<std::string>> JournalPaths(const std::string& folder)
+{
+    std::vector<std::string> names;
+    if (!Names(folder, names))
+        return FolderFailure(folder);
+    std::sort(names.begin(), names.end());
+    for (std::string& name : names)
+        name = folder + kSeparator + name;
+    return names;
+}
+
+std::optional<std::int64_t> BeganAt(std::string_view path)
+{
+    const std::string_view name = path.substr(path.find_last_of("/\\") + 1);
+    std::tm utc{};
+    int fields = 0;
+    if (!IsJournalName(name) || name.size() < 23 ||
+        std::sscanf(std::string(name.substr(8, 15)).c_str(), "%4d%2d%2dT%2d%2d%2d%n", &utc.tm_year, &utc.tm_mon,
+                    &utc.tm_mday, &utc.tm_hour, &utc.tm_min, &utc.tm_sec, &fields) != 6 ||
+        fields != 15)
+        return std::nullopt;
+    utc.tm_year -= 1900;
+    utc.tm_mon -= 1;
+    return FromUtc(utc);
+}
+
+Status RemoveJournal(const std::string& path)
+{
+    if (!BeganAt(path))
+        return Fail(FailureKind::UnknownFormat, Say(WordsId::JournalNotJournal, {FileName(path)}));
+#ifdef _WIN32
+    const auto wide = ToUtf16(path);
+    const bool removed = wide && ::_wunlink(reinterpret_cast<const wchar_t*>(wide->c_str())) == 0;
+#else
+    const bool removed = ::unlink(path.c_str()) == 0;
+#endif
+    if (!removed) {
+        const int err = errno;
+        return Fail(KindOfErrno(err), Say(WordsId::JournalNotWritten, {FileName(path), ErrnoWords(err)}));
+    }
+    return Done{};
+}
+
 Result<std::string> LastJournalPath(const std::string& folder)
 {
-    std::string last;
-    if (!NewestName(folder, last))
-        return Fail(FailureKind::Missing, "there is no journal in " + (folder.empty() ? "the default place" : folder));
-    if (last.empty())
-        return Fail(FailureKind::Missing, "there is no journal in " + folder);
-    return folder + kSeparator + last;
+    if (auto safe = CheckJournalFolder(folder); !safe)
+        return safe.Error();
+    auto paths = JournalPaths(folder);
+    if (!paths)
+        return paths.Error();
+    if (paths->empty())
+        return Fail(FailureKind::Missing, Say(WordsId::JournalNoneIn, {FileName(folder)}));
+    for (auto it = paths->rbegin(); it != paths->rend(); ++it) {
+        auto contents = ReadJournal(*it);
+        if (!contents)
+            return contents.Error();
+        if (contents->OthersFile)
+            return Fail(FailureKind::NoAccess, Say(WordsId::JournalOthers, {FileName(*it)}));
+        if (!contents->Undone && !contents->Entries.empty())
+            return *it;
+    }
+    return Fail(FailureKind::Missing, Say(WordsId::JournalNoneToUndo, {FileName(folder)}));
 }
 
 } // namespace velmora

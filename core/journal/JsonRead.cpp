@@ -1,6 +1,7 @@
 #include "journal/JsonRead.h"
 
 #include <charconv>
+#include <system_error>
 
 namespace velmora {
 
@@ -191,6 +192,17 @@ private:
     std::size_t at_ = 0;
 };
 
+// A number that does not fit is no number: a line holding one is damaged.
+template <typename Int> std::optional<Int> Whole(JsonValue::Type kind, const std::string& text)
+{
+    Int n = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, error] = std::from_chars(text.data(), end, n);
+    if (kind != JsonValue::Type::Number || error != std::errc() || ptr != end)
+        return std::nullopt;
+    return n;
+}
+
 } // namespace
 
 const JsonValue* JsonValue::Field(std::string_view name) const
@@ -201,23 +213,9 @@ const JsonValue* JsonValue::Field(std::string_view name) const
     return nullptr;
 }
 
-std::optional<std::uint64_t> JsonValue::Unsigned() const
-{
-    std::uint64_t n = 0;
-    const char* end = Text.data() + Text.size();
-    if (Kind != Type::Number || std::from_chars(Text.data(), end, n).ptr != end)
-        return std::nullopt;
-    return n;
-}
+std::optional<std::uint64_t> JsonValue::Unsigned() const { return Whole<std::uint64_t>(Kind, Text); }
 
-std::optional<std::int64_t> JsonValue::Signed() const
-{
-    std::int64_t n = 0;
-    const char* end = Text.data() + Text.size();
-    if (Kind != Type::Number || std::from_chars(Text.data(), end, n).ptr != end)
-        return std::nullopt;
-    return n;
-}
+std::optional<std::int64_t> JsonValue::Signed() const { return Whole<std::int64_t>(Kind, Text); }
 
 std::optional<JsonValue> ReadJson(std::string_view text) { return Reader(text).Whole(); }
 

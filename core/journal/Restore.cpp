@@ -8,9 +8,9 @@ namespace velmora {
 
 namespace {
 
-Failure NotOurs(const std::string& why, const std::string& path)
+Failure NotOurs(WordsId why, const std::string& path)
 {
-    return During(Fail(FailureKind::Changed, why), FailureStep::Check, path);
+    return During(Fail(FailureKind::Changed, Say(why)), FailureStep::Check, path);
 }
 
 // The bytes of each run as the file holds them now.
@@ -23,7 +23,7 @@ Result<std::vector<std::vector<std::uint8_t>>> ReadRuns(File& file, const Journa
         if (!read)
             return read.Error();
         if (*read != bytes.size())
-            return Fail(FailureKind::Changed, "It is shorter than the bytes the journal names.");
+            return Fail(FailureKind::Changed, Say(WordsId::RestoreShorter));
         now.push_back(std::move(bytes));
     }
     return now;
@@ -50,11 +50,15 @@ Status WriteOld(File& file, const JournalEntry& entry, const std::vector<std::ve
         }
         wroteAny = true;
     }
+    // A change that kept the modification time is undone keeping the one from before it.
+    if (entry.KeepTime)
+        if (auto kept = file.SetModified(entry.Identity.Modified); !kept) {
+            Failure failure = kept.Error();
+            failure.Changed = true;
+            return failure;
+        }
     if (auto synced = file.Sync(); !synced)
-        return Fail(FailureKind::IoError,
-                    "The system could not confirm that the old bytes reached the disk. " +
-                        Render(ReasonSentence(synced.Error())),
-                    true);
+        return Fail(FailureKind::IoError, Say(WordsId::RestoreNotConfirmed, {ReasonSentence(synced.Error())}), true);
     return Done{};
 }
 
@@ -66,7 +70,7 @@ Status ReadBack(File& file, const JournalEntry& entry)
     const bool same = back && std::equal(entry.Runs.begin(), entry.Runs.end(), back->begin(),
                                          [](const RunChange& run, const auto& bytes) { return run.Old == bytes; });
     if (!same)
-        return Fail(FailureKind::IoError, "The bytes read back are not the old bytes that were written.", true);
+        return Fail(FailureKind::IoError, Say(WordsId::RestoreReadBackDiffers), true);
     if (auto closed = file.Close(); !closed) {
         Failure failure = closed.Error();
         failure.Changed = true;
@@ -84,9 +88,9 @@ Result<RestoreAction> Restore(const JournalEntry& entry, const bool dryRun)
     if (!file)
         return During(file.Error(), FailureStep::Open, path);
     if (!file->Identity().SameFileAs(entry.Identity))
-        return NotOurs("It is not the file that was changed: another file now has its name.", path);
+        return NotOurs(WordsId::OtherFileNow, path);
     if (file->Identity().Size != entry.Identity.Size)
-        return NotOurs("Its length is not what it was when it was changed.", path);
+        return NotOurs(WordsId::LengthChanged, path);
     auto now = ReadRuns(*file, entry);
     if (!now)
         return During(now.Error(), FailureStep::ReadAgain, path);
@@ -98,9 +102,7 @@ Result<RestoreAction> Restore(const JournalEntry& entry, const bool dryRun)
     if (allOld)
         return RestoreAction::AlreadyOld;
     if (!explained)
-        return NotOurs("It holds neither the bytes that were written nor the ones before: another program has "
-                       "changed it since.",
-                       path);
+        return NotOurs(WordsId::RestoreChangedSince, path);
     if (dryRun)
         return RestoreAction::WouldRestore;
     if (auto written = WriteOld(*file, entry, *now); !written)

@@ -113,16 +113,16 @@ Failure Damaged(const std::string& what)
 
 Result<std::uint32_t> Reader::IdAt(std::size_t at, std::size_t& len)
 {
-    if (auto read = Need(at + 1); !read)
+    if (auto read = Need(at, 1); !read)
         return read.Error();
-    len = VintLen(bytes_[at]);
+    len = VintLen(bytes_.At(at, 1)[0]);
     if (len > kMaxIdLen)
         return Damaged("the element" + At(at) + " has an ID longer than " + std::to_string(kMaxIdLen) + " bytes");
-    if (auto read = Need(at + len); !read)
+    if (auto read = Need(at, len); !read)
         return read.Error();
     std::uint32_t id = 0;
-    for (std::size_t i = 0; i < len; ++i)
-        id = id << 8 | bytes_[at + i];
+    for (std::uint8_t b : bytes_.At(at, len))
+        id = id << 8 | b;
     // An ID's bits after its marker are never all zeros or all ones.
     const std::uint64_t bits = id & AllOnes(len);
     if (bits == 0 || bits == AllOnes(len))
@@ -132,22 +132,27 @@ Result<std::uint32_t> Reader::IdAt(std::size_t at, std::size_t& len)
 
 Result<std::uint64_t> Reader::SizeAt(std::size_t at, std::size_t& len, bool& unknown)
 {
-    if (auto read = Need(at + 1); !read)
+    if (auto read = Need(at, 1); !read)
         return read.Error();
-    len = VintLen(bytes_[at]);
+    len = VintLen(bytes_.At(at, 1)[0]);
     if (len > kMaxSizeLen)
         return Damaged("the element size" + At(at) + " is longer than " + std::to_string(kMaxSizeLen) + " bytes");
-    if (auto read = Need(at + len); !read)
+    if (auto read = Need(at, len); !read)
         return read.Error();
-    std::uint64_t size = bytes_[at] & (0xFFu >> len); // the marker bit cleared
+    const auto b = bytes_.At(at, len);
+    std::uint64_t size = b[0] & (0xFFu >> len); // the marker bit cleared
     for (std::size_t i = 1; i < len; ++i)
-        size = size << 8 | bytes_[at + i];
+        size = size << 8 | b[i];
     unknown = size == AllOnes(len);
     return size;
 }
 
 Result<Element> Reader::ElementAt(std::size_t at, std::size_t parentEnd, bool mayBeUnknown)
 {
+    if (++elements_ > MaxElements)
+        return Fail(FailureKind::UnknownFormat,
+                    Say(WordsId::HeaderWalkBound,
+                        {Say(WordsId::PartMkv), Literal(std::to_string(MaxElements)), Say(WordsId::WalkElements)}));
     std::size_t idLen = 0, sizeLen = 0;
     bool unknown = false;
     const auto id = IdAt(at, idLen);
@@ -173,31 +178,25 @@ Result<Element> Reader::ElementAt(std::size_t at, std::size_t parentEnd, bool ma
     return element;
 }
 
-Result<bool> Reader::EndsAt(std::size_t at)
-{
-    if (auto read = ReadCapped(source_, bytes_, at + 1); !read)
-        return read.Error();
-    return bytes_.size() <= at;
-}
-
 Result<std::uint64_t> Reader::Unsigned(const Element& element)
 {
     if (element.Size() > kMaxUnsignedLen)
         return Damaged(Describe(element) + " holds a number of " + std::to_string(element.Size()) +
                        " bytes, more than 8");
-    if (auto read = Need(element.End); !read)
+    if (auto read = Need(element.Data, element.Size()); !read)
         return read.Error();
     std::uint64_t value = 0;
-    for (std::size_t i = element.Data; i < element.End; ++i)
-        value = value << 8 | bytes_[i];
+    for (std::uint8_t b : bytes_.At(element.Data, element.Size()))
+        value = value << 8 | b;
     return value;
 }
 
 Result<std::string> Reader::Text(const Element& element)
 {
-    if (auto read = Need(element.End); !read)
+    if (auto read = Need(element.Data, element.Size()); !read)
         return read.Error();
-    std::string text(bytes_.begin() + std::ptrdiff_t(element.Data), bytes_.begin() + std::ptrdiff_t(element.End));
+    const auto bytes = bytes_.At(element.Data, element.Size());
+    std::string text(bytes.begin(), bytes.end());
     while (!text.empty() && text.back() == '\0')
         text.pop_back(); // strings may be padded with zero bytes
     return text;

@@ -61,6 +61,9 @@ enum Id : std::uint32_t {
 
 inline constexpr std::size_t Unbounded = SIZE_MAX; // no parent end to keep within
 inline constexpr const char* What = "Matroska header";
+// The elements a walk reads before it has what it looks for, at most: the
+// Segment's and their children, a few dozen for each track.
+inline constexpr std::size_t MaxElements = 20000;
 
 struct Element {
     std::uint32_t Id = 0;
@@ -80,11 +83,12 @@ std::string Describe(const Element& element);
 // Refusal of a damaged element, in one wording: "Its Matroska header is damaged: <what>."
 Failure Damaged(const std::string& what);
 
-// Reads elements from the start of a file, fetching bytes as it goes and
-// never past FirstReadLen. Each step reads its bytes first, then checks them.
+// Reads elements anywhere in a file, fetching what each step needs as it
+// goes, within the bounds of `bytes`. Each step reads its bytes first, then
+// checks them.
 class Reader {
 public:
-    Reader(HeaderSource& source, std::vector<std::uint8_t>& bytes) : source_(source), bytes_(bytes) {}
+    explicit Reader(HeaderBytes& bytes) : bytes_(bytes) {}
 
     // The element whose ID begins at `at`; its data must end within
     // `parentEnd`. Only where `mayBeUnknown` may its size be all ones.
@@ -110,19 +114,18 @@ public:
         return Done{};
     }
 
-    // True when the file ends at `at`, below FirstReadLen, as a master of
-    // unknown size may.
-    Result<bool> EndsAt(std::size_t at);
+    // True when the file ends at `at`, as a master of unknown size may.
+    bool EndsAt(std::size_t at) const { return at >= bytes_.FileSize(); }
 
-    Status Need(std::size_t end) { return NeedBytes(source_, bytes_, end, Say(WordsId::PartMkv)); }
-    const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
+    Status Need(std::size_t at, std::size_t len) { return bytes_.Need(at, len); }
+    const HeaderBytes& Bytes() const { return bytes_; }
 
 private:
     Result<std::uint32_t> IdAt(std::size_t at, std::size_t& len);
     Result<std::uint64_t> SizeAt(std::size_t at, std::size_t& len, bool& unknown);
 
-    HeaderSource& source_;
-    std::vector<std::uint8_t>& bytes_;
+    HeaderBytes& bytes_;
+    std::size_t elements_ = 0;
 };
 
 } // namespace velmora::ebml

@@ -23,11 +23,18 @@ constexpr std::size_t kBiCompression = 16; // the code, within it
 constexpr std::uint64_t kScopeFrames = 1;  // ContentEncodingScope bits: the frames (the default),
 constexpr std::uint64_t kScopePrivate = 2; // the codec private data
 constexpr std::size_t kCrcLen = 4;
+// A CRC-32 is checked over the whole element it covers, read at once: up to
+// this much. What else the walk reads past the file's first bytes is the
+// headers and small values of the elements it passes, a bound of its own.
+constexpr std::uint64_t kMaxCrcSpan = std::uint64_t(16) << 20;
+constexpr std::uint64_t kMaxReadBeyond = kMaxCrcSpan + (std::uint64_t(1) << 20);
 
-bool CrcMatches(std::span<const std::uint8_t> bytes, const ChecksumField& crc)
+bool CrcMatches(const HeaderBytes& bytes, const ChecksumField& crc)
 {
-    return crc.From <= crc.To && crc.To <= bytes.size() &&
-           Crc32(bytes.subspan(crc.From, crc.To - crc.From)) == ReadLe32(bytes, crc.Offset);
+    const auto covered = bytes.At(crc.From, std::size_t(crc.To - crc.From));
+    const auto stored = bytes.At(crc.Offset, kCrcLen);
+    return crc.From <= crc.To && covered.size() == crc.To - crc.From && stored.size() == kCrcLen &&
+           Crc32(covered) == ReadLe32(stored, 0);
 }
 
 Failure NotPatchable(const std::string& why)
@@ -106,10 +113,7 @@ struct VfwTrack {
 class MkvWalk {
 public:
     // `checkCrcs` off: for repair, which decides about failing CRC-32s itself.
-    MkvWalk(HeaderSource& source, std::vector<std::uint8_t>& bytes, bool checkCrcs)
-        : reader_(source, bytes), bytes_(bytes), checkCrcs_(checkCrcs)
-    {
-    }
+    MkvWalk(HeaderBytes& bytes, bool checkCrcs) : reader_(bytes), bytes_(bytes), checkCrcs_(checkCrcs) {}
 
     Result<VfwTrack> FindVfwTrack()
     {
@@ -197,28 +201,16 @@ private:
     {
         if (!segment.SizeUnknown && at >= segment.End)
             return Fail(FailureKind::NoVideoStream, Say(WordsId::MkvNoTracks));
-        if (at >= FirstReadLen)
-            return NotPatchable("no Tracks element begins within its first 65536 bytes");
-        if (!segment.SizeUnknown)
-            return Done{};
-        const auto ends = reader_.EndsAt(at);
-        if (!ends)
-            return ends.Error();
-        if (*ends)
+        if (segment.SizeUnknown && reader_.EndsAt(at))
             return Fail(FailureKind::NoVideoStream, Say(WordsId::MkvEndsWithoutTracks));
         return Done{};
     }
 
-    // Tracks is read whole: a CRC-32 element in it covers all of it.
+    // Its entries are walked by their sizes; only a CRC-32 in it has it read whole.
     Result<Element> WholeTracks(const Element& tracks)
     {
         if (tracks.SizeUnknown)
             return ebml::Damaged(ebml::Describe(tracks) + " has an unknown size, where its end must be known");
-        if (tracks.End > FirstReadLen)
-            return NotPatchable(ebml::Describe(tracks) + " ends at offset " + std::to_string(tracks.End) +
-                                ", beyond the first 65536 bytes, which are all that is read");
-        if (auto read = reader_.Need(tracks.End); !read)
-            return read.Error();
         return tracks;
     }
 
@@ -311,7 +303,9 @@ private:
         if (len < kBitmapInfoLen)
             return ebml::Damaged("the CodecPrivate of its " + std::string(kVfwCodec) + " video track holds " +
                                  std::to_string(len) + " bytes, fewer than the 40 of a bitmap header");
-        const std::uint32_t biSize = ReadLe32(bytes_, codecPrivate->Data);
+        if (auto read = reader_.Need(codecPrivate->Data, kBitmapInfoLen); !read)
+            return read;
+        const std::uint32_t biSize = ReadLe32(bytes_.At(codecPrivate->Data, kBitmapInfoLen), 0);
         if (biSize < kBitmapInfoLen)
             return ebml::Damaged("the bitmap header of its video track gives its size as " + std::to_string(biSize) +
                                  " bytes, fewer than 40");
@@ -409,7 +403,11 @@ private:
             return ebml::Damaged(ebml::Describe(child) + " is not the first element of its parent");
         if (child.Size() != kCrcLen)
             return ebml::Damaged(ebml::Describe(child) + " holds " + std::to_string(child.Size()) + " bytes, not 4");
-        if (auto read = reader_.Need(parent.End); !read)
+        if (parent.Size() > kMaxCrcSpan)
+            return Fail(FailureKind::UnknownFormat,
+                        Say(WordsId::MkvTracksTooLong,
+                            {Literal(std::to_string(parent.Size())), Literal(std::to_string(kMaxCrcSpan))}));
+        if (auto read = reader_.Need(parent.Data, parent.Size()); !read)
             return read;
         // It covers the rest of its parent: from just after its value to the parent's end.
         field = ChecksumField{ChecksumKind::EbmlCrc32, child.Data, child.Data + kCrcLen, parent.End};
@@ -417,7 +415,7 @@ private:
     }
 
     ebml::Reader reader_;
-    const std::vector<std::uint8_t>& bytes_;
+    const HeaderBytes& bytes_;
     bool checkCrcs_;
 };
 
@@ -427,15 +425,19 @@ namespace {
 
 Result<HeaderImage> LoadWithCrcs(HeaderSource& source, std::vector<std::uint8_t> bytes, bool checkCrcs)
 {
-    MkvWalk walk(source, bytes, checkCrcs);
+    HeaderBytes held(source, std::move(bytes), Say(WordsId::PartMkv), kMaxReadBeyond);
+    MkvWalk walk(held, checkCrcs);
     auto track = walk.FindVfwTrack();
     if (!track)
         return track.Error();
     HeaderLayout layout;
     layout.Format = HeaderFormat::Mkv;
-    layout.Used = CodeField{track->Code, CodeAt(bytes, track->Code)};
+    layout.Used = CodeField{track->Code, CodeAt(held.At(track->Code, 4), 0)};
     layout.Checksums = std::move(track->Crcs);
-    return HeaderImage{{Region{0, std::move(bytes)}}, std::move(layout)};
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> keep{{track->Code, track->Code + 4}};
+    for (const ChecksumField& crc : layout.Checksums)
+        keep.emplace_back(crc.Offset, crc.To);
+    return HeaderImage{std::move(held).Keep(keep), std::move(layout)};
 }
 
 } // namespace

@@ -76,13 +76,19 @@ Result<Box> Reader::BoxAt(std::uint64_t at, std::uint64_t parentEnd, bool topLev
 
 Result<std::vector<std::uint8_t>> Reader::Read(std::uint64_t offset, std::size_t len)
 {
+    constexpr std::size_t kSmall = 32;
+    if (len <= kSmall)
+        if (const auto seen = small_.find(offset); seen != small_.end() && seen->second.size() >= len)
+            return std::vector<std::uint8_t>(seen->second.begin(), seen->second.begin() + std::ptrdiff_t(len));
     if (len > cap_ - std::min(read_, cap_))
         return Fail(FailureKind::UnsupportedTrack, Say(WordsId::Mp4ReadCap, {Number(cap_), Number(offset)}));
-    auto bytes = ReadExactly(source_, offset, len, Say(WordsId::PartMp4));
+    auto bytes = ReadExactly(exactOn_ ? exact_ : source_, offset, len, Say(WordsId::PartMp4));
     if (!bytes)
         return bytes.Error();
     read_ += len;
     log_.push_back({offset, *bytes});
+    if (len <= kSmall)
+        small_[offset] = *bytes;
     return bytes;
 }
 

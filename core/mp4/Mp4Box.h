@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace velmora::mp4 {
@@ -31,7 +32,7 @@ inline constexpr FourCC Ftyp = Tag("ftyp"), Moov = Tag("moov"), Mdat = Tag("mdat
                         Stbl = Tag("stbl"), Stsd = Tag("stsd"), Stss = Tag("stss"), Stsc = Tag("stsc"),
                         Stsz = Tag("stsz"), Stco = Tag("stco"), Co64 = Tag("co64"), Encv = Tag("encv"),
                         Sinf = Tag("sinf"), Frma = Tag("frma"), Schi = Tag("schi"), Avcc = Tag("avcC"),
-                        Hvcc = Tag("hvcC"), Dvcc = Tag("dvcC"), Dvvc = Tag("dvvC");
+                        Hvcc = Tag("hvcC"), Dvcc = Tag("dvcC"), Dvvc = Tag("dvvC"), Dvwc = Tag("dvwC");
 // Handlers (hdlr) and the QuickTime brand.
 inline constexpr FourCC Vide = Tag("vide"), Auxv = Tag("auxv"), Soun = Tag("soun"), QuickTimeBrand = Tag("qt  ");
 } // namespace type
@@ -109,10 +110,19 @@ Status WalkChildren(const Box& parent, std::uint64_t from, BoxAt boxAt, Rest res
 }
 
 // Reads boxes anywhere in a file through its source, counting what it reads
-// and refusing to read more than `cap` bytes in all.
+// and refusing to read more than `cap` bytes in all. Where `source` reads
+// ahead, `exact` is the file itself, for the reads the walk wants exact.
 class Reader {
 public:
-    Reader(HeaderSource& source, std::uint64_t cap) : source_(source), cap_(cap) {}
+    Reader(HeaderSource& source, std::uint64_t cap, HeaderSource* exact = nullptr)
+        : source_(source), exact_(exact ? *exact : source), cap_(cap)
+    {
+    }
+
+    // From now on, reads go to the file as they are asked, or again ahead.
+    void Exact(bool on) { exactOn_ = on; }
+    // A hint to the file that these bytes are read soon.
+    void WillRead(std::uint64_t offset, std::uint64_t len) { exact_.WillRead(offset, len); }
 
     std::uint64_t FileSize() const { return source_.Size(); }
 
@@ -141,9 +151,14 @@ public:
 
 private:
     HeaderSource& source_;
+    HeaderSource& exact_;
+    bool exactOn_ = false;
     std::uint64_t cap_;
     std::uint64_t read_ = 0;
     std::vector<Region> log_;
+    // Small reads by offset: a box's header or a table's entry count, which
+    // the walk asks for again for each sample it places.
+    std::unordered_map<std::uint64_t, std::vector<std::uint8_t>> small_;
 };
 
 // A box inside bytes already read (`region`), checked as the reader checks one.

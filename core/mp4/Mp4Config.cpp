@@ -13,7 +13,6 @@ constexpr std::uint8_t kHevcVps = 32, kHevcSps = 33, kHevcPps = 34, kHevcFirstNo
 constexpr std::uint8_t kAvcSps = 7, kAvcPps = 8, kAvcFirstVcl = 1, kAvcLastVcl = 5;
 constexpr std::size_t kHvccFixedLen = 23; // up to and with numOfArrays
 constexpr std::size_t kAvccFixedLen = 6;  // up to and with numOfSequenceParameterSets
-constexpr std::size_t kDolbyRecordLen = 24;
 constexpr std::uint8_t kRecordVersion = 1;
 
 // Reads the parameter sets of a record, each a 16-bit length and the unit.
@@ -87,12 +86,12 @@ Config Requiring(Config config, std::initializer_list<std::pair<std::uint8_t, co
 
 Family EntryFamilyOf(const FourCC& code)
 {
-    if (HasTag(code, 0, "hev1") || HasTag(code, 0, "hvc1"))
-        return Family::Hevc;
-    if (HasTag(code, 0, "avc1") || HasTag(code, 0, "avc3"))
-        return Family::Avc;
-    if (HasTag(code, 0, "dvhe") || HasTag(code, 0, "dvh1"))
-        return Family::DolbyVision;
+    for (const char* tag : {"hev1", "hvc1", "dvhe", "dvh1"})
+        if (HasTag(code, 0, tag))
+            return Family::Hevc;
+    for (const char* tag : {"avc1", "avc3", "dvav", "dva1"})
+        if (HasTag(code, 0, tag))
+            return Family::Avc;
     return Family::None;
 }
 
@@ -103,8 +102,6 @@ FourCC OutOfBandCode(Family family)
         return {'h', 'v', 'c', '1'};
     case Family::Avc:
         return {'a', 'v', 'c', '1'};
-    case Family::DolbyVision:
-        return {'d', 'v', 'h', '1'};
     case Family::None:
         break;
     }
@@ -118,8 +115,6 @@ FourCC InBandCode(Family family)
         return {'h', 'e', 'v', '1'};
     case Family::Avc:
         return {'a', 'v', 'c', '3'};
-    case Family::DolbyVision:
-        return {'d', 'v', 'h', 'e'};
     case Family::None:
         break;
     }
@@ -194,7 +189,10 @@ Config ReadAvcc(std::span<const std::uint8_t> payload)
     return Requiring(std::move(config), {{kAvcSps, "SPS"}, {kAvcPps, "PPS"}}, "avcC");
 }
 
-bool DolbyRecordSound(std::span<const std::uint8_t> payload) { return payload.size() >= kDolbyRecordLen; }
+bool PromisesAllSets(const FourCC& code)
+{
+    return HasTag(code, 0, "hvc1") || HasTag(code, 0, "avc1") || HasTag(code, 0, "dvh1") || HasTag(code, 0, "dva1");
+}
 
 bool ConfigHolds(const Config& config, const NalUnit& unit)
 {

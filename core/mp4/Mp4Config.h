@@ -1,7 +1,9 @@
 #pragma once
 // The decoder configuration records of MP4 video sample entries: hvcC (HEVC),
-// avcC (H.264), and the Dolby Vision record beside an hvcC. Each is read from
-// its payload, already in memory, into the parameter sets it carries.
+// avcC (H.264). Each is read from its payload, already in memory, into the
+// parameter sets it carries. A Dolby Vision entry has one of them too, by
+// the bitstream of its base layer, and its own record beside it
+// (Mp4DolbyVision.h).
 
 #include "FourCC.h"
 #include "Words.h"
@@ -13,14 +15,18 @@
 
 namespace velmora::mp4 {
 
-enum class Family { None, Hevc, Avc, DolbyVision };
+// The configuration record an entry's code needs: hvcC or avcC.
+enum class Family { None, Hevc, Avc };
 
 Family EntryFamilyOf(const FourCC& code);
 
 // The code of `family` that promises every parameter set is in the
-// configuration box (hvc1, avc1, dvh1), and the one that does not.
+// configuration box (hvc1, avc1), and the one that does not.
 FourCC OutOfBandCode(Family family);
 FourCC InBandCode(Family family);
+
+// True for hvc1, avc1, dvh1 and dva1, which promise it.
+bool PromisesAllSets(const FourCC& code);
 
 struct NalUnit {
     std::uint8_t Type = 0;
@@ -42,9 +48,6 @@ struct Config {
 
 Config ReadHvcc(std::span<const std::uint8_t> payload);
 Config ReadAvcc(std::span<const std::uint8_t> payload);
-
-// A Dolby Vision record (dvcC, dvvC): only its length is checked.
-bool DolbyRecordSound(std::span<const std::uint8_t> payload);
 
 // True when `unit`, a parameter set, is one of `config`'s, byte for byte.
 bool ConfigHolds(const Config& config, const NalUnit& unit);

@@ -16,48 +16,69 @@ const Mp4Layout& Detail(const HeaderLayout& layout) { return std::any_cast<const
 } // namespace
 
 // The walk reads many small box headers and payloads close together: each
-// read that misses fetches a window of this size, so that a moov, wherever
-// it lies, costs a few reads from the storage rather than one per box. The
-// windows stop at a bound, after which reads are exact again: the top-level
-// boxes of a fragmented file lie far apart, and a window each would read
-// far more than the walk needs.
-constexpr std::size_t kWindow = 0x1000;
+// read that misses fetches a window, so that a moov, wherever it lies, costs
+// a few reads from the storage rather than one per box. A read right after
+// the last window takes a long one, as the walk goes on through small boxes; one
+// far from it, a short one, as the walk has hopped over a large table or
+// into the samples, where it needs a header and a few entries. The windows
+// stop at a bound, after which reads are exact again: the top-level boxes of
+// a fragmented file lie far apart, and a window each would read far more
+// than the walk needs.
+constexpr std::size_t kWindow = 0x1000, kFarWindow = 0x200;
 constexpr std::uint64_t kWindowsAtMost = 16 * kWindow;
 
 class ReadAhead final : public HeaderSource {
 public:
     explicit ReadAhead(HeaderSource& file) : file_(file) {}
     std::uint64_t Size() const override { return file_.Size(); }
+    void WillRead(std::uint64_t offset, std::uint64_t len) override { file_.WillRead(offset, len); }
     Result<std::size_t> ReadAt(std::uint64_t offset, std::span<std::uint8_t> buf) override
     {
-        const bool inWindow = offset >= at_ && offset - at_ + buf.size() <= window_.size();
-        if (!inWindow && (buf.size() > kWindow || fetched_ + kWindow > kWindowsAtMost))
-            return file_.ReadAt(offset, buf);
-        if (!inWindow)
-            if (auto filled = Fill(offset); !filled)
+        const Region* window = Holding(offset, buf.size());
+        if (!window) {
+            const bool near =
+                !windows_.empty() && offset >= windows_.back().End() && offset - windows_.back().End() < kFarWindow;
+            const std::size_t size = std::size_t(std::min<std::uint64_t>(
+                near || windows_.empty() ? kWindow : kFarWindow, file_.Size() - std::min(offset, file_.Size())));
+            if (buf.size() > size || fetched_ + size > kWindowsAtMost)
+                return file_.ReadAt(offset, buf);
+            auto filled = Fill(offset, size);
+            if (!filled)
                 return filled.Error();
-        const std::size_t from = std::size_t(offset - at_);
-        const std::size_t n = std::min(buf.size(), window_.size() - std::min(from, window_.size()));
-        std::copy_n(window_.begin() + std::ptrdiff_t(from), n, buf.begin());
+            window = *filled;
+        }
+        const std::size_t from = std::size_t(offset - window->Offset);
+        const std::size_t n = std::min(buf.size(), window->Bytes.size() - std::min(from, window->Bytes.size()));
+        std::copy_n(window->Bytes.begin() + std::ptrdiff_t(from), n, buf.begin());
         return n;
     }
 
 private:
-    Status Fill(std::uint64_t offset)
+    const Region* Holding(std::uint64_t offset, std::size_t len) const
     {
-        window_.resize(kWindow);
-        const auto got = file_.ReadAt(offset, window_);
-        window_.resize(got ? *got : 0);
-        at_ = offset;
-        fetched_ += kWindow;
+        for (const Region& w : windows_)
+            if (offset >= w.Offset && offset - w.Offset + len <= w.Bytes.size())
+                return &w;
+        return nullptr;
+    }
+
+    // The newest window last: the walk goes on from it, and the sample
+    // tables it goes back to stay in the others.
+    Result<const Region*> Fill(std::uint64_t offset, std::size_t size)
+    {
+        Region window{offset, std::vector<std::uint8_t>(size)};
+        const auto got = file_.ReadAt(offset, window.Bytes);
+        fetched_ += size;
         if (!got)
             return got.Error();
-        return Done{};
+        window.Bytes.resize(*got);
+        windows_.push_back(std::move(window));
+        return &windows_.back();
     }
 
     HeaderSource& file_;
-    std::uint64_t at_ = 0, fetched_ = 0;
-    std::vector<std::uint8_t> window_;
+    std::uint64_t fetched_ = 0;
+    std::vector<Region> windows_; // at most kWindowsAtMost / kFarWindow
 };
 
 namespace {
@@ -65,7 +86,7 @@ namespace {
 Result<HeaderImage> LoadWalked(HeaderSource& source, bool thorough)
 {
     ReadAhead windows(source);
-    auto mp4 = LoadMp4(windows, thorough);
+    auto mp4 = LoadMp4(windows, {thorough, &source});
     if (!mp4)
         return mp4.Error();
     HeaderImage image;
@@ -77,6 +98,7 @@ Result<HeaderImage> LoadWalked(HeaderSource& source, bool thorough)
     for (std::size_t i = 1; i < entries.size(); ++i)
         layout.UsedAlso.push_back({entries[i].CodeOffset, entries[i].Code, entries[i].Track});
     layout.Name = mp4->QuickTime ? "QuickTime" : "MP4";
+    layout.Dolby = entries.front().Dolby;
     if (mp4->HasC2pa)
         layout.AfterChange = kC2pa;
     layout.Detail = std::move(*mp4);
@@ -100,11 +122,11 @@ Result<Regions> StoreMp4Codes(const HeaderImage& loaded, const NewCodes& codes)
     if (!edits)
         return edits.Error();
     Regions edited = loaded.Read;
-    for (const ByteEdit& edit : *edits) {
-        const auto byte = BytesAt(edited, edit.Offset, 1);
-        if (byte.size() != 1 || byte[0] != edit.Old)
+    for (const RunChange& edit : *edits) {
+        const auto bytes = BytesAt(edited, edit.Offset, edit.Old.size());
+        if (!std::equal(bytes.begin(), bytes.end(), edit.Old.begin(), edit.Old.end()))
             return Fail(FailureKind::Damaged, Say(WordsId::Mp4NotAsRead, {Literal(std::to_string(edit.Offset))}));
-        byte[0] = edit.New;
+        std::copy(edit.New.begin(), edit.New.end(), bytes.begin());
     }
     return edited;
 }
@@ -140,9 +162,29 @@ StreamInfo Mp4Stream(HeaderSource& source, const HeaderLayout& layout)
     return ReadStream(frame, units);
 }
 
+// The codes every entry, of every video track, can take at once, but for
+// the one they all have already.
 std::vector<FourCC> Mp4Targets(const HeaderCodes& codes)
 {
-    return codes.Used ? Mp4CodesFor(*codes.Used) : std::vector<FourCC>{};
+    if (!codes.Used)
+        return {};
+    std::vector<FourCC> candidates = Mp4CodesFor(*codes.Used, codes.Dolby);
+    if (codes.Dolby) // a code the profile allows only with --force is not offered
+        std::erase_if(candidates, [&](const FourCC& to) { return DolbyVisionRefusal(*codes.Dolby, to).has_value(); });
+    candidates.push_back(*codes.Used);
+    const std::vector<FourCC> each = codes.UsedEach.empty() ? std::vector<FourCC>{*codes.Used} : codes.UsedEach;
+    std::vector<FourCC> targets;
+    for (const FourCC& to : candidates) {
+        const auto takes = [&](const FourCC& from) {
+            const auto can = Mp4CodesFor(from, codes.Dolby);
+            return from == to || std::find(can.begin(), can.end(), to) != can.end();
+        };
+        const bool all = std::all_of(each.begin(), each.end(), takes);
+        const bool already = std::all_of(each.begin(), each.end(), [&](const FourCC& c) { return c == to; });
+        if (all && !already)
+            targets.push_back(to);
+    }
+    return targets;
 }
 
 } // namespace velmora

@@ -12,7 +12,8 @@ namespace type = mp4::type;
 constexpr std::uint32_t kBaseDataOffset = 0x1, kDescriptionIndex = 0x2, kDefaultDuration = 0x8, kDefaultSize = 0x10,
                         kDefaultFlags = 0x20, kBaseIsMoof = 0x20000;
 constexpr std::uint32_t kDataOffset = 0x1, kFirstSampleFlags = 0x4, kSampleDuration = 0x100, kSampleSize = 0x200;
-constexpr std::size_t kBatch = 16; // table entries read at once: the walk needs few
+constexpr std::size_t kBatch = 32; // table entries read at once: the walk needs few
+constexpr std::size_t kShortTable = 1024;
 
 std::uint32_t FlagsOf(std::span<const std::uint8_t> fullBox) { return Be32(fullBox, 0) & 0xFFFFFF; }
 
@@ -76,18 +77,24 @@ struct Chunk {
     std::uint32_t Description = 1;
 };
 
-// The chunk that holds sample `number`, by the runs of chunks of stsc.
-Result<Chunk> ChunkOf(Reader& reader, const Box& stsc, std::uint64_t number)
+// The chunk that holds sample `number`, by the runs of chunks of stsc,
+// walked on from where `cursor` stands (from the first run for an earlier
+// sample); nothing when that would walk more than `maxRuns`.
+Result<std::optional<Chunk>> ChunkOf(Reader& reader, const Box& stsc, std::uint64_t number, RunCursor& cursor,
+                                     std::uint64_t maxRuns)
 {
     auto table = OpenTable(reader, stsc, 12);
     if (!table)
         return table.Error();
-    std::uint64_t firstSample = 1, firstChunk = 0;
-    for (std::uint64_t i = 0; i < table->Count(); ++i) {
+    if (number < cursor.FirstSample)
+        cursor = RunCursor{};
+    for (std::uint64_t i = cursor.Run, walked = 0; i < table->Count(); ++i, ++walked) {
+        if (walked == maxRuns)
+            return std::optional<Chunk>{};
         const auto chunk = table->Field(i, 0, 4), perChunk = table->Field(i, 4, 4), desc = table->Field(i, 8, 4);
         if (!chunk || !perChunk || !desc)
             return !chunk ? chunk.Error() : !perChunk ? perChunk.Error() : desc.Error();
-        if (*chunk <= firstChunk || (i == 0 && *chunk != 1) || *perChunk == 0)
+        if (*chunk <= cursor.FirstChunk || (i == 0 && *chunk != 1) || *perChunk == 0)
             return Damaged(Say(WordsId::Mp4ChunkRuns, {Describe(stsc)}));
         std::uint64_t chunks = std::numeric_limits<std::uint32_t>::max();
         if (i + 1 < table->Count()) {
@@ -98,12 +105,11 @@ Result<Chunk> ChunkOf(Reader& reader, const Box& stsc, std::uint64_t number)
                 return Damaged(Say(WordsId::Mp4ChunkRuns, {Describe(stsc)}));
             chunks = *next - *chunk;
         }
-        if (number < firstSample + chunks * *perChunk) {
-            const std::uint64_t k = (number - firstSample) / *perChunk;
-            return Chunk{*chunk + k, firstSample + k * *perChunk, std::uint32_t(*desc)};
+        if (number < cursor.FirstSample + chunks * *perChunk) {
+            const std::uint64_t k = (number - cursor.FirstSample) / *perChunk;
+            return std::optional<Chunk>{Chunk{*chunk + k, cursor.FirstSample + k * *perChunk, std::uint32_t(*desc)}};
         }
-        firstSample += chunks * *perChunk;
-        firstChunk = *chunk;
+        cursor = RunCursor{i + 1, cursor.FirstSample + chunks * *perChunk, *chunk};
     }
     return Damaged(Say(WordsId::Mp4NoChunk, {Describe(stsc), Number(number)}));
 }
@@ -126,9 +132,11 @@ Status InFile(const Reader& reader, const Sample& sample)
     return Done{};
 }
 
-// Sample `number`'s place in its chunk, by the sizes of stsz.
-Result<Sample> PlaceInChunk(Reader& reader, const Box& stsz, const Chunk& chunk, std::uint64_t number,
-                            std::uint64_t chunkOffset)
+// Sample `number`'s place in its chunk, by the sizes of stsz from the
+// chunk's first sample to it, read at once; nothing when they are more than
+// `maxSizes`.
+Result<std::optional<Sample>> PlaceInChunk(Reader& reader, const Box& stsz, const Chunk& chunk, std::uint64_t number,
+                                           std::uint64_t chunkOffset, std::uint64_t maxSizes)
 {
     const auto head = reader.Payload(stsz, 12);
     if (!head)
@@ -143,9 +151,12 @@ Result<Sample> PlaceInChunk(Reader& reader, const Box& stsz, const Chunk& chunk,
         if (number - chunk.FirstSample > fileSize / fixed)
             return pastFile();
         sample.Offset += (number - chunk.FirstSample) * fixed; // both below 2^63: no wrap
-        return sample;
+        return std::optional<Sample>{sample};
     }
-    auto table = OpenTable(reader, stsz, 4, 4);
+    const std::uint64_t sizes = number - chunk.FirstSample + 1;
+    if (sizes > maxSizes)
+        return std::optional<Sample>{};
+    auto table = OpenTable(reader, stsz, 4, 4, std::size_t(sizes));
     if (!table)
         return table.Error();
     if (number > table->Count())
@@ -159,12 +170,12 @@ Result<Sample> PlaceInChunk(Reader& reader, const Box& stsz, const Chunk& chunk,
         else if ((sample.Offset += *size) > fileSize) // each step below 2^32: no wrap
             return pastFile();
     }
-    return sample;
+    return std::optional<Sample>{sample};
 }
 
 } // namespace
 
-Result<std::optional<Sample>> SampleAt(Reader& reader, const SampleTables& tables, std::uint64_t number)
+Result<std::optional<Sample>> SampleAt(Reader& reader, SampleTables& tables, std::uint64_t number, std::uint64_t budget)
 {
     if (!tables.Stsz)
         return std::optional<Sample>{};
@@ -178,18 +189,21 @@ Result<std::optional<Sample>> SampleAt(Reader& reader, const SampleTables& table
         return Damaged(Say(WordsId::Mp4SyncNotAmong, {Number(number), Number(count)}));
     if (!tables.Stsc || (!tables.Stco && !tables.Co64))
         return Damaged(Say(WordsId::Mp4TablesMissing));
-    const auto chunk = ChunkOf(reader, *tables.Stsc, number);
-    if (!chunk)
-        return chunk.Error();
-    const auto offset = ChunkOffset(reader, tables, chunk->Number);
+    const std::uint64_t before = reader.BytesRead();
+    const auto chunk = ChunkOf(reader, *tables.Stsc, number, tables.Runs, budget / 12);
+    if (!chunk || !*chunk)
+        return chunk ? Result<std::optional<Sample>>(std::optional<Sample>{}) : chunk.Error();
+    const auto offset = ChunkOffset(reader, tables, (*chunk)->Number);
     if (!offset)
         return offset.Error();
-    const auto sample = PlaceInChunk(reader, *tables.Stsz, *chunk, number, *offset);
-    if (!sample)
-        return sample.Error();
-    if (auto in = InFile(reader, *sample); !in)
+    const std::uint64_t used = reader.BytesRead() - before;
+    const auto sample =
+        PlaceInChunk(reader, *tables.Stsz, **chunk, number, *offset, used < budget ? (budget - used) / 4 : 0);
+    if (!sample || !*sample)
+        return sample;
+    if (auto in = InFile(reader, **sample); !in)
         return in.Error();
-    return std::optional<Sample>{*sample};
+    return sample;
 }
 
 Result<std::vector<std::uint64_t>> SyncSamples(Reader& reader, const SampleTables& tables, std::size_t most)
@@ -197,7 +211,9 @@ Result<std::vector<std::uint64_t>> SyncSamples(Reader& reader, const SampleTable
     std::uint64_t count = 0;
     std::optional<Table> stss;
     if (tables.Stss) {
-        auto opened = OpenTable(reader, *tables.Stss, 4, 0, 1);
+        // A short table at once, or every entry; a long one entry by entry, as the spread asks.
+        const std::size_t batch = most == 0 || tables.Stss->Size() <= kShortTable ? kShortTable / 4 : 1;
+        auto opened = OpenTable(reader, *tables.Stss, 4, 0, batch);
         if (!opened)
             return opened.Error();
         stss.emplace(std::move(*opened));

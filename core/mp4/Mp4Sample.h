@@ -7,6 +7,7 @@
 #include "mp4/Mp4Box.h"
 #include "mp4/Mp4Config.h"
 
+#include <cstdint>
 #include <optional>
 
 namespace velmora::mp4 {
@@ -17,13 +18,23 @@ struct Sample {
     std::uint64_t Number = 1;      // in its track, from 1 (in a fragment, in the fragment's run)
 };
 
+// Where a walk of stsc's runs of chunks stands: run `Run` begins at sample
+// `FirstSample`, after chunk `FirstChunk`.
+struct RunCursor {
+    std::uint64_t Run = 0, FirstSample = 1, FirstChunk = 0;
+};
+
 struct SampleTables {
     std::optional<Box> Stss, Stsc, Stsz, Stco, Co64;
+    RunCursor Runs; // where the last sample placed left the walk of stsc
 };
 
 // Sample `number` (from 1), placed by the tables; nothing when they hold no
-// sample (a fragmented file's moov).
-Result<std::optional<Sample>> SampleAt(Reader& reader, const SampleTables& tables, std::uint64_t number);
+// sample (a fragmented file's moov), or when placing it would read about
+// more than `budget` bytes of stsc and stsz (the runs of chunks before it,
+// from the last sample placed, and the sizes before it in its chunk).
+Result<std::optional<Sample>> SampleAt(Reader& reader, SampleTables& tables, std::uint64_t number,
+                                       std::uint64_t budget = UINT64_MAX);
 
 // The numbers of the sync samples to check, in order: `most` of them spread
 // evenly over the track, its first and last included (every one for 0).

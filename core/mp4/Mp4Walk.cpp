@@ -2,9 +2,11 @@
 
 #include "Bytes.h"
 #include "mp4/Mp4Config.h"
+#include "mp4/Mp4DolbyVision.h"
 #include "mp4/Mp4Sample.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 
 namespace velmora {
@@ -20,6 +22,7 @@ constexpr std::uint8_t kComplete = 0x80;       // array_completeness, the top bi
 // Bytes of a sample read at once: the first sample's parameter sets and
 // SEI in one read; a little for each sample of the spread.
 constexpr std::size_t kFirstAhead = 1024, kSpreadAhead = 128;
+constexpr std::uint64_t kSpreadReserve = 2 * kSpreadAhead; // of the spread's bound, for each of its samples
 // The user type of the uuid box that holds a C2PA manifest.
 constexpr mp4::Uuid kC2pa = {0xD8, 0xFE, 0xC3, 0xD6, 0x1B, 0x0E, 0x48, 0x3C,
                              0x92, 0x97, 0x58, 0x28, 0x87, 0x7E, 0xC4, 0x81};
@@ -72,6 +75,9 @@ struct TopLevel {
     bool C2pa = false;
 };
 
+// The samples of a track already checked, by number.
+using Checked = std::map<std::uint64_t, Mp4Sample>;
+
 struct EntryRead {
     Mp4Entry Entry;
     mp4::Config Config;
@@ -82,8 +88,9 @@ struct EntryRead {
 // it cannot trust ends the walk.
 class Mp4Walk {
 public:
-    Mp4Walk(HeaderSource& source, bool thorough)
-        : reader_(source, thorough ? Mp4MaxThoroughRead : Mp4MaxRead), thorough_(thorough)
+    Mp4Walk(HeaderSource& source, const Mp4WalkOptions& options)
+        : reader_(source, options.Thorough ? Mp4MaxThoroughRead : Mp4MaxRead, options.Exact),
+          thorough_(options.Thorough)
     {
     }
 
@@ -105,6 +112,9 @@ public:
             layout.Entries.push_back(std::move(e.Entry));
         layout.FirstSample = firstSample_;
         layout.Tracks = tracks_;
+        layout.SpreadBytes = spreadBytes_;
+        layout.SpreadReads = spreadReads_;
+        layout.SamplesChecked = samplesChecked_;
         layout.Read = reader_.Regions();
         layout.BytesRead = reader_.BytesRead();
         return layout;
@@ -240,7 +250,7 @@ private:
         auto entries = ReadStsd(*stsd, video);
         if (!entries || entries->empty())
             return entries;
-        const auto found = SampleTablesIn(*tables, stbl);
+        auto found = SampleTablesIn(*tables, stbl);
         if (!found)
             return found.Error();
         auto checked = CheckSamples(*found, *entries);
@@ -271,37 +281,90 @@ private:
     // Sample 1, the first sample of each further description, and a spread
     // of sync samples (every one when thorough); false when the tables hold
     // no sample, as a fragmented file's do.
-    Result<bool> CheckSamples(const mp4::SampleTables& tables, std::vector<EntryRead>& entries)
+    Result<bool> CheckSamples(mp4::SampleTables& tables, std::vector<EntryRead>& entries)
     {
-        auto sync = mp4::SyncSamples(reader_, tables, thorough_ ? 0 : Mp4SyncSpread);
-        if (!sync)
-            return sync.Error();
         auto starts = mp4::DescriptionStarts(reader_, tables, entries.size());
         if (!starts)
             return starts.Error();
-        std::vector<std::uint64_t> numbers = *starts;
-        numbers.insert(numbers.begin(), 1);
-        numbers.insert(numbers.end(), sync->begin(), sync->end());
-        bool any = false;
-        std::vector<std::uint64_t> done;
-        for (std::uint64_t number : numbers) {
-            if (number == 0 || std::find(done.begin(), done.end(), number) != done.end())
+        Checked done;
+        starts->insert(starts->begin(), 1);
+        for (std::uint64_t number : *starts) {
+            auto checked = CheckSample(tables, entries, number, done, UINT64_MAX);
+            if (!checked)
+                return checked.Error();
+            if (number == 1 && !*checked)
+                return false;
+        }
+        // The spread lies all over the tables and the samples: reading ahead
+        // around each of its few entries would read far more than it needs.
+        reader_.Exact(true);
+        const std::uint64_t bytes = reader_.BytesRead();
+        const std::size_t reads = reader_.Reads();
+        auto checked = CheckSpread(tables, entries, done);
+        reader_.Exact(false);
+        spreadBytes_ += reader_.BytesRead() - bytes;
+        spreadReads_ += reader_.Reads() - reads;
+        if (!checked)
+            return checked.Error();
+        return true;
+    }
+
+    // The spread's samples are placed first and the file told of them all,
+    // so that the storage fetches them together; then each is checked.
+    Status CheckSpread(mp4::SampleTables& tables, std::vector<EntryRead>& entries, Checked& done)
+    {
+        const std::uint64_t before = reader_.BytesRead();
+        auto sync = mp4::SyncSamples(reader_, tables, thorough_ ? 0 : Mp4SyncSpread);
+        if (!sync)
+            return sync.Error();
+        std::vector<mp4::Sample> placed;
+        for (std::uint64_t number : *sync) {
+            if (number == 0 || done.count(number))
                 continue;
-            done.push_back(number);
-            const auto sample = mp4::SampleAt(reader_, tables, number);
+            // Within the spread's bound, less what the samples' own bytes
+            // take: a sample deep in a long chunk whose sizes would pass it
+            // is left.
+            const std::uint64_t used = reader_.BytesRead() - before, reserve = kSpreadReserve * (placed.size() + 1);
+            const std::uint64_t left = used + reserve < Mp4SpreadRead ? Mp4SpreadRead - used - reserve : 0;
+            const auto sample = mp4::SampleAt(reader_, tables, number, thorough_ ? UINT64_MAX : left);
             if (!sample)
                 return sample.Error();
-            if (!*sample)
-                return false;
-            const bool first = !any;
-            any = true;
-            if (auto checked = CheckInBand(**sample, entries, first ? kFirstAhead : kSpreadAhead); !checked)
-                return checked.Error();
-            const bool keyframe = !sync->empty() && number == sync->front();
-            if (tracks_ == 0 && (keyframe || (first && sync->empty())))
-                firstSample_ = Mp4Sample{(*sample)->Offset, (*sample)->Size, (*sample)->Description - 1};
+            if (*sample)
+                placed.push_back(**sample);
         }
-        return any;
+        for (const mp4::Sample& sample : placed)
+            reader_.WillRead(sample.Offset, std::min<std::uint64_t>(sample.Size, kSpreadAhead));
+        for (const mp4::Sample& sample : placed) {
+            done.emplace(sample.Number, Mp4Sample{sample.Offset, sample.Size, sample.Description - 1});
+            ++samplesChecked_;
+            if (auto checked = CheckInBand(sample, entries, kSpreadAhead); !checked)
+                return checked;
+        }
+        // The stream is told by a sync sample where there is one.
+        if (const auto first = sync->empty() ? done.end() : done.find(sync->front()); first != done.end() && !tracks_)
+            firstSample_ = first->second;
+        return Done{};
+    }
+
+    // Checks sample `number` once; false when it could not be placed.
+    Result<bool> CheckSample(mp4::SampleTables& tables, std::vector<EntryRead>& entries, std::uint64_t number,
+                             Checked& done, std::uint64_t maxSizes)
+    {
+        if (number == 0 || done.count(number))
+            return true;
+        const auto sample = mp4::SampleAt(reader_, tables, number, maxSizes);
+        if (!sample)
+            return sample.Error();
+        if (!*sample)
+            return false;
+        const Mp4Sample placed{(*sample)->Offset, (*sample)->Size, (*sample)->Description - 1};
+        done.emplace(number, placed);
+        ++samplesChecked_;
+        if (auto checked = CheckInBand(**sample, entries, done.size() == 1 ? kFirstAhead : kSpreadAhead); !checked)
+            return checked.Error();
+        if (done.size() == 1 && tracks_ == 0)
+            firstSample_ = placed;
+        return true;
     }
 
     // The first sample of the track in the first movie fragment that has one.
@@ -458,14 +521,10 @@ private:
             for (std::size_t at : read.Config.Complete)
                 read.Entry.CompletenessBytes.push_back((*record)->Data + at);
         }
-        if (family == mp4::Family::DolbyVision && read.Config.Sound) {
-            const auto dvcc = std::find_if(children.begin(), children.end(),
-                                           [](const Box& b) { return b.Is(type::Dvcc) || b.Is(type::Dvvc); });
-            if (dvcc == children.end() || !mp4::DolbyRecordSound(payload(*dvcc))) {
-                read.Config.Sound = false;
-                read.Config.Problem = Say(WordsId::Mp4NoDolbyConfig);
-            }
-        }
+        auto dolby = mp4::DolbyVisionIn(region, children, entry);
+        if (!dolby)
+            return dolby.Error();
+        read.Entry.Dolby = *dolby;
         read.Entry.ConfigSound = read.Config.Sound;
         read.Entry.NalLengthSize = read.Config.Sound ? read.Config.LengthSize : 0;
         for (const mp4::NalUnit& set : read.Config.Sets)
@@ -534,6 +593,8 @@ private:
     Box moov_;
     bool thorough_ = false;
     std::size_t tracks_ = 0; // the video tracks read so far
+    std::uint64_t spreadBytes_ = 0;
+    std::size_t spreadReads_ = 0, samplesChecked_ = 0;
     std::optional<Mp4Sample> firstSample_;
 };
 
@@ -552,13 +613,16 @@ bool IsMp4Start(std::span<const std::uint8_t> first)
     return false;
 }
 
-Result<Mp4Layout> LoadMp4(HeaderSource& source, bool thorough) { return Mp4Walk(source, thorough).Run(); }
+Result<Mp4Layout> LoadMp4(HeaderSource& source, const Mp4WalkOptions& options)
+{
+    return Mp4Walk(source, options).Run();
+}
 
-std::vector<FourCC> Mp4CodesFor(const FourCC& from)
+std::vector<FourCC> Mp4CodesFor(const FourCC& from, const std::optional<DolbyVision>& dolby)
 {
     const mp4::Family family = mp4::EntryFamilyOf(from);
-    if (family == mp4::Family::None)
-        return {};
+    if (family == mp4::Family::None || IsDolbyVisionCode(from) || dolby)
+        return mp4::DolbyCodesFor(from, dolby);
     return {from == mp4::InBandCode(family) ? mp4::OutOfBandCode(family) : mp4::InBandCode(family)};
 }
 
@@ -573,9 +637,12 @@ Words WhatEachCanBecome(const Mp4Layout& layout)
         if (std::find(seen.begin(), seen.end(), entry.Code) != seen.end())
             continue;
         seen.push_back(entry.Code);
-        const auto codes = Mp4CodesFor(entry.Code);
+        const auto codes = Mp4CodesFor(entry.Code, entry.Dolby);
+        std::string each;
+        for (const FourCC& code : codes)
+            each += (each.empty() ? "" : " or ") + DescribeTag(code, 0);
         Words one = codes.empty() ? Say(WordsId::Mp4CannotChange, {Quoted(entry.Code)})
-                                  : Say(WordsId::Mp4CanBecome, {Quoted(entry.Code), Quoted(codes[0])});
+                                  : Say(WordsId::Mp4CanBecome, {Quoted(entry.Code), Literal(each)});
         words = words ? Say(WordsId::AndList, {std::move(*words), std::move(one)}) : std::move(one);
     }
     return words.value_or(Literal(""));
@@ -590,24 +657,25 @@ std::optional<std::uint8_t> ByteAt(const Mp4Layout& layout, std::uint64_t offset
 }
 
 // The edits of one entry: its code, then for an out-of-band code its completeness bits.
-Status PlanEntry(const Mp4Layout& layout, const Mp4Entry& entry, const FourCC& to, std::vector<ByteEdit>& edits)
+RunChange ByteChange(std::uint64_t at, std::uint8_t old, std::uint8_t now) { return {at, {old}, {now}}; }
+
+Status PlanEntry(const Mp4Layout& layout, const Mp4Entry& entry, const FourCC& to, std::vector<RunChange>& edits)
 {
-    const mp4::Family family = mp4::EntryFamilyOf(entry.Code);
-    std::vector<ByteEdit> mine;
+    std::vector<RunChange> mine;
     for (std::uint64_t at : entry.AlsoAt)
         for (std::size_t i = 0; i < 4; ++i)
             if (entry.Code[i] != to[i])
-                mine.push_back({at + i, entry.Code[i], to[i]});
+                mine.push_back(ByteChange(at + i, entry.Code[i], to[i]));
     for (std::size_t i = 0; i < 4; ++i)
         if (entry.Code[i] != to[i])
-            mine.push_back({entry.CodeOffset + i, entry.Code[i], to[i]});
-    const bool outOfBand = to == mp4::OutOfBandCode(family);
+            mine.push_back(ByteChange(entry.CodeOffset + i, entry.Code[i], to[i]));
+    const bool outOfBand = mp4::PromisesAllSets(to);
     for (std::uint64_t at : outOfBand ? entry.CompletenessBytes : std::vector<std::uint64_t>{}) {
         const auto old = ByteAt(layout, at);
         if (!old)
             return Damaged(Say(WordsId::Mp4NotRead, {Number(at)}));
         if (!(*old & kComplete))
-            mine.push_back({at, *old, std::uint8_t(*old | kComplete)});
+            mine.push_back(ByteChange(at, *old, std::uint8_t(*old | kComplete)));
     }
     if (mine.empty())
         return Done{};
@@ -624,7 +692,7 @@ Status PlanEntry(const Mp4Layout& layout, const Mp4Entry& entry, const FourCC& t
 
 } // namespace
 
-Result<std::vector<ByteEdit>> PlanMp4Change(const Mp4Layout& layout, const FourCC& to)
+Result<std::vector<RunChange>> PlanMp4Change(const Mp4Layout& layout, const FourCC& to)
 {
     if (layout.Entries.empty())
         return Fail(FailureKind::NoVideoStream, Say(WordsId::Mp4NoSampleEntry));
@@ -632,14 +700,17 @@ Result<std::vector<ByteEdit>> PlanMp4Change(const Mp4Layout& layout, const FourC
         const mp4::Family family = mp4::EntryFamilyOf(entry.Code);
         if (family == mp4::Family::None)
             return Unsupported(Say(WordsId::Mp4CodeFixed, {Quoted(entry.Code)}));
-        if (mp4::EntryFamilyOf(to) != family)
+        if (auto missing = mp4::DolbyRecordMissing(entry.Code, to, entry.Dolby))
+            return *missing;
+        const auto can = Mp4CodesFor(entry.Code, entry.Dolby);
+        if (to != entry.Code && std::find(can.begin(), can.end(), to) == can.end())
             return Fail(FailureKind::BadCode, Say(WordsId::Mp4CannotBeCoded, {Quoted(to), WhatEachCanBecome(layout)}));
     }
-    std::vector<ByteEdit> edits;
+    std::vector<RunChange> edits;
     for (const Mp4Entry& entry : layout.Entries)
         if (auto planned = PlanEntry(layout, entry, to, edits); !planned)
             return planned.Error();
-    std::sort(edits.begin(), edits.end(), [](const ByteEdit& a, const ByteEdit& b) { return a.Offset < b.Offset; });
+    std::sort(edits.begin(), edits.end(), [](const RunChange& a, const RunChange& b) { return a.Offset < b.Offset; });
     return edits;
 }
 

@@ -11,6 +11,7 @@
 #include "FourCC.h"
 #include "HeaderSource.h"
 #include "mp4/Mp4Box.h"
+#include "stream/DolbyVision.h"
 
 #include <cstdint>
 #include <optional>
@@ -36,7 +37,8 @@ struct Mp4Entry {
     // The parameter sets its configuration box holds, each a whole NAL unit:
     // what a sample that carries none of its own is decoded with.
     std::vector<std::vector<std::uint8_t>> ParameterSets;
-    Words ConfigProblem; // why not, as a phrase of Mp4CannotBecome
+    Words ConfigProblem;              // why not, as a phrase of Mp4CannotBecome
+    std::optional<DolbyVision> Dolby; // its dvcC, dvvC or dvwC record
 };
 
 // The first sync sample, where the sample tables or the first fragment say.
@@ -53,6 +55,10 @@ struct Mp4Layout {
     bool HasC2pa = false;          // a uuid box of the C2PA manifest type
     std::optional<Mp4Sample> FirstSample;
     std::uint64_t BytesRead = 0; // what the walk read in all
+    // What the spread of sync samples read of that, every byte as asked,
+    // in how many reads, and the samples checked in all.
+    std::uint64_t SpreadBytes = 0;
+    std::size_t SpreadReads = 0, SamplesChecked = 0;
 };
 
 // The walk reads box headers and the few payloads it needs, never a mdat, and
@@ -61,27 +67,29 @@ inline constexpr std::size_t Mp4MaxTopLevelBoxes = 20000;              // a frag
 inline constexpr std::uint64_t Mp4MaxRead = 2 * 1024 * 1024;           // every byte read, headers included
 inline constexpr std::size_t Mp4MaxStsd = 256 * 1024;                  // the sample description box, read whole
 inline constexpr std::uint64_t Mp4MaxThoroughRead = 256 * 1024 * 1024; // with every sync sample read
-inline constexpr std::size_t Mp4SyncSpread = 16; // sync samples read over the track, first and last among them
+inline constexpr std::size_t Mp4SyncSpread = 16;          // sync samples read over the track, first and last among them
+inline constexpr std::uint64_t Mp4SpreadRead = 16 * 1024; // what the spread may read of each track
 
 // An ftyp box first, or a first box of a type old QuickTime files begin with
 // (moov, mdat, free, wide, skip) whose size is plausible.
 bool IsMp4Start(std::span<const std::uint8_t> first);
 
-// `thorough` reads every sync sample, not only a spread of them.
-Result<Mp4Layout> LoadMp4(HeaderSource& source, bool thorough = false);
+struct Mp4WalkOptions {
+    bool Thorough = false;         // every sync sample read, not only a spread of them
+    HeaderSource* Exact = nullptr; // where `source` reads ahead: the file, for the spread's reads
+};
+Result<Mp4Layout> LoadMp4(HeaderSource& source, const Mp4WalkOptions& options = {});
 
 // The codes an entry of code `from` can become: hev1<->hvc1, avc3<->avc1,
-// dvhe<->dvh1 (letter case counts); nothing for any other code.
-std::vector<FourCC> Mp4CodesFor(const FourCC& from);
-
-struct ByteEdit {
-    std::uint64_t Offset = 0;
-    std::uint8_t Old = 0, New = 0;
-};
+// dvhe<->dvh1, dvav<->dva1 (letter case counts); with a Dolby Vision record,
+// every code of its base layer's bitstream (Mp4DolbyVision.h); nothing for
+// any other code.
+std::vector<FourCC> Mp4CodesFor(const FourCC& from, const std::optional<DolbyVision>& dolby = std::nullopt);
 
 // The bytes to write so that every entry's code becomes `to` (and, for hvc1
-// and dvh1, every VPS/SPS/PPS array is marked complete), in file order; a
-// refusal, with the reason in words, of a change some entry cannot take.
-Result<std::vector<ByteEdit>> PlanMp4Change(const Mp4Layout& layout, const FourCC& to);
+// and dvh1, every VPS/SPS/PPS array is marked complete), as runs of one byte
+// each in file order; a refusal, with the reason in words, of a change some
+// entry cannot take.
+Result<std::vector<RunChange>> PlanMp4Change(const Mp4Layout& layout, const FourCC& to);
 
 } // namespace velmora

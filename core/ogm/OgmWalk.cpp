@@ -13,6 +13,11 @@ namespace {
 
 constexpr WordsId kWhat = WordsId::PartOgg;
 
+// Each beginning-of-stream page before the video stream's is read whole, so
+// that its checksum is checked: the walk is bounded by pages and by bytes.
+constexpr std::size_t kMaxPages = 4096;
+constexpr std::uint64_t kMaxReadBeyond = std::uint64_t(16) << 20;
+
 bool IsOgmVideoHeader(std::span<const std::uint8_t> packet)
 {
     static constexpr std::uint8_t kVideo[8] = {'v', 'i', 'd', 'e', 'o', 0, 0, 0};
@@ -42,9 +47,9 @@ Failure PageRefused(std::size_t at, const std::string& what, FailureKind kind = 
     return Fail(kind, "Its Ogg page at offset " + std::to_string(at) + " " + what);
 }
 
-bool ChecksumMatches(const std::vector<std::uint8_t>& bytes, const Page& page)
+bool ChecksumMatches(const HeaderBytes& bytes, const Page& page)
 {
-    return OggPageChecksumValid(std::span(bytes).subspan(page.Offset, page.End - page.Offset));
+    return OggPageChecksumValid(bytes.At(page.Offset, page.End - page.Offset));
 }
 
 // Where the page holds the video header, a write of Velmora's that was cut
@@ -60,11 +65,11 @@ Failure ChecksumRefused(std::size_t at, bool holdsCode)
 // Reads and checks the whole page at `at`, in the order a page is trusted:
 // capture pattern, version, segment table, body. Its checksum is left to
 // the caller, who knows whether the page holds the code.
-Result<Page> ReadPage(HeaderSource& source, std::vector<std::uint8_t>& bytes, std::size_t at)
+Result<Page> ReadPage(HeaderBytes& bytes, std::size_t at)
 {
-    if (auto read = NeedBytes(source, bytes, at + ogg::HeaderLen, Say(kWhat)); !read)
+    if (auto read = bytes.Need(at, ogg::HeaderLen); !read)
         return read.Error();
-    const auto page = std::span<const std::uint8_t>(bytes).subspan(at);
+    const auto page = bytes.At(at, ogg::HeaderLen);
     if (!HasTag(page, 0, "OggS"))
         return PageRefused(at, "does not begin \"OggS\".");
     if (ogg::Version(page) != 0)
@@ -74,53 +79,59 @@ Result<Page> ReadPage(HeaderSource& source, std::vector<std::uint8_t>& bytes, st
     if (segments == 0)
         return PageRefused(at, "has no segments.");
     Page found{at, at + ogg::HeaderLen + segments};
-    if (auto read = NeedBytes(source, bytes, found.BodyOffset, Say(kWhat)); !read)
+    if (auto read = bytes.Need(at, ogg::HeaderLen + segments); !read)
         return read.Error();
-    const auto lacing = ogg::Lacing(std::span<const std::uint8_t>(bytes).subspan(at));
+    const auto lacing = ogg::Lacing(bytes.At(at, ogg::HeaderLen + segments));
     found.End = found.BodyOffset + std::accumulate(lacing.begin(), lacing.end(), std::size_t(0));
     found.FirstPacketLen = FirstPacketLen(lacing);
-    if (auto read = NeedBytes(source, bytes, found.End, Say(kWhat)); !read)
+    if (auto read = bytes.Need(at, found.End - at); !read)
         return read.Error();
     return found;
 }
 
-bool HoldsOgmVideoHeader(const std::vector<std::uint8_t>& bytes, const Page& page)
+bool HoldsOgmVideoHeader(const HeaderBytes& bytes, const Page& page)
 {
-    return IsOgmVideoHeader(std::span(bytes).subspan(page.BodyOffset, page.FirstPacketLen));
+    return IsOgmVideoHeader(bytes.At(page.BodyOffset, page.FirstPacketLen));
 }
 
-HeaderImage OgmImage(std::vector<std::uint8_t> bytes, const Page& page)
+HeaderImage OgmImage(HeaderBytes bytes, const Page& page)
 {
     const std::size_t code = page.BodyOffset + OgmSubtypeInPacket;
     const ChecksumField checksum{ChecksumKind::OggPage, page.Offset + ogg::ChecksumAt, page.Offset, page.End};
     HeaderLayout layout;
     layout.Format = HeaderFormat::Ogm;
-    layout.Used = CodeField{code, CodeAt(bytes, code)};
+    layout.Used = CodeField{code, CodeAt(bytes.At(code, 4), 0)};
     layout.Checksums = {checksum};
-    return {{Region{0, std::move(bytes)}}, layout};
+    const std::pair<std::uint64_t, std::uint64_t> keep[] = {{page.Offset, page.End}};
+    return {std::move(bytes).Keep(keep), layout};
 }
 
 // After the page at `end`: true when another beginning-of-stream page may
-// follow. Reads that page's fixed header through the capped helper.
-Result<bool> AnotherStreamFollows(HeaderSource& source, std::vector<std::uint8_t>& bytes, std::size_t end)
+// follow. Reads that page's header type, where the file holds it.
+Result<bool> AnotherStreamFollows(HeaderBytes& bytes, std::size_t end)
 {
-    if (auto read = ReadCapped(source, bytes, end + ogg::HeaderLen); !read)
-        return read.Error();
-    if (bytes.size() == end)
+    if (bytes.FileSize() <= end)
         return false; // the file ends after the page
-    if (bytes.size() > end + ogg::HeaderTypeAt)
-        return ogg::IsBeginningOfStream(std::span<const std::uint8_t>(bytes).subspan(end));
-    return true; // a short page: ReadPage says why
+    if (bytes.FileSize() <= end + ogg::HeaderTypeAt)
+        return true; // a short page: ReadPage says why
+    if (auto read = bytes.Need(end, ogg::HeaderTypeAt + 1); !read)
+        return read.Error();
+    return bool(bytes.At(end + ogg::HeaderTypeAt, 1)[0] & ogg::BeginningOfStream);
 }
 
 // Usually the first page; otherwise the beginning-of-stream pages that
 // follow it, one per stream, until one holds the video stream's header.
 // `forRepair` lets that one page, and no other, fail its checksum.
-Result<HeaderImage> FindVideoPage(HeaderSource& source, std::vector<std::uint8_t> bytes, bool forRepair)
+Result<HeaderImage> FindVideoPage(HeaderSource& source, std::vector<std::uint8_t> first, bool forRepair)
 {
     const Failure noVideo = Fail(FailureKind::NoVideoStream, Say(WordsId::OgmNoVideo));
-    for (std::size_t at = 0;;) {
-        const auto page = ReadPage(source, bytes, at);
+    HeaderBytes bytes(source, std::move(first), Say(kWhat), kMaxReadBeyond);
+    for (std::size_t at = 0, pages = 1;; ++pages) {
+        if (pages > kMaxPages)
+            return Fail(FailureKind::UnknownFormat,
+                        Say(WordsId::HeaderWalkBound,
+                            {Say(kWhat), Literal(std::to_string(kMaxPages)), Say(WordsId::WalkPages)}));
+        const auto page = ReadPage(bytes, at);
         if (!page)
             return page.Error();
         const bool holdsCode = HoldsOgmVideoHeader(bytes, *page);
@@ -128,9 +139,9 @@ Result<HeaderImage> FindVideoPage(HeaderSource& source, std::vector<std::uint8_t
             return ChecksumRefused(at, holdsCode);
         if (holdsCode)
             return OgmImage(std::move(bytes), *page);
-        if (!ogg::IsBeginningOfStream(std::span<const std::uint8_t>(bytes).subspan(at)))
+        if (!ogg::IsBeginningOfStream(bytes.At(at, ogg::HeaderLen)))
             return noVideo;
-        const auto more = AnotherStreamFollows(source, bytes, page->End);
+        const auto more = AnotherStreamFollows(bytes, page->End);
         if (!more)
             return more.Error();
         if (!*more)

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <set>
 
 namespace velmora {
 
@@ -18,6 +19,7 @@ enum class Access { Read, AsIfWriting, Write };
 
 struct PlaylistFile {
     std::string Path; // as opened: the package's folder, then its path in it
+    std::string Root; // that folder: of the playlist named first
     std::vector<std::uint8_t> Bytes;
     PlaylistLinks Links;
     std::vector<std::size_t> Inits; // the package's index of each of Links.Inits
@@ -30,7 +32,8 @@ struct InitFile {
     std::optional<ByteRange> MediaRange;
     std::vector<std::pair<std::size_t, std::size_t>> Codecs; // (playlist, codecs string) that describe it
     bool Video = false;
-    HeaderImage Image; // in the file's own offsets
+    std::size_t NamedBy = 0; // the playlist that named it first
+    HeaderImage Image;       // in the file's own offsets
     Regions Wanted;
     HeaderCodes Before, After;
 };
@@ -134,6 +137,27 @@ public:
         return writes;
     }
 
+    // The size of every file of the package that can be found; a media
+    // segment elsewhere, or missing, counts nothing.
+    std::uint64_t Size() const
+    {
+        std::set<std::string> paths;
+        for (const PlaylistFile& p : playlists_) {
+            paths.insert(p.Path);
+            for (const UriChain& segment : p.Links.Segments)
+                if (const auto path = Resolve(segment, FolderOf(p.Path.substr(p.Root.size())));
+                    std::holds_alternative<std::string>(path))
+                    paths.insert(p.Root + std::get<std::string>(path));
+        }
+        for (const InitFile& i : inits_)
+            paths.insert(i.Path);
+        std::uint64_t size = 0;
+        for (const std::string& path : paths)
+            if (const auto file = File::OpenForReading(FilePlace(nullptr, path, path, false)))
+                size += file->Identity().Size;
+        return size;
+    }
+
     PackageOutcome Outcome() const
     {
         PackageOutcome outcome;
@@ -192,7 +216,7 @@ private:
             return file.Error();
         if ((*file)->Identity().Size > PlaylistMaxLen)
             return Refused(Say(WordsId::PackageTooLarge, {FileName(path)}), FailureKind::UnknownFormat);
-        PlaylistFile playlist{path, std::vector<std::uint8_t>(std::size_t((*file)->Identity().Size)), {}, {}};
+        PlaylistFile playlist{path, root_, std::vector<std::uint8_t>(std::size_t((*file)->Identity().Size)), {}, {}};
         const auto got = (*file)->ReadAt(0, playlist.Bytes);
         if (!got)
             return During(got.Error(), FailureStep::Open, path);
@@ -251,7 +275,7 @@ private:
         };
         auto found = std::find_if(inits_.begin(), inits_.end(), same);
         if (found == inits_.end()) {
-            inits_.push_back({*path, ref.Range, media, ref.MediaRange, {}, false, {}, {}, {}, {}});
+            inits_.push_back({*path, ref.Range, media, ref.MediaRange, {}, false, playlist, {}, {}, {}, {}});
             found = inits_.end() - 1;
             if (auto open = Open(*path, false, from, Joined(ref.Uri)); !open)
                 return open.Error();
@@ -276,10 +300,10 @@ private:
         } else {
             auto opened = File::OpenForReading(FilePlace(nullptr, *init.Media, *init.Media, false));
             if (!opened) {
-                const std::string& from = playlists_[init.Codecs.empty() ? 0 : init.Codecs.front().first].Path;
+                const PlaylistFile& from = playlists_[init.NamedBy];
                 const WordsId id =
                     opened.Error().Kind == FailureKind::Missing ? WordsId::PackageMissing : WordsId::PackageUnreadable;
-                std::vector<Words> args{FileName(from), Literal(init.Media->substr(root_.size()))};
+                std::vector<Words> args{FileName(from.Path), Literal(init.Media->substr(from.Root.size()))};
                 if (id == WordsId::PackageUnreadable)
                     args.push_back(opened.Error().Reason);
                 return Refused(Say(id, std::move(args)), opened.Error().Kind);
@@ -344,9 +368,14 @@ private:
         if (!image)
             return image.Error();
         init.Before = CodesIn(image->Read, image->Layout);
-        const NewCodes codes{change_.Used ? change_.Used : init.Before.Used, std::nullopt};
-        if (change_.JustLook ||
-            (codes.Used && init.Before.Used && KindOfCode(*codes.Used) != KindOfCode(*init.Before.Used)))
+        if (change_.JustLook || change_.ReadStream)
+            init.Before.Stream = StreamIn(source, image->Layout);
+        auto chosen = change_.CodeFor ? change_.CodeFor(init.Before) : Result<std::optional<FourCC>>(change_.Used);
+        if (!chosen)
+            return chosen.Error();
+        const NewCodes codes{*chosen ? *chosen : init.Before.Used, std::nullopt};
+        if (!change_.JustLook && !change_.ReadStream && codes.Used && init.Before.Used &&
+            KindOfCode(*codes.Used) != KindOfCode(*init.Before.Used))
             init.Before.Stream = StreamIn(source, image->Layout);
         auto wanted = StoreCodes(*image, codes);
         if (!wanted)
@@ -447,6 +476,19 @@ bool Differs(const FileWrite& write)
     return false;
 }
 
+// The failure of one file's write, with the files of the package already written.
+Failure PartlyWritten(Failure failure, const std::vector<std::string>& written)
+{
+    if (written.empty())
+        return failure;
+    std::string names;
+    for (const std::string& path : written)
+        names += (names.empty() ? "" : ", ") + path;
+    failure.Reason = Say(WordsId::PackagePartlyWritten, {failure.Reason, Literal(names)});
+    failure.Changed = true;
+    return failure;
+}
+
 // Journal, write, sync and read back each file in turn. A failure part-way
 // is told with the files already written, which the journal can put back.
 Status WriteAll(std::vector<FileWrite>& writes, const PackageChange& change, PackageOutcome& outcome)
@@ -464,11 +506,8 @@ Status WriteAll(std::vector<FileWrite>& writes, const PackageChange& change, Pac
             done = FinishWrite(*w.Handle, w.Wanted, *written, layout, w.Path);
         else
             done = written.Error();
-        if (!done) {
-            Failure failure = done.Error();
-            failure.Changed = failure.Changed || !outcome.Written.empty();
-            return failure;
-        }
+        if (!done)
+            return PartlyWritten(done.Error(), outcome.Written);
         outcome.Written.push_back(w.Path);
     }
     return Done{};
@@ -496,11 +535,16 @@ Result<PackageOutcome> ChangePackage(const std::vector<std::string>& playlists, 
     if (auto loaded = walk.Load(); !loaded)
         return During(loaded.Error(), step, shown);
     PackageOutcome outcome = walk.Outcome();
+    if (change.CountSize)
+        outcome.PackageSize = walk.Size();
     auto writes = walk.Writes();
     writes.erase(std::remove_if(writes.begin(), writes.end(), [](const FileWrite& w) { return !Differs(w); }),
                  writes.end());
     if (writes.empty())
         return outcome;
+    for (const FileWrite& w : writes)
+        for (const RunChange& run : ChangedRuns(w.Image.Read, w.Wanted, w.Image.Layout))
+            outcome.BytesToWrite += run.New.size();
     outcome.Action = PatchAction::WouldChange;
     if (change.DryRun)
         return outcome;

@@ -33,6 +33,12 @@ struct PackageChange {
     bool JustLook = false;      // with DryRun: no check that a write could be made; the streams are read
     bool Force = false;
     BeforeFileWrite Approve; // may be empty
+    // Where set, chooses each video init segment's code from its codes (a
+    // player's plan) in place of Used: none keeps it, a failure refuses the
+    // package. ReadStream: the choice needs the first frame's stream.
+    std::function<Result<std::optional<FourCC>>(const HeaderCodes& codes)> CodeFor;
+    bool ReadStream = false;
+    bool CountSize = false; // give PackageSize: every file's size is looked up
 };
 
 struct PackageInit {
@@ -55,6 +61,9 @@ struct PackageOutcome {
     PatchAction Action = PatchAction::Unchanged;
     std::vector<std::string> Written; // the files changed, in the order written
     std::uint64_t MediaBytesRead = 0; // of the media segments, for the in-band check
+    std::uint64_t BytesToWrite = 0;   // in all the runs of every file, written or to write
+    std::uint64_t PackageSize =
+        0; // with CountSize: the playlists, init and media segments, as re-packaging writes them
 };
 
 // The playlists and init segments a playlist names, read without opening

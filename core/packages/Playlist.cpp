@@ -173,6 +173,8 @@ private:
         if (segmentRange_)
             nextFrom_ = segmentRange_->From + segmentRange_->Length;
         segmentRange_.reset();
+        if (links_.Segments.empty() || links_.Segments.back().front() != uri)
+            links_.Segments.push_back({std::move(uri)});
         return Done{};
     }
 
@@ -247,13 +249,26 @@ std::optional<Tag> ParseTag(std::string_view text, std::uint64_t offset)
     return tag;
 }
 
+// An S element of a SegmentTimeline: from Time (or where the last ended),
+// 1 + Repeat segments of Duration each.
+struct TimelineRun {
+    std::optional<std::uint64_t> Time;
+    std::uint64_t Duration = 0, Repeat = 0;
+};
+
+// Beyond this many in a manifest, a timeline's segments are not listed (the
+// size of a package then counts fewer), so that a timeline's repeat counts
+// cannot make the list take more memory than a large package's.
+constexpr std::size_t kMostSegments = 200000;
+
 // What a level of the manifest sets for the representations below it.
 struct Level {
     std::string Name;
     std::optional<std::string> BaseUrl;
     std::optional<std::size_t> Codecs;
     std::map<std::string, std::string> Template; // SegmentTemplate's attributes
-    std::optional<std::uint64_t> FirstTime;      // its timeline's first S@t
+    std::vector<TimelineRun> Timeline;           // its SegmentTimeline's S elements
+    std::vector<std::string> ListMedia;          // its SegmentList's SegmentURL@media
     std::optional<std::string> InitUrl, InitRange, FirstListMedia, FirstListRange;
     bool InBaseFile = false; // SegmentBase or SegmentList: the segments are the BaseURL's file, or ranges of it
 };
@@ -381,16 +396,23 @@ private:
         } else if (tag.Name == "SegmentTemplate") {
             for (const auto& [name, value] : tag.Attrs)
                 level.Template[name] = Unescaped(value.Value);
-        } else if (tag.Name == "S" && !level.FirstTime) {
-            level.FirstTime = Number(attr("t").value_or("0"));
+        } else if (tag.Name == "S") {
+            const auto repeat = attr("r").value_or("0");
+            level.Timeline.push_back({attr("t") ? Number(*attr("t")) : std::nullopt,
+                                      Number(attr("d").value_or("")).value_or(0),
+                                      repeat.starts_with('-') ? 0 : Number(repeat).value_or(0)});
         } else if (tag.Name == "SegmentBase" || tag.Name == "SegmentList") {
             level.InBaseFile = true;
         } else if (tag.Name == "Initialization") {
             level.InitUrl = attr("sourceURL");
             level.InitRange = attr("range");
-        } else if (tag.Name == "SegmentURL" && !level.FirstListMedia && !level.FirstListRange) {
-            level.FirstListMedia = attr("media");
-            level.FirstListRange = attr("mediaRange");
+        } else if (tag.Name == "SegmentURL") {
+            if (const auto media = attr("media"))
+                level.ListMedia.push_back(*media);
+            if (!level.FirstListMedia && !level.FirstListRange) {
+                level.FirstListMedia = attr("media");
+                level.FirstListRange = attr("mediaRange");
+            }
         }
     }
 
@@ -439,7 +461,7 @@ private:
                 return NotPlaylist("a SegmentTemplate's initialization is not a template we read");
             init.Uri = base;
             init.Uri.push_back(*url);
-            FirstTemplateMedia(init, values, base);
+            TemplateMedia(init, values, base);
         } else if (std::any_of(levels_.begin(), levels_.end(), [](const Level& l) { return l.InBaseFile; })) {
             init.Uri = base;
         } else {
@@ -462,19 +484,43 @@ private:
         }
         if (init.Uri.empty())
             return NotPlaylist("a Representation names no file for its init segment");
+        for (const Level& level : levels_)
+            for (const std::string& media : level.ListMedia) {
+                links_.Segments.push_back(base);
+                links_.Segments.back().push_back(media);
+            }
         links_.Inits.push_back(std::move(init));
         return Done{};
     }
 
-    void FirstTemplateMedia(InitRef& init, std::map<std::string, std::string> values, const UriChain& base) const
+    // The media segments of a template: the first for the init segment's
+    // check, and each its timeline names for the package's size.
+    void TemplateMedia(InitRef& init, std::map<std::string, std::string> values, const UriChain& base)
     {
         if (!values.contains("media"))
             return;
-        values["Number"] = values.contains("startNumber") ? values["startNumber"] : "1";
-        values["Time"] = std::to_string(Inherited(&Level::FirstTime).value_or(0));
-        if (const auto media = Expand(values["media"], values)) {
-            init.FirstMedia = base;
-            init.FirstMedia->push_back(*media);
+        std::uint64_t number = Number(values.contains("startNumber") ? values["startNumber"] : "1").value_or(1);
+        std::vector<TimelineRun> timeline;
+        for (const Level& level : levels_)
+            if (!level.Timeline.empty())
+                timeline = level.Timeline;
+        if (timeline.empty())
+            timeline.push_back({0, 0, 0}); // no timeline: the first segment alone is known
+        std::uint64_t time = 0;
+        for (const TimelineRun& run : timeline) {
+            time = run.Time.value_or(time);
+            for (std::uint64_t i = 0; i <= run.Repeat && links_.Segments.size() < kMostSegments; ++i, ++number) {
+                values["Number"] = std::to_string(number);
+                values["Time"] = std::to_string(time);
+                time += run.Duration;
+                const auto media = Expand(values["media"], values);
+                if (!media)
+                    return;
+                links_.Segments.push_back(base);
+                links_.Segments.back().push_back(*media);
+                if (!init.FirstMedia)
+                    init.FirstMedia = links_.Segments.back();
+            }
         }
     }
 

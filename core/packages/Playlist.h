@@ -50,6 +50,7 @@ struct PlaylistLinks {
     std::vector<TextAt> Codecs;       // every CODECS/codecs value, in file order
     std::vector<InitRef> Inits;       // in file order
     std::vector<VariantRef> Variants; // HLS master: its media playlists
+    std::vector<UriChain> Segments;   // the media segments' files it lists, once each in a row (HLS)
 };
 
 // Playlists larger than this are refused unread.

@@ -73,7 +73,11 @@ std::optional<std::vector<std::string>> Normal(const std::string& path)
 
 std::string FolderOf(const std::string& path)
 {
+#ifdef _WIN32
+    const std::size_t slash = path.find_last_of("/\\:"); // "C:a.mpd" lies in C:'s working folder
+#else
     const std::size_t slash = path.find_last_of('/');
+#endif
     return slash == std::string::npos ? "" : path.substr(0, slash + 1);
 }
 

@@ -21,7 +21,8 @@ enum class ReferenceProblem {
 // the package's folder ("" or "sub/"); gives the path relative to it.
 std::variant<std::string, ReferenceProblem> Resolve(const UriChain& uri, const std::string& dir);
 
-// "sub/" for "sub/media.m3u8"; "" for "media.m3u8".
+// "sub/" for "sub/media.m3u8"; "" for "media.m3u8". On Windows a backslash
+// (and a drive's colon) ends a folder too, as the system reads a path.
 std::string FolderOf(const std::string& path);
 
 } // namespace velmora

@@ -33,6 +33,8 @@ public:
             overrun_ = true;
     }
     bool Overrun() const { return overrun_; }
+    // Where the bits themselves cannot be valid: the read counts as failed.
+    void MarkOverrun() { overrun_ = true; }
 
 private:
     std::span<const std::uint8_t> bytes_;

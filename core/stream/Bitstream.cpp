@@ -128,7 +128,7 @@ std::string DescribeStream(const StreamInfo& stream)
         return words;
     if (!stream.Profile.empty())
         words += ", " + stream.Profile;
-    const std::pair<bool, const char*> flags[] = {{stream.BFrames, "B-frames"},
+    const std::pair<bool, const char*> flags[] = {{stream.BFrames.value_or(false), "B-frames"},
                                                   {stream.Qpel, "quarter-pixel motion"},
                                                   {stream.Gmc, "global motion compensation"},
                                                   {stream.Interlaced, "interlaced"},

@@ -19,8 +19,11 @@ inline constexpr std::size_t FirstFrameMaxLen = 0x8000;
 
 struct StreamInfo {
     StreamKind Kind = StreamKind::NotRecognised;
-    std::string Profile;     // "Advanced Simple@L5", "High@L3.1"; empty when not told
-    bool BFrames = false;    // the stream says it has B-frames, or one was seen
+    std::string Profile; // "Advanced Simple@L5", "High@L3.1"; empty when not told
+    // The stream says it has B-frames (frames out of display order), or one
+    // was seen; false only where the stream rules them out; none where the
+    // first frame cannot tell.
+    std::optional<bool> BFrames;
     bool Qpel = false;       // MPEG-4 Part 2 quarter-pixel motion
     bool Gmc = false;        // MPEG-4 Part 2 global motion compensation
     bool Interlaced = false; // coded as fields

@@ -9,8 +9,9 @@ constexpr FourCC Tag(const char (&t)[5])
     return {std::uint8_t(t[0]), std::uint8_t(t[1]), std::uint8_t(t[2]), std::uint8_t(t[3])};
 }
 
-// Codes upper-cased; the ones found in AVI, OGM and Matroska files of the
-// last decades. A family is the bitstream a decoder expects behind the code:
+// Codes upper-cased, but for those of MP4's sample entries, whose letter
+// case counts there and which are shown as MP4 writes them; the ones found in
+// AVI, OGM, Matroska and MP4 files of the last decades. A family is the bitstream a decoder expects behind the code:
 // the Microsoft MPEG-4 versions are bitstreams of their own, not MPEG-4 Part 2.
 constexpr CodeRow kKnown[] = {
     {{0, 0, 0, 0}, "uncompressed RGB", StreamKind::Uncompressed},
@@ -31,15 +32,21 @@ constexpr CodeRow kKnown[] = {
     {Tag("MP4S"), "MPEG-4 Part 2", StreamKind::Mpeg4Part2},
     {Tag("3IV2"), "3ivx MPEG-4 Part 2", StreamKind::Mpeg4Part2},
     {Tag("H264"), "H.264 (AVC)", StreamKind::H264},
-    {Tag("AVC1"), "H.264 (AVC)", StreamKind::H264},
-    {Tag("AVC3"), "H.264 (AVC), parameter sets in the stream", StreamKind::H264},
+    {Tag("avc1"), "H.264 (AVC); in MP4, every parameter set in the configuration box", StreamKind::H264},
+    {Tag("avc3"), "H.264 (AVC), parameter sets in the stream", StreamKind::H264},
     {Tag("X264"), "H.264 (AVC), made by x264", StreamKind::H264},
     {Tag("DAVC"), "H.264 (AVC)", StreamKind::H264},
     {Tag("HEVC"), "H.265 (HEVC)", StreamKind::Hevc},
     {Tag("H265"), "H.265 (HEVC)", StreamKind::Hevc},
     {Tag("X265"), "H.265 (HEVC), made by x265", StreamKind::Hevc},
-    {Tag("HVC1"), "H.265 (HEVC)", StreamKind::Hevc},
-    {Tag("HEV1"), "H.265 (HEVC), parameter sets in the stream", StreamKind::Hevc},
+    {Tag("hvc1"), "H.265 (HEVC); in MP4, every parameter set in the configuration box", StreamKind::Hevc},
+    {Tag("hev1"), "H.265 (HEVC), parameter sets in the stream", StreamKind::Hevc},
+    // Dolby Vision entries of MP4: the base layer's bitstream, with the
+    // Dolby Vision record beside its configuration box.
+    {Tag("dvh1"), "Dolby Vision over H.265 (HEVC), every parameter set in the configuration box", StreamKind::Hevc},
+    {Tag("dvhe"), "Dolby Vision over H.265 (HEVC), parameter sets in the stream", StreamKind::Hevc},
+    {Tag("dva1"), "Dolby Vision over H.264 (AVC), every parameter set in the configuration box", StreamKind::H264},
+    {Tag("dvav"), "Dolby Vision over H.264 (AVC), parameter sets in the stream", StreamKind::H264},
     {Tag("MJPG"), "Motion JPEG", StreamKind::Mjpeg},
     {Tag("AVRN"), "Avid Motion JPEG", StreamKind::Mjpeg},
     {Tag("DMB1"), "Matrox Motion JPEG", StreamKind::Mjpeg},
@@ -81,9 +88,9 @@ std::uint8_t Upper(std::uint8_t c) { return c >= 'a' && c <= 'z' ? std::uint8_t(
 
 const CodeRow* RowOf(const FourCC& code)
 {
-    const FourCC upper{Upper(code[0]), Upper(code[1]), Upper(code[2]), Upper(code[3])};
+    const auto upper = [](const FourCC& c) { return FourCC{Upper(c[0]), Upper(c[1]), Upper(c[2]), Upper(c[3])}; };
     for (const CodeRow& row : kKnown)
-        if (row.Code == upper)
+        if (upper(row.Code) == upper(code))
             return &row;
     return nullptr;
 }

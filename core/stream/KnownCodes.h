@@ -22,7 +22,8 @@ std::optional<std::string_view> CodeMeaning(const FourCC& code);
 // for a code not in the table.
 std::optional<StreamKind> KindOfCode(const FourCC& code);
 
-// One row of the table of known codes, upper-cased as the table keeps them.
+// One row of the table of known codes, upper-cased as the table keeps them
+// (MP4's sample entry codes as MP4 writes them).
 struct CodeRow {
     FourCC Code;
     std::string_view Meaning;

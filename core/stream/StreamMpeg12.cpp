@@ -83,7 +83,7 @@ std::optional<StreamInfo> ReadMpegVideo(std::span<const std::uint8_t> frame)
     const auto first = LeadingStartCode(frame);
     if (!first || frame[*first] != kSequenceHeader || !SequenceHeaderHolds(StartCodeBody(frame, *first)))
         return std::nullopt;
-    StreamInfo info{StreamKind::Mpeg1Video, {}, false, false, false, false, false, {}};
+    StreamInfo info{StreamKind::Mpeg1Video, {}, std::nullopt, false, false, false, false, {}};
     const auto next = NextStartCode(frame, *first + 1);
     if (!next || frame[*next] != kExtension)
         return info;
@@ -97,6 +97,9 @@ std::optional<StreamInfo> ReadMpegVideo(std::span<const std::uint8_t> frame)
     info.Kind = StreamKind::Mpeg2Video;
     info.Profile = Mpeg2Profile(indication);
     info.Interlaced = !progressive;
+    bits.Skip(2 + 2 + 2 + 12 + 1 + 8); // chroma format, size and bit rate extensions, marker, VBV buffer
+    if (bits.Bit() && !bits.Overrun())
+        info.BFrames = false; // low_delay: no B-pictures
     return info;
 }
 

@@ -208,7 +208,7 @@ std::optional<StreamInfo> ReadMpeg4Visual(std::span<const std::uint8_t> frame)
         if (code == kVopStart) {
             if (!sawVol && at != first)
                 return std::nullopt;
-            info.BFrames |= !body.empty() && (body[0] >> 6) == kBVop;
+            info.BFrames = *info.BFrames || (!body.empty() && (body[0] >> 6) == kBVop);
             sawVol = true; // a VOP with no VOL before it: the layer was declared elsewhere
         } else if (IsVol(code) && !sawVol) {
             if (!ReadVol(body, info, objectType))

@@ -1,6 +1,7 @@
 // H.264 (ISO/IEC 14496-10) and HEVC (ISO/IEC 23008-2) frames as units with
 // start codes (Annex B) or length prefixes: the profile and level of the
-// first parameter set that names them (an SPS; for HEVC a VPS too).
+// first parameter set that names them (an SPS; for HEVC a VPS too), and
+// from the SPS whether frames may come out of display order.
 
 #include "stream/BitReader.h"
 #include "stream/StreamReaders.h"
@@ -100,6 +101,139 @@ std::string Level(unsigned idc, unsigned per)
     return idc % per == 0 ? major : major + "." + std::to_string(idc % per / (per / 10));
 }
 
+// An unsigned Exp-Golomb number; a run of zeros too long for 32 bits marks an overrun.
+std::uint32_t Ue(BitReader& bits)
+{
+    unsigned zeros = 0;
+    while (!bits.Bit()) {
+        if (++zeros > 31 || bits.Overrun()) {
+            bits.MarkOverrun();
+            return 0;
+        }
+    }
+    return zeros == 0 ? 0 : (std::uint32_t(1) << zeros) - 1 + bits.Bits(zeros);
+}
+
+void SkipUe(BitReader& bits, unsigned count = 1)
+{
+    for (unsigned i = 0; i < count; ++i)
+        Ue(bits);
+}
+
+// The profiles whose SPS carries chroma format, bit depths and scaling lists.
+bool H264HasChromaInfo(unsigned profile)
+{
+    for (unsigned high : {100u, 110u, 122u, 244u, 44u, 83u, 86u, 118u, 128u, 138u, 139u, 134u, 135u})
+        if (profile == high)
+            return true;
+    return false;
+}
+
+void SkipScalingLists(BitReader& bits, unsigned count)
+{
+    for (unsigned i = 0; i < count; ++i) {
+        if (!bits.Bit())
+            continue;
+        const unsigned size = i < 6 ? 16 : 64;
+        for (unsigned j = 0, last = 8, next = 8; j < size && next != 0 && !bits.Overrun(); ++j) {
+            const std::uint32_t code = Ue(bits); // delta_scale, signed
+            const int delta = code & 1 ? int((code + 1) / 2) : -int(code / 2);
+            next = unsigned((int(last) + delta + 256) % 256);
+            last = next == 0 ? last : next;
+        }
+    }
+}
+
+void SkipHrd(BitReader& bits)
+{
+    const std::uint32_t count = Ue(bits) + 1;
+    bits.Skip(4 + 4);
+    for (std::uint32_t i = 0; i < count && i < 32 && !bits.Overrun(); ++i) {
+        SkipUe(bits, 2);
+        bits.Skip(1);
+    }
+    bits.Skip(5 + 5 + 5 + 5);
+}
+
+// max_num_reorder_frames of the VUI's bitstream restriction, where the SPS has one.
+std::optional<std::uint32_t> H264ReorderFrames(BitReader& bits, unsigned profile)
+{
+    SkipUe(bits); // seq_parameter_set_id
+    if (H264HasChromaInfo(profile)) {
+        const std::uint32_t chroma = Ue(bits);
+        if (chroma == 3)
+            bits.Skip(1); // separate_colour_plane_flag
+        SkipUe(bits, 2);  // bit depths
+        bits.Skip(1);     // qpprime_y_zero_transform_bypass_flag
+        if (bits.Bit())
+            SkipScalingLists(bits, chroma == 3 ? 12 : 8);
+    }
+    SkipUe(bits); // log2_max_frame_num_minus4
+    const std::uint32_t pocType = Ue(bits);
+    if (pocType == 0)
+        SkipUe(bits);
+    else if (pocType == 1) {
+        bits.Skip(1);
+        SkipUe(bits, 2);
+        const std::uint32_t cycle = Ue(bits);
+        for (std::uint32_t i = 0; i < cycle && i < 256 && !bits.Overrun(); ++i)
+            SkipUe(bits);
+    }
+    SkipUe(bits);    // max_num_ref_frames
+    bits.Skip(1);    // gaps_in_frame_num_value_allowed_flag
+    SkipUe(bits, 2); // the width and height in macroblocks
+    if (!bits.Bit()) // frame_mbs_only_flag
+        bits.Skip(1);
+    bits.Skip(1); // direct_8x8_inference_flag
+    if (bits.Bit())
+        SkipUe(bits, 4); // the frame cropping offsets
+    if (!bits.Bit())     // vui_parameters_present_flag
+        return std::nullopt;
+    if (bits.Bit() && bits.Bits(8) == 255) // aspect ratio, extended
+        bits.Skip(32);
+    if (bits.Bit())
+        bits.Skip(1); // overscan_appropriate_flag
+    if (bits.Bit() && (bits.Skip(4), bits.Bit()))
+        bits.Skip(24); // video format, range, colour description
+    if (bits.Bit())
+        SkipUe(bits, 2); // chroma sample locations
+    if (bits.Bit())
+        bits.Skip(32 + 32 + 1); // timing
+    const bool nalHrd = bits.Bit();
+    if (nalHrd)
+        SkipHrd(bits);
+    const bool vclHrd = bits.Bit();
+    if (vclHrd)
+        SkipHrd(bits);
+    if (nalHrd || vclHrd)
+        bits.Skip(1); // low_delay_hrd_flag
+    bits.Skip(1);     // pic_struct_present_flag
+    if (!bits.Bit())  // bitstream_restriction_flag
+        return std::nullopt;
+    bits.Skip(1);
+    SkipUe(bits, 4); // bytes per picture, bits per macroblock, motion vector lengths
+    const std::uint32_t reorder = Ue(bits);
+    if (bits.Overrun())
+        return std::nullopt;
+    return reorder;
+}
+
+// Without a bitstream restriction, only the profile can tell: Baseline has
+// no B slices, and the intra profiles no inter prediction at all.
+std::optional<bool> H264BFrames(std::span<const std::uint8_t> unit)
+{
+    const auto payload = Unescaped(unit.subspan(1), unit.size());
+    BitReader bits(payload);
+    const unsigned profile = bits.Bits(8), constraints = bits.Bits(8);
+    bits.Skip(8);
+    if (const auto reorder = H264ReorderFrames(bits, profile))
+        return *reorder > 0;
+    const bool intra = (constraints & 0x10) && (profile == 110 || profile == 122 || profile == 244);
+    if (profile == 66 || profile == 44 || intra)
+        return false;
+    return std::nullopt;
+}
+
 // An SPS: header byte 0x67 and the like, then profile_idc, the constraint flags, level_idc.
 std::optional<StreamInfo> H264FromSps(std::span<const std::uint8_t> unit)
 {
@@ -110,7 +244,7 @@ std::optional<StreamInfo> H264FromSps(std::span<const std::uint8_t> unit)
     if (!profile || level == 0)
         return std::nullopt;
     const bool level1b = level == 9 || (level == 11 && (unit[2] & 0x10) && (unit[1] == 66 || unit[1] == 77));
-    StreamInfo info{StreamKind::H264, {}, false, false, false, false, false, {}};
+    StreamInfo info{StreamKind::H264, {}, H264BFrames(unit), false, false, false, false, {}};
     info.Profile = std::string(profile) + "@L" + (level1b ? "1b" : Level(level, 10));
     return info;
 }
@@ -145,7 +279,7 @@ StreamInfo HevcFromTierLevel(std::span<const std::uint8_t> ptl)
     const bool interlaced = bits.Bit();
     bits.Skip(46);
     const unsigned level = bits.Bits(8);
-    StreamInfo info{StreamKind::Hevc, {}, false, false, false, interlaced, false, {}};
+    StreamInfo info{StreamKind::Hevc, {}, std::nullopt, false, false, interlaced, false, {}};
     if (profile && level > 0 && !bits.Overrun())
         info.Profile = std::string(profile) + "@L" + Level(level, 30) + (highTier ? " High tier" : "");
     return info;
@@ -174,6 +308,47 @@ std::optional<StreamInfo> HevcFromParameterSet(std::span<const std::uint8_t> uni
     return std::nullopt;
 }
 
+bool IsHevcSps(std::span<const std::uint8_t> unit)
+{
+    return unit.size() >= 3 && !(unit[0] & 0x81) && unit[1] == 0x01 && ((unit[0] >> 1) & 0x3F) == kHevcSps;
+}
+
+// sps_max_num_reorder_pics of the highest sub-layer: frames may come out of
+// display order when it is above zero.
+std::optional<bool> HevcBFrames(std::span<const std::uint8_t> unit)
+{
+    const auto payload = Unescaped(unit.subspan(2), unit.size());
+    BitReader bits(payload);
+    bits.Skip(4);
+    const unsigned subLayers = bits.Bits(3);
+    bits.Skip(1 + 96); // temporal_id_nesting, the general profile, tier and level
+    unsigned profiles = 0, levels = 0;
+    for (unsigned i = 0; i < subLayers; ++i) {
+        profiles += bits.Bit();
+        levels += bits.Bit();
+    }
+    if (subLayers > 0)
+        bits.Skip(2 * (8 - subLayers));
+    bits.Skip(88 * profiles + 8 * levels);
+    SkipUe(bits); // sps_seq_parameter_set_id
+    if (Ue(bits) == 3)
+        bits.Skip(1); // separate_colour_plane_flag
+    SkipUe(bits, 2);  // the picture's width and height
+    if (bits.Bit())
+        SkipUe(bits, 4); // the conformance window
+    SkipUe(bits, 3);     // bit depths, log2_max_pic_order_cnt_lsb_minus4
+    const bool eachSubLayer = bits.Bit();
+    std::uint32_t reorder = 0;
+    for (unsigned i = eachSubLayer ? 0 : subLayers; i <= subLayers; ++i) {
+        SkipUe(bits); // sps_max_dec_pic_buffering_minus1
+        reorder = Ue(bits);
+        SkipUe(bits); // sps_max_latency_increase_plus1
+    }
+    if (bits.Overrun())
+        return std::nullopt;
+    return reorder > 0;
+}
+
 } // namespace
 
 std::optional<StreamInfo> ReadNalStream(std::span<const std::uint8_t> frame, const FrameLayout& layout)
@@ -184,8 +359,15 @@ std::optional<StreamInfo> ReadNalStream(std::span<const std::uint8_t> frame, con
     for (const auto unit : *units) {
         if (auto h264 = H264FromSps(unit))
             return h264;
-        if (auto hevc = HevcFromParameterSet(unit))
+        if (auto hevc = HevcFromParameterSet(unit)) {
+            // The profile may come from the VPS; the SPS says more.
+            for (const auto sps : *units)
+                if (IsHevcSps(sps)) {
+                    hevc->BFrames = HevcBFrames(sps);
+                    break;
+                }
             return hevc;
+        }
     }
     return std::nullopt;
 }

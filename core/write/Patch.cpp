@@ -53,6 +53,44 @@ bool SameBytes(const Regions& a, const Regions& b)
     return true;
 }
 
+// The codes to store: those asked for, or the player's plan for the file,
+// which may skip it (Skipped) or refuse it.
+Result<NewCodes> Asked(const CodeChange& change, const HeaderLayout& layout, HeaderSource& source,
+                       PatchOutcome& outcome)
+{
+    // A used code not asked for is kept as it is, not stored again: an MP4
+    // whose video tracks differ in code has no one code to store in them all.
+    if (!change.For)
+        return NewCodes{change.Used && layout.Used ? change.Used : std::nullopt,
+                        change.Descr && layout.Descr ? change.Descr : Loaded(layout.Descr)};
+    // An MP4 entry's code already says its bitstream: the sample is read only where the plan asks.
+    if (change.For->ReadsStream)
+        outcome.Before.Stream = StreamIn(source, layout);
+    const PlayerPlan& plan = outcome.Plan.emplace(change.For->Plan(outcome.Before, outcome.Before.Stream));
+    if (plan.Result == Outcome::Refuse)
+        return Fail(FailureKind::BadCode, plan.Reason);
+    if (plan.Result == Outcome::Skip)
+        outcome.Action = PatchAction::Skipped;
+    return NewCodes{plan.Codes.Used && layout.Used ? plan.Codes.Used : std::nullopt,
+                    plan.Codes.Descr && layout.Descr ? plan.Codes.Descr : Loaded(layout.Descr)};
+}
+
+// A file the player would skip whatever its code, though its header cannot be read.
+std::optional<PatchOutcome> SkippedUnread(const Player& player, HeaderSource& source, const Failure& failure)
+{
+    std::vector<std::uint8_t> first(FormatTestLen);
+    const auto got = source.ReadAt(0, first);
+    if (!got || *got < FormatTestLen)
+        return std::nullopt;
+    auto plan = SkipUnread(player, failure, ContainerFor(first).Format);
+    if (!plan)
+        return std::nullopt;
+    PatchOutcome outcome{{}, {}, PatchAction::Skipped, {}, std::move(plan), 0, source.Size()};
+    outcome.Before.Format = outcome.After.Format = ContainerFor(first).Format;
+    outcome.Before.Name = outcome.After.Name = ContainerFor(first).Name;
+    return outcome;
+}
+
 } // namespace
 
 Result<HeaderCodes> Inspect(const FilePlace& place)
@@ -81,42 +119,63 @@ Result<PatchOutcome> Patch(const FilePlace& place, const CodeChange& change)
         return During(head.Error(), FailureStep::Open, path);
     PrefixedSource source(*file, std::move(*head));
     auto image = LoadHeader(source, {change.Thorough});
+    if (!image && change.For)
+        if (auto skipped = SkippedUnread(*change.For, source, image.Error()))
+            return *skipped;
     if (!image)
         return During(image.Error(), FailureStep::Open, path);
     const HeaderLayout& layout = image->Layout;
-    PatchOutcome outcome{CodesIn(image->Read, layout), {}, PatchAction::Unchanged, {}};
+    PatchOutcome outcome{CodesIn(image->Read, layout), {}, PatchAction::Unchanged, {}, {}, 0, file->Identity().Size};
     outcome.After = outcome.Before;
     if (!Holds(change.IfUsed, outcome.Before.Used) || !Holds(change.IfDescr, outcome.Before.Descr)) {
         outcome.Action = PatchAction::Skipped;
         return outcome;
     }
 
-    const NewCodes codes{change.Used && layout.Used ? change.Used : Loaded(layout.Used),
-                         change.Descr && layout.Descr ? change.Descr : Loaded(layout.Descr)};
+    const auto asked = Asked(change, layout, source, outcome);
+    if (!asked)
+        return During(asked.Error(), FailureStep::Store, path);
+    if (outcome.Action == PatchAction::Skipped)
+        return outcome;
+    const NewCodes& codes = *asked;
+    const bool force = change.Force || (outcome.Plan && outcome.Plan->Force);
     if (change.JustLook ||
-        (!change.Force && (MayNotFit(codes.Used, outcome.Before.Used) || MayNotFit(codes.Descr, outcome.Before.Descr))))
+        (!force && (MayNotFit(codes.Used, outcome.Before.Used) || MayNotFit(codes.Descr, outcome.Before.Descr))))
         outcome.Before.Stream = StreamIn(source, layout);
     // The container's own refusal first: no force writes a code it cannot take.
     const auto wanted = StoreCodes(*image, codes);
     if (!wanted)
         return During(wanted.Error(), FailureStep::Store, path);
-    if (auto fits = CheckFits(outcome.Before, codes, change.Force); !fits)
+    if (auto fits = CheckFits(outcome.Before, codes, force); !fits)
         return During(fits.Error(), FailureStep::Store, path);
     outcome.After = CodesIn(*wanted, layout);
     if (SameBytes(*wanted, image->Read))
         return outcome;
     outcome.AfterChange = layout.AfterChange;
+    if (const auto note = outcome.Before.Dolby && codes.Used && codes.Used != outcome.Before.Used
+                              ? DolbyVisionNote(*outcome.Before.Dolby, *codes.Used)
+                              : std::nullopt)
+        outcome.AfterChange += (outcome.AfterChange.empty() ? "" : " ") + Render(*note);
+    const auto runs = ChangedRuns(image->Read, *wanted, layout);
+    for (const RunChange& run : runs)
+        outcome.BytesToWrite += run.New.size();
     if (change.DryRun) {
         outcome.Action = PatchAction::WouldChange;
         return outcome;
     }
     // The bytes were read under the locks a moment ago: they are what is on disk.
     if (change.Approve)
-        if (auto approved = change.Approve(file->Identity(), ChangedRuns(image->Read, *wanted, layout)); !approved)
+        if (auto approved = change.Approve(file->Identity(), runs); !approved)
             return During(approved.Error(), FailureStep::Write, path);
+    const FileTime modified = file->Identity().Modified;
     const auto written = WriteChanges(*file, image->Read, *wanted, layout, path);
     if (!written)
         return written.Error();
+    // Before the sync, so the time is on the storage with the bytes; the
+    // change stands if the time cannot be kept, and the user is told.
+    if (change.KeepTime && !file->SetModified(modified))
+        outcome.AfterChange += std::string(outcome.AfterChange.empty() ? "" : " ") +
+                               "Its modification time could not be kept: only its owner may set it.";
     if (auto finished = FinishWrite(*file, *wanted, *written, layout, path); !finished)
         return finished.Error();
     outcome.Action = PatchAction::Changed;

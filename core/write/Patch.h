@@ -6,6 +6,7 @@
 // earlier open, which a single open has no room for.
 
 #include "HeaderImage.h"
+#include "Players.h"
 #include "Result.h"
 #include "files/File.h"
 #include "write/WriteSteps.h"
@@ -24,6 +25,8 @@ struct CodeChange {
     bool JustLook = false;                 // with DryRun: no check that a write could be made; the stream is read
     bool Thorough = false;                 // read all the container's thorough loader reads
     bool Force = false;                    // write a code that names another bitstream than the stream's
+    const Player* For = nullptr;           // the codes are the ones this player's plan gives the file
+    bool KeepTime = false;                 // the file keeps its modification time
     BeforeWrite Approve;                   // may be empty
 };
 
@@ -37,7 +40,10 @@ enum class PatchAction {
 struct PatchOutcome {
     HeaderCodes Before, After;
     PatchAction Action = PatchAction::Unchanged;
-    std::string AfterChange; // what the user should know of a change made or that would be made
+    std::string AfterChange;        // what the user should know of a change made or that would be made
+    std::optional<PlayerPlan> Plan; // with a player: its plan; a skip is Skipped, a refusal a failure
+    std::uint64_t BytesToWrite = 0; // of a change made or that would be made
+    std::uint64_t FileSize = 0;
 };
 
 // The codes of the file, read without opening it for writing.

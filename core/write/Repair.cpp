@@ -2,7 +2,9 @@
 
 #include "Bytes.h"
 #include "Containers.h"
+#include "FourCC.h"
 #include "HeaderSource.h"
+#include "Words.h"
 #include "ogm/OgmWalk.h"
 #include "write/WriteSteps.h"
 
@@ -17,23 +19,23 @@ struct Read {
     bool Sound = false; // the header opens as it is
 };
 
-// The whole header region in one read; then the usual loader, and only when
-// it refuses the file, the container's loader that lets the checksums around
-// the code fail.
+// The file's first bytes in one read, and beyond them what the loader seeks;
+// the usual loader, and only when it refuses the file, the container's
+// loader that lets the checksums around the code fail.
 Result<Read> ReadHeader(File& file)
 {
     const auto region = ReadRegion(file);
     if (!region)
         return region.Error();
     const std::vector<std::uint8_t>& head = *region;
-    MemorySource strict(head);
+    PrefixedSource strict(file, head);
     auto image = LoadHeader(strict);
     if (image)
         return Read{std::move(*image), true};
     const Container& container = ContainerFor(head);
     if (!container.LoadForRepair)
         return image.Error();
-    MemorySource lenient(head);
+    PrefixedSource lenient(file, head);
     std::vector<std::uint8_t> start;
     if (auto read = lenient.ReadUpTo(start, FormatTestLen); !read)
         return read.Error();
@@ -51,21 +53,45 @@ std::string Around(const ChecksumField& sum)
     return "Its track header under the CRC-32 at offset " + std::to_string(sum.Offset);
 }
 
-Result<RepairPlan> Plan(File& file)
+// The mend a record or the user's code allows; without one, the refusal
+// names the code the checksums fit, as a suggestion alone.
+Result<Mend> Allowed(std::span<const std::uint8_t> header, const CodeFields& fields, const FileIdentity& identity,
+                     const RepairBasis& basis, const ChecksumField& first)
+{
+    const auto record = basis.Record ? basis.Record(identity) : std::vector<RunChange>{};
+    if (!record.empty())
+        if (auto mend = MendTornChange(header, fields, record))
+            return *mend;
+    const auto fit = MendTornChange(header, fields);
+    if (fit && basis.Code && fit->Code == *basis.Code)
+        return *fit;
+    const std::string shown = fit ? CodeToText(fit->Code) : std::string();
+    if (!fit || shown.empty())
+        return Fail(FailureKind::Damaged, Say(WordsId::RepairNoRecord, {Literal(Around(first))}));
+    return Fail(FailureKind::Damaged,
+                Say(WordsId::RepairNoRecordSuggest, {Literal(Around(first)), Literal(shown), Literal(shown)}));
+}
+
+Result<RepairPlan> Plan(File& file, const RepairBasis& basis)
 {
     auto read = ReadHeader(file);
     if (!read)
         return read.Error();
     const HeaderLayout& layout = read->Image.Layout;
     std::vector<std::uint8_t> bytes = read->Image.Read.front().Bytes; // the loader's prefix from offset 0
-    bytes.resize(std::size_t(WriteEnd(layout)));
+    // A header beyond that prefix has no torn write to mend only where no checksum covers it.
+    if (WriteEnd(layout) > bytes.size() && !read->Sound && !layout.Checksums.empty())
+        return Fail(FailureKind::UnknownFormat,
+                    Say(WordsId::RepairBeyondPrefix, {Literal(std::to_string(layout.Checksums.front().Offset))}));
+    bytes.resize(std::min<std::size_t>(bytes.size(), std::size_t(WriteEnd(layout))));
     RepairPlan plan{layout.Format, false,  ChecksumKind::OggPage, 0, 0, 0, 0, file.Identity(),
                     bytes,         layout, MendKind::None,        {}};
     if (read->Sound || layout.Checksums.empty())
         return plan;
-    auto mend = MendTornChange(plan.Header, {std::size_t(layout.Used->Offset), layout.Checksums});
+    auto mend = Allowed(plan.Header, {std::size_t(layout.Used->Offset), layout.Checksums}, plan.Identity, basis,
+                        layout.Checksums.front());
     if (!mend)
-        return Unexplained(Around(layout.Checksums.front()));
+        return mend.Error();
     plan.Mend = mend->Kind;
     plan.Mended = std::move(mend->Bytes);
     // The checksum shown: the first one the mend changes, else the innermost.
@@ -89,25 +115,25 @@ Failure NotAsPlanned(const std::string& path)
 
 } // namespace
 
-Result<RepairPlan> PlanRepair(const FilePlace& place)
+Result<RepairPlan> PlanRepair(const FilePlace& place, const RepairBasis& basis)
 {
     const std::string& path = place.Shown;
     auto file = File::OpenAsIfForWriting(place);
     if (!file)
         return During(file.Error(), FailureStep::Open, path);
-    auto plan = Plan(*file);
+    auto plan = Plan(*file, basis);
     if (!plan)
         return During(plan.Error(), FailureStep::Repair, path);
     return plan;
 }
 
-Status Repair(const FilePlace& place, const RepairPlan& plan)
+Status Repair(const FilePlace& place, const RepairPlan& plan, const RepairBasis& basis)
 {
     const std::string& path = place.Shown;
     auto file = File::OpenExisting(place);
     if (!file)
         return During(file.Error(), FailureStep::Open, path);
-    auto now = Plan(*file);
+    auto now = Plan(*file, basis);
     // Planning accepted these bytes: damage found now is a change since.
     if (!now && now.Error().Kind == FailureKind::Damaged)
         return NotAsPlanned(path);

@@ -300,9 +300,4 @@ std::optional<Mend> MendTornChange(std::span<const std::uint8_t> bytes, const Co
     return ChecksumCutShort(bytes, fields, now);
 }
 
-Failure Unexplained(const std::string& what)
-{
-    return Fail(FailureKind::Damaged, what + " is damaged in a way an interrupted change of its code cannot explain.");
-}
-
 } // namespace velmora

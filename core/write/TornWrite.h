@@ -78,13 +78,9 @@ struct Mend {
 // Anything else is damage Velmora did not cause: nothing. Without a journal
 // chance can fool the rule: about one random damage in ninety looks like a
 // cut write (a plausible code fits about 1 in 230 times, a first or last
-// checksum byte agrees 1 in 128) and is mended as one. The journal closes
-// that gap.
+// checksum byte agrees 1 in 128). So repair writes what the rule finds
+// without a journal only where the user names the code it gives (Repair.h).
 std::optional<Mend> MendTornChange(std::span<const std::uint8_t> bytes, const CodeFields& fields,
                                    const std::vector<RunChange>& journal = {});
-
-// The refusal: "<what> is damaged in a way an interrupted change of its code
-// cannot explain." (`what`: "Its Ogg page at offset 58").
-Failure Unexplained(const std::string& what);
 
 } // namespace velmora

@@ -85,10 +85,25 @@ def made(name):
     return _made[name]
 
 
+class Status(int):
+    """An exit status that shows the run's standard error beside it, so that
+    a failed check of it says why the program ended so."""
+
+    def __new__(cls, code, err):
+        status = super().__new__(cls, code)
+        status.err = err
+        return status
+
+    def __repr__(self):
+        return f"{int(self)} (stderr: {self.err!r})"
+
+
 def run(*args, **kw):
-    """The program's exit status, standard output and standard error."""
-    p = subprocess.run([*CLI, *args], capture_output=True, **kw)
-    return p.returncode, p.stdout.decode("utf-8", "surrogateescape"), p.stderr.decode("utf-8", "surrogateescape")
+    """The program's exit status, standard output and standard error; a run
+    that has not ended after two minutes (a hung start of Wine) fails."""
+    p = subprocess.run([*CLI, *args], capture_output=True, timeout=kw.pop("timeout", 120), **kw)
+    err = p.stderr.decode("utf-8", "surrogateescape")
+    return Status(p.returncode, err), p.stdout.decode("utf-8", "surrogateescape"), err
 
 
 def data(path):
@@ -121,6 +136,13 @@ class CliCase(unittest.TestCase):
     def copy(self, kind, name=None):
         path = os.path.join(self.dir, name or os.path.basename(made(kind)))
         shutil.copyfile(made(kind), path)
+        return path
+
+    def make(self, name, *args):
+        """A second of ffmpeg's test pattern in this test's folder, encoded by `args`."""
+        path = os.path.join(self.dir, name)
+        subprocess.run(FFMPEG + ["-f", "lavfi", "-i", "testsrc=size=64x48:rate=10", "-t", "1", *args, path],
+                       check=True)
         return path
 
 
@@ -243,10 +265,14 @@ class SetTest(CliCase):
 
     def test_lines_keep_the_old_codes_to_change_back(self):
         avi, ogm = self.copy("avi"), self.copy("ogm")
-        rc, out, _ = run("set", "--used", "XVID", "--descr", "XVID", avi, ogm)
-        self.assertEqual(rc, 0)
+        rc, out, err = run("set", "--used", "XVID", "--descr", "XVID", avi, ogm)
+        self.assertEqual(rc, 0, err)
+        # The OGM file has no description code: its line says so, and the count
+        # keeps it apart from the files that took every field.
         self.assertEqual(out.splitlines(), [f"{avi}: used DIVX -> XVID, descr DIVX -> XVID",
-                                            f"{ogm}: used DIVX -> XVID", "2 changed"])
+                                            f"{ogm}: used DIVX -> XVID. --descr was not applied: an OGM file has "
+                                            "one code, the used code, and no description code",
+                                            "2 changed, 1 skipped for a field"])
         rc, out, _ = run("set", "--used", "DIVX", "--descr", "DIVX", avi, ogm)
         self.assertEqual(data(avi), data(made("avi")))
         self.assertEqual(data(ogm), data(made("ogm")))
@@ -438,6 +464,22 @@ class WalkTest(CliCase):
                 self.assertEqual(data(outside), data(made("avi")))
                 self.assertEqual(data(kept), data(made("avi")))
 
+    def test_a_file_with_no_code_is_skipped_by_the_walk_and_refused_when_named(self):
+        avi = self.copy("avi", "a.avi")
+        native = self.make("b.mkv", "-c:v", "libx264")
+        vp9 = self.make("c.mp4", "-c:v", "libvpx-vp9")
+        before = {p: data(p) for p in (native, vp9)}
+        rc, out, err = run("set", "--no-journal", "-r", "--used", "XVID", self.dir)
+        self.assertEqual((rc, err), (0, ""))
+        self.assertEqual(out.splitlines()[-1], "1 changed, 2 skipped")
+        for path in (native, vp9):
+            self.assertIn(f"{path}: skipped (", out)
+            self.assertEqual(data(path), before[path], path)
+        self.assertNotEqual(data(avi), data(made("avi")))
+        rc, out, err = run("set", "--no-journal", "--used", "XVID", native)
+        self.assertEqual(rc, 1)
+        self.assertIn(f"{native}: refused: ", err)
+
     def test_folder_without_recursive_is_an_error_for_that_argument(self):
         a = self.copy("avi", "a.avi")
         sub = os.path.join(self.dir, "sub")
@@ -567,37 +609,54 @@ class InterruptTest(CliCase):
 
 
 class RepairTest(CliCase):
-    def test_a_page_whose_checksum_fails_is_restored(self):
+    def test_a_change_cut_short_is_completed_as_its_journal_record_says(self):
+        ogm = self.copy("ogm")
+        good = data(ogm)
+        journal = os.path.join(self.dir, "j.jsonl")
+        self.assertEqual(run("set", "--journal", journal, "--used", "XVID", ogm)[0], 0)
+        patched = data(ogm)
+        code = ogm_code_at(ogm)
+        torn = bytearray(good)  # a write cut short: new checksum, subtype half-written
+        torn[:code + 2] = patched[:code + 2]
+        cut = bytearray(good)  # the checksum cut short after its first byte, the code not yet written
+        cut[22] = patched[22]
+        self.assertNotEqual(cut, good)
+        for label, damaged in (("torn write", torn), ("cut checksum", cut)):
+            with self.subTest(label):
+                write(ogm, damaged)  # in place: the file the record names
+                self.assertEqual(run("show", ogm)[0], 1)
+                rc, out, err = run("repair", "--dry-run", "--journal", journal, ogm)
+                self.assertEqual(rc, 0, err)
+                self.assertIn(": would repair: the Ogg page at offset 0 holds a change to XVID that was cut short", out)
+                self.assertEqual(data(ogm), damaged)
+                rc, out, err = run("repair", "--journal", journal, ogm)
+                self.assertEqual((rc, err), (0, ""), out)
+                self.assertIn(": repaired: code ", out.splitlines()[1])
+                self.assertEqual(changed_offsets_bytes(damaged, data(ogm)), changed_offsets_bytes(damaged, patched))
+                self.assertEqual(data(ogm), patched)
+                self.assertEqual(run("show", ogm)[0], 0)
+
+    def test_without_a_record_the_fitting_code_is_only_suggested(self):
         ogm = self.copy("ogm")
         good = data(ogm)
         patched = self.copy("ogm", "patched.ogm")
         run("set", "--used", "XVID", patched)
         code = ogm_code_at(ogm)
-        torn = bytearray(good)  # a write cut short: new checksum, subtype half-written
+        torn = bytearray(good)
         torn[:code + 2] = data(patched)[:code + 2]
-        cut = bytearray(good)  # the checksum cut short after its first byte, the code not yet written
-        cut[22] = data(patched)[22]
-        self.assertNotEqual(cut, good)
-        # The checksum the code was made for, put back in the code field; the code
-        # written whole, its checksum redone: never a half-written code sealed in.
-        for label, damaged, offsets, after, words in (
-                ("torn write", torn, [code + 2, code + 3], data(patched), ": repaired: code XVVX -> XVID"),
-                ("cut checksum", cut, [22], good, ": repaired: checksum 0x")):
-            with self.subTest(label):
-                write(ogm, damaged)
-                self.assertEqual(run("show", ogm)[0], 1)
-                rc, out, _ = run("repair", "--dry-run", ogm)
-                self.assertEqual(rc, 0)
-                self.assertIn(": would repair: the Ogg page at offset 0 holds the", out)
-                self.assertEqual(data(ogm), damaged)
-                rc, out, err = run("repair", ogm)
-                self.assertEqual((rc, err), (0, ""), out)
-                lines = out.splitlines()
-                self.assertIn("written", lines[0])
-                self.assertIn(words, lines[1])
-                self.assertEqual(changed_offsets_bytes(damaged, data(ogm)), offsets)
-                self.assertEqual(data(ogm), after)
-                self.assertEqual(run("show", ogm)[0], 0)
+        write(ogm, torn)  # no journal records a change of this file
+        rc, out, err = run("repair", ogm)
+        self.assertEqual((rc, out), (1, ""))
+        self.assertIn("no journal record of a change of this file explains it", err)
+        self.assertIn("`repair --code XVID` writes it", err)
+        self.assertEqual(data(ogm), torn)
+        self.assertEqual(run("repair", "--code", "DIVX", ogm)[0], 1)
+        self.assertEqual(data(ogm), torn)
+        rc, out, err = run("repair", "--code", "XVID", ogm)
+        self.assertEqual((rc, err), (0, ""), out)
+        self.assertIn(": repaired: code XVVX -> XVID", out)
+        self.assertEqual(changed_offsets_bytes(torn, data(ogm)), [code + 2, code + 3])
+        self.assertEqual(data(ogm), data(patched))
 
     def test_damage_no_interrupted_change_explains_is_refused(self):
         ogm = self.copy("ogm")
@@ -617,7 +676,7 @@ class RepairTest(CliCase):
                 write(ogm, damaged)
                 rc, out, err = run("repair", ogm)
                 self.assertEqual((rc, out), (1, ""))
-                self.assertIn("is damaged in a way an interrupted change of its code cannot explain", err)
+                self.assertIn("is damaged, and no journal record of a change of this file explains it", err)
                 self.assertIn("Not modified.", err)
                 self.assertEqual(data(ogm), damaged)
 
@@ -631,7 +690,7 @@ class RepairTest(CliCase):
                 damaged = bytearray(good)
                 damaged[at] ^= 0xFF
                 write(ogm, damaged)
-                rc, out, err = run("repair", ogm)
+                rc, out, err = run("repair", "--code", "DIVX", ogm)
                 if label == "video page":
                     self.assertEqual((rc, err), (0, ""))
                     self.assertEqual(data(ogm), good)
@@ -699,10 +758,10 @@ class BatchTest(CliCase):
         files = self.files(60)
         for i in range(5, 60, 11):  # refusals among them, which take no time at all
             write(files[i], b"RIFF" + b"\0" * 300)
-        rc, out, _ = run("set", "-j", "8", "--json", "--used", "XVID", *files)
+        rc, out, err = run("set", "-j", "8", "--json", "--used", "XVID", *files)
         self.assertEqual(rc, 1)
         objs = [json.loads(line) for line in out.splitlines()]
-        self.assertEqual([o["path"] for o in objs], files)
+        self.assertEqual([o["path"] for o in objs], files, err)
         self.assertEqual([o["action"] for o in objs], ["refused" if i % 11 == 5 else "changed" for i in range(60)])
 
     def test_a_file_named_twice_or_through_a_hard_link_is_patched_once(self):
@@ -719,6 +778,18 @@ class BatchTest(CliCase):
         self.assertEqual(out.splitlines()[-1], "2 changed, 3 unchanged")
         # Workers record in the order they reach their writes: each changed file once.
         self.assertEqual(sorted(e["path"] for e in journal_entries(journal)), sorted([a, b]))
+
+    @unittest.skipIf(UNDER_WINE, "Windows has no descriptor limit to set")
+    def test_more_jobs_than_descriptors_refuse_no_file(self):
+        import resource
+        files = self.files(300)
+        journal = os.path.join(self.dir, "j.jsonl")
+        low = lambda: resource.setrlimit(resource.RLIMIT_NOFILE, (64, 64))
+        for args in (["set", "-q", "--journal", journal, "--used", "XVID"], ["undo", "-q", journal]):
+            p = subprocess.run([*CLI, *args, "-j", "256", *(files if args[0] == "set" else [])], capture_output=True,
+                               preexec_fn=low)
+            self.assertEqual((p.returncode, p.stderr), (0, b""), args)
+        self.assertEqual({data(f) for f in files}, {data(made("avi"))})
 
     def test_files_from_standard_input_with_nul_separated_names(self):
         odd = ("line\nbreak.avi", "tab\tand space.avi")
@@ -739,6 +810,13 @@ class BatchTest(CliCase):
         rc, out, _ = run("set", "--files-from", listing, "--used", "DIVX", extra)
         self.assertEqual((rc, out.splitlines()[-1]), (0, "2 changed, 1 unchanged"))
         self.assertEqual(run("set", "-0", "--used", "XVID", extra)[0], 2)
+
+    def test_files_from_an_empty_list_says_so(self):
+        for listed, sep in ((b"", []), (b"\n\n", []), (b"\0", ["-0"])):
+            p = subprocess.run([*CLI, "set", *sep, "--files-from", "-", "--used", "XVID"], input=listed,
+                               capture_output=True)
+            self.assertEqual((p.returncode, p.stdout), (0, b""), listed)
+            self.assertIn(b"named no file, so there was nothing to do. No file was changed.", p.stderr)
 
     def test_help_is_made_from_the_options_it_takes(self):
         rc, out, _ = run("--help")
@@ -787,7 +865,7 @@ class JournalTest(CliCase):
         cases = [  # (case, what is done after the batch; the files not back as they were, and how)
             ("after a full batch", lambda files, journal: {}, 0, ""),
             ("a file changed by hand since", by_hand, 1, "another program has changed it since"),
-            ("a file replaced by a copy", replaced, 1, "another file now has its name"),
+            ("a file replaced by a copy", replaced, 1, "Another file now has its name"),
             ("a truncated last line", cut_last_line, 1, "is cut short"),
         ]
         for case, tamper, status, words in cases:
@@ -850,6 +928,119 @@ class JournalTest(CliCase):
         self.assertEqual(len(journals()), kept + 1)
 
 
+    @unittest.skipIf(UNDER_WINE, "Wine keeps the default journals under the prefix's %LOCALAPPDATA%, shared by every group")
+    def test_journal_walks_step_back_one_batch_at_a_time(self):
+        # Two batches A (DIVX -> XVID) and B (XVID -> DX50), each walk in a
+        # fresh journal folder; its steps, and the code after each.
+        def step(args, state):
+            rc, out, err = run(*args, env={**os.environ, "XDG_STATE_HOME": state})
+            return rc, out + err
+
+        cases = [  # (walk, [(undo arguments, exit status, the code after it)])
+            ("undo --last twice", [(["--last"], 0, b"XVID"), (["--last"], 0, b"DIVX"), (["--last"], 1, b"DIVX")]),
+            ("B undone by name, then --last", [(["B"], 0, b"XVID"), (["--last"], 0, b"DIVX"), (["--last"], 1, b"DIVX")]),
+            # A's bytes were overwritten by B: refused, and not marked undone, so --last takes B, then A.
+            ("A undone by name first", [(["A"], 1, b"DX50"), (["--last"], 0, b"XVID"), (["--last"], 0, b"DIVX"),
+                                        (["--last"], 1, b"DIVX")]),
+        ]
+        for walk, steps in cases:
+            with self.subTest(walk=walk):
+                state = tempfile.mkdtemp(dir=self.dir)
+                avi = self.copy("avi", "walk.avi")
+                env = {**os.environ, "XDG_STATE_HOME": state}
+                for code in ("XVID", "DX50"):
+                    self.assertEqual(run("set", "--used", code, avi, env=env)[0], 0)
+                    time.sleep(0.002)  # names sort by their microsecond
+                rc, out, _ = run("journals", "--json", env=env)
+                listed = [json.loads(line) for line in out.splitlines()]
+                self.assertEqual([(j["command"].split()[:3], j["files"], j["undone"]) for j in listed],
+                                 [(["set", "--used", c], 1, False) for c in ("XVID", "DX50")])
+                named = {"A": listed[0]["path"], "B": listed[1]["path"]}
+                for args, status, code in steps:
+                    rc, said = step(["undo", *(named.get(a, a) for a in args)], state)
+                    self.assertEqual(rc, status, said)
+                    self.assertEqual(data(avi)[USED_AT:USED_AT + 4], code, (args, said))
+                rc, out, _ = run("journals", "--json", env=env)
+                self.assertEqual([json.loads(line)["undone"] for line in out.splitlines()], [True, True])
+                # The journal stays append-only: the change lines as they were, the undo's record after them.
+                self.assertIn(b'"undone":[', data(named["B"]).splitlines()[-1])
+                rc, out, _ = run("journals", "--remove-older-than", "1", env=env)
+                self.assertEqual((rc, out), (0, ""))
+                self.assertEqual(len(os.listdir(os.path.join(state, "velmora"))), 2)
+                self.assertEqual(run("journals", "--remove-older-than", "0", env=env)[0], 0)
+                self.assertEqual(os.listdir(os.path.join(state, "velmora")), [])
+                os.remove(avi)
+
+    @unittest.skipIf(UNDER_WINE, "no FIFOs, links or owners as Linux has them")
+    def test_a_journal_path_must_be_a_new_file_or_a_journal(self):
+        video = self.copy("avi", "keep.avi")
+        fifo = os.path.join(self.dir, "fifo")
+        os.mkfifo(fifo)
+        dangling = os.path.join(self.dir, "dangling")
+        os.symlink(os.path.join(self.dir, "target"), dangling)
+        cases = [  # (--journal, words)
+            (video, "is not an undo journal"),
+            (fifo, "is not a regular file"),
+            (dangling, "is a link"),
+            ("/dev/null", "is not a regular file"),
+        ]
+        for journal, words in cases:
+            with self.subTest(journal=journal):
+                avi = self.copy("avi", "a.avi")
+                before = data(video)
+                rc, out, err = run("set", "--journal", journal, "--used", "XVID", avi, timeout=60)
+                self.assertEqual((rc, out), (1, ""))
+                self.assertIn(words, err)
+                self.assertIn("No file was changed.", err)
+                self.assertEqual(data(avi), data(made("avi")))
+                self.assertEqual(data(video), before)
+                self.assertFalse(os.path.exists(os.path.join(self.dir, "target")))
+
+    def test_keep_time_keeps_the_modification_time_and_undo_puts_it_back(self):
+        avi = self.copy("avi", "old.avi")
+        os.utime(avi, ns=(1_500_000_000_123_456_700, 1_500_000_000_123_456_700))
+        journal = os.path.join(self.dir, "j.jsonl")
+        rc, out, err = run("set", "-P", "--journal", journal, "--used", "XVID", avi)
+        self.assertEqual(rc, 0, err)
+        self.assertEqual(data(avi)[USED_AT:USED_AT + 4], b"XVID")
+        self.assertEqual(os.stat(avi).st_mtime_ns, 1_500_000_000_123_456_700)
+        os.utime(avi, ns=(1_600_000_000_000_000_000, 1_600_000_000_000_000_000))  # a backup tool touched it
+        self.assertEqual(run("undo", journal)[0], 0)
+        self.assertEqual(data(avi), data(made("avi")))
+        self.assertEqual(os.stat(avi).st_mtime_ns, 1_500_000_000_123_456_700)
+        run("set", "--journal", os.path.join(self.dir, "k.jsonl"), "--used", "XVID", avi)
+        self.assertNotEqual(os.stat(avi).st_mtime_ns, 1_500_000_000_123_456_700)  # without -P a change is new
+
+    @unittest.skipIf(UNDER_WINE or os.geteuid() != 0, "only root can give a file to another user")
+    def test_another_users_journal_or_folder_is_not_taken(self):
+        avi = self.copy("avi", "a.avi")
+        journal = os.path.join(self.dir, "j.jsonl")
+        self.assertEqual(run("set", "--journal", journal, "--used", "XVID", avi)[0], 0)
+        os.chown(journal, 65534, 65534)
+        rc, _, err = run("undo", journal)
+        self.assertEqual(rc, 1)
+        self.assertIn("belongs to another user", err)
+        self.assertIn("--force", err)
+        self.assertEqual(data(avi)[USED_AT:USED_AT + 4], b"XVID")
+        self.assertEqual(run("undo", "--force", journal)[0], 0)
+        self.assertEqual(data(avi), data(made("avi")))
+        # A planted folder: another user's, or one anyone may write in.
+        for label, mode, owner in (("another user's", 0o700, 65534), ("writable by others", 0o777, 0)):
+            with self.subTest(folder=label):
+                state = tempfile.mkdtemp(dir=self.dir)
+                folder = os.path.join(state, "velmora")
+                os.mkdir(folder)
+                os.chmod(folder, mode)
+                os.chown(folder, owner, owner)
+                env = {**os.environ, "XDG_STATE_HOME": state}
+                for args in (["set", "--used", "DX50", avi], ["undo", "--last"]):
+                    rc, _, err = run(*args, env=env)
+                    self.assertEqual(rc, 1, args)
+                    self.assertIn("no journal is kept or taken there", err)
+                self.assertEqual(data(avi), data(made("avi")))
+                self.assertEqual(os.listdir(folder), [])
+
+
 def journal_entries_path(text):
     """The names in a journal's text, in its order."""
     return [os.fsdecode(bytes.fromhex(json.loads(line)["path_hex"])) for line in text.splitlines()[1:]]
@@ -884,8 +1075,8 @@ class WindowsTest(CliCase):
             shutil.copyfile(made("avi"), os.path.join(top, name, "clip.avi"))
         dotted, plain = os.path.join(top, "dir.", "clip.avi"), os.path.join(top, "dir", "clip.avi")
         rc, out, err = run("set", "--no-journal", "-r", "--used", "XVID", windows_path(os.path.join(top, "dir.")))
-        self.assertEqual((rc, out.splitlines()[0]), (0, f"{windows_path(dotted)}: used DIVX -> XVID"), err)
         self.assertEqual((data(dotted)[USED_AT:USED_AT + 4], data(plain)), (b"XVID", data(made("avi"))))
+        self.assertEqual((rc, out.splitlines()[0]), (0, f"{windows_path(dotted)}: used DIVX -> XVID"), err)
         rc, out, err = run("set", "--no-journal", "-r", "--used", "DX50", top)
         self.assertEqual((rc, out.splitlines()[:2]), (0, [f"{plain}: used DIVX -> DX50", f"{dotted}: used XVID -> DX50"]),
                          err)
@@ -896,11 +1087,12 @@ class WindowsTest(CliCase):
                 avi = self.copy("avi", f"{case}.avi")
                 name = windows_path(avi) if case == "absolute" else os.path.basename(avi)
                 journal = os.path.join(self.dir, f"{case}.jsonl")
-                rc, out, err = run("set", "--journal", journal, "--used", "XVID", name, cwd=self.dir)
-                self.assertEqual((rc, out.splitlines()[0]), (0, f"{name}: used DIVX -> XVID"), err)
+                rc, shown, err = run("set", "--journal", journal, "--used", "XVID", name, cwd=self.dir)
+                self.assertEqual(rc, 0)
                 rc, out, err = run("undo", journal, cwd="/")
                 self.assertEqual(rc, 0, out + err)
                 self.assertEqual(data(avi), data(made("avi")))
+                self.assertEqual(shown.splitlines()[0], f"{name}: used DIVX -> XVID")
 
     def test_a_reserved_device_name_is_refused_as_one(self):
         for name in ("CON.mp4", "NUL.mp4", "AUX.mp4", "COM1.mp4", "lpt9.avi", "PRN"):
@@ -930,6 +1122,8 @@ class LinkageTest(unittest.TestCase):
 
 def encoder(name):
     """True when this ffmpeg has the video encoder `name`."""
+    if not shutil.which("ffmpeg"):
+        return False
     p = subprocess.run(["ffmpeg", "-hide_banner", "-h", f"encoder={name}"], capture_output=True, text=True)
     return p.returncode == 0 and "is not recognized" not in p.stdout + p.stderr
 
@@ -985,20 +1179,48 @@ class StreamTest(CliCase):
         self.assertEqual((stream["packed"], stream["hardware_players_may_refuse"]), (True, True))
 
 
+    @needs(encoder("libx265") and encoder("libx264"), "ffmpeg with libx265 and libx264")
+    def test_b_frames_are_what_the_parameter_sets_tell(self):
+        avi = os.path.join(self.dir, "clip.avi")
+        # MPEG-1 has no flag that rules B-pictures out: the first frame cannot tell.
+        for codec, args, expected in [("libx264", [], True), ("libx264", ["-bf", "0"], False),
+                                      ("libx265", [], True), ("libx265", ["-bf", "0"], False),
+                                      ("mpeg1video", [], None)]:
+            with self.subTest(codec=codec, args=args):
+                subprocess.run(FFMPEG + ["-f", "lavfi", "-i", "testsrc=size=64x48:rate=25", "-t", "1", "-c:v", codec,
+                                         *args, avi], check=True, capture_output=True)
+                rc, out, err = run("show", "--json", avi)
+                self.assertEqual(rc, 0, err)
+                self.assertIs(json.loads(out)["stream"]["b_frames"], expected)
+
+    def test_a_header_past_the_first_64_kib(self):
+        """24 PCM streams before the video stream put its list past 100 KB."""
+        avi = os.path.join(self.dir, "many-streams.avi")
+        tones = [arg for i in range(24) for arg in ("-f", "lavfi", "-i", f"sine=duration=1:frequency={200 + 10 * i}")]
+        maps = [arg for i in range(24) for arg in ("-map", f"{i}:a")]
+        subprocess.run(FFMPEG + tones + ["-f", "lavfi", "-i", "testsrc=size=64x48:rate=10", "-t", "1", *maps, "-map",
+                                         "24:v", "-c:a", "pcm_s16le", "-c:v", "mpeg4", "-vtag", "DIVX", avi],
+                       check=True)
+        before = os.path.join(self.dir, "before.avi")
+        shutil.copyfile(avi, before)
+        rc, out, err = run("set", "--no-journal", "--used", "XVID", "--descr", "XVID", avi)
+        self.assertEqual((rc, err), (0, ""), out)
+        offsets = changed_offsets(before, avi)
+        self.assertEqual(len(offsets), 8, offsets)
+        self.assertGreater(offsets[0], 100000)
+        for at in (offsets[0], offsets[4]):
+            self.assertEqual((data(before)[at:at + 4], data(avi)[at:at + 4]), (b"DIVX", b"XVID"))
+        self.assertEqual(probe_tag(avi), "XVID")
+
+
 @needs(encoder("libx265") and encoder("libx264"), "ffmpeg with libx265 and libx264")
 class Mp4Test(CliCase):
-    def make(self, name, *args):
-        path = os.path.join(self.dir, name)
-        subprocess.run(FFMPEG + ["-f", "lavfi", "-i", "testsrc=size=64x48:rate=10", "-t", "1", *args, path],
-                       check=True)
-        return path
-
     def test_hev1_becomes_hvc1_in_place_and_back(self):
         mp4 = self.make("clip.mp4", "-c:v", "libx265", "-x265-params", "log-level=none")
         before, frames = data(mp4), framemd5(mp4)
         self.assertEqual(run("show", mp4)[1],
                          f"{mp4}: MP4, used hev1 (H.265 (HEVC), parameter sets in the stream), can become hvc1, "
-                         f"stream HEVC, Rext@L1\n")
+                         f"stream HEVC, Rext@L1, B-frames\n")
         rc, out, _ = run("set", "--used", "hvc1", mp4)
         self.assertEqual((rc, out.splitlines()[0]), (0, f"{mp4}: used hev1 -> hvc1"))
         after = data(mp4)
@@ -1042,6 +1264,193 @@ class Mp4Test(CliCase):
         self.assertEqual(probe_tag(mov), "avc1")
 
 
+    def test_every_video_track_changes_or_the_file_is_refused_whole(self):
+        def made(name, *codecs):
+            path = os.path.join(self.dir, name)
+            subprocess.run(FFMPEG + ["-f", "lavfi", "-i", "testsrc=size=64x48:rate=10", "-f", "lavfi", "-i",
+                                     "testsrc2=size=64x48:rate=10", "-t", "1", "-map", "0", "-map", "1",
+                                     "-x265-params", "log-level=none", *codecs, path], check=True)
+            return path
+
+        def tags(path):
+            return subprocess.run(["ffprobe", "-v", "error", "-select_streams", "v", "-show_entries",
+                                   "stream=codec_tag_string", "-of", "default=nw=1:nk=1", path],
+                                  capture_output=True, text=True, check=True).stdout.split()
+
+        both = made("both.mp4", "-c:v", "libx265")
+        rc, out, err = run("set", "--no-journal", "--thorough", "--used", "hvc1", both)
+        self.assertEqual(rc, 0, err)
+        self.assertEqual(tags(both), ["hvc1", "hvc1"])
+        mixed = made("mixed.mp4", "-c:v:0", "libx265", "-c:v:1", "libx264", "-tag:v:1", "avc3")
+        self.assertIn("(the video tracks: hev1 avc3), can become no other code", run("show", mixed)[1])
+        obj = json.loads(run("show", "--json", mixed)[1])
+        self.assertEqual([c["text"] for c in obj["tracks"]], ["hev1", "avc3"])
+        before = data(mixed)
+        rc, _, err = run("set", "--no-journal", "--used", "hvc1", mixed)
+        self.assertEqual(rc, 1)
+        self.assertIn('"avc3" can become "avc1"', err)
+        self.assertEqual(data(mixed), before)
+
+
+def dolby_vision(src, dst, code, record=None):
+    """`src`, an MP4 whose moov follows its mdat, with its first video entry
+    coded `code` and, given a (profile, level, compatibility) record, a dvvC
+    box of it appended to the entry: the boxes around grow by its size and no
+    chunk offset moves. Debian's ffmpeg writes no Dolby Vision record."""
+    data = bytearray(open(src, "rb").read())
+    path, start, end = [], 0, len(data)
+    for want, fields in ((b"moov", 0), (b"trak", 0), (b"mdia", 0), (b"minf", 0), (b"stbl", 0), (b"stsd", 8), (None, 0)):
+        at = start
+        while data[at + 4:at + 8] != want and want is not None:
+            at += int.from_bytes(data[at:at + 4], "big")
+        path.append(at)
+        start, end = at + 8 + fields, at + int.from_bytes(data[at:at + 4], "big")
+    entry = path[-1]
+    data[entry + 4:entry + 8] = code.encode()
+    if record:
+        profile, level, compatibility = record
+        payload = bytes([1, 0, (profile << 1 | level >> 5) & 0xFF, (level & 31) << 3 | 0b101, compatibility << 4])
+        box = (32).to_bytes(4, "big") + b"dvvC" + payload + bytes(19)
+        for at in path:
+            data[at:at + 4] = (int.from_bytes(data[at:at + 4], "big") + len(box)).to_bytes(4, "big")
+        data[end:end] = box
+    write(dst, data)
+    return dst
+
+
+@unittest.skipUnless(encoder("libx265") and encoder("libx264"), "needs ffmpeg with libx265 and libx264")
+class PlayersTest(CliCase):
+    """--for PLAYER: each file's outcome, the census of --summary, checked
+    against ffprobe's tags and cmp -l's count of the bytes that changed."""
+
+    def library(self):
+        x265 = ["-c:v", "libx265", "-x265-params", "log-level=none"]
+        files = {
+            "hev1": self.make("hev1.mp4", *x265),
+            "hvc1": self.make("hvc1.mp4", *x265, "-tag:v", "hvc1"),
+            "avc3": self.make("avc3.mov", "-c:v", "libx264", "-tag:v", "avc3"),
+            "avi": self.copy("avi"),
+            "mkv": self.make("h264.mkv", "-c:v", "libx264"),  # carries no FourCC, and Apple plays no Matroska
+        }
+        files["cut"] = os.path.join(self.dir, "cut.mp4")  # its moov cut off: refused
+        write(files["cut"], data(files["hev1"])[:1000])
+        return files, {k: data(v) for k, v in files.items()}
+
+    def test_apple_over_a_library_changes_what_it_must_and_counts_it(self):
+        files, before = self.library()
+        rc, out, err = run("show", "--for", "apple", "--summary", "--json", "-r", self.dir)
+        self.assertEqual(rc, 1, err)  # the refusal alone makes the status 1
+        objs = [json.loads(line) for line in out.splitlines()]
+        outcomes = {os.path.basename(o["path"]): (o["for"]["outcome"], o["for"]["code"]) for o in objs[:-1]}
+        self.assertEqual(outcomes, {"hev1.mp4": ("change", "hvc1"), "hvc1.mp4": ("right", "hvc1"),
+                                    "avc3.mov": ("change", "avc1"), "clip.avi": ("skip", "DIVX"),
+                                    "h264.mkv": ("skip", None), "cut.mp4": ("refuse", None)}, err)
+        skip = next(o for o in objs if o["path"] == files["avi"])
+        self.assertEqual(skip["for"]["reason"], "a remux to MP4")
+        self.assertIsNone(next(o for o in objs if o["path"] == files["hev1"])["dolby_vision"])
+        shown = objs[-1]["summary"]
+        self.assertEqual({k: shown[k] for k in ("files", "change", "right", "skip", "refuse")},
+                         {"files": 6, "change": 2, "right": 1, "skip": 2, "refuse": 1})
+        self.assertEqual({k: data(v) for k, v in files.items()}, before, "show writes nothing")
+
+        rc, out, err = run("set", "--for", "apple", "--summary", "-r", self.dir)
+        self.assertEqual(rc, 1, err)
+        lines = out.splitlines()
+        self.assertIn(f"{files['hev1']}: used hev1 -> hvc1 (for apple: change to hvc1)", lines, err)
+        self.assertIn(f"{files['hvc1']}: unchanged (already hvc1) (for apple: right)", lines, err)
+        self.assertIn(f"{files['avi']}: skipped (for apple: skip, needs a remux to MP4)", lines, err)
+        self.assertIn(f"{files['mkv']}: skipped (for apple: skip, needs a remux to MP4)", lines, err)
+        self.assertIn("(for apple: refuse)", err)
+        self.assertEqual((probe_tag(files["hev1"]), probe_tag(files["avc3"])), ("hvc1", "avc1"))
+        # The census against cmp -l: every byte written counted, the sizes of
+        # the files that changed as what a remux would have written.
+        written = sum(len(changed_offsets(self.copy_of(before[k]), files[k])) for k in files)
+        remux = sum(len(before[k]) for k in ("hev1", "avc3"))
+        self.assertEqual(lines[-1], f"summary: 6 files, 2 change, 1 right, 2 skip, 1 refuse; {written} bytes "
+                                    f"written, {remux} bytes a remux would write")
+        self.assertEqual(shown["bytes_to_write"], written)
+        self.assertEqual(shown["bytes_a_remux_would_write"], remux)
+        self.assertEqual({k: data(files[k]) for k in ("hvc1", "avi", "mkv", "cut")},
+                         {k: before[k] for k in ("hvc1", "avi", "mkv", "cut")})
+
+    def copy_of(self, content):
+        path = os.path.join(self.dir, "before-%d" % len(os.listdir(self.dir)))
+        write(path, content)
+        return path
+
+    def test_divx_names_part_2_in_avi_and_skips_the_rest(self):
+        avi = self.copy("avi")
+        mp4 = self.make("clip.mp4", "-c:v", "libx264")
+        rc, out, err = run("set", "--for", "divx", "--json", "--no-journal", avi, mp4)
+        self.assertEqual(rc, 0, err)  # a skip is not a failure
+        objs = [json.loads(line) for line in out.splitlines()]
+        self.assertEqual([o["for"] for o in objs], [
+            {"player": "divx", "outcome": "change", "code": "DX50", "descr": "divx", "reason": None},
+            {"player": "divx", "outcome": "skip", "code": "avc1", "descr": None,
+             "reason": "a re-encode to MPEG-4 Part 2 in AVI"}])
+        # DIVX -> divx, DIVX -> DX50: the first letter of the used code stays.
+        self.assertEqual(changed_offsets(made("avi"), avi),
+                         [*range(DESCR_AT, DESCR_AT + 4), *range(USED_AT + 1, USED_AT + 4)])
+        rc, out, err = run("set", "--for", "divx", avi)
+        self.assertEqual((rc, out), (0, f"{avi}: unchanged (already used DX50, descr divx) (for divx: right)\n"), err)
+
+    def test_dolby_vision_by_profile(self):
+        x265 = ["-c:v", "libx265", "-x265-params", "log-level=none", "-tag:v", "hvc1"]
+        src = self.make("src.mp4", *x265)
+        dv81 = dolby_vision(src, os.path.join(self.dir, "dv81.mp4"), "hvc1", (8, 6, 1))
+        # ffprobe reads the record as it was written, and show says it.
+        probed = subprocess.run(["ffprobe", "-v", "error", "-show_streams", dv81], capture_output=True, text=True,
+                                check=True).stdout
+        self.assertIn("dv_profile=8\ndv_level=6\n", probed)
+        rc, out, err = run("show", dv81)
+        self.assertIn(", can become hev1 dvh1 dvhe, Dolby Vision 8.1, level 6, stream HEVC", out, err)
+        obj = json.loads(run("show", "--json", dv81)[1])
+        self.assertEqual({k: obj["dolby_vision"][k] for k in ("profile", "level", "compatibility")},
+                         {"profile": 8, "level": 6, "compatibility": 1})
+        cases = [  # file, code, record, command, exit status, words, the code after
+            ("dv81", "hvc1", (8, 6, 1), ["--used", "dvh1"], 0, "HDR10 fallback", "dvh1"),
+            ("dv5", "hvc1", (5, 6, 0), ["--for", "apple"], 0, "(for apple: change to dvh1)", "dvh1"),
+            ("dv5", "dvhe", (5, 6, 0), ["--used", "hev1"], 1, "wrong colours; --force writes it", "dvhe"),
+            ("dv5", "dvhe", (5, 6, 0), ["--used", "hev1", "--force"], 0, "used dvhe -> hev1", "hev1"),
+            ("dv84", "dvh1", (8, 6, 4), ["--used", "dvhe"], 1, "Safari refuses", "dvh1"),
+            ("dv84", "dvh1", (8, 6, 4), ["--for", "apple"], 0, "(for apple: change to hvc1)", "hvc1"),
+            ("bare", "dvh1", None, ["--used", "dvhe"], 1, "Dolby Vision configuration is missing", "dvh1"),
+            ("bare", "dvh1", None, ["--for", "apple"], 1, "Dolby Vision configuration is missing", "dvh1"),
+            ("bare", "hvc1", None, ["--used", "dvh1"], 1, "Dolby Vision configuration is missing", "hvc1"),
+        ]
+        for name, code, record, args, status, words, after in cases:
+            with self.subTest(name=name, args=args):
+                path = dolby_vision(src, os.path.join(self.dir, name + ".mp4"), code, record)
+                rc, out, err = run("set", "--no-journal", *args, path)
+                self.assertEqual(rc, status, err)
+                self.assertIn(words, out + err)
+                self.assertEqual(probe_tag(path), after)
+
+    def test_usage_errors_name_the_players(self):
+        avi = self.copy("avi")
+        for args, words in [(["--for", "roku"], "the players are apple, divx"),
+                            (["--for", "apple", "--used", "hvc1"], "without --used and --descr")]:
+            rc, _, err = run("set", *args, avi)
+            self.assertEqual(rc, 2, err)
+            self.assertIn(words, err)
+        self.assertEqual(data(avi), data(made("avi")))
+        rc, out, err = run("--help")
+        self.assertIn("apple or divx", out, err)
+
+    def test_a_field_the_container_lacks_is_said_and_counted_apart(self):
+        x265 = ["-c:v", "libx265", "-x265-params", "log-level=none"]
+        mp4, other = self.make("clip.mp4", *x265), self.make("other.mp4", *x265, "-tag:v", "hvc1")
+        rc, out, err = run("set", "--json", "--no-journal", "--used", "hvc1", "--descr", "hvc1", mp4)
+        self.assertEqual(rc, 0, err)
+        obj = json.loads(out)
+        self.assertEqual(obj["after"]["used"]["text"], "hvc1")
+        self.assertIn("--descr was not applied", obj["not_applied"])
+        rc, out, err = run("set", "--no-journal", "--used", "hev1", "--descr", "hev1", "-r", self.dir)
+        self.assertEqual(rc, 0, err)
+        self.assertEqual(out.splitlines()[-1], "2 changed, 2 skipped for a field", err)
+        self.assertEqual((probe_tag(mp4), probe_tag(other)), ("hev1", "hev1"))
+
+
 def package(folder, *extra):
     """An HLS and DASH package as ffmpeg makes it, hev1 in 2-second segments,
     its codecs strings edited to the full form players read."""
@@ -1071,16 +1480,29 @@ class PackageTest(CliCase):
     """A playlist is a package: its init segments and codecs strings change whole, or nothing does."""
 
     def test_a_package_changes_whole_and_undoes_whole(self):
-        pkg = os.path.join(self.dir, "pkg")
+        for how in (["--used", "hvc1"], ["--for", "apple"]):
+            with self.subTest(how[0]):
+                self.changed_whole_and_undone(os.path.join(self.dir, how[0].strip("-"), "pkg"), how)
+
+    def changed_whole_and_undone(self, pkg, how):
         # The init segment named .mp4, so that -r meets it and must leave it to its playlists.
         before = package(pkg, "-init_seg_name", "init-$RepresentationID$.mp4")
         media = [n for n in before if n.endswith(".m4s")]
         self.assertTrue(media and "init-0.mp4" in before)
-        rc, out, _ = run("set", "--json", "--used", "hvc1", "-r", pkg)
+        if how[0] == "--used":
+            self.assertEqual(run("set", "--no-journal", "--if-used", "avc1", *how, "-r", pkg)[0], 0)
+            self.assertEqual(folder_bytes(pkg), before, "a condition that does not hold writes nothing")
+        rc, out, _ = run("set", "--json", "--summary", *how, "-r", pkg)
         self.assertEqual(rc, 0)
         objects = [json.loads(line) for line in out.splitlines()]
+        summary = objects.pop()["summary"]
+        self.assertEqual((summary["files"], summary["change"]), (1, 1))
+        self.assertEqual(summary["bytes_a_remux_would_write"], sum(len(b) for b in before.values()),
+                         "re-packaging writes every file of the package")
         self.assertEqual(len(objects), 1, "one package, its init segment not again alone")
         self.assertEqual(objects[0]["action"], "changed")
+        if how[0] == "--for":
+            self.assertEqual((objects[0]["for"]["outcome"], objects[0]["for"]["code"]), ("change", "hvc1"))
         self.assertEqual(sorted(os.path.basename(p) for p in objects[0]["playlists"]),
                          ["master.m3u8", "media_0.m3u8", "out.mpd"])
         after = folder_bytes(pkg)
@@ -1088,19 +1510,20 @@ class PackageTest(CliCase):
             self.assertEqual(after[name], before[name], "media segments are never written")
         for name in ("out.mpd", "master.m3u8"):
             at = before[name].index(b"hev1.1.6.L93.B0")
-            self.assertEqual(changed_offsets(os.path.join(pkg, name), self.saved(before, name)), [at + 1, at + 2])
+            self.assertEqual(changed_offsets(os.path.join(pkg, name), self.saved(before, name, os.path.dirname(pkg))), [at + 1, at + 2])
             self.assertEqual(after[name][at:at + 15], b"hvc1.1.6.L93.B0")
         self.assertEqual(after["media_0.m3u8"], before["media_0.m3u8"])
         for playlist in ("master.m3u8", "out.mpd", "init-0.mp4"):
             self.assertEqual(probe_package(os.path.join(pkg, playlist)), "hvc1", playlist)
         # Once changed, the package is already right.
-        self.assertIn("unchanged", run("set", "--no-journal", "--used", "hvc1", os.path.join(pkg, "out.mpd"))[1])
+        self.assertIn("unchanged", run("set", "--no-journal", *how, os.path.join(pkg, "out.mpd"))[1])
         if not UNDER_WINE:
             self.assertEqual(run("undo", "--last")[0], 0)
             self.assertEqual(folder_bytes(pkg), before)
 
-    def saved(self, files, name):
-        path = os.path.join(self.dir, "saved-" + name)
+    def saved(self, files, name, folder=None):
+        """A copy of a file as it was, outside the package, for cmp -l."""
+        path = os.path.join(folder or self.dir, "saved-" + name)
         write(path, files[name])
         return path
 

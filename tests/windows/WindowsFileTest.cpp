@@ -178,6 +178,33 @@ TEST_P(WindowsFileTest, ADryRunIsRefusedAsTheRunIs)
 INSTANTIATE_TEST_SUITE_P(Cases, WindowsFileTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A lock another program takes over the header after the file was opened,
+// just before the first byte is written, is met by the lock over each range
+// written: nothing is written.
+TEST(WindowsLock, ARangeLockedAfterTheOpenIsNotWritten)
+{
+    fixtures::TempDir dir;
+    const std::string path = dir.File("clip.avi");
+    const Bytes original = fixtures::MakeAvi("DIVX", "DX50");
+    fixtures::WriteFile(path, original);
+    HANDLE held = INVALID_HANDLE_VALUE;
+    CodeChange change;
+    change.Used = FourCC{'X', 'V', 'I', 'D'};
+    change.Approve = [&](const FileIdentity&, std::span<const RunChange>) -> Status {
+        held = ::CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             OPEN_EXISTING, 0, nullptr);
+        OVERLAPPED start{};
+        EXPECT_TRUE(::LockFileEx(held, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 4096, 0, &start));
+        return Done{};
+    };
+    const auto patched = Patch(path, change);
+    ::CloseHandle(held);
+    ASSERT_FALSE(patched.Ok());
+    EXPECT_EQ(patched.Error().Kind, FailureKind::Locked) << FailureMessage(patched.Error());
+    EXPECT_FALSE(patched.Error().Changed) << FailureMessage(patched.Error());
+    EXPECT_EQ(fixtures::ReadFile(path), original);
+}
+
 TEST(WindowsLongPath, AFileBeyond260CharactersIsChanged)
 {
     fixtures::TempDir dir;

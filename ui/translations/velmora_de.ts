@@ -4,130 +4,44 @@
 <context>
     <name>CommandLine</name>
     <message>
-        <source>Usage: velmora [FILE]</source>
-        <translation>Aufruf: velmora [DATEI]</translation>
-    </message>
-    <message>
-        <source>Opens the window that changes the video codes (FourCC) in the header of an AVI, OGM, Matroska or MP4 file,
-with FILE loaded when it is given.
-
-  --help     show this text
-  --version  show the version
-
-velmora-cli changes the codes of many files at once.</source>
-        <translation>Öffnet das Fenster, das die Video-Codes (FourCC) im Kopf einer AVI-, OGM-, Matroska- oder MP4-Datei ändert,
-mit DATEI geladen, wenn sie angegeben ist.
-
-  --help     zeigt diesen Text
-  --version  zeigt die Version
-
-velmora-cli ändert die Codes vieler Dateien auf einmal.</translation>
-    </message>
-    <message>
-        <source>velmora: the window works on one file; velmora-cli changes the codes of many.</source>
-        <translation>velmora: Das Fenster bearbeitet eine Datei; velmora-cli ändert die Codes vieler Dateien.</translation>
-    </message>
-    <message>
         <source>velmora: unknown option &quot;%1&quot;.</source>
         <translation>velmora: Unbekannte Option „%1“.</translation>
     </message>
-</context>
-<context>
-    <name>FileNames</name>
     <message>
-        <source>Could not open &quot;%1&quot;.
+        <source>or</source>
+        <translation>oder</translation>
+    </message>
+    <message>
+        <source>Usage: velmora [--for PLAYER] [FILE|FOLDER]...</source>
+        <translation>Aufruf: velmora [--for GERÄT] [DATEI|ORDNER]...</translation>
+    </message>
+    <message>
+        <source>Opens the window that changes the video codes (FourCC) in the header of an AVI, OGM, Matroska or MP4 file,
+with FILE loaded when it is given. Several files, or a folder, open the window for
+many files, which lists each with what it becomes for the player chosen.
 
-More than one file in its folder has a name that is shown like this one, so which of them was chosen cannot be told. Give the file on the command line (velmora FILE) or drop it on the window.
+  --for PLAYER  the many-files window&apos;s choice: %1
+  --help        show this text
+  --version     show the version
 
-No file was opened.</source>
-        <translation>„%1“ konnte nicht geöffnet werden.
+velmora-cli changes the codes of many files from a terminal.</source>
+        <translation>Öffnet das Fenster, das die Video-Codes (FourCC) im Kopf einer AVI-, OGM-, Matroska- oder MP4-Datei ändert,
+mit DATEI geladen, wenn sie angegeben ist. Mehrere Dateien oder ein Ordner öffnen das Fenster
+für viele Dateien, das jede mit dem zeigt, was sie für das gewählte Gerät wird.
 
-In ihrem Ordner wird mehr als eine Datei mit einem Namen wie diesem angezeigt, daher lässt sich nicht sagen, welche gewählt wurde. Geben Sie die Datei auf der Befehlszeile an (velmora DATEI) oder ziehen Sie sie auf das Fenster.
+  --for GERÄT   die Wahl im Fenster für viele Dateien: %1
+  --help        zeigt diesen Text
+  --version     zeigt die Version
 
-Es wurde keine Datei geöffnet.</translation>
+velmora-cli ändert die Codes vieler Dateien im Terminal.</translation>
     </message>
     <message>
-        <source>A file name cannot hold a zero character.</source>
-        <translation>Ein Dateiname kann kein Nullzeichen enthalten.</translation>
-    </message>
-</context>
-<context>
-    <name>TApplication</name>
-    <message>
-        <source>%1: no display to show the window on (%2).</source>
-        <translation>%1: Keine Anzeige, auf der das Fenster erscheinen kann (%2).</translation>
-    </message>
-</context>
-<context>
-    <name>TForm1</name>
-    <message>
-        <source>Media files (%1)</source>
-        <translation>Mediendateien (%1)</translation>
+        <source>velmora: --for takes %1, not &quot;%2&quot;.</source>
+        <translation>velmora: --for nimmt %1, nicht „%2“.</translation>
     </message>
     <message>
-        <source>All files</source>
-        <translation>Alle Dateien</translation>
-    </message>
-    <message>
-        <source>File</source>
-        <translation>Datei</translation>
-    </message>
-    <message>
-        <source>Choose a file</source>
-        <translation>Datei wählen</translation>
-    </message>
-    <message>
-        <source>FourCC used</source>
-        <translation>FourCC verwendet</translation>
-    </message>
-    <message>
-        <source>FourCC used:</source>
-        <translation>Verwendet:</translation>
-    </message>
-    <message>
-        <source>Apply</source>
-        <translation>Anwenden</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Schließen</translation>
-    </message>
-    <message>
-        <source>FourCC descr</source>
-        <translation>FourCC Beschreibung</translation>
-    </message>
-    <message>
-        <source>FourCC descr:</source>
-        <translation>Beschreib.:</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n items were dropped, but the window opens one file at a time; velmora-cli changes the codes of many files.
-
-No file was opened.</source>
-        <translation>
-            <numerusform>%n Objekt wurde abgelegt, aber das Fenster öffnet eine Datei auf einmal; velmora-cli ändert die Codes vieler Dateien.
-
-Es wurde keine Datei geöffnet.</numerusform>
-            <numerusform>%n Objekte wurden abgelegt, aber das Fenster öffnet eine Datei auf einmal; velmora-cli ändert die Codes vieler Dateien.
-
-Es wurde keine Datei geöffnet.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Only a file on this computer can be dropped here: what was dropped is text, or the address of something elsewhere.
-
-No file was opened.</source>
-        <translation>Hier kann nur eine Datei dieses Computers abgelegt werden: Abgelegt wurde Text oder die Adresse von etwas anderswo.
-
-Es wurde keine Datei geöffnet.</translation>
-    </message>
-    <message>
-        <source>The box &quot;%1&quot; is empty, and an empty box is not a code. A code of four zero bytes is written only by velmora-cli set --%2 &apos;&apos;.</source>
-        <translation>Das Feld „%1“ ist leer, und ein leeres Feld ist kein Code. Einen Code aus vier Null-Bytes schreibt nur velmora-cli set --%2 &apos;&apos;.</translation>
-    </message>
-    <message>
-        <source>Done!</source>
-        <translation>Fertig!</translation>
+        <source>velmora: --for needs a player: %1.</source>
+        <translation>velmora: --for braucht ein Gerät: %1.</translation>
     </message>
 </context>
 <context>
@@ -281,8 +195,32 @@ Es wurde keine Datei geöffnet.</translation>
         <translation>Die Datei ist zu kurz für ihren %1: Sie hat %2 Bytes, nötig sind %3.</translation>
     </message>
     <message>
-        <source>The end of its %1 lies beyond the first 65536 bytes of the file.</source>
-        <translation>Ihr %1 endet erst nach den ersten 65536 Bytes der Datei.</translation>
+        <source>Its %1 would need more than %2 bytes read beyond the first 65536 of the file, more than Velmora reads.</source>
+        <translation>Für ihren %1 wären mehr als %2 Bytes nach den ersten 65536 der Datei zu lesen, mehr als Velmora liest.</translation>
+    </message>
+    <message>
+        <source>More than %2 %3 of its %1 come before its video stream&apos;s; Velmora walks no more.</source>
+        <translation>In ihrem %1 stehen mehr als %2 %3 vor denen des Videostroms; weiter geht Velmora nicht.</translation>
+    </message>
+    <message>
+        <source>chunks</source>
+        <translation>Chunks</translation>
+    </message>
+    <message>
+        <source>elements</source>
+        <translation>Elemente</translation>
+    </message>
+    <message>
+        <source>Ogg pages</source>
+        <translation>Ogg-Seiten</translation>
+    </message>
+    <message>
+        <source>Its checksum at offset %1 lies apart from the header&apos;s first bytes, where repair does not mend.</source>
+        <translation>Ihre Prüfsumme an Offset %1 liegt getrennt von den ersten Bytes des Kopfes, und dort repariert die Reparatur nicht.</translation>
+    </message>
+    <message>
+        <source>A CRC-32 covers its Tracks element of %1 bytes, more than the %2 that Velmora reads at once to check it.</source>
+        <translation>Ein CRC-32 deckt ihr Tracks-Element von %1 Bytes ab, mehr als die %2, die Velmora zur Prüfung auf einmal liest.</translation>
     </message>
     <message>
         <source>AVI header</source>
@@ -385,6 +323,10 @@ Es wurde keine Datei geöffnet.</translation>
         <translation>Es ist keine gewöhnliche Datei</translation>
     </message>
     <message>
+        <source>the name is a reserved device name on Windows (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, with any extension); rename the file to work on it</source>
+        <translation>der Name ist unter Windows ein reservierter Gerätename (CON, PRN, AUX, NUL, COM1 bis COM9, LPT1 bis LPT9, mit beliebiger Endung); benennen Sie die Datei um, um mit ihr zu arbeiten</translation>
+    </message>
+    <message>
         <source>the name holds a zero byte, which no file name can</source>
         <translation>Der Name enthält ein Null-Byte, das kein Dateiname enthalten kann</translation>
     </message>
@@ -461,6 +403,10 @@ Es wurde keine Datei geöffnet.</translation>
         <translation>%1; deshalb wurde keine Datei des Pakets geändert</translation>
     </message>
     <message>
+        <source>%1; the files of the package written before it stay changed (%2), and velmora-cli undo puts them back</source>
+        <translation>%1; die zuvor geschriebenen Dateien des Pakets bleiben geändert (%2), und velmora-cli undo stellt sie wieder her</translation>
+    </message>
+    <message>
         <source>Its header changed since it was looked at, so it was not repaired.</source>
         <translation>Ihr Kopf hat sich seit dem Ansehen verändert, deshalb wurde sie nicht repariert.</translation>
     </message>
@@ -469,8 +415,132 @@ Es wurde keine Datei geöffnet.</translation>
         <translation>Das System konnte nicht bestätigen, dass der neue Kopf den Datenträger erreicht hat. %1</translation>
     </message>
     <message>
+        <source>The undo journal has no place: no folder for it is set.</source>
+        <translation>Das Rückgängig-Journal hat keinen Ort: Es ist kein Ordner dafür gesetzt.</translation>
+    </message>
+    <message>
+        <source>The undo journal &quot;%1&quot; could not be made: %2.</source>
+        <translation>Das Rückgängig-Journal „%1“ konnte nicht angelegt werden: %2.</translation>
+    </message>
+    <message>
+        <source>The journal &quot;%1&quot; could not be opened: %2.</source>
+        <translation>Das Journal „%1“ konnte nicht geöffnet werden: %2.</translation>
+    </message>
+    <message>
+        <source>The journal &quot;%1&quot; could not be read: %2.</source>
+        <translation>Das Journal „%1“ konnte nicht gelesen werden: %2.</translation>
+    </message>
+    <message>
+        <source>The undo journal &quot;%1&quot; could not be written: %2.</source>
+        <translation>Das Rückgängig-Journal „%1“ konnte nicht geschrieben werden: %2.</translation>
+    </message>
+    <message>
+        <source>The undo journal &quot;%1&quot; could not be synced: %2.</source>
+        <translation>Das Rückgängig-Journal „%1“ konnte nicht auf den Datenträger gebracht werden: %2.</translation>
+    </message>
+    <message>
+        <source>The journal &quot;%1&quot; is a link; a journal is never taken through a link.</source>
+        <translation>Das Journal „%1“ ist eine Verknüpfung; ein Journal wird nie über eine Verknüpfung genommen.</translation>
+    </message>
+    <message>
+        <source>The journal &quot;%1&quot; is not a regular file.</source>
+        <translation>Das Journal „%1“ ist keine gewöhnliche Datei.</translation>
+    </message>
+    <message>
+        <source>The journal &quot;%1&quot; belongs to another user.</source>
+        <translation>Das Journal „%1“ gehört einem anderen Benutzer.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not an undo journal: its first line is not a journal&apos;s.</source>
+        <translation>„%1“ ist kein Rückgängig-Journal: Seine erste Zeile ist nicht die eines Journals.</translation>
+    </message>
+    <message>
+        <source>The journal folder &quot;%1&quot;: %2.</source>
+        <translation>Der Journal-Ordner „%1“: %2.</translation>
+    </message>
+    <message>
+        <source>The journal folder &quot;%1&quot; belongs to another user, so no journal is kept or taken there.</source>
+        <translation>Der Journal-Ordner „%1“ gehört einem anderen Benutzer, deshalb wird dort kein Journal geführt oder genommen.</translation>
+    </message>
+    <message>
+        <source>Other users may write in the journal folder &quot;%1&quot;, so no journal is kept or taken there (chmod go-w makes it the user&apos;s alone).</source>
+        <translation>Andere Benutzer dürfen in den Journal-Ordner „%1“ schreiben, deshalb wird dort kein Journal geführt oder genommen (chmod go-w macht ihn allein zu Ihrem).</translation>
+    </message>
+    <message>
+        <source>There is no journal in &quot;%1&quot;.</source>
+        <translation>In „%1“ gibt es kein Journal.</translation>
+    </message>
+    <message>
+        <source>Every journal in &quot;%1&quot; is undone already or names no change: there is nothing to undo.</source>
+        <translation>Jedes Journal in „%1“ ist schon rückgängig gemacht oder nennt keine Änderung: Es gibt nichts rückgängig zu machen.</translation>
+    </message>
+    <message>
+        <source>It is shorter than the bytes the journal names.</source>
+        <translation>Sie ist kürzer als die Bytes, die das Journal nennt.</translation>
+    </message>
+    <message>
+        <source>The system could not confirm that the old bytes reached the disk. %1</source>
+        <translation>Das System konnte nicht bestätigen, dass die alten Bytes den Datenträger erreicht haben. %1</translation>
+    </message>
+    <message>
+        <source>The bytes read back are not the old bytes that were written.</source>
+        <translation>Die zurückgelesenen Bytes sind nicht die alten Bytes, die geschrieben wurden.</translation>
+    </message>
+    <message>
+        <source>It holds neither the bytes that were written nor the ones before: another program has changed it since.</source>
+        <translation>Sie enthält weder die geschriebenen Bytes noch die davor: Ein anderes Programm hat sie seitdem verändert.</translation>
+    </message>
+    <message>
+        <source>%1 is damaged, and no journal record of a change of this file explains it, so it is not repaired.</source>
+        <translation>%1 ist beschädigt, und kein Journal-Eintrag einer Änderung dieser Datei erklärt es, deshalb wird sie nicht repariert.</translation>
+    </message>
+    <message>
+        <source>%1 is damaged, and no journal record of a change of this file explains it, so it is not repaired. The code %2 would make its checksum fit; `repair --code %3` writes it, if it is the code the file held.</source>
+        <translation>%1 ist beschädigt, und kein Journal-Eintrag einer Änderung dieser Datei erklärt es, deshalb wird sie nicht repariert. Der Code %2 würde ihre Prüfsumme passend machen; `repair --code %3` schreibt ihn, wenn es der Code ist, den die Datei hatte.</translation>
+    </message>
+    <message>
         <source>The header read back is not the header that was written.</source>
         <translation>Der zurückgelesene Kopf ist nicht der Kopf, der geschrieben wurde.</translation>
+    </message>
+    <message>
+        <source>Apple devices</source>
+        <translation>Apple-Geräte</translation>
+    </message>
+    <message>
+        <source>DivX players</source>
+        <translation>DivX-Player</translation>
+    </message>
+    <message>
+        <source>a remux to %1</source>
+        <translation>ein Remux nach %1</translation>
+    </message>
+    <message>
+        <source>a re-encode to %1</source>
+        <translation>eine Neukodierung nach %1</translation>
+    </message>
+    <message>
+        <source>a stream in HEVC, H.264 or Dolby Vision; its code %1 is not one changed here</source>
+        <translation>ein Datenstrom in HEVC, H.264 oder Dolby Vision; sein Code %1 wird hier nicht geändert</translation>
+    </message>
+    <message>
+        <source>Its Dolby Vision configuration is missing: an entry coded as %1 needs its dvcC, dvvC or dvwC box.</source>
+        <translation>Ihre Dolby-Vision-Konfiguration fehlt: Ein als %1 kodierter Eintrag braucht seine dvcC-, dvvC- oder dvwC-Box.</translation>
+    </message>
+    <message>
+        <source>It is %1, which has no base layer an HEVC or H.264 decoder shows right: coded as %2 it would play in wrong colours.</source>
+        <translation>Es ist %1, das keine Basisschicht hat, die ein HEVC- oder H.264-Decoder richtig zeigt: Als %2 kodiert würde es in falschen Farben abgespielt.</translation>
+    </message>
+    <message>
+        <source>It is %1, which Safari refuses when it is coded as %2.</source>
+        <translation>Es ist %1, das Safari ablehnt, wenn es als %2 kodiert ist.</translation>
+    </message>
+    <message>
+        <source>It is %1: coded as %2 it may lose its HDR10 fallback on televisions without Dolby Vision.</source>
+        <translation>Es ist %1: Als %2 kodiert kann es auf Fernsehern ohne Dolby Vision seinen HDR10-Rückfall verlieren.</translation>
+    </message>
+    <message>
+        <source>--%1 was not applied: %2</source>
+        <translation>--%1 wurde nicht angewandt: %2</translation>
     </message>
     <message>
         <source>No such file or directory</source>
@@ -601,7 +671,7 @@ Es wurde keine Datei geöffnet.</translation>
         <translation>der Box-Kopf bei Offset %1 wird vom Ende seiner Elternbox oder der Datei abgeschnitten</translation>
     </message>
     <message>
-        <source>the box header at offset %1 lies past its parent's end</source>
+        <source>the box header at offset %1 lies past its parent&apos;s end</source>
         <translation>der Box-Kopf bei Offset %1 liegt hinter dem Ende seiner Elternbox</translation>
     </message>
     <message>
@@ -725,11 +795,11 @@ Es wurde keine Datei geöffnet.</translation>
         <translation>Sie hat mehr als %1 Boxen der obersten Ebene, mehr als zur Prüfung ihres Aufbaus durchlaufen werden.</translation>
     </message>
     <message>
-        <source>Its video track's sample description box (stsd) holds %1 bytes, more than the %2 that are read of it.</source>
+        <source>Its video track&apos;s sample description box (stsd) holds %1 bytes, more than the %2 that are read of it.</source>
         <translation>Die Sample-Beschreibungsbox (stsd) ihrer Videospur enthält %1 Bytes, mehr als die %2, die von ihr gelesen werden.</translation>
     </message>
     <message>
-        <source>A movie fragment places its video data after another track's, which is not followed here.</source>
+        <source>A movie fragment places its video data after another track&apos;s, which is not followed here.</source>
         <translation>Ein Movie-Fragment legt seine Videodaten hinter die einer anderen Spur, was hier nicht verfolgt wird.</translation>
     </message>
     <message>
@@ -797,8 +867,295 @@ Es wurde keine Datei geöffnet.</translation>
         <translation>sie hat keine %1-Box</translation>
     </message>
     <message>
-        <source>it has no well-formed Dolby Vision configuration box (dvcC or dvvC)</source>
-        <translation>sie hat keine wohlgeformte Dolby-Vision-Konfigurationsbox (dvcC oder dvvC)</translation>
+        <source>the file has no field for the codes typed</source>
+        <translation>die Datei hat kein Feld für die eingegebenen Codes</translation>
+    </message>
+</context>
+<context>
+    <name>FileNames</name>
+    <message>
+        <source>Could not open &quot;%1&quot;.
+
+More than one file in its folder has a name that is shown like this one, so which of them was chosen cannot be told. Give the file on the command line (velmora FILE) or drop it on the window.
+
+No file was opened.</source>
+        <translation>„%1“ konnte nicht geöffnet werden.
+
+In ihrem Ordner wird mehr als eine Datei mit einem Namen wie diesem angezeigt, daher lässt sich nicht sagen, welche gewählt wurde. Geben Sie die Datei auf der Befehlszeile an (velmora DATEI) oder ziehen Sie sie auf das Fenster.
+
+Es wurde keine Datei geöffnet.</translation>
+    </message>
+    <message>
+        <source>A file name cannot hold a zero character.</source>
+        <translation>Ein Dateiname kann kein Nullzeichen enthalten.</translation>
+    </message>
+</context>
+<context>
+    <name>ManyFilesModel</name>
+    <message>
+        <source>File</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>Container</source>
+        <translation>Container</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Stream</source>
+        <translation>Stream</translation>
+    </message>
+    <message>
+        <source>Becomes (or why not)</source>
+        <translation>Wird zu (oder warum nicht)</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>Ergebnis</translation>
+    </message>
+    <message>
+        <source>no: %1</source>
+        <translation>nein: %1</translation>
+    </message>
+    <message>
+        <source>reading…</source>
+        <translation>wird gelesen…</translation>
+    </message>
+    <message>
+        <source>right already</source>
+        <translation>schon richtig</translation>
+    </message>
+    <message>
+        <source>no: needs %1</source>
+        <translation>nein: braucht %1</translation>
+    </message>
+</context>
+<context>
+    <name>ManyFilesWindow</name>
+    <message>
+        <source>failed: %1 %2</source>
+        <translation>fehlgeschlagen: %1 %2</translation>
+    </message>
+    <message>
+        <source>Looking for files…</source>
+        <translation>Dateien werden gesucht…</translation>
+    </message>
+    <message>
+        <source>&amp;For:</source>
+        <translation>&amp;Für:</translation>
+    </message>
+    <message>
+        <source>Code:</source>
+        <translation>Code:</translation>
+    </message>
+    <message>
+        <source>u&amp;sed</source>
+        <translation>&amp;verwendet</translation>
+    </message>
+    <message>
+        <source>&amp;descr</source>
+        <translation>&amp;Beschreib.</translation>
+    </message>
+    <message>
+        <source>FourCC used</source>
+        <translation>FourCC verwendet</translation>
+    </message>
+    <message>
+        <source>FourCC descr</source>
+        <translation>FourCC Beschreibung</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Dateien</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Fortschritt</translation>
+    </message>
+    <message>
+        <source>&amp;Apply</source>
+        <translation>&amp;Anwenden</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Anwenden</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Rückgängig</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Rückgängig</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Schließen</translation>
+    </message>
+    <message>
+        <source>Velmora – 1 file</source>
+        <translation>Velmora – 1 Datei</translation>
+    </message>
+    <message>
+        <source>Velmora – %1 files</source>
+        <translation>Velmora – %1 Dateien</translation>
+    </message>
+    <message>
+        <source>No video files were found.</source>
+        <translation>Es wurden keine Videodateien gefunden.</translation>
+    </message>
+    <message>
+        <source>Reading the files…</source>
+        <translation>Die Dateien werden gelesen…</translation>
+    </message>
+    <message>
+        <source>1 file read.</source>
+        <translation>1 Datei gelesen.</translation>
+    </message>
+    <message>
+        <source>%1 files read.</source>
+        <translation>%1 Dateien gelesen.</translation>
+    </message>
+    <message>
+        <source>No file is planned for a change: nothing was written.</source>
+        <translation>Für keine Datei ist eine Änderung vorgesehen: Es wurde nichts geschrieben.</translation>
+    </message>
+    <message>
+        <source>Applying…</source>
+        <translation>Wird angewendet…</translation>
+    </message>
+    <message>
+        <source>changed %1 → %2</source>
+        <translation>geändert %1 → %2</translation>
+    </message>
+    <message>
+        <source>descr %1 → %2</source>
+        <translation>Beschreib. %1 → %2</translation>
+    </message>
+    <message>
+        <source>unchanged</source>
+        <translation>unverändert</translation>
+    </message>
+    <message>
+        <source>Putting the files back…</source>
+        <translation>Die Dateien werden zurückgesetzt…</translation>
+    </message>
+    <message>
+        <source>put back</source>
+        <translation>zurückgesetzt</translation>
+    </message>
+    <message>
+        <source>unchanged (it holds the old bytes)</source>
+        <translation>unverändert (sie enthält die alten Bytes)</translation>
+    </message>
+    <message>
+        <source>%1: %2 of %3 changed.</source>
+        <translation>%1: %2 von %3 geändert.</translation>
+    </message>
+    <message>
+        <source>As they should be already: %1.</source>
+        <translation>Schon wie gewünscht: %1.</translation>
+    </message>
+    <message>
+        <source>Failed: %1 (see the Result column).</source>
+        <translation>Fehlgeschlagen: %1 (siehe die Spalte Ergebnis).</translation>
+    </message>
+    <message>
+        <source>Not begun, and unchanged: %1.</source>
+        <translation>Nicht begonnen und unverändert: %1.</translation>
+    </message>
+    <message>
+        <source>Finishing the files in hand; the rest stay as they are…</source>
+        <translation>Die begonnenen Dateien werden fertiggestellt; die übrigen bleiben, wie sie sind…</translation>
+    </message>
+</context>
+<context>
+    <name>TApplication</name>
+    <message>
+        <source>%1: no display to show the window on (%2).</source>
+        <translation>%1: Keine Anzeige, auf der das Fenster erscheinen kann (%2).</translation>
+    </message>
+</context>
+<context>
+    <name>TForm1</name>
+    <message>
+        <source>Media files (%1)</source>
+        <translation>Mediendateien (%1)</translation>
+    </message>
+    <message>
+        <source>All files</source>
+        <translation>Alle Dateien</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>Choose a file</source>
+        <translation>Datei wählen</translation>
+    </message>
+    <message>
+        <source>FourCC used</source>
+        <translation>FourCC verwendet</translation>
+    </message>
+    <message>
+        <source>FourCC used:</source>
+        <translation>Verwendet:</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Anwenden</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>FourCC descr</source>
+        <translation>FourCC Beschreibung</translation>
+    </message>
+    <message>
+        <source>FourCC descr:</source>
+        <translation>Beschreib.:</translation>
+    </message>
+    <message>
+        <source>Only a file on this computer can be dropped here: what was dropped is text, or the address of something elsewhere.
+
+No file was opened.</source>
+        <translation>Hier kann nur eine Datei dieses Computers abgelegt werden: Abgelegt wurde Text oder die Adresse von etwas anderswo.
+
+Es wurde keine Datei geöffnet.</translation>
+    </message>
+    <message>
+        <source>The box &quot;%1&quot; is empty, and an empty box is not a code. A code of four zero bytes is written only by velmora-cli set --%2 &apos;&apos;.</source>
+        <translation>Das Feld „%1“ ist leer, und ein leeres Feld ist kein Code. Einen Code aus vier Null-Bytes schreibt nur velmora-cli set --%2 &apos;&apos;.</translation>
+    </message>
+    <message>
+        <source>Done!</source>
+        <translation>Fertig!</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Stream: %1</source>
+        <translation>Stream: %1</translation>
+    </message>
+    <message>
+        <source>a code Velmora does not know</source>
+        <translation>ein Code, den Velmora nicht kennt</translation>
+    </message>
+    <message>
+        <source>Write it all the same?</source>
+        <translation>Trotzdem schreiben?</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot become &quot;%2&quot;: its code can become only %3.</source>
+        <translation>„%1“ kann nicht zu „%2“ werden: Ihr Code kann nur zu %3 werden.</translation>
     </message>
 </context>
 </TS>

@@ -4,130 +4,44 @@
 <context>
     <name>CommandLine</name>
     <message>
-        <source>Usage: velmora [FILE]</source>
-        <translation>Usage : velmora [FICHIER]</translation>
-    </message>
-    <message>
-        <source>Opens the window that changes the video codes (FourCC) in the header of an AVI, OGM, Matroska or MP4 file,
-with FILE loaded when it is given.
-
-  --help     show this text
-  --version  show the version
-
-velmora-cli changes the codes of many files at once.</source>
-        <translation>Ouvre la fenêtre qui change les codes vidéo (FourCC) dans l’en-tête d’un fichier AVI, OGM, Matroska ou MP4,
-avec FICHIER chargé s’il est donné.
-
-  --help     affiche ce texte
-  --version  affiche la version
-
-velmora-cli change les codes de nombreux fichiers à la fois.</translation>
-    </message>
-    <message>
-        <source>velmora: the window works on one file; velmora-cli changes the codes of many.</source>
-        <translation>velmora : la fenêtre travaille sur un seul fichier ; velmora-cli change les codes de plusieurs.</translation>
-    </message>
-    <message>
         <source>velmora: unknown option &quot;%1&quot;.</source>
         <translation>velmora : option inconnue « %1 ».</translation>
     </message>
-</context>
-<context>
-    <name>FileNames</name>
     <message>
-        <source>Could not open &quot;%1&quot;.
+        <source>or</source>
+        <translation>ou</translation>
+    </message>
+    <message>
+        <source>Usage: velmora [--for PLAYER] [FILE|FOLDER]...</source>
+        <translation>Usage : velmora [--for LECTEUR] [FICHIER|DOSSIER]...</translation>
+    </message>
+    <message>
+        <source>Opens the window that changes the video codes (FourCC) in the header of an AVI, OGM, Matroska or MP4 file,
+with FILE loaded when it is given. Several files, or a folder, open the window for
+many files, which lists each with what it becomes for the player chosen.
 
-More than one file in its folder has a name that is shown like this one, so which of them was chosen cannot be told. Give the file on the command line (velmora FILE) or drop it on the window.
+  --for PLAYER  the many-files window&apos;s choice: %1
+  --help        show this text
+  --version     show the version
 
-No file was opened.</source>
-        <translation>Impossible d’ouvrir « %1 ».
+velmora-cli changes the codes of many files from a terminal.</source>
+        <translation>Ouvre la fenêtre qui change les codes vidéo (FourCC) dans l&apos;en-tête d&apos;un fichier AVI, OGM, Matroska ou MP4,
+avec FICHIER chargé s&apos;il est donné. Plusieurs fichiers, ou un dossier, ouvrent la fenêtre
+pour plusieurs fichiers, qui montre pour chacun ce qu&apos;il devient pour le lecteur choisi.
 
-Plusieurs fichiers de son dossier ont un nom affiché comme celui-ci ; on ne peut donc pas savoir lequel a été choisi. Donnez le fichier sur la ligne de commande (velmora FICHIER) ou déposez-le sur la fenêtre.
+  --for LECTEUR  le choix de la fenêtre pour plusieurs fichiers : %1
+  --help         affiche ce texte
+  --version      affiche la version
 
-Aucun fichier n’a été ouvert.</translation>
+velmora-cli change les codes de nombreux fichiers depuis un terminal.</translation>
     </message>
     <message>
-        <source>A file name cannot hold a zero character.</source>
-        <translation>Un nom de fichier ne peut pas contenir de caractère nul.</translation>
-    </message>
-</context>
-<context>
-    <name>TApplication</name>
-    <message>
-        <source>%1: no display to show the window on (%2).</source>
-        <translation>%1 : aucun écran où afficher la fenêtre (%2).</translation>
-    </message>
-</context>
-<context>
-    <name>TForm1</name>
-    <message>
-        <source>Media files (%1)</source>
-        <translation>Fichiers multimédias (%1)</translation>
+        <source>velmora: --for takes %1, not &quot;%2&quot;.</source>
+        <translation>velmora : --for prend %1, pas « %2 ».</translation>
     </message>
     <message>
-        <source>All files</source>
-        <translation>Tous les fichiers</translation>
-    </message>
-    <message>
-        <source>File</source>
-        <translation>Fichier</translation>
-    </message>
-    <message>
-        <source>Choose a file</source>
-        <translation>Choisir un fichier</translation>
-    </message>
-    <message>
-        <source>FourCC used</source>
-        <translation>FourCC utilisé</translation>
-    </message>
-    <message>
-        <source>FourCC used:</source>
-        <translation>Utilisé :</translation>
-    </message>
-    <message>
-        <source>Apply</source>
-        <translation>Appliquer</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Fermer</translation>
-    </message>
-    <message>
-        <source>FourCC descr</source>
-        <translation>FourCC description</translation>
-    </message>
-    <message>
-        <source>FourCC descr:</source>
-        <translation>Description :</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n items were dropped, but the window opens one file at a time; velmora-cli changes the codes of many files.
-
-No file was opened.</source>
-        <translation>
-            <numerusform>%n élément a été déposé, mais la fenêtre n’ouvre qu’un fichier à la fois ; velmora-cli change les codes de plusieurs fichiers.
-
-Aucun fichier n’a été ouvert.</numerusform>
-            <numerusform>%n éléments ont été déposés, mais la fenêtre n’ouvre qu’un fichier à la fois ; velmora-cli change les codes de plusieurs fichiers.
-
-Aucun fichier n’a été ouvert.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Only a file on this computer can be dropped here: what was dropped is text, or the address of something elsewhere.
-
-No file was opened.</source>
-        <translation>Seul un fichier de cet ordinateur peut être déposé ici : ce qui a été déposé est du texte, ou l’adresse de quelque chose d’ailleurs.
-
-Aucun fichier n’a été ouvert.</translation>
-    </message>
-    <message>
-        <source>The box &quot;%1&quot; is empty, and an empty box is not a code. A code of four zero bytes is written only by velmora-cli set --%2 &apos;&apos;.</source>
-        <translation>La case « %1 » est vide, et une case vide n’est pas un code. Seul velmora-cli set --%2 &apos;&apos; écrit un code de quatre octets nuls.</translation>
-    </message>
-    <message>
-        <source>Done!</source>
-        <translation>Terminé !</translation>
+        <source>velmora: --for needs a player: %1.</source>
+        <translation>velmora : --for demande un lecteur : %1.</translation>
     </message>
 </context>
 <context>
@@ -281,8 +195,32 @@ Aucun fichier n’a été ouvert.</translation>
         <translation>Le fichier est trop court pour son %1 : il a %2 octets là où il en faut %3.</translation>
     </message>
     <message>
-        <source>The end of its %1 lies beyond the first 65536 bytes of the file.</source>
-        <translation>La fin de son %1 se trouve au-delà des 65536 premiers octets du fichier.</translation>
+        <source>Its %1 would need more than %2 bytes read beyond the first 65536 of the file, more than Velmora reads.</source>
+        <translation>Son %1 demanderait de lire plus de %2 octets au-delà des 65536 premiers du fichier, plus que ce que Velmora lit.</translation>
+    </message>
+    <message>
+        <source>More than %2 %3 of its %1 come before its video stream&apos;s; Velmora walks no more.</source>
+        <translation>Plus de %2 %3 de son %1 précèdent celui du flux vidéo ; Velmora n’en parcourt pas davantage.</translation>
+    </message>
+    <message>
+        <source>chunks</source>
+        <translation>blocs</translation>
+    </message>
+    <message>
+        <source>elements</source>
+        <translation>éléments</translation>
+    </message>
+    <message>
+        <source>Ogg pages</source>
+        <translation>pages Ogg</translation>
+    </message>
+    <message>
+        <source>Its checksum at offset %1 lies apart from the header&apos;s first bytes, where repair does not mend.</source>
+        <translation>Sa somme de contrôle à la position %1 se trouve hors des premiers octets de l’en-tête, où la réparation ne répare pas.</translation>
+    </message>
+    <message>
+        <source>A CRC-32 covers its Tracks element of %1 bytes, more than the %2 that Velmora reads at once to check it.</source>
+        <translation>Un CRC-32 couvre son élément Tracks de %1 octets, plus que les %2 que Velmora lit d’un coup pour le vérifier.</translation>
     </message>
     <message>
         <source>AVI header</source>
@@ -385,6 +323,10 @@ Aucun fichier n’a été ouvert.</translation>
         <translation>ce n’est pas un fichier ordinaire</translation>
     </message>
     <message>
+        <source>the name is a reserved device name on Windows (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, with any extension); rename the file to work on it</source>
+        <translation>le nom est un nom de périphérique réservé sous Windows (CON, PRN, AUX, NUL, COM1 à COM9, LPT1 à LPT9, avec n&apos;importe quelle extension) ; renommez le fichier pour travailler dessus</translation>
+    </message>
+    <message>
         <source>the name holds a zero byte, which no file name can</source>
         <translation>le nom contient un octet nul, ce qu’aucun nom de fichier ne peut contenir</translation>
     </message>
@@ -461,6 +403,10 @@ Aucun fichier n’a été ouvert.</translation>
         <translation>%1 ; aucun fichier du paquet n&apos;a donc été modifié</translation>
     </message>
     <message>
+        <source>%1; the files of the package written before it stay changed (%2), and velmora-cli undo puts them back</source>
+        <translation>%1 ; les fichiers du paquet écrits avant lui restent modifiés (%2), et velmora-cli undo les rétablit</translation>
+    </message>
+    <message>
         <source>Its header changed since it was looked at, so it was not repaired.</source>
         <translation>Son en-tête a changé depuis son examen, il n’a donc pas été réparé.</translation>
     </message>
@@ -469,8 +415,132 @@ Aucun fichier n’a été ouvert.</translation>
         <translation>Le système n’a pas pu confirmer que le nouvel en-tête a atteint le disque. %1</translation>
     </message>
     <message>
+        <source>The undo journal has no place: no folder for it is set.</source>
+        <translation>Le journal d’annulation n’a pas de place : aucun dossier n’est défini pour lui.</translation>
+    </message>
+    <message>
+        <source>The undo journal &quot;%1&quot; could not be made: %2.</source>
+        <translation>Le journal d’annulation « %1 » n’a pas pu être créé : %2.</translation>
+    </message>
+    <message>
+        <source>The journal &quot;%1&quot; could not be opened: %2.</source>
+        <translation>Le journal « %1 » n’a pas pu être ouvert : %2.</translation>
+    </message>
+    <message>
+        <source>The journal &quot;%1&quot; could not be read: %2.</source>
+        <translation>Le journal « %1 » n’a pas pu être lu : %2.</translation>
+    </message>
+    <message>
+        <source>The undo journal &quot;%1&quot; could not be written: %2.</source>
+        <translation>Le journal d’annulation « %1 » n’a pas pu être écrit : %2.</translation>
+    </message>
+    <message>
+        <source>The undo journal &quot;%1&quot; could not be synced: %2.</source>
+        <translation>Le journal d’annulation « %1 » n’a pas pu être synchronisé : %2.</translation>
+    </message>
+    <message>
+        <source>The journal &quot;%1&quot; is a link; a journal is never taken through a link.</source>
+        <translation>Le journal « %1 » est un lien ; un journal n’est jamais pris à travers un lien.</translation>
+    </message>
+    <message>
+        <source>The journal &quot;%1&quot; is not a regular file.</source>
+        <translation>Le journal « %1 » n’est pas un fichier ordinaire.</translation>
+    </message>
+    <message>
+        <source>The journal &quot;%1&quot; belongs to another user.</source>
+        <translation>Le journal « %1 » appartient à un autre utilisateur.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not an undo journal: its first line is not a journal&apos;s.</source>
+        <translation>« %1 » n’est pas un journal d’annulation : sa première ligne n’est pas celle d’un journal.</translation>
+    </message>
+    <message>
+        <source>The journal folder &quot;%1&quot;: %2.</source>
+        <translation>Le dossier des journaux « %1 » : %2.</translation>
+    </message>
+    <message>
+        <source>The journal folder &quot;%1&quot; belongs to another user, so no journal is kept or taken there.</source>
+        <translation>Le dossier des journaux « %1 » appartient à un autre utilisateur : aucun journal n’y est tenu ni pris.</translation>
+    </message>
+    <message>
+        <source>Other users may write in the journal folder &quot;%1&quot;, so no journal is kept or taken there (chmod go-w makes it the user&apos;s alone).</source>
+        <translation>D’autres utilisateurs peuvent écrire dans le dossier des journaux « %1 » : aucun journal n’y est tenu ni pris (chmod go-w le réserve à l’utilisateur).</translation>
+    </message>
+    <message>
+        <source>There is no journal in &quot;%1&quot;.</source>
+        <translation>Il n’y a aucun journal dans « %1 ».</translation>
+    </message>
+    <message>
+        <source>Every journal in &quot;%1&quot; is undone already or names no change: there is nothing to undo.</source>
+        <translation>Chaque journal de « %1 » est déjà annulé ou ne nomme aucun changement : il n’y a rien à annuler.</translation>
+    </message>
+    <message>
+        <source>It is shorter than the bytes the journal names.</source>
+        <translation>Il est plus court que les octets que nomme le journal.</translation>
+    </message>
+    <message>
+        <source>The system could not confirm that the old bytes reached the disk. %1</source>
+        <translation>Le système n’a pas pu confirmer que les anciens octets ont atteint le disque. %1</translation>
+    </message>
+    <message>
+        <source>The bytes read back are not the old bytes that were written.</source>
+        <translation>Les octets relus ne sont pas les anciens octets qui ont été écrits.</translation>
+    </message>
+    <message>
+        <source>It holds neither the bytes that were written nor the ones before: another program has changed it since.</source>
+        <translation>Il ne contient ni les octets écrits ni ceux d’avant : un autre programme l’a modifié depuis.</translation>
+    </message>
+    <message>
+        <source>%1 is damaged, and no journal record of a change of this file explains it, so it is not repaired.</source>
+        <translation>%1 est endommagé, et aucune entrée de journal d’un changement de ce fichier ne l’explique : il n’est pas réparé.</translation>
+    </message>
+    <message>
+        <source>%1 is damaged, and no journal record of a change of this file explains it, so it is not repaired. The code %2 would make its checksum fit; `repair --code %3` writes it, if it is the code the file held.</source>
+        <translation>%1 est endommagé, et aucune entrée de journal d’un changement de ce fichier ne l’explique : il n’est pas réparé. Le code %2 ferait correspondre sa somme de contrôle ; `repair --code %3` l’écrit, si c’est le code que le fichier avait.</translation>
+    </message>
+    <message>
         <source>The header read back is not the header that was written.</source>
         <translation>L’en-tête relu n’est pas celui qui a été écrit.</translation>
+    </message>
+    <message>
+        <source>Apple devices</source>
+        <translation>Appareils Apple</translation>
+    </message>
+    <message>
+        <source>DivX players</source>
+        <translation>Lecteurs DivX</translation>
+    </message>
+    <message>
+        <source>a remux to %1</source>
+        <translation>un remultiplexage en %1</translation>
+    </message>
+    <message>
+        <source>a re-encode to %1</source>
+        <translation>un réencodage en %1</translation>
+    </message>
+    <message>
+        <source>a stream in HEVC, H.264 or Dolby Vision; its code %1 is not one changed here</source>
+        <translation>un flux HEVC, H.264 ou Dolby Vision ; son code %1 n’est pas de ceux changés ici</translation>
+    </message>
+    <message>
+        <source>Its Dolby Vision configuration is missing: an entry coded as %1 needs its dvcC, dvvC or dvwC box.</source>
+        <translation>Sa configuration Dolby Vision manque : une entrée codée %1 a besoin de sa boîte dvcC, dvvC ou dvwC.</translation>
+    </message>
+    <message>
+        <source>It is %1, which has no base layer an HEVC or H.264 decoder shows right: coded as %2 it would play in wrong colours.</source>
+        <translation>C’est du %1, sans couche de base qu’un décodeur HEVC ou H.264 affiche correctement : codé %2, il serait lu avec de fausses couleurs.</translation>
+    </message>
+    <message>
+        <source>It is %1, which Safari refuses when it is coded as %2.</source>
+        <translation>C’est du %1, que Safari refuse quand il est codé %2.</translation>
+    </message>
+    <message>
+        <source>It is %1: coded as %2 it may lose its HDR10 fallback on televisions without Dolby Vision.</source>
+        <translation>C’est du %1 : codé %2, il peut perdre son repli HDR10 sur les téléviseurs sans Dolby Vision.</translation>
+    </message>
+    <message>
+        <source>--%1 was not applied: %2</source>
+        <translation>--%1 n’a pas été appliqué : %2</translation>
     </message>
     <message>
         <source>No such file or directory</source>
@@ -598,11 +668,11 @@ Aucun fichier n’a été ouvert.</translation>
     </message>
     <message>
         <source>the box header at offset %1 is cut short by the end of its parent or of the file</source>
-        <translation>l'en-tête de boîte à la position %1 est coupé par la fin de son parent ou du fichier</translation>
+        <translation>l&apos;en-tête de boîte à la position %1 est coupé par la fin de son parent ou du fichier</translation>
     </message>
     <message>
-        <source>the box header at offset %1 lies past its parent's end</source>
-        <translation>l'en-tête de boîte à la position %1 se trouve après la fin de son parent</translation>
+        <source>the box header at offset %1 lies past its parent&apos;s end</source>
+        <translation>l&apos;en-tête de boîte à la position %1 se trouve après la fin de son parent</translation>
     </message>
     <message>
         <source>%1 has size 0, which only a top-level box may have</source>
@@ -638,35 +708,35 @@ Aucun fichier n’a été ouvert.</translation>
     </message>
     <message>
         <source>it has no movie box (moov), which holds its tracks</source>
-        <translation>il n'a pas de boîte de film (moov), qui contient ses pistes</translation>
+        <translation>il n&apos;a pas de boîte de film (moov), qui contient ses pistes</translation>
     </message>
     <message>
         <source>%1 holds no sample entry</source>
-        <translation>%1 ne contient aucune entrée d'échantillon</translation>
+        <translation>%1 ne contient aucune entrée d&apos;échantillon</translation>
     </message>
     <message>
         <source>%1 holds fewer entries than the %2 it names</source>
-        <translation>%1 contient moins d'entrées que les %2 qu'elle annonce</translation>
+        <translation>%1 contient moins d&apos;entrées que les %2 qu&apos;elle annonce</translation>
     </message>
     <message>
         <source>%1 is encrypted and keeps no original format (frma)</source>
-        <translation>%1 est chiffrée et ne garde aucun format d'origine (frma)</translation>
+        <translation>%1 est chiffrée et ne garde aucun format d&apos;origine (frma)</translation>
     </message>
     <message>
         <source>%1 names its original format twice, as %2 and %3, so which one a player reads is in doubt</source>
-        <translation>%1 nomme son format d'origine deux fois, %2 et %3, on ne sait donc pas lequel un lecteur lit</translation>
+        <translation>%1 nomme son format d&apos;origine deux fois, %2 et %3, on ne sait donc pas lequel un lecteur lit</translation>
     </message>
     <message>
         <source>sample %1 of a video track, at offset %2, lies inside %3</source>
-        <translation>l'échantillon %1 d'une piste vidéo, à la position %2, se trouve dans %3</translation>
+        <translation>l&apos;échantillon %1 d&apos;une piste vidéo, à la position %2, se trouve dans %3</translation>
     </message>
     <message>
         <source>sample %1 of a video track names sample description %2, of %3</source>
-        <translation>l'échantillon %1 d'une piste vidéo nomme la description d'échantillon %2 sur %3</translation>
+        <translation>l&apos;échantillon %1 d&apos;une piste vidéo nomme la description d&apos;échantillon %2 sur %3</translation>
     </message>
     <message>
         <source>%1 names %2 entries, more than it holds</source>
-        <translation>%1 annonce %2 entrées, plus qu'elle n'en contient</translation>
+        <translation>%1 annonce %2 entrées, plus qu&apos;elle n&apos;en contient</translation>
     </message>
     <message>
         <source>%1 has a run of chunks out of order or empty</source>
@@ -674,19 +744,19 @@ Aucun fichier n’a été ouvert.</translation>
     </message>
     <message>
         <source>%1 maps no chunk to sample %2</source>
-        <translation>%1 n'associe aucun bloc à l'échantillon %2</translation>
+        <translation>%1 n&apos;associe aucun bloc à l&apos;échantillon %2</translation>
     </message>
     <message>
         <source>%1 has no offset for chunk %2</source>
-        <translation>%1 n'a pas de position pour le bloc %2</translation>
+        <translation>%1 n&apos;a pas de position pour le bloc %2</translation>
     </message>
     <message>
         <source>%1 gives no size for sample %2</source>
-        <translation>%1 ne donne pas de taille pour l'échantillon %2</translation>
+        <translation>%1 ne donne pas de taille pour l&apos;échantillon %2</translation>
     </message>
     <message>
         <source>sample %1 of a video track lies past the end of the file</source>
-        <translation>l'échantillon %1 d'une piste vidéo se trouve après la fin du fichier</translation>
+        <translation>l&apos;échantillon %1 d&apos;une piste vidéo se trouve après la fin du fichier</translation>
     </message>
     <message>
         <source>%1 places its samples outside the file</source>
@@ -694,19 +764,19 @@ Aucun fichier n’a été ouvert.</translation>
     </message>
     <message>
         <source>its sync sample %1 is not among its %2 samples</source>
-        <translation>son échantillon de synchronisation %1 n'est pas parmi ses %2 échantillons</translation>
+        <translation>son échantillon de synchronisation %1 n&apos;est pas parmi ses %2 échantillons</translation>
     </message>
     <message>
         <source>the sample table of a video track has no stsc, or no stco or co64 box</source>
-        <translation>la table d'échantillons d'une piste vidéo n'a pas de boîte stsc, ou pas de boîte stco ou co64</translation>
+        <translation>la table d&apos;échantillons d&apos;une piste vidéo n&apos;a pas de boîte stsc, ou pas de boîte stco ou co64</translation>
     </message>
     <message>
         <source>sample %1, at offset %2, has a NAL unit at offset %3 that does not fit in it</source>
-        <translation>l'échantillon %1, à la position %2, a une unité NAL à la position %3 qui n'y tient pas</translation>
+        <translation>l&apos;échantillon %1, à la position %2, a une unité NAL à la position %3 qui n&apos;y tient pas</translation>
     </message>
     <message>
         <source>the byte at offset %1 was not read</source>
-        <translation>l'octet à la position %1 n'a pas été lu</translation>
+        <translation>l&apos;octet à la position %1 n&apos;a pas été lu</translation>
     </message>
     <message>
         <source>Its MP4 header needs more than the %1 bytes that are read of it, to read the bytes at offset %2.</source>
@@ -722,19 +792,19 @@ Aucun fichier n’a été ouvert.</translation>
     </message>
     <message>
         <source>It has more than %1 top-level boxes, more than are walked to check its structure.</source>
-        <translation>Il a plus de %1 boîtes de premier niveau, plus qu'il n'en est parcouru pour vérifier sa structure.</translation>
+        <translation>Il a plus de %1 boîtes de premier niveau, plus qu&apos;il n&apos;en est parcouru pour vérifier sa structure.</translation>
     </message>
     <message>
-        <source>Its video track's sample description box (stsd) holds %1 bytes, more than the %2 that are read of it.</source>
-        <translation>La boîte de description d'échantillons (stsd) de sa piste vidéo contient %1 octets, plus que les %2 qui en sont lus.</translation>
+        <source>Its video track&apos;s sample description box (stsd) holds %1 bytes, more than the %2 that are read of it.</source>
+        <translation>La boîte de description d&apos;échantillons (stsd) de sa piste vidéo contient %1 octets, plus que les %2 qui en sont lus.</translation>
     </message>
     <message>
-        <source>A movie fragment places its video data after another track's, which is not followed here.</source>
-        <translation>Un fragment de film place ses données vidéo après celles d'une autre piste, ce qui n'est pas suivi ici.</translation>
+        <source>A movie fragment places its video data after another track&apos;s, which is not followed here.</source>
+        <translation>Un fragment de film place ses données vidéo après celles d&apos;une autre piste, ce qui n&apos;est pas suivi ici.</translation>
     </message>
     <message>
         <source>Its video track has no sample entry.</source>
-        <translation>Sa piste vidéo n'a aucune entrée d'échantillon.</translation>
+        <translation>Sa piste vidéo n&apos;a aucune entrée d&apos;échantillon.</translation>
     </message>
     <message>
         <source>Its video track is coded as %1, whose code cannot be changed in place.</source>
@@ -758,15 +828,15 @@ Aucun fichier n’a été ouvert.</translation>
     </message>
     <message>
         <source>its stream changes parameter sets in band at sample %1; a remux is needed</source>
-        <translation>son flux change de jeux de paramètres dans le flux à l'échantillon %1 ; un remux est nécessaire</translation>
+        <translation>son flux change de jeux de paramètres dans le flux à l&apos;échantillon %1 ; un remux est nécessaire</translation>
     </message>
     <message>
         <source>sample %1 has more NAL units before its first slice than are read, so its parameter sets cannot be checked</source>
-        <translation>l'échantillon %1 a plus d'unités NAL avant sa première tranche qu'il n'en est lu, ses jeux de paramètres ne peuvent donc pas être vérifiés</translation>
+        <translation>l&apos;échantillon %1 a plus d&apos;unités NAL avant sa première tranche qu&apos;il n&apos;en est lu, ses jeux de paramètres ne peuvent donc pas être vérifiés</translation>
     </message>
     <message>
         <source>Its MP4 header is not as it was read at offset %1.</source>
-        <translation>Son en-tête MP4 n'est plus tel qu'il a été lu à la position %1.</translation>
+        <translation>Son en-tête MP4 n&apos;est plus tel qu&apos;il a été lu à la position %1.</translation>
     </message>
     <message>
         <source>its %1 box holds %2 bytes, fewer than the %3 of its fields</source>
@@ -778,7 +848,7 @@ Aucun fichier n’a été ouvert.</translation>
     </message>
     <message>
         <source>its %1 box gives NAL unit lengths of 3 bytes, which %2 does not allow</source>
-        <translation>sa boîte %1 donne des longueurs d'unités NAL de 3 octets, que %2 n'autorise pas</translation>
+        <translation>sa boîte %1 donne des longueurs d&apos;unités NAL de 3 octets, que %2 n&apos;autorise pas</translation>
     </message>
     <message>
         <source>its %1 box ends inside its parameter sets</source>
@@ -794,11 +864,298 @@ Aucun fichier n’a été ouvert.</translation>
     </message>
     <message>
         <source>it has no %1 box</source>
-        <translation>il n'a pas de boîte %1</translation>
+        <translation>il n&apos;a pas de boîte %1</translation>
     </message>
     <message>
-        <source>it has no well-formed Dolby Vision configuration box (dvcC or dvvC)</source>
-        <translation>il n'a pas de boîte de configuration Dolby Vision bien formée (dvcC ou dvvC)</translation>
+        <source>the file has no field for the codes typed</source>
+        <translation>le fichier n&apos;a pas de champ pour les codes saisis</translation>
+    </message>
+</context>
+<context>
+    <name>FileNames</name>
+    <message>
+        <source>Could not open &quot;%1&quot;.
+
+More than one file in its folder has a name that is shown like this one, so which of them was chosen cannot be told. Give the file on the command line (velmora FILE) or drop it on the window.
+
+No file was opened.</source>
+        <translation>Impossible d’ouvrir « %1 ».
+
+Plusieurs fichiers de son dossier ont un nom affiché comme celui-ci ; on ne peut donc pas savoir lequel a été choisi. Donnez le fichier sur la ligne de commande (velmora FICHIER) ou déposez-le sur la fenêtre.
+
+Aucun fichier n’a été ouvert.</translation>
+    </message>
+    <message>
+        <source>A file name cannot hold a zero character.</source>
+        <translation>Un nom de fichier ne peut pas contenir de caractère nul.</translation>
+    </message>
+</context>
+<context>
+    <name>ManyFilesModel</name>
+    <message>
+        <source>File</source>
+        <translation>Fichier</translation>
+    </message>
+    <message>
+        <source>Container</source>
+        <translation>Conteneur</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Stream</source>
+        <translation>Flux</translation>
+    </message>
+    <message>
+        <source>Becomes (or why not)</source>
+        <translation>Devient (ou pourquoi pas)</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>Résultat</translation>
+    </message>
+    <message>
+        <source>no: %1</source>
+        <translation>non : %1</translation>
+    </message>
+    <message>
+        <source>reading…</source>
+        <translation>lecture…</translation>
+    </message>
+    <message>
+        <source>right already</source>
+        <translation>déjà bon</translation>
+    </message>
+    <message>
+        <source>no: needs %1</source>
+        <translation>non : demande %1</translation>
+    </message>
+</context>
+<context>
+    <name>ManyFilesWindow</name>
+    <message>
+        <source>failed: %1 %2</source>
+        <translation>échec : %1 %2</translation>
+    </message>
+    <message>
+        <source>Looking for files…</source>
+        <translation>Recherche des fichiers…</translation>
+    </message>
+    <message>
+        <source>&amp;For:</source>
+        <translation>&amp;Pour :</translation>
+    </message>
+    <message>
+        <source>Code:</source>
+        <translation>Code :</translation>
+    </message>
+    <message>
+        <source>u&amp;sed</source>
+        <translation>&amp;utilisé</translation>
+    </message>
+    <message>
+        <source>&amp;descr</source>
+        <translation>&amp;descr.</translation>
+    </message>
+    <message>
+        <source>FourCC used</source>
+        <translation>FourCC utilisé</translation>
+    </message>
+    <message>
+        <source>FourCC descr</source>
+        <translation>FourCC descr</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Fichiers</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Progression</translation>
+    </message>
+    <message>
+        <source>&amp;Apply</source>
+        <translation>&amp;Appliquer</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Appliquer</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>A&amp;nnuler</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Fermer</translation>
+    </message>
+    <message>
+        <source>Velmora – 1 file</source>
+        <translation>Velmora – 1 fichier</translation>
+    </message>
+    <message>
+        <source>Velmora – %1 files</source>
+        <translation>Velmora – %1 fichiers</translation>
+    </message>
+    <message>
+        <source>No video files were found.</source>
+        <translation>Aucun fichier vidéo n&apos;a été trouvé.</translation>
+    </message>
+    <message>
+        <source>Reading the files…</source>
+        <translation>Lecture des fichiers…</translation>
+    </message>
+    <message>
+        <source>1 file read.</source>
+        <translation>1 fichier lu.</translation>
+    </message>
+    <message>
+        <source>%1 files read.</source>
+        <translation>%1 fichiers lus.</translation>
+    </message>
+    <message>
+        <source>No file is planned for a change: nothing was written.</source>
+        <translation>Aucun fichier n&apos;est prévu pour un changement : rien n&apos;a été écrit.</translation>
+    </message>
+    <message>
+        <source>Applying…</source>
+        <translation>Application…</translation>
+    </message>
+    <message>
+        <source>changed %1 → %2</source>
+        <translation>changé %1 → %2</translation>
+    </message>
+    <message>
+        <source>descr %1 → %2</source>
+        <translation>descr. %1 → %2</translation>
+    </message>
+    <message>
+        <source>unchanged</source>
+        <translation>inchangé</translation>
+    </message>
+    <message>
+        <source>Putting the files back…</source>
+        <translation>Remise des fichiers en l&apos;état…</translation>
+    </message>
+    <message>
+        <source>put back</source>
+        <translation>remis en l&apos;état</translation>
+    </message>
+    <message>
+        <source>unchanged (it holds the old bytes)</source>
+        <translation>inchangé (il contient les anciens octets)</translation>
+    </message>
+    <message>
+        <source>%1: %2 of %3 changed.</source>
+        <translation>%1 : %2 sur %3 changés.</translation>
+    </message>
+    <message>
+        <source>As they should be already: %1.</source>
+        <translation>Déjà comme il faut : %1.</translation>
+    </message>
+    <message>
+        <source>Failed: %1 (see the Result column).</source>
+        <translation>En échec : %1 (voir la colonne Résultat).</translation>
+    </message>
+    <message>
+        <source>Not begun, and unchanged: %1.</source>
+        <translation>Non commencés, et inchangés : %1.</translation>
+    </message>
+    <message>
+        <source>Finishing the files in hand; the rest stay as they are…</source>
+        <translation>Les fichiers en cours sont terminés ; les autres restent tels quels…</translation>
+    </message>
+</context>
+<context>
+    <name>TApplication</name>
+    <message>
+        <source>%1: no display to show the window on (%2).</source>
+        <translation>%1 : aucun écran où afficher la fenêtre (%2).</translation>
+    </message>
+</context>
+<context>
+    <name>TForm1</name>
+    <message>
+        <source>Media files (%1)</source>
+        <translation>Fichiers multimédias (%1)</translation>
+    </message>
+    <message>
+        <source>All files</source>
+        <translation>Tous les fichiers</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Fichier</translation>
+    </message>
+    <message>
+        <source>Choose a file</source>
+        <translation>Choisir un fichier</translation>
+    </message>
+    <message>
+        <source>FourCC used</source>
+        <translation>FourCC utilisé</translation>
+    </message>
+    <message>
+        <source>FourCC used:</source>
+        <translation>Utilisé :</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Appliquer</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>FourCC descr</source>
+        <translation>FourCC description</translation>
+    </message>
+    <message>
+        <source>FourCC descr:</source>
+        <translation>Description :</translation>
+    </message>
+    <message>
+        <source>Only a file on this computer can be dropped here: what was dropped is text, or the address of something elsewhere.
+
+No file was opened.</source>
+        <translation>Seul un fichier de cet ordinateur peut être déposé ici : ce qui a été déposé est du texte, ou l’adresse de quelque chose d’ailleurs.
+
+Aucun fichier n’a été ouvert.</translation>
+    </message>
+    <message>
+        <source>The box &quot;%1&quot; is empty, and an empty box is not a code. A code of four zero bytes is written only by velmora-cli set --%2 &apos;&apos;.</source>
+        <translation>La case « %1 » est vide, et une case vide n’est pas un code. Seul velmora-cli set --%2 &apos;&apos; écrit un code de quatre octets nuls.</translation>
+    </message>
+    <message>
+        <source>Done!</source>
+        <translation>Terminé !</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1 : %2</translation>
+    </message>
+    <message>
+        <source>Stream: %1</source>
+        <translation>Flux : %1</translation>
+    </message>
+    <message>
+        <source>a code Velmora does not know</source>
+        <translation>un code que Velmora ne connaît pas</translation>
+    </message>
+    <message>
+        <source>Write it all the same?</source>
+        <translation>L&apos;écrire quand même ?</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot become &quot;%2&quot;: its code can become only %3.</source>
+        <translation>« %1 » ne peut pas devenir « %2 » : son code ne peut devenir que %3.</translation>
     </message>
 </context>
 </TS>

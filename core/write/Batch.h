@@ -1,9 +1,10 @@
 #pragma once
-// A batch over several files at once. Most of a patch's time is spent
-// waiting for fsync, and the syncs of different files overlap, so a few
-// workers finish a batch several times sooner than one file after another.
-// Each file still goes through the core's patch whole; what is printed is
-// printed by the calling thread alone, in the order of the files.
+// A batch over several files at once, for velmora-cli and the window's
+// many-files Apply alike. Most of a patch's time is spent waiting for fsync,
+// and the syncs of different files overlap, so a few workers finish a batch
+// several times sooner than one file after another. Each file still goes
+// through the core's patch whole; what is reported is reported by the
+// calling thread alone, in the order of the files.
 
 #include <sys/types.h>
 
@@ -13,7 +14,13 @@
 #include <optional>
 #include <utility>
 
-namespace velmora::cli {
+namespace velmora {
+
+// Files worked on at once by default, chosen by measurement (bench/RESULTS.md):
+// the workers mostly wait for the disk, first for the journal's sync, then
+// for the file's, and the more of them wait together, the more each sync
+// covers; 64 was the fastest or near it on 15 CPUs and pinned to 2.
+constexpr unsigned kDefaultJobs = 64;
 
 // What names a file whatever path leads to it.
 using FileKey = std::pair<std::uint64_t, std::uint64_t>; // device and inode (on Windows the file id's low half)
@@ -36,4 +43,4 @@ struct BatchWork {
 // those begun are finished and reported. Gives the count of items reported.
 std::size_t RunWorkers(const BatchWork& work, unsigned jobs);
 
-} // namespace velmora::cli
+} // namespace velmora

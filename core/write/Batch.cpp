@@ -1,8 +1,9 @@
-#include "Workers.h"
+#include "write/Batch.h"
 
 #ifndef _WIN32
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 #endif
 
 #include <algorithm>
@@ -14,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-namespace velmora::cli {
+namespace velmora {
 
 namespace {
 
@@ -146,10 +147,38 @@ private:
     std::vector<std::size_t> after_;        // the earlier item naming the same file, or kNone
 };
 
+// No more workers than the descriptors allow, so that no file is ever
+// refused for the pool's own want of them: each file in flight holds its
+// own descriptor and, for a moment, one of its folder's; the rest of the
+// program (standard streams, the journal and its folder, the walk's
+// folders) keeps a reserve. The soft limit is first raised to the hard one.
+unsigned DescriptorCap(unsigned jobs)
+{
+#ifdef _WIN32
+    return jobs; // Windows handles have no such small limit
+#else
+    constexpr rlim_t kReserve = 24, kPerFile = 2;
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return jobs;
+    if (limit.rlim_cur < limit.rlim_max) {
+        rlimit raised = limit;
+        raised.rlim_cur = limit.rlim_max;
+        if (::setrlimit(RLIMIT_NOFILE, &raised) == 0)
+            limit = raised;
+    }
+    if (limit.rlim_cur == RLIM_INFINITY)
+        return jobs;
+    const rlim_t room = limit.rlim_cur > kReserve + kPerFile ? (limit.rlim_cur - kReserve) / kPerFile : 1;
+    return unsigned(std::min<rlim_t>(jobs, room));
+#endif
+}
+
 } // namespace
 
 std::size_t RunWorkers(const BatchWork& work, unsigned jobs)
 {
+    jobs = DescriptorCap(jobs);
     if (work.Count == 0 || work.Stop())
         return 0;
     // One file needs no thread: starting one costs more than its patch's reads.
@@ -165,4 +194,4 @@ std::size_t RunWorkers(const BatchWork& work, unsigned jobs)
     return Pool(work).Run(jobs);
 }
 
-} // namespace velmora::cli
+} // namespace velmora

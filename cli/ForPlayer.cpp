@@ -1,0 +1,112 @@
+#include "ForPlayer.h"
+
+#include "Json.h"
+#include "Text.h"
+#include "Words.h"
+
+#include <cstdio>
+
+namespace velmora::cli {
+
+namespace {
+
+constexpr const char* kFiles = "files";
+constexpr const char* kBytes = "bytes";
+constexpr const char* kRemux = "bytes a remux would write";
+constexpr Outcome kOutcomes[] = {Outcome::Change, Outcome::Right, Outcome::Skip, Outcome::Refuse};
+
+std::string Label(Outcome outcome) { return std::string(OutcomeName(outcome)); }
+
+std::string OptionalCode(const std::optional<FourCC>& code)
+{
+    return code ? JsonString(CodeToText(*code)) : std::string("null");
+}
+
+// Whether the census counts bytes written or bytes that a run would write.
+bool Writes(const Options& options) { return options.Cmd == Command::Set && !options.DryRun; }
+
+} // namespace
+
+ForResult ForOf(const PatchOutcome& outcome)
+{
+    ForResult result;
+    result.Code = outcome.After.Used;
+    result.Descr = outcome.After.Descr;
+    if (outcome.Plan)
+        result.Reason = Render(outcome.Plan->Reason);
+    switch (outcome.Action) {
+    case PatchAction::Changed:
+    case PatchAction::WouldChange:
+        result.Result = Outcome::Change;
+        break;
+    case PatchAction::Unchanged:
+        result.Result = Outcome::Right;
+        break;
+    case PatchAction::Skipped:
+        result.Result = Outcome::Skip;
+        break;
+    }
+    return result;
+}
+
+ForResult ForRefused(const Failure& failure)
+{
+    return {Outcome::Refuse, std::nullopt, std::nullopt, ReasonOf(failure)};
+}
+
+std::string ForText(const Player& player, const ForResult& result)
+{
+    std::string text = "for " + std::string(player.Name) + ": " + Label(result.Result);
+    if (result.Result == Outcome::Change && result.Code)
+        text += " to " + ShowCode(*result.Code);
+    if (result.Result == Outcome::Skip && !result.Reason.empty())
+        text += ", needs " + result.Reason;
+    return text;
+}
+
+std::string ForJson(const Player& player, const ForResult& result)
+{
+    JsonObject object;
+    object.Text("player", player.Name).Text("outcome", Label(result.Result));
+    object.Raw("code", OptionalCode(result.Code)).Raw("descr", OptionalCode(result.Descr));
+    if (result.Reason.empty())
+        object.Null("reason");
+    else
+        object.Text("reason", result.Reason);
+    return object.Done();
+}
+
+void TrackSummary(Summary& counts) { counts.Track({kFiles, "change", "right", "skip", "refuse", kBytes, kRemux}); }
+
+void CountOutcome(Summary& counts, Outcome outcome, std::uint64_t bytes, std::uint64_t fileSize)
+{
+    counts.Add(kFiles);
+    counts.Add(Label(outcome));
+    counts.Add(kBytes, bytes);
+    if (outcome == Outcome::Change)
+        counts.Add(kRemux, fileSize);
+}
+
+void CountFile(Summary& counts) { counts.Add(kFiles); }
+
+void PrintSummary(Output& out, const Summary& counts, const Options& options)
+{
+    const char* bytesKey = Writes(options) ? "bytes_written" : "bytes_to_write";
+    if (out.Json()) {
+        JsonObject census;
+        census.Number("files", counts.Count(kFiles));
+        for (Outcome outcome : kOutcomes)
+            census.Number(Label(outcome), counts.Count(Label(outcome)));
+        census.Number(bytesKey, counts.Count(kBytes)).Number("bytes_a_remux_would_write", counts.Count(kRemux));
+        out.Result(JsonObject().Raw("summary", census.Done()).Done());
+        return;
+    }
+    std::string line = "summary: " + std::to_string(counts.Count(kFiles)) + " files";
+    for (Outcome outcome : kOutcomes)
+        line += ", " + std::to_string(counts.Count(Label(outcome))) + " " + Label(outcome);
+    line += "; " + std::to_string(counts.Count(kBytes)) + (Writes(options) ? " bytes written" : " bytes to write");
+    line += ", " + std::to_string(counts.Count(kRemux)) + " bytes a remux would write";
+    out.Result(line);
+}
+
+} // namespace velmora::cli

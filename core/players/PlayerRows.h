@@ -1,0 +1,18 @@
+#pragma once
+// The plans of the players' rows, each in its own unit, and what they share.
+
+#include "Players.h"
+
+namespace velmora::players {
+
+PlayerPlan AppleDevices(const HeaderCodes& codes, const StreamInfo& stream);
+PlayerPlan DivxPlayers(const HeaderCodes& codes, const StreamInfo& stream);
+
+// Right where every place of the used code and the description code already
+// hold `want`'s codes, else a change to them with `note`.
+PlayerPlan ChangeTo(const HeaderCodes& codes, const NewCodes& want, Words note = {});
+
+PlayerPlan SkipFor(Words needed);
+PlayerPlan RefuseFor(Words why);
+
+} // namespace velmora::players

@@ -1,0 +1,85 @@
+#include "Players.h"
+
+#include "players/PlayerRows.h"
+
+#include <algorithm>
+#include <array>
+
+namespace velmora {
+
+namespace {
+
+constexpr HeaderFormat kMp4[] = {HeaderFormat::Mp4};
+constexpr HeaderFormat kAvi[] = {HeaderFormat::Avi};
+
+const std::array kPlayers{
+    Player{"apple", WordsId::PlayerApple, players::AppleDevices,
+           "hvc1 (HEVC), avc1 (H.264), dvh1 (Dolby Vision 5), hvc1 (Dolby Vision 8), avc1 (Dolby Vision 9)", false,
+           kMp4},
+    Player{"divx", WordsId::PlayerDivx, players::DivxPlayers, "DX50, description divx (MPEG-4 Part 2 in AVI)", true,
+           kAvi},
+};
+
+} // namespace
+
+std::span<const Player> Players() { return kPlayers; }
+
+const Player* PlayerNamed(std::string_view name)
+{
+    const auto row = std::find_if(kPlayers.begin(), kPlayers.end(), [&](const Player& p) { return p.Name == name; });
+    return row == kPlayers.end() ? nullptr : &*row;
+}
+
+std::string_view OutcomeName(Outcome outcome)
+{
+    switch (outcome) {
+    case Outcome::Change:
+        return "change";
+    case Outcome::Right:
+        return "right";
+    case Outcome::Skip:
+        return "skip";
+    case Outcome::Refuse:
+        return "refuse";
+    }
+    return "refuse";
+}
+
+std::optional<PlayerPlan> SkipUnread(const Player& player, const Failure& failure, HeaderFormat format)
+{
+    const bool ofContent = failure.Kind == FailureKind::UnsupportedTrack || failure.Kind == FailureKind::NoVideoStream;
+    if (!ofContent || std::find(player.Plays.begin(), player.Plays.end(), format) != player.Plays.end())
+        return std::nullopt;
+    HeaderCodes codes;
+    codes.Format = format;
+    codes.Name = ContainerOf(format).Name;
+    PlayerPlan plan = player.Plan(codes, {});
+    if (plan.Result != Outcome::Skip)
+        return std::nullopt;
+    return plan;
+}
+
+namespace players {
+
+namespace {
+
+bool Holds(const std::optional<FourCC>& want, const std::optional<FourCC>& have) { return !want || want == have; }
+
+} // namespace
+
+PlayerPlan ChangeTo(const HeaderCodes& codes, const NewCodes& want, Words note)
+{
+    const bool eachRight = std::all_of(codes.UsedEach.begin(), codes.UsedEach.end(),
+                                       [&](const FourCC& c) { return !want.Used || c == *want.Used; });
+    if (eachRight && Holds(want.Used, codes.Used) && Holds(want.Descr, codes.Descr))
+        return {Outcome::Right, want, std::move(note), false};
+    return {Outcome::Change, want, std::move(note), false};
+}
+
+PlayerPlan SkipFor(Words needed) { return {Outcome::Skip, {}, std::move(needed), false}; }
+
+PlayerPlan RefuseFor(Words why) { return {Outcome::Refuse, {}, std::move(why), false}; }
+
+} // namespace players
+
+} // namespace velmora

@@ -1,0 +1,70 @@
+#include "stream/DolbyVision.h"
+
+#include "Bytes.h"
+#include "Words.h"
+#include "stream/KnownCodes.h"
+
+namespace velmora {
+
+namespace {
+
+// dv_version_major, dv_version_minor, then 7 bits of profile, 6 of level, the
+// three flags and 4 bits of compatibility id.
+constexpr std::size_t kFieldsLen = 5;
+constexpr int kNoBaseLayerProfile = 5;
+constexpr int kHdr10 = 1, kHlg = 4;
+
+bool IsBaseLayerCode(const FourCC& to)
+{
+    const auto kind = KindOfCode(to);
+    return !IsDolbyVisionCode(to) && kind && (*kind == StreamKind::Hevc || *kind == StreamKind::H264);
+}
+
+Words Code(const FourCC& code) { return Literal(CodeToText(code)); }
+
+} // namespace
+
+std::optional<DolbyVision> ReadDolbyVision(std::span<const std::uint8_t> payload)
+{
+    if (payload.size() < kFieldsLen)
+        return std::nullopt;
+    DolbyVision dv;
+    dv.Profile = payload[2] >> 1;
+    dv.Level = ((payload[2] & 1) << 5) | (payload[3] >> 3);
+    dv.Rpu = payload[3] & 4;
+    dv.El = payload[3] & 2;
+    dv.Bl = payload[3] & 1;
+    dv.Compatibility = payload[4] >> 4;
+    return dv;
+}
+
+std::string DescribeDolbyVision(const DolbyVision& dv)
+{
+    std::string words = "Dolby Vision " + std::to_string(dv.Profile);
+    if (dv.Compatibility != 0)
+        words += "." + std::to_string(dv.Compatibility);
+    return words + ", level " + std::to_string(dv.Level);
+}
+
+bool IsDolbyVisionCode(const FourCC& code)
+{
+    return HasTag(code, 0, "dvh1") || HasTag(code, 0, "dvhe") || HasTag(code, 0, "dva1") || HasTag(code, 0, "dvav");
+}
+
+std::optional<Words> DolbyVisionRefusal(const DolbyVision& dv, const FourCC& to)
+{
+    if (IsBaseLayerCode(to) && (dv.Profile == kNoBaseLayerProfile || dv.Compatibility == 0))
+        return Say(WordsId::DolbyNoBaseLayer, {Literal(DescribeDolbyVision(dv)), Code(to)});
+    if (IsDolbyVisionCode(to) && dv.Profile == 8 && dv.Compatibility == kHlg)
+        return Say(WordsId::DolbyRefusedBySafari, {Literal(DescribeDolbyVision(dv)), Code(to)});
+    return std::nullopt;
+}
+
+std::optional<Words> DolbyVisionNote(const DolbyVision& dv, const FourCC& to)
+{
+    if (IsDolbyVisionCode(to) && dv.Profile == 8 && dv.Compatibility == kHdr10)
+        return Say(WordsId::DolbyLosesHdr10, {Literal(DescribeDolbyVision(dv)), Code(to)});
+    return std::nullopt;
+}
+
+} // namespace velmora

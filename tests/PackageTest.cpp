@@ -1,0 +1,202 @@
+// A package of playlists and init segments in a folder, changed whole: the
+// init segment through the MP4 row with its first media segment read for
+// the in-band check, the codecs string in place; refused before any write
+// for what the check finds; and a failure part-way that names the files
+// already written.
+
+#include "packages/Package.h"
+#include "Fixtures.h"
+#include "Mp4Fixtures.h"
+#include "Words.h"
+#include "files/File.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <map>
+
+using namespace velmora;
+using namespace fixtures::mp4;
+using fixtures::Bytes;
+
+namespace {
+
+Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+// The end of the top-level box `type`.
+std::size_t EndOf(const Bytes& file, std::string_view type)
+{
+    for (std::size_t at = 0; at + 8 <= file.size();) {
+        const std::size_t size = std::size_t(file[at]) << 24 | std::size_t(file[at + 1]) << 16 |
+                                 std::size_t(file[at + 2]) << 8 | file[at + 3];
+        if (std::string_view(reinterpret_cast<const char*>(&file[at + 4]), 4) == type)
+            return at + size;
+        at += size;
+    }
+    return 0;
+}
+
+const std::string kMaster = "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1,CODECS=\"hev1.1.6.L93.B0,mp4a.40.2\"\nv.m3u8\n";
+const std::string kMedia = "#EXTM3U\n#EXT-X-MAP:URI=\"init.mp4\"\n#EXTINF:2,\nseg1.m4s\n";
+
+// A fragmented hev1 file cut after its moov: the init segment and the first media segment.
+struct Package {
+    fixtures::TempDir dir;
+    explicit Package(const Bytes& sample = SampleOf({IdrSlice()}), const std::string& master = kMaster)
+    {
+        Mp4Options options;
+        options.Fragmented = true;
+        options.Sample = sample;
+        const Bytes whole = MakeMp4(options);
+        const std::size_t cut = EndOf(whole, "moov");
+        fixtures::WriteFile(dir.File("init.mp4"), Bytes(whole.begin(), whole.begin() + std::ptrdiff_t(cut)));
+        fixtures::WriteFile(dir.File("seg1.m4s"), Bytes(whole.begin() + std::ptrdiff_t(cut), whole.end()));
+        fixtures::WriteFile(dir.File("master.m3u8"), Text(master));
+        fixtures::WriteFile(dir.File("v.m3u8"), Text(kMedia));
+    }
+    std::map<std::string, Bytes> Files() const
+    {
+        std::map<std::string, Bytes> files;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+            files[entry.path().filename().string()] = fixtures::ReadFile(entry.path().string());
+        return files;
+    }
+};
+
+struct Recorded {
+    std::vector<std::string> Paths;
+    BeforeFileWrite Hook()
+    {
+        return [this](const std::string& path, const FileIdentity&, std::span<const RunChange>) {
+            Paths.push_back(path);
+            return Status(Done{});
+        };
+    }
+};
+
+PackageChange ToHvc1(Recorded& recorded)
+{
+    PackageChange change;
+    change.Used = TextToCode("hvc1");
+    change.Approve = recorded.Hook();
+    return change;
+}
+
+TEST(PackageTest, InitAndCodecsChangeTogetherAndNothingElse)
+{
+    Package package;
+    const auto before = package.Files();
+    Recorded recorded;
+    const auto outcome = ChangePackage({package.dir.File("master.m3u8")}, ToHvc1(recorded));
+    ASSERT_TRUE(outcome) << ReasonOf(outcome.Error());
+    EXPECT_EQ(outcome->Action, PatchAction::Changed);
+    const std::vector<std::string> written{package.dir.File("init.mp4"), package.dir.File("master.m3u8")};
+    EXPECT_EQ(outcome->Written, written) << "the init segment first, and each journaled before it is written";
+    EXPECT_EQ(recorded.Paths, written);
+    EXPECT_GT(outcome->MediaBytesRead, 0u);
+    const auto after = package.Files();
+    std::string master = kMaster;
+    master.replace(master.find("hev1"), 4, "hvc1");
+    EXPECT_EQ(after.at("master.m3u8"), Text(master));
+    EXPECT_EQ(after.at("v.m3u8"), before.at("v.m3u8"));
+    EXPECT_EQ(after.at("seg1.m4s"), before.at("seg1.m4s"));
+    const Bytes& init = before.at("init.mp4");
+    const Bytes hev1 = Text("hev1");
+    const std::size_t code =
+        std::size_t(std::search(init.begin(), init.end(), hev1.begin(), hev1.end()) - init.begin());
+    for (const std::size_t at : fixtures::DiffOffsets(init, after.at("init.mp4")))
+        EXPECT_TRUE(at == code + 1 || at == code + 2 || after.at("init.mp4")[at] == (init[at] | 0x80)) << at;
+
+    // Once changed, the package is right: nothing is written again.
+    Recorded again;
+    const auto second = ChangePackage({package.dir.File("master.m3u8")}, ToHvc1(again));
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->Action, PatchAction::Unchanged);
+    EXPECT_TRUE(again.Paths.empty());
+}
+
+TEST(PackageTest, RefusedWholeBeforeAnyWrite)
+{
+    std::string avc = kMaster;
+    avc.replace(avc.find("hev1"), 4, "avc1");
+    const struct {
+        const char* What;
+        Bytes Sample;
+        std::string Master;
+        std::function<void(Package&)> Spoil;
+        const char* Words;
+    } cases[] = {
+        {"a parameter set in band that its init segment lacks", SampleOf({Vps(), Sps(1), Pps(), IdrSlice()}), kMaster,
+         [](Package&) {}, "its stream changes parameter sets in band"},
+        {"codecs of another code", SampleOf({IdrSlice()}), avc, [](Package&) {}, "gives the codecs"},
+        {"a missing media segment", SampleOf({IdrSlice()}), kMaster,
+         [](Package& p) { std::filesystem::remove(p.dir.File("seg1.m4s")); },
+         "v.m3u8\" names \"seg1.m4s\", which is missing"},
+        {"a missing media playlist", SampleOf({IdrSlice()}), kMaster,
+         [](Package& p) { std::filesystem::remove(p.dir.File("v.m3u8")); }, "\"v.m3u8\", which is missing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        Package package(c.Sample, c.Master);
+        c.Spoil(package);
+        const auto before = package.Files();
+        Recorded recorded;
+        const auto outcome = ChangePackage({package.dir.File("master.m3u8")}, ToHvc1(recorded));
+        ASSERT_FALSE(outcome);
+        const std::string reason = ReasonOf(outcome.Error());
+        EXPECT_NE(reason.find(c.Words), std::string::npos) << reason;
+        EXPECT_NE(reason.find("no file of the package was changed"), std::string::npos) << reason;
+        EXPECT_FALSE(outcome.Error().Changed);
+        EXPECT_TRUE(recorded.Paths.empty());
+        EXPECT_EQ(package.Files(), before);
+    }
+}
+
+// A choice made for each init segment from its codes, as a player's plan makes it.
+TEST(PackageTest, EachInitSegmentsCodeChosenFromItsCodes)
+{
+    Package package;
+    const auto before = package.Files();
+    Recorded recorded;
+    PackageChange change = ToHvc1(recorded);
+    change.Used.reset();
+    std::vector<std::string> asked;
+    change.CodeFor = [&](const HeaderCodes& codes) -> Result<std::optional<FourCC>> {
+        asked.push_back(CodeToText(*codes.Used));
+        return Fail(FailureKind::BadCode, "this player cannot play it");
+    };
+    const auto refused = ChangePackage({package.dir.File("master.m3u8")}, change);
+    ASSERT_FALSE(refused);
+    EXPECT_NE(ReasonOf(refused.Error()).find("cannot change: this player cannot play it"), std::string::npos);
+    EXPECT_EQ(asked, std::vector<std::string>{"hev1"});
+    EXPECT_EQ(package.Files(), before);
+    change.CodeFor = [](const HeaderCodes&) -> Result<std::optional<FourCC>> { return TextToCode("hvc1"); };
+    const auto changed = ChangePackage({package.dir.File("master.m3u8")}, change);
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->Action, PatchAction::Changed);
+    EXPECT_EQ(recorded.Paths.size(), 2u);
+}
+
+int syncs = 0;
+
+TEST(PackageTest, AFailurePartWayNamesTheFilesWritten)
+{
+    Package package;
+    SysCalls faulty = RealSysCalls();
+    syncs = 0;
+    faulty.Fsync = [](int fd) { return ++syncs == 2 ? (errno = EIO, -1) : RealSysCalls().Fsync(fd); };
+    Sys() = faulty;
+    Recorded recorded;
+    const auto outcome = ChangePackage({package.dir.File("master.m3u8")}, ToHvc1(recorded));
+    Sys() = RealSysCalls();
+    ASSERT_FALSE(outcome);
+    EXPECT_TRUE(outcome.Error().Changed);
+    EXPECT_EQ(outcome.Error().Path, package.dir.File("master.m3u8"));
+    const std::string reason = ReasonOf(outcome.Error());
+    EXPECT_NE(reason.find(package.dir.File("init.mp4") + "), and velmora-cli undo puts them back"), std::string::npos)
+        << reason;
+}
+
+} // namespace

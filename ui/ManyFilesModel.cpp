@@ -1,0 +1,142 @@
+#include "ManyFilesModel.h"
+
+#include "FailureText.h"
+#include "FileNames.h"
+#include "stream/Bitstream.h"
+
+namespace {
+
+QString Text(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+QString CodeText(const std::optional<velmora::FourCC>& code)
+{
+    return code ? QString::fromStdString(velmora::CodeToText(*code)) : QString();
+}
+
+// "hev1" or "XVID / xvid": the used code, then the description code where
+// the file has one.
+QString Codes(const std::optional<velmora::FourCC>& used, const std::optional<velmora::FourCC>& descr)
+{
+    QString text = CodeText(used);
+    if (descr)
+        text += " / " + CodeText(descr);
+    return text;
+}
+
+} // namespace
+
+ManyFilesModel::ManyFilesModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+int ManyFilesModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
+
+int ManyFilesModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : Columns; }
+
+QVariant ManyFilesModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || std::size_t(index.row()) >= rows_.size())
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+        return Cell(rows_[std::size_t(index.row())], index.column());
+    return {};
+}
+
+QVariant ManyFilesModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    switch (section) {
+    case File:
+        return tr("File");
+    case Container:
+        return tr("Container");
+    case Code:
+        return tr("Code");
+    case Stream:
+        return tr("Stream");
+    case Becomes:
+        return tr("Becomes (or why not)");
+    case Result:
+        return tr("Result");
+    }
+    return {};
+}
+
+QString ManyFilesModel::Cell(const ManyFilesRow& row, int column) const
+{
+    if (column == File)
+        return ShownPath(row.Shown);
+    if (column == Result)
+        return row.Result;
+    if (row.Unreadable)
+        return column == Becomes ? tr("no: %1").arg(FailureText::Of(row.Unreadable->Reason)) : QString();
+    if (!row.Codes)
+        return column == Container ? tr("reading…") : QString();
+    const velmora::HeaderCodes& codes = *row.Codes;
+    switch (column) {
+    case Container:
+        return Text(codes.Name);
+    case Code:
+        return Codes(codes.Used, codes.Descr);
+    case Stream:
+        return QString::fromStdString(velmora::DescribeStream(codes.Stream));
+    case Becomes:
+        switch (row.Plan.Result) {
+        case velmora::Outcome::Change:
+            return Codes(row.Plan.Codes.Used ? row.Plan.Codes.Used : codes.Used,
+                         row.Plan.Codes.Descr ? row.Plan.Codes.Descr : codes.Descr);
+        case velmora::Outcome::Right:
+            return tr("right already");
+        case velmora::Outcome::Skip:
+            return tr("no: needs %1").arg(FailureText::Of(row.Plan.Reason));
+        case velmora::Outcome::Refuse:
+            return tr("no: %1").arg(FailureText::Of(row.Plan.Reason));
+        }
+    }
+    return {};
+}
+
+void ManyFilesModel::AddFiles(const std::vector<ListedFile>& files)
+{
+    if (files.empty())
+        return;
+    beginInsertRows({}, int(rows_.size()), int(rows_.size() + files.size() - 1));
+    for (const ListedFile& file : files)
+        rows_.push_back({file.Path, file.Shown, {}, {}, {}, {}});
+    endInsertRows();
+}
+
+void ManyFilesModel::SetRead(std::size_t row, velmora::Result<velmora::HeaderCodes> read)
+{
+    ManyFilesRow& r = rows_.at(row);
+    if (!r.Read())
+        ++read_;
+    if (read)
+        r.Codes = std::move(*read);
+    else
+        r.Unreadable = read.Error();
+    Replan(r);
+    emit dataChanged(index(int(row), Container), index(int(row), Becomes));
+}
+
+void ManyFilesModel::SetResult(std::size_t row, const QString& result)
+{
+    rows_.at(row).Result = result;
+    emit dataChanged(index(int(row), Result), index(int(row), Result));
+}
+
+void ManyFilesModel::SetPlanner(Planner planner)
+{
+    planner_ = std::move(planner);
+    for (ManyFilesRow& row : rows_)
+        Replan(row);
+    if (!rows_.empty())
+        emit dataChanged(index(0, Becomes), index(int(rows_.size()) - 1, Becomes));
+}
+
+void ManyFilesModel::Replan(ManyFilesRow& row) const
+{
+    if (row.Codes && planner_)
+        row.Plan = planner_(*row.Codes);
+    else
+        row.Plan = {velmora::Outcome::Refuse, {}, {}, false};
+}

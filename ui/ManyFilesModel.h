@@ -1,0 +1,60 @@
+#pragma once
+// The rows of the many-files window: one file each, as the walk found it,
+// then as read, planned for the chosen player, and what Apply or Undo did.
+// Every cell is plain text: a file name never becomes markup.
+
+#include "ManyFilesWork.h"
+#include "Players.h"
+#include "Result.h"
+
+#include <QAbstractTableModel>
+#include <QCoreApplication>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct ManyFilesRow {
+    std::string Path;                          // the file system's bytes
+    std::string Shown;                         // as the File column shows it
+    std::optional<velmora::HeaderCodes> Codes; // once read
+    std::optional<velmora::Failure> Unreadable;
+    velmora::PlayerPlan Plan;
+    QString Result;
+    bool Read() const { return Codes || Unreadable; }
+};
+
+class ManyFilesModel : public QAbstractTableModel {
+    Q_DECLARE_TR_FUNCTIONS(ManyFilesModel)
+
+public:
+    enum Column { File, Container, Code, Stream, Becomes, Result, Columns };
+    using Planner = std::function<velmora::PlayerPlan(const velmora::HeaderCodes&)>;
+
+    explicit ManyFilesModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    void AddFiles(const std::vector<ListedFile>& files);
+    void SetRead(std::size_t row, velmora::Result<velmora::HeaderCodes> read);
+    void SetResult(std::size_t row, const QString& result);
+    // Plans every row read so far, and each row read later, for a player.
+    void SetPlanner(Planner planner);
+
+    std::size_t Count() const { return rows_.size(); }
+    const ManyFilesRow& Row(std::size_t row) const { return rows_[row]; }
+    std::size_t CountRead() const { return read_; }
+
+private:
+    QString Cell(const ManyFilesRow& row, int column) const;
+    void Replan(ManyFilesRow& row) const;
+
+    std::vector<ManyFilesRow> rows_;
+    std::size_t read_ = 0;
+    Planner planner_;
+};

@@ -1,0 +1,154 @@
+#include "ManyFilesWork.h"
+
+#include "Containers.h"
+#include "journal/Restore.h"
+#include "write/Batch.h"
+
+#include <QMetaObject>
+#include <QPointer>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Rows reach the window in batches, each one repaint: every 50 ms, and at
+// most 256 rows at a time, so the window's thread never takes long over one.
+constexpr auto kBatchTime = std::chrono::milliseconds(50);
+constexpr std::size_t kBatchRows = 256;
+
+void WalkFolder(const fs::path& folder, std::vector<ListedFile>& files)
+{
+    std::vector<ListedFile> found;
+    const fs::path above = folder.has_filename() ? folder.parent_path() : folder.parent_path().parent_path();
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, error), end;
+         !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (!it->is_symlink(error) && it->is_regular_file(error) && velmora::HasContainerExtension(name))
+            found.push_back({it->path().string(), it->path().lexically_relative(above).string()});
+    }
+    std::sort(found.begin(), found.end(), [](const ListedFile& a, const ListedFile& b) { return a.Path < b.Path; });
+    files.insert(files.end(), found.begin(), found.end());
+}
+
+} // namespace
+
+std::vector<ListedFile> FilesOf(const std::vector<std::string>& arguments)
+{
+    std::vector<ListedFile> files;
+    for (const std::string& argument : arguments) {
+        std::error_code error;
+        fs::path path = fs::absolute(fs::path(argument), error).lexically_normal();
+        if (error)
+            path = argument;
+        if (fs::is_directory(path, error))
+            WalkFolder(path, files);
+        else
+            files.push_back({path.string(), argument}); // the core says why it cannot be opened, if it cannot
+    }
+    return files;
+}
+
+void BackgroundWork::Start(std::function<void(const std::atomic<bool>& stop)> work)
+{
+    Finish();
+    stop_ = false;
+    running_ = true;
+    thread_ = std::thread([this, work = std::move(work)] {
+        work(stop_);
+        running_ = false;
+    });
+}
+
+void BackgroundWork::Finish()
+{
+    stop_ = true;
+    if (thread_.joinable())
+        thread_.join();
+}
+
+void BackgroundWork::Post(QObject* context, std::function<void()> call)
+{
+    QMetaObject::invokeMethod(context, std::move(call), Qt::QueuedConnection);
+}
+
+void ReadFiles(QObject* context, std::vector<std::string> arguments, const std::atomic<bool>& stop,
+               std::function<void(std::vector<ListedFile>)> listed,
+               std::function<void(std::size_t, std::vector<velmora::Result<velmora::HeaderCodes>>)> read)
+{
+    auto files = FilesOf(arguments);
+    BackgroundWork::Post(context, [listed, files] { listed(files); });
+    std::vector<velmora::Result<velmora::HeaderCodes>> batch;
+    std::size_t first = 0;
+    auto since = std::chrono::steady_clock::now();
+    const auto hand = [&] {
+        const std::size_t count = batch.size();
+        BackgroundWork::Post(context,
+                             [read, first, b = std::exchange(batch, {})]() mutable { read(first, std::move(b)); });
+        first += count;
+        since = std::chrono::steady_clock::now();
+    };
+    for (std::size_t i = 0; i < files.size() && !stop; ++i) {
+        batch.push_back(velmora::Inspect(velmora::FilePlace(files[i].Path)));
+        if (batch.size() >= kBatchRows || std::chrono::steady_clock::now() - since >= kBatchTime)
+            hand();
+    }
+    if (!batch.empty())
+        hand();
+}
+
+void ApplyChanges(QObject* context, std::vector<PlannedChange> changes, velmora::Journal& journal,
+                  const std::atomic<bool>& stop,
+                  std::function<void(std::size_t, velmora::Result<velmora::PatchOutcome>)> landed)
+{
+    std::vector<std::optional<velmora::Result<velmora::PatchOutcome>>> outcomes(changes.size());
+    velmora::BatchWork work;
+    work.Count = changes.size();
+    work.Work = [&](std::size_t i) {
+        const PlannedChange& change = changes[i];
+        velmora::CodeChange code;
+        code.Used = change.Codes.Used;
+        code.Descr = change.Codes.Descr;
+        code.Force = change.Force;
+        code.Approve = [&journal, &change](const velmora::FileIdentity& identity,
+                                           std::span<const velmora::RunChange> runs) -> velmora::Status {
+            auto recorded = journal.Record({change.Path, identity, {runs.begin(), runs.end()}, {}});
+            if (!recorded)
+                return velmora::Fail(recorded.Error().Kind,
+                                     velmora::Say(velmora::WordsId::JournalRefused, {recorded.Error().Reason}));
+            return recorded;
+        };
+        outcomes[i] = velmora::Patch(velmora::FilePlace(change.Path), code);
+    };
+    work.Report = [&](std::size_t i) {
+        BackgroundWork::Post(
+            context, [landed, row = changes[i].Row, outcome = std::move(*outcomes[i])] { landed(row, outcome); });
+        outcomes[i].reset();
+    };
+    work.Stop = [&] { return stop.load(); };
+    velmora::RunWorkers(work, velmora::kDefaultJobs);
+}
+
+void UndoChanges(QObject* context, std::vector<velmora::JournalEntry> entries, const std::atomic<bool>& stop,
+                 UndoLanded landed)
+{
+    // The newest change first, so a file changed twice ends as it began.
+    std::reverse(entries.begin(), entries.end());
+    for (const velmora::JournalEntry& entry : entries) {
+        if (stop)
+            return;
+        const auto restored = velmora::Restore(entry, false);
+        velmora::Result<UndoAction> result =
+            restored
+                ? velmora::Result<UndoAction>(*restored == velmora::RestoreAction::AlreadyOld ? UndoAction::AlreadyOld
+                                                                                              : UndoAction::Restored)
+                : velmora::Result<UndoAction>(restored.Error());
+        auto now = velmora::Inspect(velmora::FilePlace(velmora::PathToOpen(entry)));
+        BackgroundWork::Post(context, [landed, entry, result, now = std::move(now)] { landed(entry, result, now); });
+    }
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The many-files window's work off the window's thread: the walk and the
+// reading of each file, Apply and Undo. Each runs on a thread of its own and
+// hands what it finds to the window's thread, in order, through `context`;
+// the window stays answerable throughout. Destroying one asks it to stop and
+// waits for the file in hand: a file is never left half done.
+
+#include "Players.h"
+#include "Result.h"
+#include "journal/Journal.h"
+#include "write/Patch.h"
+
+#include <QObject>
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+// A file to list: its path made absolute, so that the journal names it
+// wherever it is undone from, and the name it is shown by: as given, or for
+// a file of a walked folder, from that folder's name down.
+struct ListedFile {
+    std::string Path, Shown;
+};
+
+// The files the arguments name, in order: a file as given, a folder walked
+// for the files whose names end in a container's extension, sorted. Links
+// inside a folder are not followed.
+std::vector<ListedFile> FilesOf(const std::vector<std::string>& arguments);
+
+class BackgroundWork {
+public:
+    BackgroundWork() = default;
+    BackgroundWork(const BackgroundWork&) = delete;
+    BackgroundWork& operator=(const BackgroundWork&) = delete;
+    ~BackgroundWork() { Finish(); }
+
+    // Runs `work` on its thread; `stop` tells it to begin nothing more.
+    void Start(std::function<void(const std::atomic<bool>& stop)> work);
+    void AskToStop() { stop_ = true; }
+    bool Running() const { return running_; }
+    // Asks the work to stop and waits for it.
+    void Finish();
+
+    // Runs `call` on the thread of `context`, unless `context` is gone by then.
+    static void Post(QObject* context, std::function<void()> call);
+
+private:
+    std::thread thread_;
+    std::atomic<bool> stop_ = false;
+    std::atomic<bool> running_ = false;
+};
+
+// Reads the arguments' files: first the list, then each file's codes and
+// stream, in batches, so a folder of thousands shows its first rows at once.
+void ReadFiles(QObject* context, std::vector<std::string> arguments, const std::atomic<bool>& stop,
+               std::function<void(std::vector<ListedFile>)> listed,
+               std::function<void(std::size_t first, std::vector<velmora::Result<velmora::HeaderCodes>>)> read);
+
+struct PlannedChange {
+    std::size_t Row;
+    std::string Path;
+    velmora::NewCodes Codes;
+    bool Force = false;
+};
+
+// Patches each file through the worker pool, every change in `journal`
+// before its first byte is written; `landed` runs on the context's thread
+// for each file, in order.
+void ApplyChanges(QObject* context, std::vector<PlannedChange> changes, velmora::Journal& journal,
+                  const std::atomic<bool>& stop,
+                  std::function<void(std::size_t, velmora::Result<velmora::PatchOutcome>)> landed);
+
+// Puts back each entry of a journal, newest first; `landed` as above, with
+// the entry and the file's codes as they are afterwards.
+enum class UndoAction { Restored, AlreadyOld };
+using UndoLanded = std::function<void(const velmora::JournalEntry&, velmora::Result<UndoAction>,
+                                      velmora::Result<velmora::HeaderCodes> now)>;
+void UndoChanges(QObject* context, std::vector<velmora::JournalEntry> entries, const std::atomic<bool>& stop,
+                 UndoLanded landed);
