@@ -870,6 +870,118 @@ velmora-cli ändert die Codes vieler Dateien im Terminal.</translation>
         <source>the file has no field for the codes typed</source>
         <translation>die Datei hat kein Feld für die eingegebenen Codes</translation>
     </message>
+    <message>
+        <source>first video frame</source>
+        <translation>ersten Video-Frame</translation>
+    </message>
+    <message>
+        <source>Its first video frame lies beyond the headers that are read to find it.</source>
+        <translation>Ihr erstes Videobild liegt hinter den Köpfen, die gelesen werden, um es zu finden.</translation>
+    </message>
+    <message>
+        <source>Its first video frame is not found before the file ends.</source>
+        <translation>Ihr erstes Videobild findet sich nicht, bevor die Datei endet.</translation>
+    </message>
+    <message>
+        <source>Its first video frame cannot be found before the file ends.</source>
+        <translation>Ihr erstes Videobild lässt sich nicht finden, bevor die Datei endet.</translation>
+    </message>
+    <message>
+        <source>Its first video frame lies past the end of the file.</source>
+        <translation>Ihr erstes Videobild liegt hinter dem Ende der Datei.</translation>
+    </message>
+    <message>
+        <source>Its first video frame is stored compressed or encrypted.</source>
+        <translation>Ihr erstes Videobild ist komprimiert oder verschlüsselt gespeichert.</translation>
+    </message>
+    <message>
+        <source>Its first video frame is in a laced block.</source>
+        <translation>Ihr erstes Videobild steht in einem Block mit Lacing.</translation>
+    </message>
+    <message>
+        <source>Its first video frame cannot be found: %1.</source>
+        <translation>Ihr erstes Videobild lässt sich nicht finden: %1.</translation>
+    </message>
+    <message>
+        <source>the chunk at offset %1 runs past its list</source>
+        <translation>Der Chunk bei Offset %1 reicht über seine Liste hinaus</translation>
+    </message>
+    <message>
+        <source>zero bytes stand where a chunk begins at offset %1</source>
+        <translation>Wo bei Offset %1 ein Chunk beginnt, stehen Null-Bytes</translation>
+    </message>
+    <message>
+        <source>no stream list is of a video stream</source>
+        <translation>Keine Stream-Liste gehört zu einem Videostream</translation>
+    </message>
+    <message>
+        <source>LIST movi holds no frame of the video stream</source>
+        <translation>LIST movi enthält kein Bild des Videostreams</translation>
+    </message>
+    <message>
+        <source>it is not an AVI file</source>
+        <translation>Es ist keine AVI-Datei</translation>
+    </message>
+    <message>
+        <source>LIST movi comes before the stream headers</source>
+        <translation>LIST movi steht vor den Stream-Köpfen</translation>
+    </message>
+    <message>
+        <source>the file has no LIST movi</source>
+        <translation>Die Datei hat kein LIST movi</translation>
+    </message>
+    <message>
+        <source>the element at offset %1 is damaged</source>
+        <translation>Das Element bei Offset %1 ist beschädigt</translation>
+    </message>
+    <message>
+        <source>the element at offset %1 runs past its parent</source>
+        <translation>Das Element bei Offset %1 reicht über sein Elternelement hinaus</translation>
+    </message>
+    <message>
+        <source>a number of its track is damaged</source>
+        <translation>Eine Nummer ihrer Spur ist beschädigt</translation>
+    </message>
+    <message>
+        <source>Tracks holds no video track</source>
+        <translation>Tracks enthält keine Videospur</translation>
+    </message>
+    <message>
+        <source>a block is damaged</source>
+        <translation>Ein Block ist beschädigt</translation>
+    </message>
+    <message>
+        <source>an element of unknown size is in a Cluster</source>
+        <translation>In einem Cluster steht ein Element unbekannter Größe</translation>
+    </message>
+    <message>
+        <source>it is not a Matroska file</source>
+        <translation>Es ist keine Matroska-Datei</translation>
+    </message>
+    <message>
+        <source>a Cluster comes before Tracks</source>
+        <translation>Ein Cluster steht vor Tracks</translation>
+    </message>
+    <message>
+        <source>an element of unknown size is in the Segment</source>
+        <translation>Im Segment steht ein Element unbekannter Größe</translation>
+    </message>
+    <message>
+        <source>no block of the video track is in the Segment</source>
+        <translation>Im Segment steht kein Block der Videospur</translation>
+    </message>
+    <message>
+        <source>no Ogg page begins at offset %1</source>
+        <translation>Bei Offset %1 beginnt keine Ogg-Seite</translation>
+    </message>
+    <message>
+        <source>no OGM video stream begins the file</source>
+        <translation>Die Datei beginnt mit keinem OGM-Videostream</translation>
+    </message>
+    <message>
+        <source>the video stream has no data packet</source>
+        <translation>Der Videostream hat kein Datenpaket</translation>
+    </message>
 </context>
 <context>
     <name>FileNames</name>

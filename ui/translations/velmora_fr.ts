@@ -870,6 +870,118 @@ velmora-cli change les codes de nombreux fichiers depuis un terminal.</translati
         <source>the file has no field for the codes typed</source>
         <translation>le fichier n&apos;a pas de champ pour les codes saisis</translation>
     </message>
+    <message>
+        <source>first video frame</source>
+        <translation>premier frame vidéo</translation>
+    </message>
+    <message>
+        <source>Its first video frame lies beyond the headers that are read to find it.</source>
+        <translation>Sa première image vidéo se trouve au-delà des en-têtes lus pour la trouver.</translation>
+    </message>
+    <message>
+        <source>Its first video frame is not found before the file ends.</source>
+        <translation>Sa première image vidéo ne se trouve pas avant la fin du fichier.</translation>
+    </message>
+    <message>
+        <source>Its first video frame cannot be found before the file ends.</source>
+        <translation>Sa première image vidéo est introuvable avant la fin du fichier.</translation>
+    </message>
+    <message>
+        <source>Its first video frame lies past the end of the file.</source>
+        <translation>Sa première image vidéo se trouve après la fin du fichier.</translation>
+    </message>
+    <message>
+        <source>Its first video frame is stored compressed or encrypted.</source>
+        <translation>Sa première image vidéo est stockée compressée ou chiffrée.</translation>
+    </message>
+    <message>
+        <source>Its first video frame is in a laced block.</source>
+        <translation>Sa première image vidéo se trouve dans un bloc à laçage.</translation>
+    </message>
+    <message>
+        <source>Its first video frame cannot be found: %1.</source>
+        <translation>Sa première image vidéo est introuvable : %1.</translation>
+    </message>
+    <message>
+        <source>the chunk at offset %1 runs past its list</source>
+        <translation>le bloc à la position %1 dépasse sa liste</translation>
+    </message>
+    <message>
+        <source>zero bytes stand where a chunk begins at offset %1</source>
+        <translation>des octets nuls se trouvent là où un bloc commence, à la position %1</translation>
+    </message>
+    <message>
+        <source>no stream list is of a video stream</source>
+        <translation>aucune liste de flux n’est celle d’un flux vidéo</translation>
+    </message>
+    <message>
+        <source>LIST movi holds no frame of the video stream</source>
+        <translation>LIST movi ne contient aucune image du flux vidéo</translation>
+    </message>
+    <message>
+        <source>it is not an AVI file</source>
+        <translation>ce n’est pas un fichier AVI</translation>
+    </message>
+    <message>
+        <source>LIST movi comes before the stream headers</source>
+        <translation>LIST movi vient avant les en-têtes de flux</translation>
+    </message>
+    <message>
+        <source>the file has no LIST movi</source>
+        <translation>le fichier n’a pas de LIST movi</translation>
+    </message>
+    <message>
+        <source>the element at offset %1 is damaged</source>
+        <translation>l’élément à la position %1 est endommagé</translation>
+    </message>
+    <message>
+        <source>the element at offset %1 runs past its parent</source>
+        <translation>l’élément à la position %1 dépasse son parent</translation>
+    </message>
+    <message>
+        <source>a number of its track is damaged</source>
+        <translation>un numéro de sa piste est endommagé</translation>
+    </message>
+    <message>
+        <source>Tracks holds no video track</source>
+        <translation>Tracks ne contient aucune piste vidéo</translation>
+    </message>
+    <message>
+        <source>a block is damaged</source>
+        <translation>un bloc est endommagé</translation>
+    </message>
+    <message>
+        <source>an element of unknown size is in a Cluster</source>
+        <translation>un élément de taille inconnue se trouve dans un Cluster</translation>
+    </message>
+    <message>
+        <source>it is not a Matroska file</source>
+        <translation>ce n’est pas un fichier Matroska</translation>
+    </message>
+    <message>
+        <source>a Cluster comes before Tracks</source>
+        <translation>un Cluster vient avant Tracks</translation>
+    </message>
+    <message>
+        <source>an element of unknown size is in the Segment</source>
+        <translation>un élément de taille inconnue se trouve dans le Segment</translation>
+    </message>
+    <message>
+        <source>no block of the video track is in the Segment</source>
+        <translation>aucun bloc de la piste vidéo ne se trouve dans le Segment</translation>
+    </message>
+    <message>
+        <source>no Ogg page begins at offset %1</source>
+        <translation>aucune page Ogg ne commence à la position %1</translation>
+    </message>
+    <message>
+        <source>no OGM video stream begins the file</source>
+        <translation>aucun flux vidéo OGM ne commence le fichier</translation>
+    </message>
+    <message>
+        <source>the video stream has no data packet</source>
+        <translation>le flux vidéo n’a aucun paquet de données</translation>
+    </message>
 </context>
 <context>
     <name>FileNames</name>
