@@ -99,6 +99,11 @@ enum class WordsId : std::uint16_t {
     FrameNoOggPage,
     FrameNoOgmVideo,
     FrameNoDataPacket,
+    // A damaged AVI chunk, and what is wrong with it (%3 of AviChunkDamaged).
+    AviChunkDamaged,
+    AviChunkClaims,
+    AviChunkTooShort,
+    AviNoFormatChunk,
     AviNoVideo,
     AviNoVideoHas,
     OgmNoVideo,

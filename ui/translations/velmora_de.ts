@@ -982,6 +982,22 @@ velmora-cli ändert die Codes vieler Dateien im Terminal.</translation>
         <source>the video stream has no data packet</source>
         <translation>Der Videostream hat kein Datenpaket</translation>
     </message>
+    <message>
+        <source>Its header is damaged: the chunk %1 at offset %2 %3.</source>
+        <translation>Ihr Kopf ist beschädigt: Der Chunk %1 bei Offset %2 %3.</translation>
+    </message>
+    <message>
+        <source>claims %1 bytes, more than its list holds</source>
+        <translation>beansprucht %1 Bytes, mehr als seine Liste enthält</translation>
+    </message>
+    <message>
+        <source>is too short</source>
+        <translation>ist zu kurz</translation>
+    </message>
+    <message>
+        <source>has a video stream header but no format chunk after it</source>
+        <translation>hat einen Videostream-Kopf, aber keinen Format-Chunk danach</translation>
+    </message>
 </context>
 <context>
     <name>FileNames</name>

@@ -982,6 +982,22 @@ velmora-cli change les codes de nombreux fichiers depuis un terminal.</translati
         <source>the video stream has no data packet</source>
         <translation>le flux vidéo n’a aucun paquet de données</translation>
     </message>
+    <message>
+        <source>Its header is damaged: the chunk %1 at offset %2 %3.</source>
+        <translation>Son en-tête est endommagé : le bloc %1 à la position %2 %3.</translation>
+    </message>
+    <message>
+        <source>claims %1 bytes, more than its list holds</source>
+        <translation>annonce %1 octets, plus que sa liste n’en contient</translation>
+    </message>
+    <message>
+        <source>is too short</source>
+        <translation>est trop court</translation>
+    </message>
+    <message>
+        <source>has a video stream header but no format chunk after it</source>
+        <translation>a un en-tête de flux vidéo mais aucun bloc de format après lui</translation>
+    </message>
 </context>
 <context>
     <name>FileNames</name>
