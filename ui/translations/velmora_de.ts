@@ -998,6 +998,98 @@ velmora-cli ändert die Codes vieler Dateien im Terminal.</translation>
         <source>has a video stream header but no format chunk after it</source>
         <translation>hat einen Videostream-Kopf, aber keinen Format-Chunk danach</translation>
     </message>
+    <message>
+        <source>Its Matroska header is damaged: %1.</source>
+        <translation>Ihr Matroska-Kopf ist beschädigt: %1.</translation>
+    </message>
+    <message>
+        <source>the %1 element at offset %2</source>
+        <translation>Das Element %1 bei Offset %2</translation>
+    </message>
+    <message>
+        <source>the element at offset %1 has an ID longer than %2 bytes</source>
+        <translation>Das Element bei Offset %1 hat eine ID, die länger als %2 Bytes ist</translation>
+    </message>
+    <message>
+        <source>the element at offset %1 has the invalid ID %2</source>
+        <translation>Das Element bei Offset %1 hat die ungültige ID %2</translation>
+    </message>
+    <message>
+        <source>the element size at offset %1 is longer than %2 bytes</source>
+        <translation>Die Elementgröße bei Offset %1 ist länger als %2 Bytes</translation>
+    </message>
+    <message>
+        <source>%1 runs past the end of its parent</source>
+        <translation>%1 reicht über das Ende seines Elternelements hinaus</translation>
+    </message>
+    <message>
+        <source>%1 has an unknown size, where its end must be known</source>
+        <translation>%1 hat eine unbekannte Größe, wo sein Ende bekannt sein muss</translation>
+    </message>
+    <message>
+        <source>%1 claims %2 bytes, more than its parent holds</source>
+        <translation>%1 beansprucht %2 Bytes, mehr als sein Elternelement enthält</translation>
+    </message>
+    <message>
+        <source>%1 holds a number of %2 bytes, more than 8</source>
+        <translation>%1 enthält eine Zahl von %2 Bytes, mehr als 8</translation>
+    </message>
+    <message>
+        <source>%1 follows the EBML header, where a Segment belongs</source>
+        <translation>%1 folgt auf den EBML-Kopf, wo ein Segment hingehört</translation>
+    </message>
+    <message>
+        <source>%1 is no element that a Segment holds</source>
+        <translation>%1 ist kein Element, das ein Segment enthält</translation>
+    </message>
+    <message>
+        <source>the CodecPrivate of its %1 video track holds %2 bytes, fewer than the 40 of a bitmap header</source>
+        <translation>Das CodecPrivate ihrer Videospur %1 enthält %2 Bytes, weniger als die 40 eines Bitmap-Kopfes</translation>
+    </message>
+    <message>
+        <source>the bitmap header of its video track gives its size as %1 bytes, fewer than 40</source>
+        <translation>Der Bitmap-Kopf ihrer Videospur gibt seine Größe mit %1 Bytes an, weniger als 40</translation>
+    </message>
+    <message>
+        <source>%1 repeats an element that its parent holds once</source>
+        <translation>%1 wiederholt ein Element, das sein Elternelement nur einmal enthält</translation>
+    </message>
+    <message>
+        <source>%1 is not the first element of its parent</source>
+        <translation>%1 ist nicht das erste Element seines Elternelements</translation>
+    </message>
+    <message>
+        <source>%1 holds %2 bytes, not 4</source>
+        <translation>%1 enthält %2 Bytes, nicht 4</translation>
+    </message>
+    <message>
+        <source>It is a Matroska file that cannot be patched: %1.</source>
+        <translation>Es ist eine Matroska-Datei, die sich nicht ändern lässt: %1.</translation>
+    </message>
+    <message>
+        <source>%1 comes before its Tracks element</source>
+        <translation>%1 steht vor ihrem Tracks-Element</translation>
+    </message>
+    <message>
+        <source>a CRC-32 element covers its whole Segment, which lies beyond the part that is read</source>
+        <translation>Ein CRC-32-Element deckt ihr ganzes Segment ab, das über den gelesenen Teil hinausreicht</translation>
+    </message>
+    <message>
+        <source>Its video track has no codec ID, so it carries no FourCC.</source>
+        <translation>Ihre Videospur hat keine Codec-ID und trägt daher keinen FourCC.</translation>
+    </message>
+    <message>
+        <source>The codec private data of its video track is compressed or encrypted, so its FourCC cannot be changed in place.</source>
+        <translation>Die privaten Codec-Daten ihrer Videospur sind komprimiert oder verschlüsselt, daher kann ihr FourCC nicht an Ort und Stelle geändert werden.</translation>
+    </message>
+    <message>
+        <source>It is an EBML file of read version %1; only version 1 exists.</source>
+        <translation>Es ist eine EBML-Datei der Leseversion %1; es gibt nur Version 1.</translation>
+    </message>
+    <message>
+        <source>It is an EBML file of the document type &quot;%1&quot;, not a Matroska file.</source>
+        <translation>Es ist eine EBML-Datei des Dokumenttyps „%1“, keine Matroska-Datei.</translation>
+    </message>
 </context>
 <context>
     <name>FileNames</name>
