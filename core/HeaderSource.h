@@ -120,12 +120,6 @@ Status ReadCapped(HeaderSource& source, std::vector<std::uint8_t>& bytes, std::s
 // short for its `part`.
 Result<std::vector<std::uint8_t>> ReadExactly(HeaderSource& source, std::uint64_t offset, std::size_t len,
                                               const Words& part);
-// The same, with `what` in the reason as it is (a box or element's name).
-inline Result<std::vector<std::uint8_t>> ReadExactly(HeaderSource& source, std::uint64_t offset, std::size_t len,
-                                                     const std::string& what)
-{
-    return ReadExactly(source, offset, len, Literal(what));
-}
 
 // The whole header region of an open file, in one read.
 Result<std::vector<std::uint8_t>> ReadRegion(File& file);

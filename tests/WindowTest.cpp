@@ -1083,6 +1083,12 @@ private slots:
         fixtures::Bytes png(400, 0);
         const std::string_view signature("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16);
         std::copy(signature.begin(), signature.end(), png.begin());
+        // A reason put together from pieces, each translated.
+        const fixtures::Bytes shortStrh = fixtures::RiffAvi(
+            {fixtures::List("hdrl",
+                            {fixtures::Avih(), fixtures::List("strl", {fixtures::Chunk("strh", {'v', 'i', 'd', 's'}),
+                                                                       fixtures::Strf("DX50")})}),
+             fixtures::List("movi", {fixtures::Chunk("00dc", fixtures::Bytes(64, 0))})});
         const struct {
             QString path;
             const char* reason;
@@ -1090,7 +1096,10 @@ private slots:
                      {Put("short.avi", fixtures::Bytes(5, 'R')), "Die Datei ist zu kurz für eine Videodatei: Sie hat 5 "
                                                                  "Bytes"},
                      {Put("image.avi", png), "Es ist ein PNG-Bild; Velmora ändert nur die Codes von Dateien der "
-                                             "Formate AVI, OGM, Matroska und MP4."}};
+                                             "Formate AVI, OGM, Matroska und MP4."},
+                     {Put("short-strh.avi", shortStrh),
+                      "Ihr Kopf ist beschädigt: Der Chunk \"strh\" bei Offset 100 ist zu "
+                      "kurz."}};
         const InLanguage german(QLocale(QLocale::German, QLocale::Germany));
         for (const auto& c : cases) {
             const auto seen = AnswerNextBox();

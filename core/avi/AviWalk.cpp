@@ -37,14 +37,10 @@ constexpr std::size_t kStrhMinLen = 8;
 constexpr std::size_t kStrfCompression = 16;
 constexpr std::size_t kStrfMinLen = 20;
 
-std::string Found(const HeaderBytes& bytes, std::size_t at)
+Failure DamagedAt(const HeaderBytes& bytes, std::size_t at, Words what)
 {
-    return DescribeTag(bytes.At(at, 4), 0) + " at offset " + std::to_string(at);
-}
-
-Failure DamagedAt(const HeaderBytes& bytes, std::size_t at, const std::string& what)
-{
-    return Fail(FailureKind::Damaged, "Its header is damaged: the chunk " + Found(bytes, at) + " " + what + ".");
+    return Fail(FailureKind::Damaged, Say(WordsId::AviChunkDamaged, {Literal(DescribeTag(bytes.At(at, 4), 0)),
+                                                                     Literal(std::to_string(at)), std::move(what)}));
 }
 
 bool TagAt(const HeaderBytes& bytes, std::size_t at, std::string_view tag)
@@ -142,7 +138,7 @@ private:
             return Chunk{at, parentEnd}; // the walk then ends where the file does
         const std::size_t data = at + 8;
         if (size == kAllOnes || (parentEnd != kUnbounded && (data > parentEnd || size > parentEnd - data)))
-            return DamagedAt(bytes_, at, "claims " + std::to_string(size) + " bytes, more than its list holds");
+            return DamagedAt(bytes_, at, Say(WordsId::AviChunkClaims, {Literal(std::to_string(size))}));
         return Chunk{at, data + size};
     }
 
@@ -174,7 +170,7 @@ private:
                     return stream; // DV type 1 keeps its DVINFO as it is
             } else if (haveStrh && TagAt(bytes_, at, "strf")) {
                 if (chunk->DataEnd - chunk->Data() < kStrfMinLen)
-                    return DamagedAt(bytes_, at, "is too short");
+                    return DamagedAt(bytes_, at, Say(WordsId::AviChunkTooShort));
                 if (auto read = Need(chunk->Data(), kStrfMinLen); !read)
                     return read.Error();
                 stream.Used = chunk->Data() + kStrfCompression;
@@ -184,13 +180,13 @@ private:
         }
         if (!haveStrh)
             return stream; // a stream list without a header: no stream to take
-        return DamagedAt(bytes_, strl.Offset, "has a video stream header but no format chunk after it");
+        return DamagedAt(bytes_, strl.Offset, Say(WordsId::AviNoFormatChunk));
     }
 
     Status ReadStrh(const Chunk& strh, StreamCodes& stream)
     {
         if (strh.DataEnd - strh.Data() < kStrhMinLen)
-            return DamagedAt(bytes_, strh.Offset, "is too short");
+            return DamagedAt(bytes_, strh.Offset, Say(WordsId::AviChunkTooShort));
         if (auto read = Need(strh.Data(), kStrhMinLen); !read)
             return read;
         const std::size_t type = strh.Data() + kStrhType;

@@ -17,8 +17,6 @@ std::size_t VintLen(std::uint8_t first) { return std::size_t(std::countl_zero(fi
 
 std::uint64_t AllOnes(std::size_t len) { return (std::uint64_t(1) << (7 * len)) - 1; }
 
-std::string At(std::size_t offset) { return " at offset " + std::to_string(offset); }
-
 } // namespace
 
 std::string Name(std::uint32_t id)
@@ -104,12 +102,12 @@ std::string Name(std::uint32_t id)
     return hex;
 }
 
-std::string Describe(const Element& element) { return "the " + Name(element.Id) + " element" + At(element.Offset); }
-
-Failure Damaged(const std::string& what)
+Words Describe(const Element& element)
 {
-    return Fail(FailureKind::Damaged, "Its " + std::string(What) + " is damaged: " + what + ".");
+    return Say(WordsId::MkvElementAt, {Literal(Name(element.Id)), Literal(std::to_string(element.Offset))});
 }
+
+Failure Damaged(Words what) { return Fail(FailureKind::Damaged, Say(WordsId::MkvDamaged, {std::move(what)})); }
 
 Result<std::uint32_t> Reader::IdAt(std::size_t at, std::size_t& len)
 {
@@ -117,7 +115,7 @@ Result<std::uint32_t> Reader::IdAt(std::size_t at, std::size_t& len)
         return read.Error();
     len = VintLen(bytes_.At(at, 1)[0]);
     if (len > kMaxIdLen)
-        return Damaged("the element" + At(at) + " has an ID longer than " + std::to_string(kMaxIdLen) + " bytes");
+        return Damaged(Say(WordsId::MkvLongId, {Literal(std::to_string(at)), Literal(std::to_string(kMaxIdLen))}));
     if (auto read = Need(at, len); !read)
         return read.Error();
     std::uint32_t id = 0;
@@ -126,7 +124,7 @@ Result<std::uint32_t> Reader::IdAt(std::size_t at, std::size_t& len)
     // An ID's bits after its marker are never all zeros or all ones.
     const std::uint64_t bits = id & AllOnes(len);
     if (bits == 0 || bits == AllOnes(len))
-        return Damaged("the element" + At(at) + " has the invalid ID " + Name(id));
+        return Damaged(Say(WordsId::MkvInvalidId, {Literal(std::to_string(at)), Literal(Name(id))}));
     return id;
 }
 
@@ -136,7 +134,7 @@ Result<std::uint64_t> Reader::SizeAt(std::size_t at, std::size_t& len, bool& unk
         return read.Error();
     len = VintLen(bytes_.At(at, 1)[0]);
     if (len > kMaxSizeLen)
-        return Damaged("the element size" + At(at) + " is longer than " + std::to_string(kMaxSizeLen) + " bytes");
+        return Damaged(Say(WordsId::MkvLongSize, {Literal(std::to_string(at)), Literal(std::to_string(kMaxSizeLen))}));
     if (auto read = Need(at, len); !read)
         return read.Error();
     const auto b = bytes_.At(at, len);
@@ -165,15 +163,15 @@ Result<Element> Reader::ElementAt(std::size_t at, std::size_t parentEnd, bool ma
     // By subtraction, which cannot overflow: the data start is known to lie
     // within the parent before its size is compared with the room left.
     if (element.Data > parentEnd)
-        return Damaged(Describe(element) + " runs past the end of its parent");
+        return Damaged(Say(WordsId::MkvPastParent, {Describe(element)}));
     if (unknown) {
         if (!mayBeUnknown)
-            return Damaged(Describe(element) + " has an unknown size, where its end must be known");
+            return Damaged(Say(WordsId::MkvUnknownSize, {Describe(element)}));
         element.End = parentEnd;
         return element;
     }
     if (*size > std::uint64_t(parentEnd - element.Data))
-        return Damaged(Describe(element) + " claims " + std::to_string(*size) + " bytes, more than its parent holds");
+        return Damaged(Say(WordsId::MkvClaims, {Describe(element), Literal(std::to_string(*size))}));
     element.End = element.Data + std::size_t(*size);
     return element;
 }
@@ -181,8 +179,7 @@ Result<Element> Reader::ElementAt(std::size_t at, std::size_t parentEnd, bool ma
 Result<std::uint64_t> Reader::Unsigned(const Element& element)
 {
     if (element.Size() > kMaxUnsignedLen)
-        return Damaged(Describe(element) + " holds a number of " + std::to_string(element.Size()) +
-                       " bytes, more than 8");
+        return Damaged(Say(WordsId::MkvLongNumber, {Describe(element), Literal(std::to_string(element.Size()))}));
     if (auto read = Need(element.Data, element.Size()); !read)
         return read.Error();
     std::uint64_t value = 0;

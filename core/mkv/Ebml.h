@@ -60,7 +60,6 @@ enum Id : std::uint32_t {
 };
 
 inline constexpr std::size_t Unbounded = SIZE_MAX; // no parent end to keep within
-inline constexpr const char* What = "Matroska header";
 // The elements a walk reads before it has what it looks for, at most: the
 // Segment's and their children, a few dozen for each track.
 inline constexpr std::size_t MaxElements = 20000;
@@ -78,10 +77,10 @@ struct Element {
 std::string Name(std::uint32_t id);
 
 // The element `element` as messages name it: "the Tracks element at offset 293".
-std::string Describe(const Element& element);
+Words Describe(const Element& element);
 
 // Refusal of a damaged element, in one wording: "Its Matroska header is damaged: <what>."
-Failure Damaged(const std::string& what);
+Failure Damaged(Words what);
 
 // Reads elements anywhere in a file, fetching what each step needs as it
 // goes, within the bounds of `bytes`. Each step reads its bytes first, then

@@ -13,6 +13,7 @@ namespace velmora {
 
 namespace {
 
+using framewalk::CannotFind;
 using framewalk::NotFound;
 using framewalk::Reads;
 
@@ -71,7 +72,7 @@ Result<Element> ElementAt(Reads& reads, std::uint64_t at, std::uint64_t parentEn
     // Within what the file holds: a file cut short keeps its first blocks.
     const std::uint64_t available = std::min(parentEnd, reads.Size());
     if (at >= available)
-        return NotFound("cannot be found before the file ends");
+        return NotFound(WordsId::FrameCannotBeFoundBeforeEnd);
     const auto header = reads.Header(at, std::size_t(std::min<std::uint64_t>(kMaxHeaderLen, available - at)));
     if (!header)
         return header.Error();
@@ -79,11 +80,11 @@ Result<Element> ElementAt(Reads& reads, std::uint64_t at, std::uint64_t parentEn
     const auto id = Vint(*header, 0, 4, true, idLen);
     const auto size = id ? Vint(*header, idLen, 8, false, sizeLen) : std::nullopt;
     if (!size)
-        return NotFound("cannot be found: the element at offset " + std::to_string(at) + " is damaged");
+        return CannotFind(WordsId::FrameElementDamaged, {Literal(std::to_string(at))});
     Element element{std::uint32_t(*id), at + idLen + sizeLen, 0, *size == (std::uint64_t(1) << (7 * sizeLen)) - 1};
     element.End = element.SizeUnknown ? parentEnd : element.Data + *size;
     if (element.End > parentEnd || element.End < element.Data)
-        return NotFound("cannot be found: the element at offset " + std::to_string(at) + " runs past its parent");
+        return CannotFind(WordsId::FrameElementPastParent, {Literal(std::to_string(at))});
     return element;
 }
 
@@ -91,7 +92,7 @@ Result<std::uint64_t> Unsigned(Reads& reads, const Element& element)
 {
     const std::uint64_t len = element.End - element.Data;
     if (len > 8)
-        return NotFound("cannot be found: a number of its track is damaged");
+        return CannotFind(WordsId::FrameTrackNumber);
     const auto bytes = reads.Header(element.Data, std::size_t(len));
     if (!bytes)
         return bytes.Error();
@@ -125,12 +126,12 @@ Result<std::uint64_t> VideoTrackNumber(Reads& reads, const Element& tracks)
         }
         if (type == kVideoTrack && number) {
             if (encoded)
-                return NotFound("is stored compressed or encrypted");
+                return NotFound(WordsId::FrameCompressed);
             return *number;
         }
         at = entry->End;
     }
-    return NotFound("cannot be found: Tracks holds no video track");
+    return CannotFind(WordsId::FrameNoVideoTrack);
 }
 
 // The frame of a SimpleBlock or Block of `track`, when the block holds one
@@ -143,11 +144,11 @@ Result<std::optional<std::vector<std::uint8_t>>> FrameOfBlock(Reads& reads, cons
     std::size_t len = 0;
     const auto number = Vint(*header, 0, 8, false, len);
     if (!number || len + 3 > header->size())
-        return NotFound("cannot be found: a block is damaged");
+        return CannotFind(WordsId::FrameBlockDamaged);
     if (*number != track)
         return std::optional<std::vector<std::uint8_t>>();
     if ((*header)[len + 2] & 0x06)
-        return NotFound("is in a laced block");
+        return NotFound(WordsId::FrameLaced);
     const std::uint64_t frame = block.Data + len + 3;
     auto bytes = reads.Frame(frame, block.End - frame);
     if (!bytes)
@@ -181,7 +182,7 @@ Result<std::optional<std::vector<std::uint8_t>>> FrameInCluster(Reads& reads, co
                 in = part->End;
             }
         } else if (child->SizeUnknown) {
-            return NotFound("cannot be found: an element of unknown size is in a Cluster");
+            return CannotFind(WordsId::FrameUnknownInCluster);
         }
         at = child->End;
     }
@@ -202,7 +203,7 @@ Result<std::vector<std::uint8_t>> MkvFirstFrame(HeaderSource& source)
     if (!segment)
         return segment.Error();
     if (header->Id != EbmlHeader || segment->Id != Segment)
-        return NotFound("cannot be found: it is not a Matroska file");
+        return CannotFind(WordsId::FrameNotMkv);
     std::optional<std::uint64_t> track;
     for (std::uint64_t at = segment->Data; at < segment->End;) {
         const auto child = ElementAt(reads, at, segment->End);
@@ -215,7 +216,7 @@ Result<std::vector<std::uint8_t>> MkvFirstFrame(HeaderSource& source)
             track = *number;
         } else if (child->Id == Cluster) {
             if (!track)
-                return NotFound("cannot be found: a Cluster comes before Tracks");
+                return CannotFind(WordsId::FrameClusterFirst);
             std::uint64_t next = 0;
             auto frame = FrameInCluster(reads, *child, *track, next);
             if (!frame)
@@ -225,11 +226,11 @@ Result<std::vector<std::uint8_t>> MkvFirstFrame(HeaderSource& source)
             at = next;
             continue;
         } else if (child->SizeUnknown) {
-            return NotFound("cannot be found: an element of unknown size is in the Segment");
+            return CannotFind(WordsId::FrameUnknownInSegment);
         }
         at = child->End;
     }
-    return NotFound("cannot be found: no block of the video track is in the Segment");
+    return CannotFind(WordsId::FrameNoBlock);
 }
 
 } // namespace velmora

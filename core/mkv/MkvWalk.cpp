@@ -37,12 +37,10 @@ bool CrcMatches(const HeaderBytes& bytes, const ChecksumField& crc)
            Crc32(covered) == ReadLe32(stored, 0);
 }
 
-Failure NotPatchable(const std::string& why)
+Failure NotPatchable(Words why)
 {
-    return Fail(FailureKind::UnknownFormat, "It is a Matroska file that cannot be patched: " + why + ".");
+    return Fail(FailureKind::UnknownFormat, Say(WordsId::MkvNotPatchable, {std::move(why)}));
 }
-
-Failure Unsupported(const std::string& words) { return Fail(FailureKind::UnsupportedTrack, words); }
 
 // A codec ID as messages show it: printable ASCII only, not too long.
 std::string Shown(const std::string& text)
@@ -126,7 +124,7 @@ public:
         if (!segment)
             return segment.Error();
         if (segment->Id != ebml::Segment)
-            return ebml::Damaged(ebml::Describe(*segment) + " follows the EBML header, where a Segment belongs");
+            return ebml::Damaged(Say(WordsId::MkvNotSegment, {ebml::Describe(*segment)}));
         const auto tracks = FindTracks(*segment);
         if (!tracks)
             return tracks.Error();
@@ -153,13 +151,12 @@ private:
         if (!read)
             return read;
         if (readVersion != kReadVersion)
-            return Fail(FailureKind::UnknownFormat, "It is an EBML file of read version " +
-                                                        std::to_string(readVersion) + "; only version 1 exists.");
+            return Fail(FailureKind::UnknownFormat,
+                        Say(WordsId::EbmlReadVersion, {Literal(std::to_string(readVersion))}));
         if (docType == kWebm)
             return Fail(FailureKind::UnsupportedTrack, Say(WordsId::WebmFile));
         if (docType != kMatroska)
-            return Fail(FailureKind::UnknownFormat, "It is an EBML file of the document type \"" +
-                                                        Shown(docType.value_or("")) + "\", not a Matroska file.");
+            return Fail(FailureKind::UnknownFormat, Say(WordsId::EbmlDocType, {Literal(Shown(docType.value_or("")))}));
         return Done{};
     }
 
@@ -176,10 +173,9 @@ private:
             case ebml::Tracks:
                 return WholeTracks(*child);
             case ebml::Cluster:
-                return NotPatchable(ebml::Describe(*child) + " comes before its Tracks element");
+                return NotPatchable(Say(WordsId::MkvBeforeTracks, {ebml::Describe(*child)}));
             case ebml::Crc32:
-                return NotPatchable(
-                    "a CRC-32 element covers its whole Segment, which lies beyond the part that is read");
+                return NotPatchable(Say(WordsId::MkvSegmentCrc));
             case ebml::SeekHead:
             case ebml::Void:
             case ebml::Info:
@@ -188,10 +184,10 @@ private:
             case ebml::Attachments:
             case ebml::Cues:
                 if (child->SizeUnknown)
-                    return ebml::Damaged(ebml::Describe(*child) + " has an unknown size, where its end must be known");
+                    return ebml::Damaged(Say(WordsId::MkvUnknownSize, {ebml::Describe(*child)}));
                 break;
             default:
-                return ebml::Damaged(ebml::Describe(*child) + " is no element that a Segment holds");
+                return ebml::Damaged(Say(WordsId::MkvNotInSegment, {ebml::Describe(*child)}));
             }
             at = child->End;
         }
@@ -210,7 +206,7 @@ private:
     Result<Element> WholeTracks(const Element& tracks)
     {
         if (tracks.SizeUnknown)
-            return ebml::Damaged(ebml::Describe(tracks) + " has an unknown size, where its end must be known");
+            return ebml::Damaged(Say(WordsId::MkvUnknownSize, {ebml::Describe(tracks)}));
         return tracks;
     }
 
@@ -277,7 +273,7 @@ private:
         if (auto inside = EachInsideItsParent(entry); !inside)
             return inside.Error();
         if (!track.Codec)
-            return Unsupported("Its video track has no codec ID, so it carries no FourCC.");
+            return Fail(FailureKind::UnsupportedTrack, Say(WordsId::MkvNoCodecId));
         if (*track.Codec != kVfwCodec)
             return Fail(FailureKind::UnsupportedTrack,
                         Say(WordsId::MkvCodecWithoutCode, {Literal(Shown(*track.Codec))}));
@@ -301,14 +297,13 @@ private:
     {
         const std::size_t len = codecPrivate ? codecPrivate->Size() : 0;
         if (len < kBitmapInfoLen)
-            return ebml::Damaged("the CodecPrivate of its " + std::string(kVfwCodec) + " video track holds " +
-                                 std::to_string(len) + " bytes, fewer than the 40 of a bitmap header");
+            return ebml::Damaged(
+                Say(WordsId::MkvPrivateShort, {Literal(std::string(kVfwCodec)), Literal(std::to_string(len))}));
         if (auto read = reader_.Need(codecPrivate->Data, kBitmapInfoLen); !read)
             return read;
         const std::uint32_t biSize = ReadLe32(bytes_.At(codecPrivate->Data, kBitmapInfoLen), 0);
         if (biSize < kBitmapInfoLen)
-            return ebml::Damaged("the bitmap header of its video track gives its size as " + std::to_string(biSize) +
-                                 " bytes, fewer than 40");
+            return ebml::Damaged(Say(WordsId::MkvBitmapSize, {Literal(std::to_string(biSize))}));
         return Done{};
     }
 
@@ -322,8 +317,7 @@ private:
             if (!fields)
                 return fields.Error();
             if (fields->Scope.value_or(kScopeFrames) & kScopePrivate)
-                return Unsupported("The codec private data of its video track is compressed or encrypted, so its "
-                                   "FourCC cannot be changed in place.");
+                return Fail(FailureKind::UnsupportedTrack, Say(WordsId::MkvPrivateCompressed));
             return Done{};
         });
     }
@@ -360,10 +354,7 @@ private:
     }
 
     // Each field is taken once: a repeated one leaves in doubt which counts.
-    Status Repeated(const Element& child)
-    {
-        return ebml::Damaged(ebml::Describe(child) + " repeats an element that its parent holds once");
-    }
+    Status Repeated(const Element& child) { return ebml::Damaged(Say(WordsId::MkvRepeats, {ebml::Describe(child)})); }
 
     Status Take(std::optional<std::uint64_t>& field, const Element& child)
     {
@@ -400,9 +391,10 @@ private:
     Status Take(std::optional<ChecksumField>& field, const Element& child, const Element& parent)
     {
         if (child.Offset != parent.Data)
-            return ebml::Damaged(ebml::Describe(child) + " is not the first element of its parent");
+            return ebml::Damaged(Say(WordsId::MkvCrcNotFirst, {ebml::Describe(child)}));
         if (child.Size() != kCrcLen)
-            return ebml::Damaged(ebml::Describe(child) + " holds " + std::to_string(child.Size()) + " bytes, not 4");
+            return ebml::Damaged(
+                Say(WordsId::MkvCrcSize, {ebml::Describe(child), Literal(std::to_string(child.Size()))}));
         if (parent.Size() > kMaxCrcSpan)
             return Fail(FailureKind::UnknownFormat,
                         Say(WordsId::MkvTracksTooLong,

@@ -15,7 +15,7 @@ namespace velmora {
 
 namespace {
 
-using framewalk::NotFound;
+using framewalk::CannotFind;
 using framewalk::Reads;
 
 constexpr std::size_t kVideoHeaderLen = 9;   // type 1, then "video" padded to eight bytes
@@ -36,7 +36,7 @@ Result<Page> PageAt(Reads& reads, std::uint64_t at)
     if (!header)
         return header.Error();
     if (!HasTag(*header, 0, "OggS") || ogg::Version(*header) != 0)
-        return NotFound("cannot be found: no Ogg page begins at offset " + std::to_string(at));
+        return CannotFind(WordsId::FrameNoOggPage, {Literal(std::to_string(at))});
     auto lacing = reads.Header(at + ogg::HeaderLen, ogg::SegmentCount(*header));
     if (!lacing)
         return lacing.Error();
@@ -134,7 +134,7 @@ Result<std::vector<std::uint8_t>> OgmFirstFrame(HeaderSource& source)
             if (*video)
                 serial = page->Serial;
             else if (!(page->Type & ogg::BeginningOfStream))
-                return NotFound("cannot be found: no OGM video stream begins the file");
+                return CannotFind(WordsId::FrameNoOgmVideo);
         }
         if (serial == page->Serial) {
             const auto whole = gatherer.Take(*page);
@@ -145,7 +145,7 @@ Result<std::vector<std::uint8_t>> OgmFirstFrame(HeaderSource& source)
         }
         at = page->End;
     }
-    return NotFound("cannot be found: the video stream has no data packet");
+    return CannotFind(WordsId::FrameNoDataPacket);
 }
 
 } // namespace velmora

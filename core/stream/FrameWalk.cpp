@@ -4,24 +4,29 @@
 
 namespace velmora::framewalk {
 
-Failure NotFound(const std::string& why) { return Fail(FailureKind::Damaged, "Its first video frame " + why + "."); }
+Failure NotFound(WordsId sentence) { return Fail(FailureKind::Damaged, Say(sentence)); }
+
+Failure CannotFind(WordsId why, std::vector<Words> args)
+{
+    return Fail(FailureKind::Damaged, Say(WordsId::FrameCannotBeFound, {Say(why, std::move(args))}));
+}
 
 Result<std::vector<std::uint8_t>> Reads::Header(std::uint64_t offset, std::size_t len)
 {
     if (len > FirstFrameWalkMaxLen - spent_)
-        return NotFound("lies beyond the headers that are read to find it");
+        return NotFound(WordsId::FrameBeyondReads);
     spent_ += len;
     if (offset > source_.Size() || len > source_.Size() - offset)
-        return NotFound("is not found before the file ends");
-    return ReadExactly(source_, offset, len, "first video frame");
+        return NotFound(WordsId::FrameNotBeforeEnd);
+    return ReadExactly(source_, offset, len, Say(WordsId::PartFirstFrame));
 }
 
 Result<std::vector<std::uint8_t>> Reads::Frame(std::uint64_t offset, std::uint64_t len)
 {
     if (offset > source_.Size())
-        return NotFound("lies past the end of the file");
+        return NotFound(WordsId::FramePastEnd);
     const std::size_t take = std::size_t(std::min<std::uint64_t>({len, FirstFrameMaxLen, source_.Size() - offset}));
-    return ReadExactly(source_, offset, take, "first video frame");
+    return ReadExactly(source_, offset, take, Say(WordsId::PartFirstFrame));
 }
 
 } // namespace velmora::framewalk

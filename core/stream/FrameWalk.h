@@ -9,8 +9,6 @@
 #include <cstdint>
 #include <vector>
 
-#include <string>
-
 namespace velmora {
 
 // What a walk reads of container headers, besides the frame itself.
@@ -38,6 +36,10 @@ private:
     std::size_t spent_ = 0;
 };
 
-Failure NotFound(const std::string& why);
+// "Its first video frame lies past the end of the file.": a whole sentence.
+Failure NotFound(WordsId sentence);
+
+// "Its first video frame cannot be found: ...", with `why` and its parameters.
+Failure CannotFind(WordsId why, std::vector<Words> args = {});
 
 } // namespace velmora::framewalk

@@ -870,6 +870,226 @@ velmora-cli ändert die Codes vieler Dateien im Terminal.</translation>
         <source>the file has no field for the codes typed</source>
         <translation>die Datei hat kein Feld für die eingegebenen Codes</translation>
     </message>
+    <message>
+        <source>first video frame</source>
+        <translation>ersten Video-Frame</translation>
+    </message>
+    <message>
+        <source>Its first video frame lies beyond the headers that are read to find it.</source>
+        <translation>Ihr erstes Videobild liegt hinter den Köpfen, die gelesen werden, um es zu finden.</translation>
+    </message>
+    <message>
+        <source>Its first video frame is not found before the file ends.</source>
+        <translation>Ihr erstes Videobild findet sich nicht, bevor die Datei endet.</translation>
+    </message>
+    <message>
+        <source>Its first video frame cannot be found before the file ends.</source>
+        <translation>Ihr erstes Videobild lässt sich nicht finden, bevor die Datei endet.</translation>
+    </message>
+    <message>
+        <source>Its first video frame lies past the end of the file.</source>
+        <translation>Ihr erstes Videobild liegt hinter dem Ende der Datei.</translation>
+    </message>
+    <message>
+        <source>Its first video frame is stored compressed or encrypted.</source>
+        <translation>Ihr erstes Videobild ist komprimiert oder verschlüsselt gespeichert.</translation>
+    </message>
+    <message>
+        <source>Its first video frame is in a laced block.</source>
+        <translation>Ihr erstes Videobild steht in einem Block mit Lacing.</translation>
+    </message>
+    <message>
+        <source>Its first video frame cannot be found: %1.</source>
+        <translation>Ihr erstes Videobild lässt sich nicht finden: %1.</translation>
+    </message>
+    <message>
+        <source>the chunk at offset %1 runs past its list</source>
+        <translation>Der Chunk bei Offset %1 reicht über seine Liste hinaus</translation>
+    </message>
+    <message>
+        <source>zero bytes stand where a chunk begins at offset %1</source>
+        <translation>Wo bei Offset %1 ein Chunk beginnt, stehen Null-Bytes</translation>
+    </message>
+    <message>
+        <source>no stream list is of a video stream</source>
+        <translation>Keine Stream-Liste gehört zu einem Videostream</translation>
+    </message>
+    <message>
+        <source>LIST movi holds no frame of the video stream</source>
+        <translation>LIST movi enthält kein Bild des Videostreams</translation>
+    </message>
+    <message>
+        <source>it is not an AVI file</source>
+        <translation>Es ist keine AVI-Datei</translation>
+    </message>
+    <message>
+        <source>LIST movi comes before the stream headers</source>
+        <translation>LIST movi steht vor den Stream-Köpfen</translation>
+    </message>
+    <message>
+        <source>the file has no LIST movi</source>
+        <translation>Die Datei hat kein LIST movi</translation>
+    </message>
+    <message>
+        <source>the element at offset %1 is damaged</source>
+        <translation>Das Element bei Offset %1 ist beschädigt</translation>
+    </message>
+    <message>
+        <source>the element at offset %1 runs past its parent</source>
+        <translation>Das Element bei Offset %1 reicht über sein Elternelement hinaus</translation>
+    </message>
+    <message>
+        <source>a number of its track is damaged</source>
+        <translation>Eine Nummer ihrer Spur ist beschädigt</translation>
+    </message>
+    <message>
+        <source>Tracks holds no video track</source>
+        <translation>Tracks enthält keine Videospur</translation>
+    </message>
+    <message>
+        <source>a block is damaged</source>
+        <translation>Ein Block ist beschädigt</translation>
+    </message>
+    <message>
+        <source>an element of unknown size is in a Cluster</source>
+        <translation>In einem Cluster steht ein Element unbekannter Größe</translation>
+    </message>
+    <message>
+        <source>it is not a Matroska file</source>
+        <translation>Es ist keine Matroska-Datei</translation>
+    </message>
+    <message>
+        <source>a Cluster comes before Tracks</source>
+        <translation>Ein Cluster steht vor Tracks</translation>
+    </message>
+    <message>
+        <source>an element of unknown size is in the Segment</source>
+        <translation>Im Segment steht ein Element unbekannter Größe</translation>
+    </message>
+    <message>
+        <source>no block of the video track is in the Segment</source>
+        <translation>Im Segment steht kein Block der Videospur</translation>
+    </message>
+    <message>
+        <source>no Ogg page begins at offset %1</source>
+        <translation>Bei Offset %1 beginnt keine Ogg-Seite</translation>
+    </message>
+    <message>
+        <source>no OGM video stream begins the file</source>
+        <translation>Die Datei beginnt mit keinem OGM-Videostream</translation>
+    </message>
+    <message>
+        <source>the video stream has no data packet</source>
+        <translation>Der Videostream hat kein Datenpaket</translation>
+    </message>
+    <message>
+        <source>Its header is damaged: the chunk %1 at offset %2 %3.</source>
+        <translation>Ihr Kopf ist beschädigt: Der Chunk %1 bei Offset %2 %3.</translation>
+    </message>
+    <message>
+        <source>claims %1 bytes, more than its list holds</source>
+        <translation>beansprucht %1 Bytes, mehr als seine Liste enthält</translation>
+    </message>
+    <message>
+        <source>is too short</source>
+        <translation>ist zu kurz</translation>
+    </message>
+    <message>
+        <source>has a video stream header but no format chunk after it</source>
+        <translation>hat einen Videostream-Kopf, aber keinen Format-Chunk danach</translation>
+    </message>
+    <message>
+        <source>Its Matroska header is damaged: %1.</source>
+        <translation>Ihr Matroska-Kopf ist beschädigt: %1.</translation>
+    </message>
+    <message>
+        <source>the %1 element at offset %2</source>
+        <translation>Das Element %1 bei Offset %2</translation>
+    </message>
+    <message>
+        <source>the element at offset %1 has an ID longer than %2 bytes</source>
+        <translation>Das Element bei Offset %1 hat eine ID, die länger als %2 Bytes ist</translation>
+    </message>
+    <message>
+        <source>the element at offset %1 has the invalid ID %2</source>
+        <translation>Das Element bei Offset %1 hat die ungültige ID %2</translation>
+    </message>
+    <message>
+        <source>the element size at offset %1 is longer than %2 bytes</source>
+        <translation>Die Elementgröße bei Offset %1 ist länger als %2 Bytes</translation>
+    </message>
+    <message>
+        <source>%1 runs past the end of its parent</source>
+        <translation>%1 reicht über das Ende seines Elternelements hinaus</translation>
+    </message>
+    <message>
+        <source>%1 has an unknown size, where its end must be known</source>
+        <translation>%1 hat eine unbekannte Größe, wo sein Ende bekannt sein muss</translation>
+    </message>
+    <message>
+        <source>%1 claims %2 bytes, more than its parent holds</source>
+        <translation>%1 beansprucht %2 Bytes, mehr als sein Elternelement enthält</translation>
+    </message>
+    <message>
+        <source>%1 holds a number of %2 bytes, more than 8</source>
+        <translation>%1 enthält eine Zahl von %2 Bytes, mehr als 8</translation>
+    </message>
+    <message>
+        <source>%1 follows the EBML header, where a Segment belongs</source>
+        <translation>%1 folgt auf den EBML-Kopf, wo ein Segment hingehört</translation>
+    </message>
+    <message>
+        <source>%1 is no element that a Segment holds</source>
+        <translation>%1 ist kein Element, das ein Segment enthält</translation>
+    </message>
+    <message>
+        <source>the CodecPrivate of its %1 video track holds %2 bytes, fewer than the 40 of a bitmap header</source>
+        <translation>Das CodecPrivate ihrer Videospur %1 enthält %2 Bytes, weniger als die 40 eines Bitmap-Kopfes</translation>
+    </message>
+    <message>
+        <source>the bitmap header of its video track gives its size as %1 bytes, fewer than 40</source>
+        <translation>Der Bitmap-Kopf ihrer Videospur gibt seine Größe mit %1 Bytes an, weniger als 40</translation>
+    </message>
+    <message>
+        <source>%1 repeats an element that its parent holds once</source>
+        <translation>%1 wiederholt ein Element, das sein Elternelement nur einmal enthält</translation>
+    </message>
+    <message>
+        <source>%1 is not the first element of its parent</source>
+        <translation>%1 ist nicht das erste Element seines Elternelements</translation>
+    </message>
+    <message>
+        <source>%1 holds %2 bytes, not 4</source>
+        <translation>%1 enthält %2 Bytes, nicht 4</translation>
+    </message>
+    <message>
+        <source>It is a Matroska file that cannot be patched: %1.</source>
+        <translation>Es ist eine Matroska-Datei, die sich nicht ändern lässt: %1.</translation>
+    </message>
+    <message>
+        <source>%1 comes before its Tracks element</source>
+        <translation>%1 steht vor ihrem Tracks-Element</translation>
+    </message>
+    <message>
+        <source>a CRC-32 element covers its whole Segment, which lies beyond the part that is read</source>
+        <translation>Ein CRC-32-Element deckt ihr ganzes Segment ab, das über den gelesenen Teil hinausreicht</translation>
+    </message>
+    <message>
+        <source>Its video track has no codec ID, so it carries no FourCC.</source>
+        <translation>Ihre Videospur hat keine Codec-ID und trägt daher keinen FourCC.</translation>
+    </message>
+    <message>
+        <source>The codec private data of its video track is compressed or encrypted, so its FourCC cannot be changed in place.</source>
+        <translation>Die privaten Codec-Daten ihrer Videospur sind komprimiert oder verschlüsselt, daher kann ihr FourCC nicht an Ort und Stelle geändert werden.</translation>
+    </message>
+    <message>
+        <source>It is an EBML file of read version %1; only version 1 exists.</source>
+        <translation>Es ist eine EBML-Datei der Leseversion %1; es gibt nur Version 1.</translation>
+    </message>
+    <message>
+        <source>It is an EBML file of the document type &quot;%1&quot;, not a Matroska file.</source>
+        <translation>Es ist eine EBML-Datei des Dokumenttyps „%1“, keine Matroska-Datei.</translation>
+    </message>
 </context>
 <context>
     <name>FileNames</name>

@@ -870,6 +870,226 @@ velmora-cli change les codes de nombreux fichiers depuis un terminal.</translati
         <source>the file has no field for the codes typed</source>
         <translation>le fichier n&apos;a pas de champ pour les codes saisis</translation>
     </message>
+    <message>
+        <source>first video frame</source>
+        <translation>premier frame vidéo</translation>
+    </message>
+    <message>
+        <source>Its first video frame lies beyond the headers that are read to find it.</source>
+        <translation>Sa première image vidéo se trouve au-delà des en-têtes lus pour la trouver.</translation>
+    </message>
+    <message>
+        <source>Its first video frame is not found before the file ends.</source>
+        <translation>Sa première image vidéo ne se trouve pas avant la fin du fichier.</translation>
+    </message>
+    <message>
+        <source>Its first video frame cannot be found before the file ends.</source>
+        <translation>Sa première image vidéo est introuvable avant la fin du fichier.</translation>
+    </message>
+    <message>
+        <source>Its first video frame lies past the end of the file.</source>
+        <translation>Sa première image vidéo se trouve après la fin du fichier.</translation>
+    </message>
+    <message>
+        <source>Its first video frame is stored compressed or encrypted.</source>
+        <translation>Sa première image vidéo est stockée compressée ou chiffrée.</translation>
+    </message>
+    <message>
+        <source>Its first video frame is in a laced block.</source>
+        <translation>Sa première image vidéo se trouve dans un bloc à laçage.</translation>
+    </message>
+    <message>
+        <source>Its first video frame cannot be found: %1.</source>
+        <translation>Sa première image vidéo est introuvable : %1.</translation>
+    </message>
+    <message>
+        <source>the chunk at offset %1 runs past its list</source>
+        <translation>le bloc à la position %1 dépasse sa liste</translation>
+    </message>
+    <message>
+        <source>zero bytes stand where a chunk begins at offset %1</source>
+        <translation>des octets nuls se trouvent là où un bloc commence, à la position %1</translation>
+    </message>
+    <message>
+        <source>no stream list is of a video stream</source>
+        <translation>aucune liste de flux n’est celle d’un flux vidéo</translation>
+    </message>
+    <message>
+        <source>LIST movi holds no frame of the video stream</source>
+        <translation>LIST movi ne contient aucune image du flux vidéo</translation>
+    </message>
+    <message>
+        <source>it is not an AVI file</source>
+        <translation>ce n’est pas un fichier AVI</translation>
+    </message>
+    <message>
+        <source>LIST movi comes before the stream headers</source>
+        <translation>LIST movi vient avant les en-têtes de flux</translation>
+    </message>
+    <message>
+        <source>the file has no LIST movi</source>
+        <translation>le fichier n’a pas de LIST movi</translation>
+    </message>
+    <message>
+        <source>the element at offset %1 is damaged</source>
+        <translation>l’élément à la position %1 est endommagé</translation>
+    </message>
+    <message>
+        <source>the element at offset %1 runs past its parent</source>
+        <translation>l’élément à la position %1 dépasse son parent</translation>
+    </message>
+    <message>
+        <source>a number of its track is damaged</source>
+        <translation>un numéro de sa piste est endommagé</translation>
+    </message>
+    <message>
+        <source>Tracks holds no video track</source>
+        <translation>Tracks ne contient aucune piste vidéo</translation>
+    </message>
+    <message>
+        <source>a block is damaged</source>
+        <translation>un bloc est endommagé</translation>
+    </message>
+    <message>
+        <source>an element of unknown size is in a Cluster</source>
+        <translation>un élément de taille inconnue se trouve dans un Cluster</translation>
+    </message>
+    <message>
+        <source>it is not a Matroska file</source>
+        <translation>ce n’est pas un fichier Matroska</translation>
+    </message>
+    <message>
+        <source>a Cluster comes before Tracks</source>
+        <translation>un Cluster vient avant Tracks</translation>
+    </message>
+    <message>
+        <source>an element of unknown size is in the Segment</source>
+        <translation>un élément de taille inconnue se trouve dans le Segment</translation>
+    </message>
+    <message>
+        <source>no block of the video track is in the Segment</source>
+        <translation>aucun bloc de la piste vidéo ne se trouve dans le Segment</translation>
+    </message>
+    <message>
+        <source>no Ogg page begins at offset %1</source>
+        <translation>aucune page Ogg ne commence à la position %1</translation>
+    </message>
+    <message>
+        <source>no OGM video stream begins the file</source>
+        <translation>aucun flux vidéo OGM ne commence le fichier</translation>
+    </message>
+    <message>
+        <source>the video stream has no data packet</source>
+        <translation>le flux vidéo n’a aucun paquet de données</translation>
+    </message>
+    <message>
+        <source>Its header is damaged: the chunk %1 at offset %2 %3.</source>
+        <translation>Son en-tête est endommagé : le bloc %1 à la position %2 %3.</translation>
+    </message>
+    <message>
+        <source>claims %1 bytes, more than its list holds</source>
+        <translation>annonce %1 octets, plus que sa liste n’en contient</translation>
+    </message>
+    <message>
+        <source>is too short</source>
+        <translation>est trop court</translation>
+    </message>
+    <message>
+        <source>has a video stream header but no format chunk after it</source>
+        <translation>a un en-tête de flux vidéo mais aucun bloc de format après lui</translation>
+    </message>
+    <message>
+        <source>Its Matroska header is damaged: %1.</source>
+        <translation>Son en-tête Matroska est endommagé : %1.</translation>
+    </message>
+    <message>
+        <source>the %1 element at offset %2</source>
+        <translation>l’élément %1 à la position %2</translation>
+    </message>
+    <message>
+        <source>the element at offset %1 has an ID longer than %2 bytes</source>
+        <translation>l’élément à la position %1 a un identifiant de plus de %2 octets</translation>
+    </message>
+    <message>
+        <source>the element at offset %1 has the invalid ID %2</source>
+        <translation>l’élément à la position %1 a l’identifiant invalide %2</translation>
+    </message>
+    <message>
+        <source>the element size at offset %1 is longer than %2 bytes</source>
+        <translation>la taille d’élément à la position %1 fait plus de %2 octets</translation>
+    </message>
+    <message>
+        <source>%1 runs past the end of its parent</source>
+        <translation>%1 dépasse la fin de son parent</translation>
+    </message>
+    <message>
+        <source>%1 has an unknown size, where its end must be known</source>
+        <translation>%1 a une taille inconnue, là où sa fin doit être connue</translation>
+    </message>
+    <message>
+        <source>%1 claims %2 bytes, more than its parent holds</source>
+        <translation>%1 annonce %2 octets, plus que son parent n’en contient</translation>
+    </message>
+    <message>
+        <source>%1 holds a number of %2 bytes, more than 8</source>
+        <translation>%1 contient un nombre de %2 octets, plus de 8</translation>
+    </message>
+    <message>
+        <source>%1 follows the EBML header, where a Segment belongs</source>
+        <translation>%1 suit l’en-tête EBML, là où doit se trouver un Segment</translation>
+    </message>
+    <message>
+        <source>%1 is no element that a Segment holds</source>
+        <translation>%1 n’est pas un élément que contient un Segment</translation>
+    </message>
+    <message>
+        <source>the CodecPrivate of its %1 video track holds %2 bytes, fewer than the 40 of a bitmap header</source>
+        <translation>le CodecPrivate de sa piste vidéo %1 contient %2 octets, moins que les 40 d’un en-tête bitmap</translation>
+    </message>
+    <message>
+        <source>the bitmap header of its video track gives its size as %1 bytes, fewer than 40</source>
+        <translation>l’en-tête bitmap de sa piste vidéo donne sa taille comme %1 octets, moins de 40</translation>
+    </message>
+    <message>
+        <source>%1 repeats an element that its parent holds once</source>
+        <translation>%1 répète un élément que son parent ne contient qu’une fois</translation>
+    </message>
+    <message>
+        <source>%1 is not the first element of its parent</source>
+        <translation>%1 n’est pas le premier élément de son parent</translation>
+    </message>
+    <message>
+        <source>%1 holds %2 bytes, not 4</source>
+        <translation>%1 contient %2 octets, et non 4</translation>
+    </message>
+    <message>
+        <source>It is a Matroska file that cannot be patched: %1.</source>
+        <translation>C’est un fichier Matroska qui ne peut pas être modifié : %1.</translation>
+    </message>
+    <message>
+        <source>%1 comes before its Tracks element</source>
+        <translation>%1 vient avant son élément Tracks</translation>
+    </message>
+    <message>
+        <source>a CRC-32 element covers its whole Segment, which lies beyond the part that is read</source>
+        <translation>un élément CRC-32 couvre tout son Segment, qui dépasse la partie lue</translation>
+    </message>
+    <message>
+        <source>Its video track has no codec ID, so it carries no FourCC.</source>
+        <translation>Sa piste vidéo n’a pas d’identifiant de codec, elle ne porte donc aucun FourCC.</translation>
+    </message>
+    <message>
+        <source>The codec private data of its video track is compressed or encrypted, so its FourCC cannot be changed in place.</source>
+        <translation>Les données privées du codec de sa piste vidéo sont compressées ou chiffrées, son FourCC ne peut donc pas être changé sur place.</translation>
+    </message>
+    <message>
+        <source>It is an EBML file of read version %1; only version 1 exists.</source>
+        <translation>C’est un fichier EBML de version de lecture %1 ; seule la version 1 existe.</translation>
+    </message>
+    <message>
+        <source>It is an EBML file of the document type &quot;%1&quot;, not a Matroska file.</source>
+        <translation>C’est un fichier EBML du type de document « %1 », pas un fichier Matroska.</translation>
+    </message>
 </context>
 <context>
     <name>FileNames</name>
