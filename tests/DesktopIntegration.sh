@@ -84,7 +84,9 @@ check(entry.get_string("Desktop Entry", "Exec") == "velmora %F", "the desktop en
 types_ = entry.get_string_list("Desktop Entry", "MimeType")
 
 menu_path = f"{share}/kio/servicemenus/org.velmora.Velmora.desktop"
-check(os.stat(menu_path).st_mode & stat.S_IXUSR, "KIO runs only an executable service menu")
+# KIO wants the executable bit only of service menus in the user's own
+# folders; one the system installs is a plain data file (Debian policy).
+check(not os.stat(menu_path).st_mode & stat.S_IXUSR, "the installed service menu is a plain data file")
 menu = keyfile(menu_path)
 d = "Desktop Entry"
 check(menu.get_string(d, "Type") == "Service", "Type=Service")
