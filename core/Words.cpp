@@ -247,6 +247,8 @@ constexpr WordsTemplate kTemplates[] = {
      QT_TRANSLATE_NOOP("FailureWords", "%1 is damaged, and no journal record of a change of this file explains it, "
                                        "so it is not repaired. The code %2 would make its checksum fit; `repair "
                                        "--code %3` writes it, if it is the code the file held.")},
+    // The MP4 walk; the phrases in lower case are parameters of Mp4Damaged and
+    // Mp4CannotBecome.
     {Mp4Damaged, QT_TRANSLATE_NOOP("FailureWords", "Its MP4 header is damaged: %1.")},
     {Mp4BoxAt, QT_TRANSLATE_NOOP("FailureWords", "the %1 box at offset %2")},
     {Mp4HeaderCut,
@@ -377,11 +379,23 @@ constexpr WordsTemplate kTemplates[] = {
     {FieldNotThere, QT_TRANSLATE_NOOP("FailureWords", "--%1 was not applied: %2")},
     {TypedFieldMissing, QT_TRANSLATE_NOOP("FailureWords", "the file has no field for the codes typed")},
 
+    {JournalFolderNotMade, QT_TRANSLATE_NOOP("FailureWords", "the journal folder %1: %2")},
+    {ReplacedBySymlink,
+     QT_TRANSLATE_NOOP("FailureWords",
+                       "it was replaced by a symbolic link since its folder was read; the link is not followed")},
+    {ReplacedByLink,
+     QT_TRANSLATE_NOOP("FailureWords",
+                       "it was replaced by a link since its folder was read; the link is not followed")},
+    {WinReadOnly,
+     QT_TRANSLATE_NOOP(
+         "FailureWords",
+         "it is read-only (clear Read-only in its Properties, or `attrib -r` on it, to make it writable)")},
+    {WinSystemFile,
+     QT_TRANSLATE_NOOP("FailureWords", "it is marked as a file of the system (`attrib -s` on it lifts that)")},
+    {WinOpenFolderFile, QT_TRANSLATE_NOOP("FailureWords", "a file in an open folder cannot be opened on Windows")},
+    {WinNoSuchName, QT_TRANSLATE_NOOP("FailureWords", "no Windows file can have this name")},
     // The system's errors in the words the C library gives them in English,
     // so that what velmora-cli prints stays as it was; the window translates them.
-
-    // The MP4 walk; the phrases in lower case are parameters of Mp4Damaged and
-    // Mp4CannotBecome.
     {ErrNoEntry, QT_TRANSLATE_NOOP("FailureWords", "No such file or directory")},
     {ErrNotDir, QT_TRANSLATE_NOOP("FailureWords", "Not a directory")},
     {ErrAccess, QT_TRANSLATE_NOOP("FailureWords", "Permission denied")},

@@ -288,6 +288,14 @@ enum class WordsId : std::uint16_t {
     FieldNotThere,
     TypedFieldMissing,
     // The file system's own errors, by errno.
+    // Why a file or the journal folder cannot be used, besides the system's own errors.
+    JournalFolderNotMade,
+    ReplacedBySymlink,
+    ReplacedByLink,
+    WinReadOnly,
+    WinSystemFile,
+    WinOpenFolderFile,
+    WinNoSuchName,
     ErrNoEntry,
     ErrNotDir,
     ErrAccess,

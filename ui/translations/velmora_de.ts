@@ -1166,6 +1166,34 @@ velmora-cli ändert die Codes vieler Dateien im Terminal.</translation>
         <source>it is not an MP4 init segment</source>
         <translation>es ist kein MP4-Init-Segment</translation>
     </message>
+    <message>
+        <source>the journal folder %1: %2</source>
+        <translation>der Journal-Ordner %1: %2</translation>
+    </message>
+    <message>
+        <source>it was replaced by a symbolic link since its folder was read; the link is not followed</source>
+        <translation>Sie wurde durch einen symbolischen Link ersetzt, seit ihr Ordner gelesen wurde; dem Link wird nicht gefolgt</translation>
+    </message>
+    <message>
+        <source>it was replaced by a link since its folder was read; the link is not followed</source>
+        <translation>Sie wurde durch einen Link ersetzt, seit ihr Ordner gelesen wurde; dem Link wird nicht gefolgt</translation>
+    </message>
+    <message>
+        <source>it is read-only (clear Read-only in its Properties, or `attrib -r` on it, to make it writable)</source>
+        <translation>Sie ist schreibgeschützt (Schreibgeschützt in ihren Eigenschaften abwählen oder `attrib -r` darauf macht sie beschreibbar)</translation>
+    </message>
+    <message>
+        <source>it is marked as a file of the system (`attrib -s` on it lifts that)</source>
+        <translation>Sie ist als Systemdatei markiert (`attrib -s` darauf hebt das auf)</translation>
+    </message>
+    <message>
+        <source>a file in an open folder cannot be opened on Windows</source>
+        <translation>Eine Datei in einem geöffneten Ordner lässt sich unter Windows nicht öffnen</translation>
+    </message>
+    <message>
+        <source>no Windows file can have this name</source>
+        <translation>Keine Windows-Datei kann diesen Namen haben</translation>
+    </message>
 </context>
 <context>
     <name>FileNames</name>

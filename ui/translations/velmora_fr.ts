@@ -1166,6 +1166,34 @@ velmora-cli change les codes de nombreux fichiers depuis un terminal.</translati
         <source>it is not an MP4 init segment</source>
         <translation>ce n’est pas un segment d’initialisation MP4</translation>
     </message>
+    <message>
+        <source>the journal folder %1: %2</source>
+        <translation>le dossier du journal %1 : %2</translation>
+    </message>
+    <message>
+        <source>it was replaced by a symbolic link since its folder was read; the link is not followed</source>
+        <translation>il a été remplacé par un lien symbolique depuis la lecture de son dossier ; le lien n’est pas suivi</translation>
+    </message>
+    <message>
+        <source>it was replaced by a link since its folder was read; the link is not followed</source>
+        <translation>il a été remplacé par un lien depuis la lecture de son dossier ; le lien n’est pas suivi</translation>
+    </message>
+    <message>
+        <source>it is read-only (clear Read-only in its Properties, or `attrib -r` on it, to make it writable)</source>
+        <translation>il est en lecture seule (décocher Lecture seule dans ses Propriétés, ou `attrib -r` dessus, le rend modifiable)</translation>
+    </message>
+    <message>
+        <source>it is marked as a file of the system (`attrib -s` on it lifts that)</source>
+        <translation>il est marqué comme fichier système (`attrib -s` dessus lève cela)</translation>
+    </message>
+    <message>
+        <source>a file in an open folder cannot be opened on Windows</source>
+        <translation>un fichier d’un dossier ouvert ne peut pas être ouvert sous Windows</translation>
+    </message>
+    <message>
+        <source>no Windows file can have this name</source>
+        <translation>aucun fichier Windows ne peut porter ce nom</translation>
+    </message>
 </context>
 <context>
     <name>FileNames</name>
