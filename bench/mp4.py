@@ -87,7 +87,7 @@ def traced(path):
                    + cli_set(path)(0), check=True, stdout=subprocess.DEVNULL)
     fds, got, put, reads, pending = set(), 0, 0, 0, {}
     for line in open(log):
-        pid, _, call = line.rstrip("\n").partition(" ")
+        pid, call = line.rstrip("\n").split(None, 1)  # strace pads a short pid with spaces
         if call.endswith("<unfinished ...>"):
             pending[pid] = call[:-len("<unfinished ...>")]
             continue

@@ -11,7 +11,7 @@ cmake --preset fuzz
 cmake --build --preset fuzz
 
 out=build/fuzz/corpus
-mkdir -p "$out/seeds" "$out/FuzzHeader" "$out/FuzzCodeText" "$out/FuzzMp4"
+mkdir -p "$out/seeds"
 build/fuzz/tests/fuzz/WriteSeeds "$out/seeds"
 if command -v ffmpeg >/dev/null; then
   tmp=$(mktemp -d)
@@ -34,16 +34,27 @@ if command -v ffmpeg >/dev/null; then
   rm -rf "$tmp"
 fi
 
-for target in FuzzHeader FuzzCodeText FuzzMp4; do
+# The targets run side by side, each for its own time; then each is judged.
+targets=(FuzzHeader FuzzCodeText FuzzMp4 FuzzPlaylist)
+pids=()
+for target in "${targets[@]}"; do
+  mkdir -p "$out/$target"
+  build/fuzz/tests/fuzz/$target -max_total_time="$seconds" -max_len=70000 -print_final_stats=1 \
+    -artifact_prefix=build/fuzz/$target- "$out/$target" "$out/seeds" >"build/fuzz/$target.log" 2>&1 &
+  pids+=($!)
+done
+failed=0
+for i in "${!targets[@]}"; do
+  target=${targets[$i]}
+  rc=0
+  wait "${pids[$i]}" || rc=$?
   echo "== $target for ${seconds}s"
   log=build/fuzz/$target.log
-  rc=0
-  build/fuzz/tests/fuzz/$target -max_total_time="$seconds" -max_len=70000 -print_final_stats=1 \
-    -artifact_prefix=build/fuzz/ "$out/$target" "$out/seeds" >"$log" 2>&1 || rc=$?
   grep -E "^stat::(number_of_executed_units|peak_rss_mb)|^#[0-9]+.*DONE" "$log" || true
   if [ "$rc" -ne 0 ]; then
     tail -40 "$log"
-    echo "$target found a problem; the input is in build/fuzz/crash-* or leak-*"
-    exit 1
+    echo "$target found a problem; the input is in build/fuzz/$target-crash-* or -leak-*"
+    failed=1
   fi
 done
+exit "$failed"

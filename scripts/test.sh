@@ -20,7 +20,8 @@ for preset in default sanitize; do
   cmake --preset "$preset"
   cmake --build --preset "$preset"
   echo "== $preset tests"
-  ctest --preset "$preset"
+  # Side by side, one a CPU: every test keeps to its own folders and journals.
+  ctest --preset "$preset" -j "$(nproc)"
 done
 
 echo "== windows build, tests under Wine"

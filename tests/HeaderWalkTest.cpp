@@ -368,44 +368,68 @@ TEST(PatchReadsOf, AHeaderInTheFirstBytesIsOneReadAndALongOneLittleMore)
 }
 #endif
 
-std::vector<HeaderCase> Bounds()
+// Each file is made in its test, not where the cases are listed: they are
+// megabytes, with checksums, and every run of the test program lists them.
+struct BoundCase {
+    const char* name;
+    Bytes (*make)();
+    const char* text;
+};
+void PrintTo(const BoundCase& c, std::ostream* os) { *os << c.name; }
+
+Bytes ManyChunks()
 {
-    using namespace fixtures::mkv;
     std::vector<Bytes> chunks(10001, Chunk("JUNK", {}));
     chunks.push_back(Video());
-    std::vector<Bytes> voids(20001, Void(0));
-    voids.push_back(VfwTrack("XVID"));
-    std::vector<Bytes> pages, bigPages;
-    for (std::uint32_t serial = 1; serial <= 4097; ++serial)
-        pages.push_back(OtherStreamPage(30, serial));
-    for (std::uint32_t serial = 1; serial <= 263; ++serial)
-        bigPages.push_back(OtherStreamPage(64000, serial));
-    return {
-        {"AVI of more than 10000 chunks", RiffAvi({Hdrl(chunks), Movie()}),
-         "More than 10000 chunks of its AVI header come before"},
-        {"Matroska of more than 20000 elements", MakeMkv(Master(TracksId, voids)),
-         "More than 20000 elements of its Matroska header"},
-        {"Matroska Tracks of over 16 MiB under a CRC-32",
-         MakeMkv(MasterWithCrc(TracksId, {Void(16 << 20), VfwTrack("XVID")})),
-         "A CRC-32 covers its Tracks element of 16777295 bytes, more than the 16777216"},
-        {"OGM of more than 4096 pages", OgmAfter(pages), "More than 4096 Ogg pages of its Ogg stream headers"},
-        {"OGM pages of more than 16 MiB", OgmAfter(bigPages),
-         "Its Ogg stream headers would need more than 16777216 bytes read"},
-    };
+    return RiffAvi({Hdrl(chunks), Movie()});
 }
 
-class BoundTest : public ::testing::TestWithParam<HeaderCase> {};
+Bytes ManyElements()
+{
+    using namespace fixtures::mkv;
+    std::vector<Bytes> voids(20001, Void(0));
+    voids.push_back(VfwTrack("XVID"));
+    return MakeMkv(Master(TracksId, voids));
+}
+
+Bytes LongCrcTracks()
+{
+    using namespace fixtures::mkv;
+    return MakeMkv(MasterWithCrc(TracksId, {Void(16 << 20), VfwTrack("XVID")}));
+}
+
+Bytes Pages(std::uint32_t count, std::size_t size)
+{
+    std::vector<Bytes> pages;
+    for (std::uint32_t serial = 1; serial <= count; ++serial)
+        pages.push_back(OtherStreamPage(size, serial));
+    return OgmAfter(pages);
+}
+
+const BoundCase kBounds[] = {
+    {"AVI of more than 10000 chunks", ManyChunks, "More than 10000 chunks of its AVI header come before"},
+    {"Matroska of more than 20000 elements", ManyElements, "More than 20000 elements of its Matroska header"},
+    {"Matroska Tracks of over 16 MiB under a CRC-32", LongCrcTracks,
+     "A CRC-32 covers its Tracks element of 16777295 bytes, more than the 16777216"},
+    {"OGM of more than 4096 pages", [] { return Pages(4097, 30); },
+     "More than 4096 Ogg pages of its Ogg stream headers"},
+    {"OGM pages of more than 16 MiB", [] { return Pages(263, 64000); },
+     "Its Ogg stream headers would need more than 16777216 bytes read"},
+};
+
+class BoundTest : public ::testing::TestWithParam<BoundCase> {};
 
 TEST_P(BoundTest, IsRefusedWithItsFigure)
 {
-    MemorySource source(GetParam().file);
+    const Bytes file = GetParam().make();
+    MemorySource source(file);
     const auto loaded = LoadHeader(source);
     ASSERT_FALSE(loaded);
     EXPECT_EQ(loaded.Error().Kind, FailureKind::UnknownFormat);
     EXPECT_NE(ReasonOf(loaded.Error()).find(GetParam().text), std::string::npos) << ReasonOf(loaded.Error());
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, BoundTest, ::testing::ValuesIn(Bounds()),
+INSTANTIATE_TEST_SUITE_P(Layouts, BoundTest, ::testing::ValuesIn(kBounds),
                          [](const auto& info) { return fixtures::TestName(info.param.name); });
 
 } // namespace

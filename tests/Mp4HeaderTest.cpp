@@ -45,11 +45,11 @@ FourCC Code(std::string_view text)
     return {std::uint8_t(text[0]), std::uint8_t(text[1]), std::uint8_t(text[2]), std::uint8_t(text[3])};
 }
 
-Bytes Applied(Bytes file, const std::vector<ByteEdit>& edits)
+Bytes Applied(Bytes file, const std::vector<RunChange>& edits)
 {
-    for (const ByteEdit& e : edits) {
-        EXPECT_EQ(file.at(e.Offset), e.Old) << "at " << e.Offset;
-        file.at(e.Offset) = e.New;
+    for (const RunChange& e : edits) {
+        EXPECT_EQ(file.at(e.Offset), e.Old[0]) << "at " << e.Offset;
+        file.at(e.Offset) = e.New[0];
     }
     return file;
 }
@@ -207,7 +207,7 @@ TEST_P(AcceptedMp4Test, FindsEachEntryAndPlansOnlyItsBytes)
     ASSERT_TRUE(edits) << ReasonOf(edits.Error());
     const Bytes after = Applied(c.file, *edits);
     std::vector<std::size_t> planned;
-    for (const ByteEdit& e : *edits)
+    for (const RunChange& e : *edits)
         planned.push_back(e.Offset);
     EXPECT_EQ(fixtures::DiffOffsets(c.file, after), planned);
     EXPECT_EQ(planned.size(), c.changed);
@@ -604,8 +604,8 @@ TEST(Mp4Tracks, EveryVideoTrackIsChanged)
         const auto edits = PlanMp4Change(*layout, Code("hvc1"));
         ASSERT_TRUE(edits) << ReasonOf(edits.Error());
         std::vector<std::uint64_t> codes;
-        for (const ByteEdit& e : *edits)
-            if (e.Old == 'e' && e.New == 'v')
+        for (const RunChange& e : *edits)
+            if (e.Old[0] == 'e' && e.New[0] == 'v')
                 codes.push_back(e.Offset - 1);
         std::vector<std::uint64_t> expected;
         const Bytes hev1 = Tag("hev1");
@@ -629,8 +629,8 @@ TEST(Mp4Tracks, BothNamesOfAnOriginalFormatChange)
     const auto edits = PlanMp4Change(*layout, Code("hvc1"));
     ASSERT_TRUE(edits) << ReasonOf(edits.Error());
     Bytes changed = file;
-    for (const ByteEdit& e : *edits)
-        changed[std::size_t(e.Offset)] = e.New;
+    for (const RunChange& e : *edits)
+        changed[std::size_t(e.Offset)] = e.New[0];
     EXPECT_EQ(fixtures::Find(changed, "hev1"), std::string::npos);
     const auto again = Load(changed);
     ASSERT_TRUE(again) << ReasonOf(again.Error());

@@ -151,9 +151,9 @@ TEST_P(Mp4RealFilesTest, ChangesOnlyTheCodeAndTheToolsReadIt)
     const std::string changed = dir.File(std::string("changed.") + c.ext);
     Bytes after = before;
     std::vector<std::size_t> planned;
-    for (const ByteEdit& e : *edits) {
-        ASSERT_EQ(after.at(e.Offset), e.Old);
-        after[e.Offset] = e.New;
+    for (const RunChange& e : *edits) {
+        ASSERT_EQ(after.at(e.Offset), e.Old[0]);
+        after[e.Offset] = e.New[0];
         planned.push_back(e.Offset);
     }
     fixtures::WriteFile(changed, after);

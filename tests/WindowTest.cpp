@@ -824,6 +824,14 @@ private slots:
         window.show();
         QTRY_COMPARE_WITH_TIMEOUT(window.Model().CountRead(), std::size_t(kFiles), 60000);
         QVERIFY(window.ApplyButton().isEnabled()); // DivX players: XVID becomes DX50
+        // On a fast machine every file may land before the close: the box
+        // that then closes the Apply is answered, so the wait goes on.
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                box->accept();
+        });
+        answer.start(10);
         window.Apply();
         const auto landed = [&] {
             for (int i = 0; i < kFiles; ++i)

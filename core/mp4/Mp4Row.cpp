@@ -122,11 +122,11 @@ Result<Regions> StoreMp4Codes(const HeaderImage& loaded, const NewCodes& codes)
     if (!edits)
         return edits.Error();
     Regions edited = loaded.Read;
-    for (const ByteEdit& edit : *edits) {
-        const auto byte = BytesAt(edited, edit.Offset, 1);
-        if (byte.size() != 1 || byte[0] != edit.Old)
+    for (const RunChange& edit : *edits) {
+        const auto bytes = BytesAt(edited, edit.Offset, edit.Old.size());
+        if (!std::equal(bytes.begin(), bytes.end(), edit.Old.begin(), edit.Old.end()))
             return Fail(FailureKind::Damaged, Say(WordsId::Mp4NotAsRead, {Literal(std::to_string(edit.Offset))}));
-        byte[0] = edit.New;
+        std::copy(edit.New.begin(), edit.New.end(), bytes.begin());
     }
     return edited;
 }

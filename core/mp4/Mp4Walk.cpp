@@ -657,23 +657,25 @@ std::optional<std::uint8_t> ByteAt(const Mp4Layout& layout, std::uint64_t offset
 }
 
 // The edits of one entry: its code, then for an out-of-band code its completeness bits.
-Status PlanEntry(const Mp4Layout& layout, const Mp4Entry& entry, const FourCC& to, std::vector<ByteEdit>& edits)
+RunChange ByteChange(std::uint64_t at, std::uint8_t old, std::uint8_t now) { return {at, {old}, {now}}; }
+
+Status PlanEntry(const Mp4Layout& layout, const Mp4Entry& entry, const FourCC& to, std::vector<RunChange>& edits)
 {
-    std::vector<ByteEdit> mine;
+    std::vector<RunChange> mine;
     for (std::uint64_t at : entry.AlsoAt)
         for (std::size_t i = 0; i < 4; ++i)
             if (entry.Code[i] != to[i])
-                mine.push_back({at + i, entry.Code[i], to[i]});
+                mine.push_back(ByteChange(at + i, entry.Code[i], to[i]));
     for (std::size_t i = 0; i < 4; ++i)
         if (entry.Code[i] != to[i])
-            mine.push_back({entry.CodeOffset + i, entry.Code[i], to[i]});
+            mine.push_back(ByteChange(entry.CodeOffset + i, entry.Code[i], to[i]));
     const bool outOfBand = mp4::PromisesAllSets(to);
     for (std::uint64_t at : outOfBand ? entry.CompletenessBytes : std::vector<std::uint64_t>{}) {
         const auto old = ByteAt(layout, at);
         if (!old)
             return Damaged(Say(WordsId::Mp4NotRead, {Number(at)}));
         if (!(*old & kComplete))
-            mine.push_back({at, *old, std::uint8_t(*old | kComplete)});
+            mine.push_back(ByteChange(at, *old, std::uint8_t(*old | kComplete)));
     }
     if (mine.empty())
         return Done{};
@@ -690,7 +692,7 @@ Status PlanEntry(const Mp4Layout& layout, const Mp4Entry& entry, const FourCC& t
 
 } // namespace
 
-Result<std::vector<ByteEdit>> PlanMp4Change(const Mp4Layout& layout, const FourCC& to)
+Result<std::vector<RunChange>> PlanMp4Change(const Mp4Layout& layout, const FourCC& to)
 {
     if (layout.Entries.empty())
         return Fail(FailureKind::NoVideoStream, Say(WordsId::Mp4NoSampleEntry));
@@ -704,11 +706,11 @@ Result<std::vector<ByteEdit>> PlanMp4Change(const Mp4Layout& layout, const FourC
         if (to != entry.Code && std::find(can.begin(), can.end(), to) == can.end())
             return Fail(FailureKind::BadCode, Say(WordsId::Mp4CannotBeCoded, {Quoted(to), WhatEachCanBecome(layout)}));
     }
-    std::vector<ByteEdit> edits;
+    std::vector<RunChange> edits;
     for (const Mp4Entry& entry : layout.Entries)
         if (auto planned = PlanEntry(layout, entry, to, edits); !planned)
             return planned.Error();
-    std::sort(edits.begin(), edits.end(), [](const ByteEdit& a, const ByteEdit& b) { return a.Offset < b.Offset; });
+    std::sort(edits.begin(), edits.end(), [](const RunChange& a, const RunChange& b) { return a.Offset < b.Offset; });
     return edits;
 }
 

@@ -86,14 +86,10 @@ Result<Mp4Layout> LoadMp4(HeaderSource& source, const Mp4WalkOptions& options = 
 // any other code.
 std::vector<FourCC> Mp4CodesFor(const FourCC& from, const std::optional<DolbyVision>& dolby = std::nullopt);
 
-struct ByteEdit {
-    std::uint64_t Offset = 0;
-    std::uint8_t Old = 0, New = 0;
-};
-
 // The bytes to write so that every entry's code becomes `to` (and, for hvc1
-// and dvh1, every VPS/SPS/PPS array is marked complete), in file order; a
-// refusal, with the reason in words, of a change some entry cannot take.
-Result<std::vector<ByteEdit>> PlanMp4Change(const Mp4Layout& layout, const FourCC& to);
+// and dvh1, every VPS/SPS/PPS array is marked complete), as runs of one byte
+// each in file order; a refusal, with the reason in words, of a change some
+// entry cannot take.
+Result<std::vector<RunChange>> PlanMp4Change(const Mp4Layout& layout, const FourCC& to);
 
 } // namespace velmora

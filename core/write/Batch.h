@@ -37,8 +37,8 @@ struct BatchWork {
     std::function<bool()> Stop;
 };
 
-// Begins the items in order, on up to `jobs` threads (1: on the calling
-// thread, one after another). Two items that name the same file never run at
+// Begins the items in order, on up to `jobs` threads (one job or one item:
+// on the calling thread, one after another). Two items that name the same file never run at
 // once: the later waits for the earlier. Once Stop holds, no item is begun;
 // those begun are finished and reported. Gives the count of items reported.
 std::size_t RunWorkers(const BatchWork& work, unsigned jobs);

@@ -38,9 +38,10 @@ void CheckChange(std::span<const std::uint8_t> input, const Mp4Layout& layout, c
         return;
     }
     std::vector<std::uint8_t> changed(input.begin(), input.end());
-    for (const ByteEdit& e : *edits) {
-        Require(e.Offset < input.size() && e.Old == input[e.Offset] && e.Old != e.New && MayChange(layout, e.Offset));
-        changed[e.Offset] = e.New;
+    for (const RunChange& e : *edits) {
+        Require(e.Offset < input.size() && e.Old[0] == input[e.Offset] && e.Old[0] != e.New[0] &&
+                MayChange(layout, e.Offset));
+        changed[e.Offset] = e.New[0];
     }
     MemorySource source(changed);
     const auto again = LoadMp4(source);
