@@ -151,6 +151,13 @@ constexpr WordsTemplate kTemplates[] = {
      QT_TRANSLATE_NOOP("FailureWords", "It is an EBML file of read version %1; only version 1 exists.")},
     {EbmlDocType,
      QT_TRANSLATE_NOOP("FailureWords", "It is an EBML file of the document type \"%1\", not a Matroska file.")},
+    {OggNotOggS, QT_TRANSLATE_NOOP("FailureWords", "Its Ogg page at offset %1 does not begin \"OggS\".")},
+    {OggVersion,
+     QT_TRANSLATE_NOOP("FailureWords",
+                       "Its Ogg page at offset %1 has stream structure version %2; only version 0 exists.")},
+    {OggNoSegments, QT_TRANSLATE_NOOP("FailureWords", "Its Ogg page at offset %1 has no segments.")},
+    {RepairOggPage, QT_TRANSLATE_NOOP("FailureWords", "Its Ogg page at offset %1")},
+    {RepairTrackHeader, QT_TRANSLATE_NOOP("FailureWords", "Its track header under the CRC-32 at offset %1")},
     {AviNoVideo, QT_TRANSLATE_NOOP("FailureWords", "Its header holds no video stream.")},
     {AviNoVideoHas, QT_TRANSLATE_NOOP("FailureWords", "Its header holds no video stream: it has the streams %1.")},
     {OgmNoVideo, QT_TRANSLATE_NOOP("FailureWords", "No OGM video stream header is among its first Ogg pages.")},
@@ -240,6 +247,8 @@ constexpr WordsTemplate kTemplates[] = {
      QT_TRANSLATE_NOOP("FailureWords", "%1 is damaged, and no journal record of a change of this file explains it, "
                                        "so it is not repaired. The code %2 would make its checksum fit; `repair "
                                        "--code %3` writes it, if it is the code the file held.")},
+    // The MP4 walk; the phrases in lower case are parameters of Mp4Damaged and
+    // Mp4CannotBecome.
     {Mp4Damaged, QT_TRANSLATE_NOOP("FailureWords", "Its MP4 header is damaged: %1.")},
     {Mp4BoxAt, QT_TRANSLATE_NOOP("FailureWords", "the %1 box at offset %2")},
     {Mp4HeaderCut,
@@ -339,6 +348,21 @@ constexpr WordsTemplate kTemplates[] = {
          "%1; the files of the package written before it stay changed (%2), and velmora-cli undo puts them back")},
 
     // Players, what a file needs for one, and Dolby Vision by profile.
+    {PlaylistNotRead, QT_TRANSLATE_NOOP("FailureWords", "It is not a playlist we read: %1.")},
+    {PlaylistNoExtm3u, QT_TRANSLATE_NOOP("FailureWords", "its first line is not #EXTM3U")},
+    {PlaylistEmpty, QT_TRANSLATE_NOOP("FailureWords", "it is empty")},
+    {PlaylistByteRange, QT_TRANSLATE_NOOP("FailureWords", "a #EXT-X-BYTERANGE tag is not a length and an offset")},
+    {PlaylistMapNoUri, QT_TRANSLATE_NOOP("FailureWords", "a #EXT-X-MAP tag has no URI")},
+    {PlaylistMapRange, QT_TRANSLATE_NOOP("FailureWords", "a #EXT-X-MAP tag's BYTERANGE is not a length and an offset")},
+    {PlaylistTagCut, QT_TRANSLATE_NOOP("FailureWords", "a tag is cut short")},
+    {PlaylistUnquoted, QT_TRANSLATE_NOOP("FailureWords", "a tag's attribute is not quoted")},
+    {PlaylistNoMpd, QT_TRANSLATE_NOOP("FailureWords", "it has no MPD element")},
+    {PlaylistTemplate,
+     QT_TRANSLATE_NOOP("FailureWords", "a SegmentTemplate's initialization is not a template we read")},
+    {PlaylistInitRange, QT_TRANSLATE_NOOP("FailureWords", "an Initialization range is not two offsets")},
+    {PlaylistNoInit, QT_TRANSLATE_NOOP("FailureWords", "a Representation names no file for its init segment")},
+    {InitRangeBeyond, QT_TRANSLATE_NOOP("FailureWords", "the range of its init segment lies beyond its end")},
+    {InitNotMp4, QT_TRANSLATE_NOOP("FailureWords", "it is not an MP4 init segment")},
     {PlayerApple, QT_TRANSLATE_NOOP("FailureWords", "Apple devices")},
     {PlayerDivx, QT_TRANSLATE_NOOP("FailureWords", "DivX players")},
     {NeedsRemuxTo, QT_TRANSLATE_NOOP("FailureWords", "a remux to %1")},
@@ -355,11 +379,23 @@ constexpr WordsTemplate kTemplates[] = {
     {FieldNotThere, QT_TRANSLATE_NOOP("FailureWords", "--%1 was not applied: %2")},
     {TypedFieldMissing, QT_TRANSLATE_NOOP("FailureWords", "the file has no field for the codes typed")},
 
+    {JournalFolderNotMade, QT_TRANSLATE_NOOP("FailureWords", "the journal folder %1: %2")},
+    {ReplacedBySymlink,
+     QT_TRANSLATE_NOOP("FailureWords",
+                       "it was replaced by a symbolic link since its folder was read; the link is not followed")},
+    {ReplacedByLink,
+     QT_TRANSLATE_NOOP("FailureWords",
+                       "it was replaced by a link since its folder was read; the link is not followed")},
+    {WinReadOnly,
+     QT_TRANSLATE_NOOP(
+         "FailureWords",
+         "it is read-only (clear Read-only in its Properties, or `attrib -r` on it, to make it writable)")},
+    {WinSystemFile,
+     QT_TRANSLATE_NOOP("FailureWords", "it is marked as a file of the system (`attrib -s` on it lifts that)")},
+    {WinOpenFolderFile, QT_TRANSLATE_NOOP("FailureWords", "a file in an open folder cannot be opened on Windows")},
+    {WinNoSuchName, QT_TRANSLATE_NOOP("FailureWords", "no Windows file can have this name")},
     // The system's errors in the words the C library gives them in English,
     // so that what velmora-cli prints stays as it was; the window translates them.
-
-    // The MP4 walk; the phrases in lower case are parameters of Mp4Damaged and
-    // Mp4CannotBecome.
     {ErrNoEntry, QT_TRANSLATE_NOOP("FailureWords", "No such file or directory")},
     {ErrNotDir, QT_TRANSLATE_NOOP("FailureWords", "Not a directory")},
     {ErrAccess, QT_TRANSLATE_NOOP("FailureWords", "Permission denied")},

@@ -89,11 +89,7 @@ Failure ErrnoFailure(int err, bool changed = false) { return SystemFail(KindOfEr
 
 // Only a walk's file is opened without following a link: it was a file when
 // its folder was read, and a link put in its place could lead anywhere.
-Failure SymbolicLinkFailure()
-{
-    return SystemFail(FailureKind::Changed, Literal("it was replaced by a symbolic link since its folder was read; "
-                                                    "the link is not followed"));
-}
+Failure SymbolicLinkFailure() { return SystemFail(FailureKind::Changed, Say(WordsId::ReplacedBySymlink)); }
 
 Failure OpenFailure(int err, const FilePlace& place)
 {

@@ -169,11 +169,9 @@ Status RefusedByAttributes(DWORD attributes, bool forWriting)
     if (!forWriting)
         return Done{};
     if (attributes & FILE_ATTRIBUTE_READONLY)
-        return SystemFail(FailureKind::NoAccess, Literal("it is read-only (clear Read-only in its Properties, or "
-                                                         "`attrib -r` on it, to make it writable)"));
+        return SystemFail(FailureKind::NoAccess, Say(WordsId::WinReadOnly));
     if (attributes & FILE_ATTRIBUTE_SYSTEM)
-        return SystemFail(FailureKind::NoAccess,
-                          Literal("it is marked as a file of the system (`attrib -s` on it lifts that)"));
+        return SystemFail(FailureKind::NoAccess, Say(WordsId::WinSystemFile));
     return Done{};
 }
 
@@ -198,7 +196,7 @@ Failure Win32Failure(DWORD err, bool changed)
     switch (err) {
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
-        return SystemFail(FailureKind::Locked, Literal("another program is using the file"), changed);
+        return SystemFail(FailureKind::Locked, Say(WordsId::LeasedByOther), changed);
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_NAME:
@@ -311,7 +309,7 @@ Status File::OpenChecked(const FilePlace& place, Access access)
     // A place is a whole path here; a folder handle would be another file
     // layer, and a name taken from the wrong folder is the worst outcome.
     if (place.Folder)
-        return SystemFail(FailureKind::Missing, Literal("a file in an open folder cannot be opened on Windows"));
+        return SystemFail(FailureKind::Missing, Say(WordsId::WinOpenFolderFile));
     if (place.Name.find('\0') != std::string::npos)
         return SystemFail(FailureKind::Missing, Say(WordsId::ZeroByteName));
     // Under the \\?\ prefix a name is a name; without it, a device's.
@@ -319,7 +317,7 @@ Status File::OpenChecked(const FilePlace& place, Access access)
         return SystemFail(FailureKind::NotRegularFile, Say(WordsId::ReservedDeviceName));
     auto wide = LongPath(place.Name);
     if (!wide)
-        return SystemFail(FailureKind::Missing, Literal("no Windows file can have this name"));
+        return SystemFail(FailureKind::Missing, Say(WordsId::WinNoSuchName));
     path_ = std::move(*wide);
     const bool writes = access != Access::Read;
     // Refuse folders, links the walk did not follow and marked files before
@@ -328,8 +326,7 @@ Status File::OpenChecked(const FilePlace& place, Access access)
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return LastFailure();
     if (!place.FollowLink && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
-        return SystemFail(FailureKind::Changed, Literal("it was replaced by a link since its folder was read; "
-                                                        "the link is not followed"));
+        return SystemFail(FailureKind::Changed, Say(WordsId::ReplacedByLink));
     if (auto allowed = RefusedByAttributes(attributes, writes); !allowed)
         return allowed;
     // Writing, or as if: others may go on reading, no one else may write,

@@ -53,7 +53,8 @@ Status MakeFolders(const std::string& folder)
     std::error_code error;
     std::filesystem::create_directories(Native(folder), error);
     if (error)
-        return Fail(FailureKind::NoAccess, Literal("the journal folder " + folder + ": " + error.message()));
+        return Fail(FailureKind::NoAccess,
+                    Say(WordsId::JournalFolderNotMade, {FileName(folder), Literal(error.message())}));
     return Done{};
 }
 

@@ -42,9 +42,10 @@ struct Page {
     std::size_t Offset = 0, BodyOffset = 0, End = 0, FirstPacketLen = 0;
 };
 
-Failure PageRefused(std::size_t at, const std::string& what, FailureKind kind = FailureKind::Damaged)
+Failure PageRefused(std::size_t at, WordsId what, std::vector<Words> more = {})
 {
-    return Fail(kind, "Its Ogg page at offset " + std::to_string(at) + " " + what);
+    more.insert(more.begin(), Literal(std::to_string(at)));
+    return Fail(FailureKind::Damaged, Say(what, std::move(more)));
 }
 
 bool ChecksumMatches(const HeaderBytes& bytes, const Page& page)
@@ -71,13 +72,12 @@ Result<Page> ReadPage(HeaderBytes& bytes, std::size_t at)
         return read.Error();
     const auto page = bytes.At(at, ogg::HeaderLen);
     if (!HasTag(page, 0, "OggS"))
-        return PageRefused(at, "does not begin \"OggS\".");
+        return PageRefused(at, WordsId::OggNotOggS);
     if (ogg::Version(page) != 0)
-        return PageRefused(at, "has stream structure version " + std::to_string(ogg::Version(page)) +
-                                   "; only version 0 exists.");
+        return PageRefused(at, WordsId::OggVersion, {Literal(std::to_string(ogg::Version(page)))});
     const std::size_t segments = ogg::SegmentCount(page);
     if (segments == 0)
-        return PageRefused(at, "has no segments.");
+        return PageRefused(at, WordsId::OggNoSegments);
     Page found{at, at + ogg::HeaderLen + segments};
     if (auto read = bytes.Need(at, ogg::HeaderLen + segments); !read)
         return read.Error();

@@ -329,7 +329,7 @@ private:
         const std::uint64_t size = whole.Size();
         const ByteRange range = init.Range.value_or(ByteRange{0, size});
         if (range.From > size || range.Length > size - range.From)
-            return InitCannot(init, Fail(FailureKind::TooShort, "the range of its init segment lies beyond its end"));
+            return InitCannot(init, Fail(FailureKind::TooShort, Say(WordsId::InitRangeBeyond)));
         std::unique_ptr<File> mediaFile;
         std::optional<FileSource> mediaSource;
         auto media = MediaSource(init, mediaFile, mediaSource);
@@ -363,7 +363,7 @@ private:
         first.resize(*got);
         const Container& row = ContainerOf(HeaderFormat::Mp4);
         if (first.size() < FormatTestLen || !row.Claims(first))
-            return Fail(FailureKind::UnknownFormat, "it is not an MP4 init segment");
+            return Fail(FailureKind::UnknownFormat, Say(WordsId::InitNotMp4));
         auto image = row.Load(source, first);
         if (!image)
             return image.Error();

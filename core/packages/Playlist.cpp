@@ -24,10 +24,7 @@ std::string_view AsText(std::span<const std::uint8_t> bytes)
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-Failure NotPlaylist(const std::string& why)
-{
-    return Fail(FailureKind::Damaged, "It is not a playlist we read: " + why + ".");
-}
+Failure NotPlaylist(WordsId why) { return Fail(FailureKind::Damaged, Say(WordsId::PlaylistNotRead, {Say(why)})); }
 
 std::optional<std::uint64_t> Number(std::string_view text)
 {
@@ -95,14 +92,14 @@ public:
             if (line.ends_with('\r'))
                 line.remove_suffix(1);
             if (first && !line.starts_with("#EXTM3U"))
-                return NotPlaylist("its first line is not #EXTM3U");
+                return NotPlaylist(WordsId::PlaylistNoExtm3u);
             first = false;
             if (auto read = Line(line, at); !read)
                 return read.Error();
             at = end + 1;
         }
         if (first)
-            return NotPlaylist("it is empty");
+            return NotPlaylist(WordsId::PlaylistEmpty);
         return std::move(links_);
     }
 
@@ -128,7 +125,7 @@ private:
         } else if (tag == "#EXT-X-BYTERANGE") {
             segmentRange_ = HlsRange(line.substr(colon + 1), nextFrom_);
             if (!segmentRange_)
-                return NotPlaylist("a #EXT-X-BYTERANGE tag is not a length and an offset");
+                return NotPlaylist(WordsId::PlaylistByteRange);
         }
         return Done{};
     }
@@ -146,12 +143,12 @@ private:
     {
         const auto uri = attrs.find("URI");
         if (uri == attrs.end())
-            return NotPlaylist("a #EXT-X-MAP tag has no URI");
+            return NotPlaylist(WordsId::PlaylistMapNoUri);
         InitRef init{{uri->second.Value}, {}, {}, {}, {}, true};
         if (const auto range = attrs.find("BYTERANGE"); range != attrs.end()) {
             init.Range = HlsRange(range->second.Value, 0);
             if (!init.Range)
-                return NotPlaylist("a #EXT-X-MAP tag's BYTERANGE is not a length and an offset");
+                return NotPlaylist(WordsId::PlaylistMapRange);
         }
         links_.Inits.push_back(std::move(init));
         awaitingMedia_ = true;
@@ -336,17 +333,17 @@ public:
             }
             const std::size_t end = text_.find('>', at);
             if (end == std::string_view::npos)
-                return NotPlaylist("a tag is cut short");
+                return NotPlaylist(WordsId::PlaylistTagCut);
             const auto tag = ParseTag(text_.substr(at, end + 1 - at), at);
             if (!tag)
-                return NotPlaylist("a tag's attribute is not quoted");
+                return NotPlaylist(WordsId::PlaylistUnquoted);
             at = end + 1;
             sawMpd = sawMpd || tag->Name == "MPD";
             if (auto read = Element(*tag, at); !read)
                 return read.Error();
         }
         if (!sawMpd)
-            return NotPlaylist("it has no MPD element");
+            return NotPlaylist(WordsId::PlaylistNoMpd);
         return std::move(links_);
     }
 
@@ -458,7 +455,7 @@ private:
         } else if (values.contains("initialization")) {
             const auto url = Expand(values["initialization"], values);
             if (!url)
-                return NotPlaylist("a SegmentTemplate's initialization is not a template we read");
+                return NotPlaylist(WordsId::PlaylistTemplate);
             init.Uri = base;
             init.Uri.push_back(*url);
             TemplateMedia(init, values, base);
@@ -470,7 +467,7 @@ private:
         if (const auto range = Inherited(&Level::InitRange)) {
             init.Range = DashRange(*range);
             if (!init.Range)
-                return NotPlaylist("an Initialization range is not two offsets");
+                return NotPlaylist(WordsId::PlaylistInitRange);
         }
         if (const auto media = Inherited(&Level::FirstListMedia)) {
             init.FirstMedia = base;
@@ -483,7 +480,7 @@ private:
             init.MediaRange = ByteRange{init.Range->From + init.Range->Length, 0};
         }
         if (init.Uri.empty())
-            return NotPlaylist("a Representation names no file for its init segment");
+            return NotPlaylist(WordsId::PlaylistNoInit);
         for (const Level& level : levels_)
             for (const std::string& media : level.ListMedia) {
                 links_.Segments.push_back(base);

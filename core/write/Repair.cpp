@@ -46,11 +46,11 @@ Result<Read> ReadHeader(File& file)
 }
 
 // What a refusal names: the page, or the CRC-32 element.
-std::string Around(const ChecksumField& sum)
+Words Around(const ChecksumField& sum)
 {
     if (sum.Kind == ChecksumKind::OggPage)
-        return "Its Ogg page at offset " + std::to_string(sum.From);
-    return "Its track header under the CRC-32 at offset " + std::to_string(sum.Offset);
+        return Say(WordsId::RepairOggPage, {Literal(std::to_string(sum.From))});
+    return Say(WordsId::RepairTrackHeader, {Literal(std::to_string(sum.Offset))});
 }
 
 // The mend a record or the user's code allows; without one, the refusal
@@ -67,9 +67,9 @@ Result<Mend> Allowed(std::span<const std::uint8_t> header, const CodeFields& fie
         return *fit;
     const std::string shown = fit ? CodeToText(fit->Code) : std::string();
     if (!fit || shown.empty())
-        return Fail(FailureKind::Damaged, Say(WordsId::RepairNoRecord, {Literal(Around(first))}));
+        return Fail(FailureKind::Damaged, Say(WordsId::RepairNoRecord, {Around(first)}));
     return Fail(FailureKind::Damaged,
-                Say(WordsId::RepairNoRecordSuggest, {Literal(Around(first)), Literal(shown), Literal(shown)}));
+                Say(WordsId::RepairNoRecordSuggest, {Around(first), Literal(shown), Literal(shown)}));
 }
 
 Result<RepairPlan> Plan(File& file, const RepairBasis& basis)

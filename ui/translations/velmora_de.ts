@@ -1090,6 +1090,110 @@ velmora-cli ändert die Codes vieler Dateien im Terminal.</translation>
         <source>It is an EBML file of the document type &quot;%1&quot;, not a Matroska file.</source>
         <translation>Es ist eine EBML-Datei des Dokumenttyps „%1“, keine Matroska-Datei.</translation>
     </message>
+    <message>
+        <source>Its Ogg page at offset %1 does not begin &quot;OggS&quot;.</source>
+        <translation>Ihre Ogg-Seite bei Offset %1 beginnt nicht mit „OggS“.</translation>
+    </message>
+    <message>
+        <source>Its Ogg page at offset %1 has stream structure version %2; only version 0 exists.</source>
+        <translation>Ihre Ogg-Seite bei Offset %1 hat die Stream-Strukturversion %2; es gibt nur Version 0.</translation>
+    </message>
+    <message>
+        <source>Its Ogg page at offset %1 has no segments.</source>
+        <translation>Ihre Ogg-Seite bei Offset %1 hat keine Segmente.</translation>
+    </message>
+    <message>
+        <source>Its Ogg page at offset %1</source>
+        <translation>Ihre Ogg-Seite bei Offset %1</translation>
+    </message>
+    <message>
+        <source>Its track header under the CRC-32 at offset %1</source>
+        <translation>Ihr Spurkopf unter der CRC-32 bei Offset %1</translation>
+    </message>
+    <message>
+        <source>It is not a playlist we read: %1.</source>
+        <translation>Es ist keine Playlist, die wir lesen: %1.</translation>
+    </message>
+    <message>
+        <source>its first line is not #EXTM3U</source>
+        <translation>Ihre erste Zeile ist nicht #EXTM3U</translation>
+    </message>
+    <message>
+        <source>it is empty</source>
+        <translation>Sie ist leer</translation>
+    </message>
+    <message>
+        <source>a #EXT-X-BYTERANGE tag is not a length and an offset</source>
+        <translation>Ein #EXT-X-BYTERANGE-Tag ist keine Länge mit Offset</translation>
+    </message>
+    <message>
+        <source>a #EXT-X-MAP tag has no URI</source>
+        <translation>Ein #EXT-X-MAP-Tag hat keine URI</translation>
+    </message>
+    <message>
+        <source>a #EXT-X-MAP tag&apos;s BYTERANGE is not a length and an offset</source>
+        <translation>Der BYTERANGE eines #EXT-X-MAP-Tags ist keine Länge mit Offset</translation>
+    </message>
+    <message>
+        <source>a tag is cut short</source>
+        <translation>Ein Tag bricht vorzeitig ab</translation>
+    </message>
+    <message>
+        <source>a tag&apos;s attribute is not quoted</source>
+        <translation>Ein Attribut eines Tags steht nicht in Anführungszeichen</translation>
+    </message>
+    <message>
+        <source>it has no MPD element</source>
+        <translation>Sie hat kein MPD-Element</translation>
+    </message>
+    <message>
+        <source>a SegmentTemplate&apos;s initialization is not a template we read</source>
+        <translation>Die initialization eines SegmentTemplate ist keine Vorlage, die wir lesen</translation>
+    </message>
+    <message>
+        <source>an Initialization range is not two offsets</source>
+        <translation>Ein Initialization-Bereich besteht nicht aus zwei Offsets</translation>
+    </message>
+    <message>
+        <source>a Representation names no file for its init segment</source>
+        <translation>Eine Representation nennt keine Datei für ihr Init-Segment</translation>
+    </message>
+    <message>
+        <source>the range of its init segment lies beyond its end</source>
+        <translation>der Bereich ihres Init-Segments liegt hinter ihrem Ende</translation>
+    </message>
+    <message>
+        <source>it is not an MP4 init segment</source>
+        <translation>es ist kein MP4-Init-Segment</translation>
+    </message>
+    <message>
+        <source>the journal folder %1: %2</source>
+        <translation>der Journal-Ordner %1: %2</translation>
+    </message>
+    <message>
+        <source>it was replaced by a symbolic link since its folder was read; the link is not followed</source>
+        <translation>Sie wurde durch einen symbolischen Link ersetzt, seit ihr Ordner gelesen wurde; dem Link wird nicht gefolgt</translation>
+    </message>
+    <message>
+        <source>it was replaced by a link since its folder was read; the link is not followed</source>
+        <translation>Sie wurde durch einen Link ersetzt, seit ihr Ordner gelesen wurde; dem Link wird nicht gefolgt</translation>
+    </message>
+    <message>
+        <source>it is read-only (clear Read-only in its Properties, or `attrib -r` on it, to make it writable)</source>
+        <translation>Sie ist schreibgeschützt (Schreibgeschützt in ihren Eigenschaften abwählen oder `attrib -r` darauf macht sie beschreibbar)</translation>
+    </message>
+    <message>
+        <source>it is marked as a file of the system (`attrib -s` on it lifts that)</source>
+        <translation>Sie ist als Systemdatei markiert (`attrib -s` darauf hebt das auf)</translation>
+    </message>
+    <message>
+        <source>a file in an open folder cannot be opened on Windows</source>
+        <translation>Eine Datei in einem geöffneten Ordner lässt sich unter Windows nicht öffnen</translation>
+    </message>
+    <message>
+        <source>no Windows file can have this name</source>
+        <translation>Keine Windows-Datei kann diesen Namen haben</translation>
+    </message>
 </context>
 <context>
     <name>FileNames</name>

@@ -1090,6 +1090,110 @@ velmora-cli change les codes de nombreux fichiers depuis un terminal.</translati
         <source>It is an EBML file of the document type &quot;%1&quot;, not a Matroska file.</source>
         <translation>C’est un fichier EBML du type de document « %1 », pas un fichier Matroska.</translation>
     </message>
+    <message>
+        <source>Its Ogg page at offset %1 does not begin &quot;OggS&quot;.</source>
+        <translation>Sa page Ogg à la position %1 ne commence pas par « OggS ».</translation>
+    </message>
+    <message>
+        <source>Its Ogg page at offset %1 has stream structure version %2; only version 0 exists.</source>
+        <translation>Sa page Ogg à la position %1 a la version de structure de flux %2 ; seule la version 0 existe.</translation>
+    </message>
+    <message>
+        <source>Its Ogg page at offset %1 has no segments.</source>
+        <translation>Sa page Ogg à la position %1 n’a aucun segment.</translation>
+    </message>
+    <message>
+        <source>Its Ogg page at offset %1</source>
+        <translation>Sa page Ogg à la position %1</translation>
+    </message>
+    <message>
+        <source>Its track header under the CRC-32 at offset %1</source>
+        <translation>Son en-tête de piste sous le CRC-32 à la position %1</translation>
+    </message>
+    <message>
+        <source>It is not a playlist we read: %1.</source>
+        <translation>Ce n’est pas une liste de lecture que nous lisons : %1.</translation>
+    </message>
+    <message>
+        <source>its first line is not #EXTM3U</source>
+        <translation>sa première ligne n’est pas #EXTM3U</translation>
+    </message>
+    <message>
+        <source>it is empty</source>
+        <translation>elle est vide</translation>
+    </message>
+    <message>
+        <source>a #EXT-X-BYTERANGE tag is not a length and an offset</source>
+        <translation>une balise #EXT-X-BYTERANGE n’est pas une longueur et une position</translation>
+    </message>
+    <message>
+        <source>a #EXT-X-MAP tag has no URI</source>
+        <translation>une balise #EXT-X-MAP n’a pas d’URI</translation>
+    </message>
+    <message>
+        <source>a #EXT-X-MAP tag&apos;s BYTERANGE is not a length and an offset</source>
+        <translation>le BYTERANGE d’une balise #EXT-X-MAP n’est pas une longueur et une position</translation>
+    </message>
+    <message>
+        <source>a tag is cut short</source>
+        <translation>une balise est tronquée</translation>
+    </message>
+    <message>
+        <source>a tag&apos;s attribute is not quoted</source>
+        <translation>un attribut d’une balise n’est pas entre guillemets</translation>
+    </message>
+    <message>
+        <source>it has no MPD element</source>
+        <translation>elle n’a pas d’élément MPD</translation>
+    </message>
+    <message>
+        <source>a SegmentTemplate&apos;s initialization is not a template we read</source>
+        <translation>l’initialization d’un SegmentTemplate n’est pas un modèle que nous lisons</translation>
+    </message>
+    <message>
+        <source>an Initialization range is not two offsets</source>
+        <translation>une plage Initialization n’est pas deux positions</translation>
+    </message>
+    <message>
+        <source>a Representation names no file for its init segment</source>
+        <translation>une Representation ne nomme aucun fichier pour son segment d’initialisation</translation>
+    </message>
+    <message>
+        <source>the range of its init segment lies beyond its end</source>
+        <translation>la plage de son segment d’initialisation se trouve au-delà de sa fin</translation>
+    </message>
+    <message>
+        <source>it is not an MP4 init segment</source>
+        <translation>ce n’est pas un segment d’initialisation MP4</translation>
+    </message>
+    <message>
+        <source>the journal folder %1: %2</source>
+        <translation>le dossier du journal %1 : %2</translation>
+    </message>
+    <message>
+        <source>it was replaced by a symbolic link since its folder was read; the link is not followed</source>
+        <translation>il a été remplacé par un lien symbolique depuis la lecture de son dossier ; le lien n’est pas suivi</translation>
+    </message>
+    <message>
+        <source>it was replaced by a link since its folder was read; the link is not followed</source>
+        <translation>il a été remplacé par un lien depuis la lecture de son dossier ; le lien n’est pas suivi</translation>
+    </message>
+    <message>
+        <source>it is read-only (clear Read-only in its Properties, or `attrib -r` on it, to make it writable)</source>
+        <translation>il est en lecture seule (décocher Lecture seule dans ses Propriétés, ou `attrib -r` dessus, le rend modifiable)</translation>
+    </message>
+    <message>
+        <source>it is marked as a file of the system (`attrib -s` on it lifts that)</source>
+        <translation>il est marqué comme fichier système (`attrib -s` dessus lève cela)</translation>
+    </message>
+    <message>
+        <source>a file in an open folder cannot be opened on Windows</source>
+        <translation>un fichier d’un dossier ouvert ne peut pas être ouvert sous Windows</translation>
+    </message>
+    <message>
+        <source>no Windows file can have this name</source>
+        <translation>aucun fichier Windows ne peut porter ce nom</translation>
+    </message>
 </context>
 <context>
     <name>FileNames</name>
