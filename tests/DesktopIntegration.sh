@@ -117,11 +117,9 @@ class Item:
 nautilus = types.SimpleNamespace(MenuItem=lambda name, label: Item(name, label), MenuProvider=object)
 class GObjectBase: pass
 sys.modules["gi.repository"] = types.SimpleNamespace(GObject=types.SimpleNamespace(GObject=GObjectBase), Nautilus=nautilus)
-import importlib.util, subprocess
+import runpy, subprocess
 subprocess.Popen = lambda args, **_: ran.append(args)
-spec = importlib.util.spec_from_file_location("velmora", f"{share}/nautilus-python/extensions/velmora.py")
-module = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(module)
+module = types.SimpleNamespace(**runpy.run_path(f"{share}/nautilus-python/extensions/velmora.py"))
 check(sorted(e.lstrip(".") for e in module.EXTENSIONS) == extensions, "the extension's list of extensions")
 class File:
     def __init__(self, path, folder=False): self.path, self.folder = path, folder

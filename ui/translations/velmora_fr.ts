@@ -820,7 +820,7 @@ velmora-cli change les codes de nombreux fichiers depuis un terminal.</translati
     </message>
     <message>
         <source>%1 cannot change</source>
-        <translation>%1 ne peut pas changer</translation>
+        <translation>impossible de modifier %1</translation>
     </message>
     <message>
         <source>It cannot become %1 in place: %2.</source>
