@@ -234,20 +234,6 @@ Descriptor::~Descriptor()
         ::close(fd_);
 }
 
-Result<File> File::OpenExisting(const FilePlace& place) { return OpenWith(place, Access::Write); }
-
-Result<File> File::OpenForReading(const FilePlace& place) { return OpenWith(place, Access::Read); }
-
-Result<File> File::OpenAsIfForWriting(const FilePlace& place) { return OpenWith(place, Access::AsIfWriting); }
-
-Result<File> File::OpenWith(const FilePlace& place, Access access)
-{
-    File file;
-    if (auto opened = file.OpenChecked(place, access); !opened)
-        return opened.Error();
-    return file;
-}
-
 Status File::OpenChecked(const FilePlace& place, Access access)
 {
     // The system would take the name only up to the zero byte: another file.

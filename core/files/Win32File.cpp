@@ -290,20 +290,6 @@ File::~File()
 
 Descriptor::~Descriptor() {} // never set on Windows: the walk gives whole paths
 
-Result<File> File::OpenExisting(const FilePlace& place) { return OpenWith(place, Access::Write); }
-
-Result<File> File::OpenForReading(const FilePlace& place) { return OpenWith(place, Access::Read); }
-
-Result<File> File::OpenAsIfForWriting(const FilePlace& place) { return OpenWith(place, Access::AsIfWriting); }
-
-Result<File> File::OpenWith(const FilePlace& place, Access access)
-{
-    File file;
-    if (auto opened = file.OpenChecked(place, access); !opened)
-        return opened.Error();
-    return file;
-}
-
 Status File::OpenChecked(const FilePlace& place, Access access)
 {
     // A place is a whole path here; a folder handle would be another file
