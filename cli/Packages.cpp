@@ -101,6 +101,9 @@ std::string Counted(std::size_t n, const std::string& what)
 
 std::string TextLines(const PackageOutcome& outcome, bool look)
 {
+    if (outcome.Inits.empty())
+        return ShowName(outcome.Playlists.front()) + ": " + Counted(outcome.Playlists.size(), "playlist") +
+               " that names no init segment, so nothing to change" + (look ? "" : ", skipped");
     std::string text = ShowName(outcome.Playlists.front()) + ": package of " +
                        Counted(outcome.Playlists.size(), "playlist") + " and " +
                        Counted(outcome.Inits.size(), "init segment") +
@@ -143,7 +146,7 @@ std::string JsonLine(const PackageOutcome& outcome, bool look)
     return JsonObject()
         .Text("path", outcome.Playlists.front())
         .Text("format", "package")
-        .Text("action", ActionName(outcome.Action, look))
+        .Text("action", outcome.Inits.empty() ? "skipped" : ActionName(outcome.Action, look))
         .Raw("playlists", Array(playlists))
         .Raw("init_segments", Array(inits))
         .Raw("codecs", Array(codecs))
@@ -173,6 +176,10 @@ ForResult ForOfPackage(const PackageOutcome& outcome)
 {
     ForResult result;
     result.Result = outcome.Action == PatchAction::Unchanged ? Outcome::Right : Outcome::Change;
+    if (outcome.Inits.empty()) { // a package of nothing: no player is served by a change of it
+        result.Result = Outcome::Skip;
+        result.Reason = "an init segment to change";
+    }
     for (const PackageInit& init : outcome.Inits)
         if (init.Video && !result.Code)
             result.Code = init.After.Used;
@@ -256,11 +263,11 @@ void PackageFiles(const std::vector<std::string>& playlists, Context& context)
     std::string json = JsonLine(*outcome, look && !options.For);
     const ForResult result = ForOfPackage(*outcome);
     if (const Player* player = options.For) {
-        text.insert(text.find('\n'), " (" + ForText(*player, result) + ")");
+        text.insert(std::min(text.find('\n'), text.size()), " (" + ForText(*player, result) + ")");
         json.insert(json.size() - 1, ",\"for\":" + ForJson(*player, result));
     }
     context.Out.Good(text, json);
-    context.Counts.Add(look ? "shown" : ActionName(outcome->Action, false));
+    context.Counts.Add(look ? "shown" : outcome->Inits.empty() ? "skipped" : ActionName(outcome->Action, false));
     CountOutcome(context.Counts, result.Result, outcome->BytesToWrite, outcome->PackageSize);
 }
 

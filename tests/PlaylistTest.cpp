@@ -4,6 +4,7 @@
 
 #include "packages/Playlist.h"
 #include "packages/Reference.h"
+#include "packages/Xml.h"
 
 #include <gtest/gtest.h>
 
@@ -21,14 +22,17 @@ std::span<const std::uint8_t> Bytes(const std::string& text)
 // Each codecs string is where its offset says.
 void ExpectAtOffsets(const std::string& text, const PlaylistLinks& links)
 {
-    for (const TextAt& codecs : links.Codecs)
-        EXPECT_EQ(text.substr(std::size_t(codecs.Offset), codecs.Text.size()), codecs.Text);
+    for (const TextAt& codecs : links.Codecs) {
+        if (codecs.Verbatim) {
+            EXPECT_EQ(text.substr(std::size_t(codecs.Offset), codecs.Text.size()), codecs.Text);
+        }
+    }
 }
 
 TEST(PlaylistTest, HlsMasterAndMediaWithBomAndCrlf)
 {
     for (const std::string& bom : {std::string(), std::string("\xEF\xBB\xBF")})
-        for (const std::string& end : {std::string("\n"), std::string("\r\n")}) {
+        for (const std::string& end : {std::string("\n"), std::string("\r\n"), std::string("\r")}) {
             const std::string master = bom + "#EXTM3U" + end +
                                        "#EXT-X-STREAM-INF:BANDWIDTH=1,CODECS=\"hev1.1.6.L93.B0,mp4a.40.2\"" + end +
                                        "v/media.m3u8" + end + "#EXT-X-MEDIA:TYPE=AUDIO,URI=\"a.m3u8\"" + end;
@@ -58,6 +62,7 @@ TEST(PlaylistTest, HlsMasterAndMediaWithBomAndCrlf)
         }
     EXPECT_FALSE(ReadHls(Bytes("#EXT-X-MAP:URI=\"a.mp4\"\n")));
     EXPECT_FALSE(ReadHls(Bytes("")));
+    EXPECT_FALSE(ReadHls(Bytes("#EXTM3U\n#EXT-X-MAP:URI=\"a.mp4,BYTERANGE=800@0\n"))); // a quote left open
 }
 
 TEST(PlaylistTest, DashTemplatesBaseUrlsAndRanges)
@@ -89,6 +94,70 @@ TEST(PlaylistTest, DashTemplatesBaseUrlsAndRanges)
     EXPECT_EQ(single.Range->Length, 100u);
     EXPECT_EQ(single.MediaRange->From, 100u);
     EXPECT_FALSE(ReadDash(Bytes("<html></html>")));
+}
+
+// What an MPD names is what an XML reader reads: comments, CDATA sections and
+// references are XML's, the first BaseURL of a level counts, and a prefixed
+// attribute is another attribute.
+TEST(PlaylistTest, DashReadAsXml)
+{
+    const auto mpd = [](const std::string& inner) {
+        return "<MPD><Period><AdaptationSet>" + inner + "</AdaptationSet></Period></MPD>";
+    };
+    const std::string base = "<SegmentBase><Initialization range=\"0-9\"/></SegmentBase></Representation>";
+    struct Case {
+        std::string Text, Init, Codecs;
+        bool Verbatim;
+    } cases[] = {
+        {mpd("<Representation codecs='hev1.1'><BaseURL>init-str<!-- x -->eam0.m4s</BaseURL>" + base),
+         "init-stream0.m4s", "hev1.1", true},
+        {mpd("<Representation codecs='hev1.1'><BaseURL><![CDATA[a&b<c>.mp4]]></BaseURL>" + base), "a&b<c>.mp4",
+         "hev1.1", true},
+        {mpd("<Representation codecs=\"&#104;ev1.1\"><BaseURL>&#x61;.mp4</BaseURL>" + base), "a.mp4", "hev1.1", false},
+        {mpd("<Representation foo:codecs='avc1' codecs='hev1.1'><BaseURL>one.mp4</BaseURL><BaseURL>two.mp4</BaseURL>" +
+             base),
+         "one.mp4", "hev1.1", true},
+        {mpd("<Representation codecs='hev1.1'\r\n><BaseURL>\r\n x.mp4 </BaseURL><?pi <BaseURL>no</BaseURL>?>" + base),
+         "x.mp4", "hev1.1", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        const auto links = ReadDash(Bytes(c.Text));
+        ASSERT_TRUE(links) << Render(links.Error().Reason);
+        ASSERT_EQ(links->Inits.size(), 1u);
+        EXPECT_EQ(links->Inits[0].Uri, UriChain{c.Init});
+        ASSERT_EQ(links->Codecs.size(), 1u);
+        EXPECT_EQ(links->Codecs[0].Text, c.Codecs);
+        EXPECT_EQ(links->Codecs[0].Verbatim, c.Verbatim);
+        ExpectAtOffsets(c.Text, *links);
+    }
+    // What XML does not allow, or what only a document type could define, is not read.
+    for (const std::string& bad : {
+             mpd("<Representation codecs='hev1'><BaseURL>a&nbsp;.mp4</BaseURL>" + base), // an entity of no one's
+             mpd("<Representation codecs='hev1' codecs='avc1'>" + base),                 // an attribute twice
+             mpd("<Representation codecs=hev1>" + base),                                 // unquoted
+             mpd("<Representation codecs='hev1'>" + base + "</Period>"),                 // closed, not open
+             mpd("<Representation codecs='hev1'>" + base).substr(0, 60),                 // cut short
+             "<!DOCTYPE MPD [<!ENTITY e 'init.mp4'>]>" + mpd(""),                        // its own entities
+             mpd("") + "<MPD/>",                                                         // two roots
+             std::string("<MPD><1a/></MPD>"),                                            // not a name
+         })
+        EXPECT_FALSE(ReadDash(Bytes(bad))) << bad;
+}
+
+// Depth costs time in proportion to the text, and too deep is refused.
+TEST(PlaylistTest, DashNesting)
+{
+    std::string deep = "<MPD>";
+    for (std::size_t i = 0; i < 32000; ++i)
+        deep += "<Period>";
+    EXPECT_FALSE(ReadDash(Bytes(deep)));
+    std::string fits = "<MPD>";
+    for (std::size_t i = 1; i < XmlMostDepth; ++i)
+        fits += "<Period>";
+    for (std::size_t i = 1; i < XmlMostDepth; ++i)
+        fits += "</Period>";
+    EXPECT_TRUE(ReadDash(Bytes(fits + "</MPD>")));
 }
 
 TEST(PlaylistTest, CodecsElements)

@@ -80,6 +80,16 @@ std::vector<CodecsElement> VideoElements(const std::string& value)
     return video;
 }
 
+// Whether a byte from `end` on differs between what was read and what is wanted.
+bool ChangesPast(const Regions& read, const Regions& wanted, std::uint64_t end)
+{
+    for (std::size_t i = 0; i < read.size() && i < wanted.size(); ++i)
+        for (std::size_t b = 0; b < read[i].Bytes.size(); ++b)
+            if (read[i].Offset + b >= end && b < wanted[i].Bytes.size() && read[i].Bytes[b] != wanted[i].Bytes[b])
+                return true;
+    return false;
+}
+
 class PackageWalk {
 public:
     PackageWalk(const PackageChange& change, Access access) : change_(change), access_(access) {}
@@ -347,6 +357,9 @@ private:
         mediaRead_ += *media ? source.ReadOf(1) : 0;
         if (!loaded)
             return InitCannot(init, loaded.Error());
+        // A player reads the init segment's range alone: a byte to change past it is in a media segment.
+        if (ChangesPast(loaded->first.Read, loaded->second, range.Length))
+            return InitCannot(init, Fail(FailureKind::Damaged, Say(WordsId::InitPastRange)));
         init.Image = InFile(loaded->first, range.From, range.Length);
         init.Wanted = InFile(loaded->second, range.From, range.Length);
         return Done{};
@@ -408,6 +421,10 @@ private:
                     Say(WordsId::PackageCodecsDiffer, {FileName(playlist.Path), Literal(value), FileName(init.Path),
                                                        Literal(init.Before.Used ? CodeText(*init.Before.Used) : "?")}),
                     FailureKind::Damaged);
+            // Written with XML's references, its code is not four bytes that can change in place.
+            if (!playlist.Links.Codecs[c].Verbatim && init.After.Used != init.Before.Used)
+                return Refused(Say(WordsId::PackageCodecsEscaped, {FileName(playlist.Path), Literal(value)}),
+                               FailureKind::UnknownFormat);
         }
         return Done{};
     }

@@ -1,5 +1,7 @@
 #include "packages/Playlist.h"
 
+#include "packages/Xml.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -40,10 +42,12 @@ std::optional<std::uint64_t> Number(std::string_view text)
 struct Attribute {
     std::string Value;
     std::uint64_t Offset = 0; // of the value's first character, inside its quotes
+    bool Verbatim = true;     // the file holds Value itself there
 };
 
 // NAME=VALUE pairs after a tag's colon; a quoted value may hold commas.
-std::map<std::string, Attribute> Attributes(std::string_view list, std::uint64_t offset)
+// Nothing where a quote is left open: what follows it is no attribute.
+std::optional<std::map<std::string, Attribute>> Attributes(std::string_view list, std::uint64_t offset)
 {
     std::map<std::string, Attribute> found;
     std::size_t at = 0;
@@ -56,7 +60,9 @@ std::map<std::string, Attribute> Attributes(std::string_view list, std::uint64_t
         std::size_t from = eq + 1, to = 0;
         if (from < list.size() && list[from] == '"') {
             ++from;
-            to = std::min(list.find('"', from), list.size());
+            to = list.find('"', from);
+            if (to == std::string_view::npos)
+                return std::nullopt;
             at = std::min(list.find(',', to), list.size()) + 1;
         } else {
             to = std::min(list.find(',', from), list.size());
@@ -87,16 +93,15 @@ public:
         std::size_t at = BomLength(text_);
         bool first = true;
         while (at < text_.size()) {
-            std::size_t end = std::min(text_.find('\n', at), text_.size());
-            std::string_view line = text_.substr(at, end - at);
-            if (line.ends_with('\r'))
-                line.remove_suffix(1);
+            // A line ends in LF, CRLF or CR alone, as players split them.
+            const std::size_t end = std::min(text_.find_first_of("\r\n", at), text_.size());
+            const std::string_view line = text_.substr(at, end - at);
             if (first && !line.starts_with("#EXTM3U"))
                 return NotPlaylist(WordsId::PlaylistNoExtm3u);
             first = false;
             if (auto read = Line(line, at); !read)
                 return read.Error();
-            at = end + 1;
+            at = end + (text_.substr(end).starts_with("\r\n") ? 2 : 1);
         }
         if (first)
             return NotPlaylist(WordsId::PlaylistEmpty);
@@ -112,8 +117,11 @@ private:
             return Uri(std::string(line));
         const std::size_t colon = line.find(':');
         const std::string_view tag = line.substr(0, colon);
-        const auto attrs = colon == std::string_view::npos ? std::map<std::string, Attribute>{}
-                                                           : Attributes(line.substr(colon + 1), offset + colon + 1);
+        const auto read = colon == std::string_view::npos ? std::map<std::string, Attribute>{}
+                                                          : Attributes(line.substr(colon + 1), offset + colon + 1);
+        if (!read)
+            return NotPlaylist(WordsId::PlaylistQuoteOpen);
+        const auto& attrs = *read;
         if (tag == "#EXT-X-STREAM-INF") {
             variantCodecs_ = CodecsOf(attrs);
             awaitingVariant_ = true;
@@ -185,64 +193,17 @@ private:
 
 // ---- DASH ----
 
+// A start tag's attributes by qualified name: "codecs" is not "foo:codecs".
 struct Tag {
-    std::string Name;
+    std::string Name; // the local name
     std::map<std::string, Attribute> Attrs;
-    bool Closing = false, Empty = false;
 };
 
-std::string Unescaped(std::string_view text)
+Tag TagOf(std::string_view name, const std::vector<XmlAttribute>& attributes)
 {
-    static constexpr std::pair<std::string_view, char> kEntities[] = {
-        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto entity = std::find_if(std::begin(kEntities), std::end(kEntities),
-                                         [&](const auto& e) { return text.substr(i).starts_with(e.first); });
-        if (text[i] == '&' && entity != std::end(kEntities)) {
-            out += entity->second;
-            i += entity->first.size() - 1;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
-// The local name: "mpd:BaseURL" is BaseURL.
-std::string LocalName(std::string_view name)
-{
-    const std::size_t colon = name.find(':');
-    return std::string(colon == std::string_view::npos ? name : name.substr(colon + 1));
-}
-
-std::optional<Tag> ParseTag(std::string_view text, std::uint64_t offset)
-{
-    Tag tag;
-    std::size_t at = 1;
-    tag.Closing = at < text.size() && text[at] == '/';
-    at += tag.Closing ? 1 : 0;
-    const std::size_t nameEnd = std::min(text.find_first_of(" \t\r\n/>", at), text.size());
-    tag.Name = LocalName(text.substr(at, nameEnd - at));
-    tag.Empty = text.ends_with("/>");
-    at = nameEnd;
-    while (true) {
-        const std::size_t eq = text.find('=', at);
-        if (eq == std::string_view::npos)
-            break;
-        const std::size_t nameFrom = text.find_first_not_of(" \t\r\n", at);
-        const std::size_t quote = text.find_first_of("\"'", eq);
-        if (quote == std::string_view::npos)
-            return std::nullopt;
-        const std::size_t close = text.find(text[quote], quote + 1);
-        if (close == std::string_view::npos)
-            return std::nullopt;
-        std::string_view name = text.substr(nameFrom, eq - nameFrom);
-        while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back())))
-            name.remove_suffix(1);
-        tag.Attrs[LocalName(name)] = {std::string(text.substr(quote + 1, close - quote - 1)), offset + quote + 1};
-        at = close + 1;
-    }
+    Tag tag{std::string(XmlLocalName(name)), {}};
+    for (const XmlAttribute& a : attributes)
+        tag.Attrs[a.Name] = {a.Value, a.Offset, a.Verbatim};
     return tag;
 }
 
@@ -315,51 +276,64 @@ std::optional<ByteRange> DashRange(std::string_view text)
     return ByteRange{*from, *last - *from + 1};
 }
 
-class DashReader {
+class DashReader final : public XmlHandler {
 public:
     explicit DashReader(std::string_view text) : text_(text) {}
 
     Result<PlaylistLinks> Run()
     {
         links_.Dash = true;
-        std::size_t at = BomLength(text_);
-        bool sawMpd = false;
-        while ((at = text_.find('<', at)) != std::string_view::npos) {
-            if (text_.substr(at).starts_with("<!--") || text_.substr(at).starts_with("<![CDATA[")) {
-                const bool comment = text_[at + 2] == '-';
-                const std::size_t end = text_.find(comment ? "-->" : "]]>", at);
-                at = end == std::string_view::npos ? text_.size() : end + 3;
-                continue;
-            }
-            const std::size_t end = text_.find('>', at);
-            if (end == std::string_view::npos)
-                return NotPlaylist(WordsId::PlaylistTagCut);
-            const auto tag = ParseTag(text_.substr(at, end + 1 - at), at);
-            if (!tag)
-                return NotPlaylist(WordsId::PlaylistUnquoted);
-            at = end + 1;
-            sawMpd = sawMpd || tag->Name == "MPD";
-            if (auto read = Element(*tag, at); !read)
-                return read.Error();
-        }
-        if (!sawMpd)
+        if (auto read = ReadXml(text_, *this); !read)
+            return read.Error();
+        if (!sawMpd_)
             return NotPlaylist(WordsId::PlaylistNoMpd);
         return std::move(links_);
     }
 
-private:
-    Status Element(const Tag& tag, std::size_t after)
+    Status Open(std::string_view name, const std::vector<XmlAttribute>& attributes, std::size_t) override
     {
-        if (tag.Name.empty() || tag.Name[0] == '?' || tag.Name[0] == '!')
-            return Done{};
-        if (tag.Closing)
-            return Close(tag.Name);
+        ++depth_;
+        const Tag tag = TagOf(name, attributes);
+        if (depth_ == 1)
+            sawMpd_ = tag.Name == "MPD";
         if (tag.Name == "MPD" || tag.Name == "Period" || tag.Name == "AdaptationSet" || tag.Name == "Representation")
             Open(tag);
         else if (!levels_.empty())
-            Child(tag, after);
-        if (tag.Empty)
-            return Close(tag.Name);
+            Child(tag);
+        return Done{};
+    }
+
+    void Text(std::string_view text) override
+    {
+        if (baseUrlDepth_ == depth_)
+            baseUrl_ += text;
+    }
+
+    Status Close(std::string_view name) override
+    {
+        --depth_;
+        const std::string_view local = XmlLocalName(name);
+        if (baseUrlDepth_ == depth_ + 1 && local == "BaseURL")
+            return BaseUrl();
+        if (levels_.empty() || levels_.back().Name != local)
+            return Done{};
+        if (local == "Representation")
+            if (auto made = Representation(); !made)
+                return made.Error();
+        levels_.pop_back();
+        return Done{};
+    }
+
+private:
+    // Of two BaseURL elements at one level, players take the first.
+    Status BaseUrl()
+    {
+        baseUrlDepth_ = 0;
+        std::string url = std::move(baseUrl_);
+        url.erase(0, url.find_first_not_of(" \t\r\n"));
+        url.erase(url.find_last_not_of(" \t\r\n") + 1);
+        if (!levels_.back().BaseUrl)
+            levels_.back().BaseUrl = std::move(url);
         return Done{};
     }
 
@@ -368,7 +342,7 @@ private:
         Level level;
         level.Name = tag.Name;
         if (const auto codecs = tag.Attrs.find("codecs"); codecs != tag.Attrs.end()) {
-            links_.Codecs.push_back({codecs->second.Offset, codecs->second.Value});
+            links_.Codecs.push_back({codecs->second.Offset, codecs->second.Value, codecs->second.Verbatim});
             level.Codecs = links_.Codecs.size() - 1;
         }
         for (const char* name : {"id", "bandwidth"})
@@ -377,22 +351,19 @@ private:
         levels_.push_back(std::move(level));
     }
 
-    void Child(const Tag& tag, std::size_t after)
+    void Child(const Tag& tag)
     {
         Level& level = levels_.back();
         const auto attr = [&](const char* name) -> std::optional<std::string> {
             const auto a = tag.Attrs.find(name);
-            return a == tag.Attrs.end() ? std::nullopt : std::optional(Unescaped(a->second.Value));
+            return a == tag.Attrs.end() ? std::nullopt : std::optional(a->second.Value);
         };
-        if (tag.Name == "BaseURL" && !tag.Empty) {
-            const std::size_t end = text_.find('<', after);
-            std::string url = Unescaped(text_.substr(after, end - after));
-            url.erase(0, url.find_first_not_of(" \t\r\n"));
-            url.erase(url.find_last_not_of(" \t\r\n") + 1);
-            level.BaseUrl = url;
+        if (tag.Name == "BaseURL" && levels_.size() == depth_ - 1) {
+            baseUrlDepth_ = depth_;
+            baseUrl_.clear();
         } else if (tag.Name == "SegmentTemplate") {
             for (const auto& [name, value] : tag.Attrs)
-                level.Template[name] = Unescaped(value.Value);
+                level.Template[name] = value.Value;
         } else if (tag.Name == "S") {
             const auto repeat = attr("r").value_or("0");
             level.Timeline.push_back({attr("t") ? Number(*attr("t")) : std::nullopt,
@@ -411,17 +382,6 @@ private:
                 level.FirstListRange = attr("mediaRange");
             }
         }
-    }
-
-    Status Close(const std::string& name)
-    {
-        if (levels_.empty() || levels_.back().Name != name)
-            return Done{};
-        if (name == "Representation")
-            if (auto made = Representation(); !made)
-                return made.Error();
-        levels_.pop_back();
-        return Done{};
     }
 
     // The inner level's value where it sets one, else the outer's.
@@ -524,6 +484,9 @@ private:
     std::string_view text_;
     PlaylistLinks links_;
     std::vector<Level> levels_;
+    std::size_t depth_ = 0, baseUrlDepth_ = 0; // of the element open, and of a BaseURL's
+    std::string baseUrl_;
+    bool sawMpd_ = false;
 };
 
 } // namespace

@@ -18,10 +18,13 @@
 
 namespace velmora {
 
-// Bytes [Offset, Offset + Text.size()) of the playlist file.
+// Bytes [Offset, Offset + Text.size()) of the playlist file, unless the
+// file writes them with XML's references (Verbatim false): then Text is what
+// they say, and cannot be changed in place.
 struct TextAt {
     std::uint64_t Offset = 0;
     std::string Text;
+    bool Verbatim = true;
 };
 
 struct ByteRange {

@@ -1586,6 +1586,73 @@ class PackageTest(CliCase):
         moov_end = init["range_length"]
         self.assertTrue(all(at < moov_end for at in changed_offsets(single, self.saved(before, "out-stream0.mp4"))))
 
+    def test_playlists_are_read_as_players_read_them(self):
+        """CR-only lines, XML's comments and references, and an init segment's byte
+        range: what a player reads is what is changed, or the package is refused."""
+        def edit(name, *pairs):
+            def spoil(pkg):
+                text = data(os.path.join(pkg, name))
+                for old, new in pairs:
+                    assert old in text, old
+                    text = text.replace(old, new)
+                write(os.path.join(pkg, name), text)
+            return spoil
+
+        def cr_only(pkg):
+            for name in ("master.m3u8", "media_0.m3u8"):
+                edit(name, (b"\n", b"\r"))(pkg)
+
+        def cut_range(pkg):
+            init = data(os.path.join(pkg, "out-stream0.mp4"))
+            cut = init.index(b"hvcC") + 30  # the code inside the range, the arrays' bits past it
+            text = data(os.path.join(pkg, "media_0.m3u8")).decode()
+            first = re.search(r"#EXT-X-BYTERANGE:(\d+)@(\d+)", text)
+            text = re.sub(r'BYTERANGE="\d+@0"', 'BYTERANGE="%d@0"' % cut, text)
+            text = text.replace(first.group(0), "#EXT-X-BYTERANGE:%d@%d" % (int(first.group(1)) + int(first.group(2)) - cut, cut))
+            write(os.path.join(pkg, "media_0.m3u8"), text.encode())
+
+        comment = edit("out.mpd", (b"<BaseURL>out-stream0.mp4", b"<BaseURL>out-str<!-- x -->eam0.mp4"))
+        reference = edit("out.mpd", (b'codecs="hev1', b'codecs="&#104;ev1'))
+        cases = [  # what, spoil, words said or None where it changes
+            ("CR-only lines", cr_only, None),
+            ("a comment in a BaseURL", comment, None),
+            ("a character reference in codecs", reference, "with XML references"),
+            ("an init range that cuts its moov", cut_range, "past its byte range"),
+        ]
+        for what, spoil, words in cases:
+            with self.subTest(what):
+                pkg = os.path.join(self.dir, what.replace(" ", "-"), "pkg")
+                package(pkg, "-single_file", "1")
+                spoil(pkg)
+                before = folder_bytes(pkg)
+                rc, out, err = run("set", "--no-journal", "--for", "apple", os.path.join(pkg, "master.m3u8"),
+                                   os.path.join(pkg, "out.mpd"))
+                after = folder_bytes(pkg)
+                self.assertEqual(sorted(after), sorted(before), "no file made, none removed")
+                if words:
+                    self.assertEqual(rc, 1, out)
+                    self.assertIn(words, err)
+                    self.assertEqual(after, before)
+                    continue
+                self.assertEqual(rc, 0, err)
+                self.assertEqual(probe_tag(os.path.join(pkg, "out-stream0.mp4")), "hvc1")
+                for name in ("master.m3u8", "out.mpd"):
+                    self.assertNotIn(b"hev1", after[name], name)
+
+    def test_a_playlist_of_nothing_is_a_skip_and_the_batch_goes_on(self):
+        lib = os.path.join(self.dir, "lib")
+        os.makedirs(lib)
+        write(os.path.join(lib, "a.m3u8"), b"#EXTM3U\n")
+        write(os.path.join(lib, "b.mpd"), b'<?xml version="1.0"?><MPD/>')
+        clip = os.path.join(lib, "clip.mp4")
+        subprocess.run(FFMPEG + ["-f", "lavfi", "-i", "testsrc=size=64x48:rate=10", "-t", "1", "-c:v", "libx265",
+                                 "-x265-params", "log-level=none", "-tag:v", "hev1", clip], check=True)
+        rc, out, err = run("set", "--no-journal", "--for", "apple", "--summary", "-r", lib)
+        self.assertEqual(rc, 0, err)
+        self.assertEqual(out.count("names no init segment"), 2, out)
+        self.assertIn("2 skip", out)
+        self.assertEqual(probe_tag(clip), "hvc1")
+
 
 def main():
     """unittest's main, with ctest's meaning for its status: a list that ran

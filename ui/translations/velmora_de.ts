@@ -47,6 +47,42 @@ velmora-cli ändert die Codes vieler Dateien im Terminal.</translation>
 <context>
     <name>FailureWords</name>
     <message>
+        <source>a byte to change lies past its byte range, in a media segment</source>
+        <translation>Ein zu änderndes Byte liegt hinter seinem Bytebereich, in einem Mediensegment</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; writes the codecs &quot;%2&quot; with XML references, which cannot change in place</source>
+        <translation>„%1“ schreibt die Codecs „%2“ mit XML-Verweisen, die sich nicht an Ort und Stelle ändern lassen</translation>
+    </message>
+    <message>
+        <source>a reference is not one of XML&apos;s own</source>
+        <translation>Ein Verweis ist keiner, den XML kennt</translation>
+    </message>
+    <message>
+        <source>an element is closed that is not open, or left open</source>
+        <translation>Ein Element wird geschlossen, das nicht offen ist, oder bleibt offen</translation>
+    </message>
+    <message>
+        <source>its document type declaration may define entities of its own</source>
+        <translation>Ihre Dokumenttyp-Deklaration kann eigene Entitäten definieren</translation>
+    </message>
+    <message>
+        <source>it holds more than its one root element</source>
+        <translation>Sie enthält mehr als ihr eines Wurzelelement</translation>
+    </message>
+    <message>
+        <source>its elements are nested more than 256 deep</source>
+        <translation>Ihre Elemente sind tiefer als 256 Ebenen verschachtelt</translation>
+    </message>
+    <message>
+        <source>a tag gives one attribute twice</source>
+        <translation>Ein Tag gibt ein Attribut zweimal an</translation>
+    </message>
+    <message>
+        <source>a tag&apos;s quoted attribute is not closed</source>
+        <translation>Ein Attribut eines Tags in Anführungszeichen wird nicht geschlossen</translation>
+    </message>
+    <message>
         <source>Could not open &quot;%1&quot;.</source>
         <translation>„%1“ konnte nicht geöffnet werden.</translation>
     </message>

@@ -47,6 +47,42 @@ velmora-cli change les codes de nombreux fichiers depuis un terminal.</translati
 <context>
     <name>FailureWords</name>
     <message>
+        <source>a byte to change lies past its byte range, in a media segment</source>
+        <translation>un octet à changer se trouve au-delà de sa plage d’octets, dans un segment de média</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; writes the codecs &quot;%2&quot; with XML references, which cannot change in place</source>
+        <translation>« %1 » écrit les codecs « %2 » avec des références XML, qui ne peuvent changer sur place</translation>
+    </message>
+    <message>
+        <source>a reference is not one of XML&apos;s own</source>
+        <translation>une référence n’est pas une de celles de XML</translation>
+    </message>
+    <message>
+        <source>an element is closed that is not open, or left open</source>
+        <translation>un élément est fermé sans être ouvert, ou reste ouvert</translation>
+    </message>
+    <message>
+        <source>its document type declaration may define entities of its own</source>
+        <translation>sa déclaration de type de document peut définir ses propres entités</translation>
+    </message>
+    <message>
+        <source>it holds more than its one root element</source>
+        <translation>il contient plus que son unique élément racine</translation>
+    </message>
+    <message>
+        <source>its elements are nested more than 256 deep</source>
+        <translation>ses éléments sont imbriqués sur plus de 256 niveaux</translation>
+    </message>
+    <message>
+        <source>a tag gives one attribute twice</source>
+        <translation>une balise donne deux fois un même attribut</translation>
+    </message>
+    <message>
+        <source>a tag&apos;s quoted attribute is not closed</source>
+        <translation>un attribut entre guillemets d’une balise n’est pas fermé</translation>
+    </message>
+    <message>
         <source>Could not open &quot;%1&quot;.</source>
         <translation>Impossible d’ouvrir « %1 ».</translation>
     </message>
