@@ -523,6 +523,28 @@ const char* EnglishTemplate(WordsId id)
     return kTemplates[std::size_t(id) - kFirstTemplate].English;
 }
 
+namespace {
+
+// A name or a reference in a sentence keeps its start and its end: a path of
+// thousands of characters would bury the sentence it stands in.
+constexpr std::size_t kMostParameter = 300, kKeptHead = 150, kKeptTail = 140;
+
+bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+std::string Shortened(std::string text)
+{
+    if (text.size() <= kMostParameter)
+        return text;
+    std::size_t head = kKeptHead, tail = text.size() - kKeptTail;
+    while (head > 0 && IsContinuation(text[head]))
+        --head;
+    while (tail < text.size() && IsContinuation(text[tail]))
+        ++tail;
+    return text.substr(0, head) + "\u2026" + text.substr(tail);
+}
+
+} // namespace
+
 std::string Render(const Words& words, const Wording& wording)
 {
     if (words.Id == WordsId::Text)
@@ -533,7 +555,8 @@ std::string Render(const Words& words, const Wording& wording)
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (const Words* arg = ParameterAt(words, text, i)) {
-            out += Render(*arg, wording);
+            const bool literal = arg->Id == WordsId::Text || arg->Id == WordsId::Name;
+            out += literal ? Shortened(Render(*arg, wording)) : Render(*arg, wording);
             ++i;
         } else {
             out += text[i];

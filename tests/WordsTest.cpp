@@ -56,6 +56,14 @@ TEST(Words, ParametersGoInOnceAndThroughTheFrontEndsWords)
     EXPECT_EQ(Render(Say(WordsId::ReasonIs, {Say(WordsId::ErrAccess)}), Marked{}), "<Permission denied>");
     // A parameter the failure did not give stays as the template has it.
     EXPECT_EQ(Render(Say(WordsId::AndList, {Literal("A")})), "A and %2");
+    // A long name keeps its start and its end, and no character is cut in two.
+    const std::string deep = "/start" + std::string(143, 'a') + "\xC3\xA9" + std::string(2000, 'b') + "\xC3\xA9" +
+                             std::string(131, 'c') + "/end.avi";
+    const std::string shown = Render(Say(WordsId::HeadOpen, {FileName(deep)}));
+    EXPECT_LT(shown.size(), 340u);
+    EXPECT_NE(shown.find("\"/start" + std::string(143, 'a') + "\u2026" + std::string(131, 'c') + "/end.avi\""),
+              std::string::npos)
+        << shown;
 }
 
 TEST(Words, AMessageBoxHasItsHeadlineItsReasonAndWhetherTheFileChanged)
