@@ -3,6 +3,7 @@
 #include "Containers.h"
 #include "Options.h"
 #include "Players.h"
+#include "packages/Playlist.h"
 #include "stream/KnownCodes.h"
 
 #include <algorithm>
@@ -54,16 +55,21 @@ Words PlayerNames()
     return names;
 }
 
-// In small letters, and for the shells that match case, in capitals too.
+// The containers' and the playlists', in small letters, and for the shells
+// that match case, in capitals too.
 Words Extensions(bool capitals)
 {
     Words extensions;
+    const auto add = [&](std::string_view ext) {
+        extensions.emplace_back(ext);
+        if (capitals)
+            extensions.push_back(InCase(std::string(ext), std::toupper));
+    };
     for (const Container& row : Containers())
-        for (std::string_view ext : row.Extensions) {
-            extensions.emplace_back(ext);
-            if (capitals)
-                extensions.push_back(InCase(std::string(ext), std::toupper));
-        }
+        for (std::string_view ext : row.Extensions)
+            add(ext);
+    for (std::string_view ext : PlaylistExtensions)
+        add(ext);
     return extensions;
 }
 
@@ -126,7 +132,8 @@ Words OptionsOf(std::string_view command)
     Words names = {"--help"};
     for (const FlagWords& flag : FlagTable())
         if (std::find(flag.Commands.begin(), flag.Commands.end(), command) != flag.Commands.end())
-            names.push_back("--" + std::string(flag.Long));
+            for (std::string& name : Spellings(flag))
+                names.push_back(std::move(name));
     return names;
 }
 

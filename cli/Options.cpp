@@ -378,8 +378,10 @@ std::string HelpText()
     }
     text += Row("--help, --version", "this text; the version");
     text += "\nA CODE is 0 to 4 ISO-8859-1 characters, padded with zero bytes: '' is four\n"
-            "zero bytes. Exit status: 0 all done, 1 a file was refused or failed,\n"
-            "2 usage error, 130 interrupted by SIGINT (Ctrl+C), 143 by SIGTERM,\n129 by SIGHUP.\n";
+            "zero bytes. A FILE whose name begins with a dash comes after \"--\", which\n"
+            "ends the options: velmora-cli set --used XVID -- -clip.avi.\n"
+            "Exit status: 0 all done, 1 a file was refused or failed, 2 usage error,\n"
+            "130 interrupted by SIGINT (Ctrl+C), 143 by SIGTERM, 129 by SIGHUP.\n";
     return text;
 }
 

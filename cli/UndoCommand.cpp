@@ -40,7 +40,7 @@ void UndoEntry(const JournalEntry& entry, Context& context)
 {
     const auto restored = Restore(entry, context.Opts.DryRun);
     if (!restored) {
-        RefuseFile(entry.Path, restored.Error(), context);
+        RefuseFile(PathToOpen(entry), restored.Error(), context); // with the folder the journal recorded
         return;
     }
     const std::string name = ShowName(entry.Path);

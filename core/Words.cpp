@@ -235,6 +235,8 @@ constexpr WordsTemplate kTemplates[] = {
     {JournalNoneToUndo, QT_TRANSLATE_NOOP("FailureWords", "Every journal in \"%1\" is undone already or names no "
                                                           "change: there is nothing to undo.")},
     {RestoreShorter, QT_TRANSLATE_NOOP("FailureWords", "It is shorter than the bytes the journal names.")},
+    {UndoMissing, QT_TRANSLATE_NOOP("FailureWords",
+                                    "It is not there: it may have been moved, renamed or removed since the change.")},
     {RestoreNotConfirmed,
      QT_TRANSLATE_NOOP("FailureWords", "The system could not confirm that the old bytes reached the disk. %1")},
     {RestoreReadBackDiffers,

@@ -191,6 +191,7 @@ enum class WordsId : std::uint16_t {
     JournalNoneIn,
     JournalNoneToUndo,
     RestoreShorter,
+    UndoMissing,
     RestoreNotConfirmed,
     RestoreReadBackDiffers,
     RestoreChangedSince,

@@ -24,5 +24,5 @@ fi
 
 scripts/deps.sh run
 cmake --preset default -DVELMORA_BUILD_TESTS=OFF
-cmake --build --preset default --target velmora velmora-cli
+cmake --build --preset default --target velmora velmora-cli velmora-cli-completions
 exec build/default/ui/velmora

@@ -50,7 +50,13 @@ fish_words=$(fish -c "source $share/fish/vendor_completions.d/velmora-cli.fish; 
 [ "$fish_words" = set ] || fail "fish completes 'velmora-cli se' to '$fish_words'"
 
 # The extensions -r walks for, as velmora-cli's own completion has them.
-extensions=$("$cli" --completion bash | sed -n "s/.*'!\*\.@(\([^)]*\))'.*/\1/p" | tr '|' '\n' | grep -v '[A-Z]' | sort | tr '\n' ' ')
+# The playlists' extensions come with them; only the Apple action offers those.
+playlists="m3u8 mpd"
+offered=$("$cli" --completion bash | sed -n "s/.*'!\*\.@(\([^)]*\))'.*/\1/p" | tr '|' '\n' | grep -v '[A-Z]' | sort)
+for ext in $playlists; do
+  grep -qx "$ext" <<<"$offered" || fail "the bash completion does not offer .$ext"
+done
+extensions=$(grep -vx -e m3u8 -e mpd <<<"$offered" | tr '\n' ' ')
 [ -n "$extensions" ] || fail "no extensions in the bash completion"
 
 # The documents lead with the common task and list every extension -r takes.
@@ -62,11 +68,11 @@ for doc in README.md data/velmora.1 data/velmora-cli.1 data/windows/README.txt; 
   done
 done
 
-/usr/bin/python3 - "$share" "$extensions" <<'PY' || fail "the file managers' menus"
+/usr/bin/python3 - "$share" "$extensions" "$playlists" <<'PY' || fail "the file managers' menus"
 import os, stat, sys, types
 from gi.repository import GLib
 
-share, extensions = sys.argv[1], sorted(sys.argv[2].split())
+share, extensions, playlists = sys.argv[1], sorted(sys.argv[2].split()), sorted(sys.argv[3].split())
 
 def keyfile(path):
     kf = GLib.KeyFile()
@@ -98,6 +104,12 @@ check(len(actions) == 2, "two actions")
 seen = {menu.get_string(f"Desktop Action {a}", "Name"): menu.get_string(f"Desktop Action {a}", "Exec") for a in actions}
 check(seen == expected, f"the service menu's actions: {seen}")
 check(menu.get_locale_string(f"Desktop Action {actions[1]}", "Name", "de") == "In Velmora öffnen", "German names")
+# Playlists are offered to be made playable, each changed with its package.
+menu = keyfile(f"{share}/kio/servicemenus/org.velmora.Velmora.playlists.desktop")
+check("application/vnd.apple.mpegurl" in menu.get_string_list(d, "MimeType"), "the playlists' service menu")
+action = menu.get_string_list(d, "Actions")
+check([menu.get_string(f"Desktop Action {a}", "Exec") for a in action] == ["velmora --for apple %F"],
+      "the playlists' service menu offers the Apple action alone")
 
 seen = {}
 for name in ("velmora-apple", "velmora-open"):
@@ -105,7 +117,8 @@ for name in ("velmora-apple", "velmora-open"):
     g = "Nemo Action"
     seen[action.get_string(g, "Name")] = action.get_string(g, "Exec")
     check(action.get_string(g, "Selection") == "notnone", "Selection=notnone")
-    check(sorted(action.get_string_list(g, "Extensions")) == sorted(extensions + ["dir"]), "Nemo's Extensions")
+    offered = extensions + (playlists if name == "velmora-apple" else []) + ["dir"]
+    check(sorted(action.get_string_list(g, "Extensions")) == sorted(offered), "Nemo's Extensions")
     check(action.get_string(g, "Quote") == "double", "names with spaces are quoted")
 check(seen == expected, f"the Nemo actions: {seen}")
 
@@ -121,6 +134,7 @@ import runpy, subprocess
 subprocess.Popen = lambda args, **_: ran.append(args)
 module = types.SimpleNamespace(**runpy.run_path(f"{share}/nautilus-python/extensions/velmora.py"))
 check(sorted(e.lstrip(".") for e in module.EXTENSIONS) == extensions, "the extension's list of extensions")
+check(sorted(e.lstrip(".") for e in module.PLAYLISTS) == playlists, "the extension's list of playlists")
 class File:
     def __init__(self, path, folder=False): self.path, self.folder = path, folder
     def get_location(self): return types.SimpleNamespace(get_path=lambda: self.path)
@@ -135,5 +149,7 @@ for item in items:
 check(ran == [["velmora", "--for", "apple", "--", "/v/a b.MKV", "/v/films"], ["velmora", "--", "/v/a b.MKV", "/v/films"]],
       f"what GNOME Files runs: {ran}")
 check(provider.get_file_items(None, [File("/v/a.mkv"), File("/v/notes.txt")]) == [], "no menu beside other files")
+check([i.label for i in provider.get_file_items([File("/v/a.mkv"), File("/hls/master.M3U8")])] == list(expected)[:1],
+      "a playlist is offered to be made playable alone")
 PY
 echo "ok"

@@ -399,6 +399,7 @@ private slots:
         const QStringList journals = JournalsIn(state);
         QCOMPARE(journals.size(), 1);
         QCOMPARE(form->UndoJournal.Path(), state + "/velmora/" + journals.front().toStdString());
+        QCOMPARE(velmora::ReadJournal(form->UndoJournal.Path())->Command, std::string("velmora (window)"));
         QCOMPARE(fixtures::DiffOffsets(before, fixtures::ReadFile(avi.toStdString())).size(), 8u);
 
         // Not through QProcess, whose child reaping valgrind takes for an error.
@@ -845,9 +846,11 @@ private slots:
         QVERIFY(!window.Busy());
         const std::string journal = window.JournalPath();
         std::set<std::string> journaled;
-        if (const auto read = velmora::ReadJournal(journal))
+        if (const auto read = velmora::ReadJournal(journal)) {
+            QCOMPARE(read->Command, std::string("velmora (window for many files)"));
             for (const velmora::JournalEntry& entry : read->Entries)
                 journaled.insert(entry.Path);
+        }
         std::set<std::string> changed;
         for (int i = 0; i < kFiles; ++i) {
             const std::string path = window.Model().Row(std::size_t(i)).Path;

@@ -252,7 +252,7 @@ void ManyFilesWindow::Apply()
                          "\n\n" + FailureText::Of(velmora::Say(velmora::WordsId::Unchanged)));
         return;
     }
-    journal_ = std::make_unique<velmora::Journal>(*place);
+    journal_ = std::make_unique<velmora::Journal>(*place, "velmora (window for many files)");
     planned_ = changes.size();
     changed_ = failed_ = same_ = 0;
     SetBusy(true);

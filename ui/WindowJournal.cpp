@@ -49,7 +49,7 @@ velmora::Status TWindowJournal::Record(const velmora::JournalEntry& entry)
             velmora::NewJournalPath(velmora::JournalFolder(Environment("XDG_STATE_HOME"), Environment("HOME")));
         if (!place)
             return Refused(place.Error());
-        journal_ = std::make_unique<velmora::Journal>(*place);
+        journal_ = std::make_unique<velmora::Journal>(*place, "velmora (window)");
     }
     auto recorded = journal_->Record(entry);
     if (!recorded) {

@@ -85,6 +85,8 @@ Result<RestoreAction> Restore(const JournalEntry& entry, const bool dryRun)
 {
     const std::string path = PathToOpen(entry);
     auto file = dryRun ? File::OpenForReading(path) : File::OpenExisting(path);
+    if (!file && file.Error().Kind == FailureKind::Missing)
+        return During(Fail(FailureKind::Missing, Say(WordsId::UndoMissing)), FailureStep::Open, path);
     if (!file)
         return During(file.Error(), FailureStep::Open, path);
     if (!file->Identity().SameFileAs(entry.Identity))

@@ -59,6 +59,9 @@ struct PlaylistLinks {
 // Playlists larger than this are refused unread.
 inline constexpr std::uint64_t PlaylistMaxLen = 16 * 1024 * 1024;
 
+// The playlists' extensions a shell offers beside the containers'.
+inline constexpr std::string_view PlaylistExtensions[] = {"m3u8", "mpd"};
+
 // True for a name ending in .m3u8, .m3u or .mpd, in any letter case.
 bool IsPlaylistName(std::string_view name);
 bool IsDashName(std::string_view name);

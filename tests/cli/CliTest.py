@@ -1093,6 +1093,16 @@ class WindowsTest(CliCase):
                 self.assertEqual(rc, 0, out + err)
                 self.assertEqual(data(avi), data(made("avi")))
                 self.assertEqual(shown.splitlines()[0], f"{name}: used DIVX -> XVID")
+        # A file moved since is named with the folder the journal recorded, and said to be moved.
+        avi = self.copy("avi", "moved.avi")
+        journal = os.path.join(self.dir, "moved.jsonl")
+        self.assertEqual(run("set", "--journal", journal, "--used", "XVID", "moved.avi", cwd=self.dir)[0], 0)
+        os.rename(avi, avi + ".away")
+        rc, out, err = run("undo", journal, cwd="/")
+        self.assertEqual(rc, 1, out)
+        self.assertTrue(err.startswith(windows_path(self.dir)), err)
+        self.assertIn("moved.avi: refused:", err)
+        self.assertIn("it may have been moved", err)
 
     def test_a_reserved_device_name_is_refused_as_one(self):
         for name in ("CON.mp4", "NUL.mp4", "AUX.mp4", "COM1.mp4", "lpt9.avi", "PRN"):

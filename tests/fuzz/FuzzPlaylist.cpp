@@ -17,7 +17,8 @@ void Check(std::string_view text, const Result<PlaylistLinks>& links)
     if (!links)
         return;
     for (const TextAt& codecs : links->Codecs)
-        if (codecs.Offset > text.size() || text.substr(std::size_t(codecs.Offset), codecs.Text.size()) != codecs.Text)
+        if (codecs.Offset > text.size() ||
+            (codecs.Verbatim && text.substr(std::size_t(codecs.Offset), codecs.Text.size()) != codecs.Text))
             std::abort();
     for (const InitRef& init : links->Inits) {
         // A resolved reference never climbs out of the folder.

@@ -53,5 +53,12 @@ int main(int argc, char* argv[])
     });
     fixtures::WriteFile(dir + "/codes", {'X', 'V', 'I', 'D'});
     fixtures::WriteFile(dir + "/codes-latin1", {0xC3, 0xA9, 'a', 0xC2, 0xA0});
+    // The package target's: a first byte choosing HLS (even) or DASH (odd), then the playlist.
+    const std::string hls = std::string(1, '\0') + "#EXTM3U\n#EXT-X-MAP:URI=\"init.mp4\"\n#EXTINF:1,\nseg.m4s\n";
+    const std::string dash = "\x01<MPD><Period><AdaptationSet><Representation codecs=\"hev1.1\"><BaseURL>v/init.mp4"
+                             "</BaseURL><SegmentBase><Initialization range=\"0-99\"/></SegmentBase></Representation>"
+                             "</AdaptationSet></Period></MPD>";
+    WriteFile(dir + "/package-hls", Bytes(hls.begin(), hls.end()));
+    WriteFile(dir + "/package-dash", Bytes(dash.begin(), dash.end()));
     return 0;
 }

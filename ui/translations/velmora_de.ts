@@ -47,6 +47,10 @@ velmora-cli ändert die Codes vieler Dateien im Terminal.</translation>
 <context>
     <name>FailureWords</name>
     <message>
+        <source>It is not there: it may have been moved, renamed or removed since the change.</source>
+        <translation>Sie ist nicht da: Sie wurde seit der Änderung vielleicht verschoben, umbenannt oder gelöscht.</translation>
+    </message>
+    <message>
         <source>a byte to change lies past its byte range, in a media segment</source>
         <translation>Ein zu änderndes Byte liegt hinter seinem Bytebereich, in einem Mediensegment</translation>
     </message>

@@ -47,6 +47,10 @@ velmora-cli change les codes de nombreux fichiers depuis un terminal.</translati
 <context>
     <name>FailureWords</name>
     <message>
+        <source>It is not there: it may have been moved, renamed or removed since the change.</source>
+        <translation>Il n’est pas là : il a peut-être été déplacé, renommé ou supprimé depuis la modification.</translation>
+    </message>
+    <message>
         <source>a byte to change lies past its byte range, in a media segment</source>
         <translation>un octet à changer se trouve au-delà de sa plage d’octets, dans un segment de média</translation>
     </message>
