@@ -23,14 +23,21 @@ namespace {
 
 using Files = std::map<std::string, std::string>;
 
+// The run's own folder, removed when the fuzzer exits.
+struct Folder {
+    fs::path Path = fs::temp_directory_path() / ("velmora-fuzz-package-" + std::to_string(::getpid()));
+    Folder() { fs::create_directories(Path / "pkg" / "v"); }
+    ~Folder()
+    {
+        std::error_code ignored;
+        fs::remove_all(Path, ignored);
+    }
+};
+
 const fs::path& Top()
 {
-    static const fs::path top = [] {
-        const fs::path made = fs::temp_directory_path() / ("velmora-fuzz-package-" + std::to_string(::getpid()));
-        fs::create_directories(made / "pkg" / "v");
-        return made;
-    }();
-    return top;
+    static const Folder folder;
+    return folder.Path;
 }
 
 std::string Text(const fixtures::Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
