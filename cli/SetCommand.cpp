@@ -141,9 +141,19 @@ std::string JsonLine(const Options& options, const std::string& path, const Patc
     return object.Done();
 }
 
+// " (the video tracks: hev1 avc3 -> hvc1 avc1)", where the tracks' codes differ.
+std::string TracksWords(const PatchOutcome& outcome)
+{
+    const auto& before = outcome.Before.Tracks;
+    const auto& after = outcome.After.Tracks;
+    if (before == after || (SameCodes(before) && SameCodes(after)))
+        return "";
+    return " (the video tracks: " + CodesText(before) + " -> " + CodesText(after) + ")";
+}
+
 std::string TextLine(const Options& options, const PatchOutcome& outcome, const std::vector<Field>& fields)
 {
-    const std::string missing = NoteMissing(options, outcome.Before);
+    const std::string missing = NoteMissing(options, outcome.Before) + TracksWords(outcome);
     switch (outcome.Action) {
     case PatchAction::Changed:
         return ChangeWords(fields) + missing;

@@ -24,23 +24,9 @@ std::string CodeWords(const char* field, const std::optional<FourCC>& code, bool
     return words;
 }
 
-// "hev1 hvc1": each place of the used code, where they differ.
-std::string EachWords(const std::vector<FourCC>& each)
-{
-    std::string words;
-    for (const FourCC& code : each)
-        words += (words.empty() ? "" : " ") + ShowCode(code);
-    return words;
-}
-
-bool AllSame(const std::vector<FourCC>& each)
-{
-    return std::all_of(each.begin(), each.end(), [&](const FourCC& c) { return c == each.front(); });
-}
-
 std::string CodesWords(const std::vector<FourCC>& codes, const char* none)
 {
-    return codes.empty() ? none : EachWords(codes);
+    return codes.empty() ? none : CodesText(codes);
 }
 
 // A container with both fields shows both, the used one even when absent; the
@@ -49,10 +35,10 @@ std::string CodesWords(const std::vector<FourCC>& codes, const char* none)
 std::string TextLine(const std::string& path, const HeaderCodes& codes)
 {
     std::string line = ShowName(path) + ": " + FormatName(codes) + ", " + CodeWords("used", codes.Used, false);
-    if (!AllSame(codes.Tracks))
-        line += " (the video tracks: " + EachWords(codes.Tracks) + ")";
-    else if (!AllSame(codes.UsedEach))
-        line += " (the entries: " + EachWords(codes.UsedEach) + ")";
+    if (!SameCodes(codes.Tracks))
+        line += " (the video tracks: " + CodesText(codes.Tracks) + ")";
+    else if (!SameCodes(codes.UsedEach))
+        line += " (the entries: " + CodesText(codes.UsedEach) + ")";
     if (ContainerOf(codes.Format).Targets)
         line += ", can become " + CodesWords(TargetsOf(codes), "no other code");
     if (ContainerOf(codes.Format).HasDescr)

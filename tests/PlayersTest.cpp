@@ -229,7 +229,7 @@ TEST(DolbyRecord, ReadsEveryFieldAndSaysIt)
     }
     EXPECT_FALSE(ReadDolbyVision(Bytes(4, 0xFF)));
     // The record reaches the file's codes, and a second one is refused.
-    EXPECT_EQ(Load(kDv81).Codes.Dolby, (DolbyVision{8, 6, true, false, true, 1}));
+    EXPECT_EQ(Load(kDv81).Codes.Dolby, (DolbyVision{8, 6, true, false, true, 1, Code("dvvC")}));
     Mp4Options two;
     two.Entries = {VisualEntry("dvhe", {Box("hvcC", Hvcc({Vps(), Sps(), Pps()})), Box("dvcC", DolbyRecord(5, 6, 0)),
                                         Box("dvvC", DolbyRecord(8, 6, 1))})};
