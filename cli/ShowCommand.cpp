@@ -40,7 +40,10 @@ std::string TextLine(const std::string& path, const HeaderCodes& codes)
     else if (!SameCodes(codes.UsedEach))
         line += " (the entries: " + CodesText(codes.UsedEach) + ")";
     if (ContainerOf(codes.Format).Targets)
-        line += ", can become " + CodesWords(TargetsOf(codes), "no other code");
+        line += ", can become " + CodesWords(codes.Writable.value_or(TargetsOf(codes)), "no other code");
+    if (codes.MendsAsIs && codes.Used)
+        line += " (set to " + ShowCode(*codes.Used) + " again, its parameter set arrays are marked complete, as " +
+                ShowCode(*codes.Used) + " promises)";
     if (ContainerOf(codes.Format).HasDescr)
         line += ", " + CodeWords("descr", codes.Descr, true);
     if (codes.Dolby)
@@ -103,7 +106,7 @@ JsonObject JsonLine(const std::string& path, const HeaderCodes& codes)
     if (!codes.Tracks.empty())
         object.Raw("tracks", CodeList(codes.Tracks));
     if (ContainerOf(codes.Format).Targets)
-        object.Raw("can_become", CodeList(TargetsOf(codes)));
+        object.Raw("can_become", CodeList(codes.Writable.value_or(TargetsOf(codes))));
     object.Raw("descr", JsonCode(codes.Descr, true)).Raw("stream", StreamJson(codes.Stream));
     if (codes.Format == HeaderFormat::Mp4)
         object.Raw("dolby_vision", DolbyJson(codes.Dolby));

@@ -126,7 +126,9 @@ HeaderCodes CodesIn(const Regions& regions, const HeaderLayout& layout)
                       {},
                       {},
                       layout.Dolby,
-                      layout.DolbyEach};
+                      layout.DolbyEach,
+                      std::nullopt,
+                      false};
     if (!layout.UsedAlso.empty()) {
         codes.UsedEach.push_back(codes.Used.value_or(FourCC{}));
         for (const CodeField& field : layout.UsedAlso)

@@ -93,6 +93,12 @@ struct HeaderCodes {
     StreamInfo Stream;                                 // what the first frame shows, where it was read
     std::optional<DolbyVision> Dolby;                  // the Dolby Vision record of an MP4 entry: the first
     std::vector<std::optional<DolbyVision>> DolbyEach; // with UsedEach: the record of each place
+    // Where the header was looked at whole: the codes of TargetsOf that a
+    // change writes without --force, each tried as a change would be, and
+    // whether storing the codes it has would still write a byte (flags the
+    // code promises and the header lacks).
+    std::optional<std::vector<FourCC>> Writable;
+    bool MendsAsIs = false;
 };
 
 // The bytes [offset, offset + len) where one region holds them all; empty otherwise.

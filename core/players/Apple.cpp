@@ -35,13 +35,14 @@ std::optional<FourCC> Wanted(const FourCC& from, const std::optional<DolbyVision
     return hevc ? kHvc1 : kAvc1;
 }
 
-// A profile 8 record in a dvcC box, which some players reject: its box's
-// type is mended, four bytes.
+// A record in the other box of dvcC and dvvC than its profile calls for (a
+// profile 8 one in dvcC, which some players reject): its box's type is
+// mended, four bytes.
 bool DolbyBoxWrong(const DolbyVision& dv)
 {
-    constexpr FourCC kDvcc{'d', 'v', 'c', 'C'};
+    constexpr FourCC kDvcc{'d', 'v', 'c', 'C'}, kDvvc{'d', 'v', 'v', 'C'};
     const auto want = DolbyBoxFor(dv);
-    return dv.Box == kDvcc && want && *want != kDvcc;
+    return (dv.Box == kDvcc || dv.Box == kDvvc) && want && *want != dv.Box;
 }
 
 } // namespace

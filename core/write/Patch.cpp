@@ -119,6 +119,26 @@ std::vector<Words> ChangeNotes(const HeaderCodes& before, const HeaderCodes& aft
     return notes;
 }
 
+// The codes the file's used field can take, each tried by the store and the
+// check a change makes; and whether its own codes, stored again, mend a byte.
+void TryTargets(const HeaderImage& image, HeaderCodes& codes)
+{
+    const auto takes = [&](const FourCC& to) {
+        const NewCodes one{to, Loaded(image.Layout.Descr)};
+        const auto stored = StoreCodes(image, one);
+        return stored && CheckFits(codes, one, false);
+    };
+    std::vector<FourCC> writable;
+    for (const FourCC& to : TargetsOf(codes))
+        if (takes(to))
+            writable.push_back(to);
+    codes.Writable = std::move(writable);
+    if (codes.Used) {
+        const auto again = StoreCodes(image, {codes.Used, Loaded(image.Layout.Descr), codes.UsedEach});
+        codes.MendsAsIs = again && !SameBytes(*again, image.Read);
+    }
+}
+
 } // namespace
 
 Result<HeaderCodes> Inspect(const FilePlace& place)
@@ -170,6 +190,8 @@ Result<PatchOutcome> Patch(const FilePlace& place, const CodeChange& change)
     if (change.JustLook ||
         (!force && (MayNotFit(codes.Used, outcome.Before.Used) || MayNotFit(codes.Descr, outcome.Before.Descr))))
         outcome.Before.Stream = StreamIn(source, layout);
+    if (change.JustLook)
+        TryTargets(*image, outcome.Before);
     // The container's own refusal first: no force writes a code it cannot take.
     const auto wanted = StoreCodes(*image, codes);
     if (!wanted)
