@@ -12,6 +12,7 @@
 #include "mp4/Mp4Walk.h"
 
 #include "stream/DolbyVision.h"
+#include "write/Patch.h"
 #include <any>
 
 #include <gtest/gtest.h>
@@ -416,6 +417,67 @@ TEST(TracksPlan, AnExplicitCodeNamesTheTracksThatCannotTakeIt)
         const std::string reason = ReasonOf(stored.Error());
         EXPECT_NE(reason.find(c.words), std::string::npos) << reason;
         EXPECT_NE(reason.find("--for apple"), std::string::npos) << reason;
+    }
+}
+
+// What a look at a file offers is what a change then writes: a code it
+// offers is written, one it does not is refused; a code that stays as it
+// is writes nothing unless the flags it promises are wrong, and then says so.
+TEST(LookAndChange, OffersWhatAChangeWritesAndSaysWhatASameCodeMends)
+{
+    const Bytes dv81 = DolbyRecord(8, 6, 1);
+    const auto file = [](std::vector<Bytes> entries, Bytes sample = SampleOf({IdrSlice()})) {
+        Mp4Options o;
+        o.Entries = std::move(entries);
+        o.Sample = std::move(sample);
+        return MakeMp4(o);
+    };
+    const struct {
+        const char* name;
+        Bytes file;
+        const char* to;        // the code set; none: for apple
+        bool offered, written; // the look offers `to`; the change writes
+        std::size_t bytes;     // that many
+        const char* note;      // in what the change says
+    } cases[] = {
+        {"hev1 to hvc1", file({HevcEntry("hev1")}), "hvc1", true, true, 5, ""},
+        {"hev1 whose stream carries another SPS", file({HevcEntry("hev1")}, SampleOf({Sps(1), IdrSlice()})), "hvc1",
+         false, false, 0, ""},
+        {"dvh1 again, its arrays not marked", file({HevcWith("dvh1", "dvvC", dv81)}), "dvh1", false, true, 3,
+         "only its parameter set arrays are marked complete"},
+        {"dvh1 again, its arrays marked", file({HevcWith("dvh1", "dvvC", dv81, true)}), "dvh1", false, false, 0, ""},
+        {"hvc1 again over another SPS in its stream", file({HevcEntry("hvc1")}, SampleOf({Sps(1), IdrSlice()})), "hvc1",
+         false, false, 0, ""},
+        {"8.1 in dvcC for apple", file({HevcWith("hvc1", "dvcC", dv81, true)}), nullptr, false, true, 1,
+         "moves from a dvcC box to a dvvC box"},
+    };
+    fixtures::TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.File("f.mp4");
+        fixtures::WriteFile(path, c.file);
+        const auto look = Inspect(path);
+        ASSERT_TRUE(look) << ReasonOf(look.Error());
+        ASSERT_TRUE(look->Writable);
+        if (c.to) {
+            const auto& offered = *look->Writable;
+            EXPECT_EQ(std::find(offered.begin(), offered.end(), Code(c.to)) != offered.end(), c.offered);
+            EXPECT_EQ(look->MendsAsIs, c.written && look->Used == Code(c.to));
+        }
+        CodeChange change;
+        if (c.to)
+            change.Used = Code(c.to);
+        else
+            change.For = PlayerNamed("apple");
+        const auto patched = Patch(path, change);
+        EXPECT_EQ(patched.Ok(), c.offered || look->Used == (c.to ? Code(c.to) : look->Used))
+            << (patched ? "" : ReasonOf(patched.Error()));
+        const auto changed = fixtures::DiffOffsets(c.file, fixtures::ReadFile(path));
+        EXPECT_EQ(changed.size(), c.bytes);
+        if (patched) {
+            EXPECT_EQ(patched->Action == PatchAction::Changed, c.written);
+            EXPECT_NE(patched->AfterChange.find(c.note), std::string::npos) << patched->AfterChange;
+        }
     }
 }
 

@@ -1288,14 +1288,29 @@ class Mp4Test(CliCase):
         before = data(mixed)
         rc, _, err = run("set", "--no-journal", "--used", "hvc1", mixed)
         self.assertEqual(rc, 1)
-        self.assertIn('"avc3" can become "avc1"', err)
+        self.assertIn("The file's video track 2 cannot be coded as \"hvc1\"", err)
+        self.assertIn('"avc3" can become "avc1". With --for apple each video track takes', err)
         self.assertEqual(data(mixed), before)
+        # For a player, each track takes the code it wants for its own stream.
+        for codecs, want in [(["-c:v:0", "libx265", "-c:v:1", "libx264", "-tag:v:1", "avc3"], ["hvc1", "avc1"]),
+                             (["-c:v:0", "libx264", "-c:v:1", "libx265", "-tag:v:0", "avc1"], ["avc1", "hvc1"])]:
+            with self.subTest(want=want):
+                path = made("for-%s.mp4" % "-".join(want), *codecs)
+                before, frames = data(path), framemd5(path)
+                self.assertIn(f"for apple: change to {' '.join(want)} (the video tracks)",
+                              run("show", "--for", "apple", path)[1])
+                rc, out, err = run("set", "--for", "apple", path)
+                self.assertEqual(rc, 0, err)
+                self.assertIn(" -> " + " ".join(want) + ")", out)
+                self.assertEqual((tags(path), framemd5(path)), (want, frames))
+                self.assertEqual(run("undo", "--last")[0], 0)
+                self.assertEqual(data(path), before)
 
 
-def dolby_vision(src, dst, code, record=None):
+def dolby_vision(src, dst, code, record=None, box_type=b"dvvC"):
     """`src`, an MP4 whose moov follows its mdat, with its first video entry
-    coded `code` and, given a (profile, level, compatibility) record, a dvvC
-    box of it appended to the entry: the boxes around grow by its size and no
+    coded `code` and, given a (profile, level, compatibility) record, a box
+    of it (dvvC unless `box_type` says) appended to the entry: the boxes around grow by its size and no
     chunk offset moves. Debian's ffmpeg writes no Dolby Vision record."""
     data = bytearray(open(src, "rb").read())
     path, start, end = [], 0, len(data)
@@ -1310,7 +1325,7 @@ def dolby_vision(src, dst, code, record=None):
     if record:
         profile, level, compatibility = record
         payload = bytes([1, 0, (profile << 1 | level >> 5) & 0xFF, (level & 31) << 3 | 0b101, compatibility << 4])
-        box = (32).to_bytes(4, "big") + b"dvvC" + payload + bytes(19)
+        box = (32).to_bytes(4, "big") + box_type + payload + bytes(19)
         for at in path:
             data[at:at + 4] = (int.from_bytes(data[at:at + 4], "big") + len(box)).to_bytes(4, "big")
         data[end:end] = box
@@ -1425,6 +1440,34 @@ class PlayersTest(CliCase):
                 self.assertEqual(rc, status, err)
                 self.assertIn(words, out + err)
                 self.assertEqual(probe_tag(path), after)
+
+    def test_a_profile_8_record_in_a_dvcc_box_becomes_dvvc_and_back(self):
+        src = self.make("src.mp4", "-c:v", "libx265", "-x265-params", "log-level=none", "-tag:v", "hvc1")
+        path = dolby_vision(src, os.path.join(self.dir, "dv84.mp4"), "hev1", (8, 6, 4), b"dvcC")
+        before = data(path)
+        rc, out, err = run("set", "--for", "apple", path)
+        self.assertEqual(rc, 0, err)
+        self.assertIn("moves from a dvcC box to a dvvC box", out)
+        after = data(path)
+        self.assertEqual((before.count(b"dvcC"), after.count(b"dvcC"), after.count(b"dvvC")), (1, 0, 1))
+        changed = changed_offsets(self.copy_of(before), path)
+        code, box = before.index(b"hev1"), before.index(b"dvcC")
+        self.assertEqual([i for i in changed if box <= i < box + 4], [box + 2])  # dvcC -> dvvC
+        bits = [i for i in changed if not (code <= i < code + 4 or box <= i < box + 4)]
+        self.assertLessEqual(len(bits), 3, "beside the code and the box, at most the three completeness bits")
+        self.assertTrue(all(after[i] == before[i] | 0x80 for i in bits))
+        probed = subprocess.run(["ffprobe", "-v", "error", "-show_streams", path], capture_output=True, text=True,
+                                check=True).stdout
+        self.assertIn("dv_profile=8\ndv_level=6\n", probed)
+        self.assertEqual(probe_tag(path), "hvc1")
+        self.assertEqual(run("undo", "--last")[0], 0)
+        self.assertEqual(data(path), before)
+        # A record that contradicts itself is refused with what is wrong, the file as it was.
+        bad = dolby_vision(src, os.path.join(self.dir, "dv7.mp4"), "hev1", (8, 6, 7))
+        rc, _, err = run("set", "--no-journal", "--for", "apple", bad)
+        self.assertEqual(rc, 1)
+        self.assertIn("compatibility id is 7", err)
+        self.assertEqual(probe_tag(bad), "hev1")
 
     def test_usage_errors_name_the_players(self):
         avi = self.copy("avi")
