@@ -1441,6 +1441,16 @@ class PlayersTest(CliCase):
                 self.assertIn(words, out + err)
                 self.assertEqual(probe_tag(path), after)
 
+    def test_a_count_of_one_is_singular(self):
+        mov = self.make("one.mov", "-c:v", "libx264", "-tag:v", "avc3")
+        size = len(data(mov))
+        rc, out, err = run("set", "--for", "apple", "--summary", mov)
+        self.assertEqual((rc, out.splitlines()[-1]), (0, f"summary: 1 file, 1 change, 0 right, 0 skip, 0 refuse; "
+                                                         f"1 byte written, {size} bytes a remux would write"), err)
+        rc, out, err = run("undo", "--last")
+        self.assertEqual(rc, 0, err)
+        self.assertIn(": undone (1 byte at offset ", out)
+
     def test_a_profile_8_record_in_a_dvcc_box_becomes_dvvc_and_back(self):
         src = self.make("src.mp4", "-c:v", "libx265", "-x265-params", "log-level=none", "-tag:v", "hvc1")
         path = dolby_vision(src, os.path.join(self.dir, "dv84.mp4"), "hev1", (8, 6, 4), b"dvcC")
