@@ -736,7 +736,7 @@ Result<std::vector<RunChange>> PlanMp4Change(const Mp4Layout& layout, const Four
 
 Result<std::vector<RunChange>> PlanMp4Change(const Mp4Layout& layout, std::span<const FourCC> each, bool dolbyBoxes)
 {
-    if (layout.Entries.empty())
+    if (layout.Entries.empty() || each.empty())
         return Fail(FailureKind::NoVideoStream, Say(WordsId::Mp4NoSampleEntry));
     std::vector<std::size_t> failing;
     std::optional<FourCC> refused;
