@@ -29,6 +29,20 @@ std::string CodesWords(const std::vector<FourCC>& codes, const char* none)
     return codes.empty() ? none : CodesText(codes);
 }
 
+bool SameRecords(const std::vector<std::optional<DolbyVision>>& each)
+{
+    return std::all_of(each.begin(), each.end(), [&](const auto& dv) { return dv == each.front(); });
+}
+
+// "Dolby Vision 5, level 6; none": the record of each entry, where they differ.
+std::string EachRecord(const std::vector<std::optional<DolbyVision>>& each)
+{
+    std::string words;
+    for (const auto& dv : each)
+        words += (words.empty() ? "" : "; ") + (dv ? DescribeDolbyVision(*dv) : std::string("none"));
+    return words;
+}
+
 // A container with both fields shows both, the used one even when absent; the
 // others only the used code. Then the codes it can become where that is few,
 // and what the first frame says the stream is.
@@ -46,7 +60,9 @@ std::string TextLine(const std::string& path, const HeaderCodes& codes)
                 ShowCode(*codes.Used) + " promises)";
     if (ContainerOf(codes.Format).HasDescr)
         line += ", " + CodeWords("descr", codes.Descr, true);
-    if (codes.Dolby)
+    if (!codes.DolbyEach.empty() && !SameRecords(codes.DolbyEach))
+        line += ", the entries' Dolby Vision: " + EachRecord(codes.DolbyEach);
+    else if (codes.Dolby)
         line += ", " + DescribeDolbyVision(*codes.Dolby);
     line += ", stream " + DescribeStream(codes.Stream);
     if (HardwarePlayersMayRefuse(codes.Stream))

@@ -1472,6 +1472,13 @@ class PlayersTest(CliCase):
         self.assertEqual(probe_tag(path), "hvc1")
         self.assertEqual(run("undo", "--last")[0], 0)
         self.assertEqual(data(path), before)
+        # Records that differ between tracks are shown one by one.
+        two = self.make("two.mp4", "-f", "lavfi", "-i", "testsrc2=size=64x48:rate=10", "-map", "0", "-map", "1",
+                        "-t", "1", "-c:v", "libx265", "-x265-params", "log-level=none")
+        two = dolby_vision(two, os.path.join(self.dir, "dv-first.mp4"), "hev1", (5, 6, 0), b"dvcC")
+        rc, out, err = run("show", "--for", "apple", two)
+        self.assertIn(", the entries' Dolby Vision: Dolby Vision 5, level 6; none, stream HEVC", out, err)
+        self.assertIn("for apple: change to dvh1 hvc1 (the video tracks)", out, err)
         # A record that contradicts itself is refused with what is wrong, the file as it was.
         bad = dolby_vision(src, os.path.join(self.dir, "dv7.mp4"), "hev1", (8, 6, 7))
         rc, _, err = run("set", "--no-journal", "--for", "apple", bad)
