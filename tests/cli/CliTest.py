@@ -1479,6 +1479,16 @@ class PlayersTest(CliCase):
         rc, out, err = run("show", "--for", "apple", two)
         self.assertIn(", the entries' Dolby Vision: Dolby Vision 5, level 6; none, stream HEVC", out, err)
         self.assertIn("for apple: change to dvh1 hvc1 (the video tracks)", out, err)
+        # The code a file has, set again: only the completeness bits it promises, said, then nothing.
+        plain = self.make("plain.mp4", "-c:v", "libx265", "-x265-params", "log-level=none")
+        again = dolby_vision(plain, os.path.join(self.dir, "dvh1.mp4"), "dvh1", (8, 6, 1))
+        before = data(again)
+        self.assertIn("(set to dvh1 again, its parameter set arrays are marked complete", run("show", again)[1])
+        rc, out, err = run("set", "--no-journal", "--used", "dvh1", again)
+        self.assertEqual(rc, 0, err)
+        self.assertIn("No code changes: only its parameter set arrays are marked complete", out)
+        self.assertEqual(len(changed_offsets(self.copy_of(before), again)), 3)
+        self.assertEqual(run("set", "--no-journal", "--used", "dvh1", again)[1], f"{again}: unchanged (already dvh1)\n")
         # A record that contradicts itself is refused with what is wrong, the file as it was.
         bad = dolby_vision(src, os.path.join(self.dir, "dv7.mp4"), "hev1", (8, 6, 7))
         rc, _, err = run("set", "--no-journal", "--for", "apple", bad)
