@@ -120,7 +120,15 @@ const char* ActionName(PatchAction action)
 
 std::string CodesJson(const HeaderCodes& codes)
 {
-    return JsonObject().Raw("used", JsonCode(codes.Used, false)).Raw("descr", JsonCode(codes.Descr, true)).Done();
+    JsonObject object;
+    object.Raw("used", JsonCode(codes.Used, false)).Raw("descr", JsonCode(codes.Descr, true));
+    if (!SameCodes(codes.Tracks)) {
+        std::string tracks;
+        for (const FourCC& code : codes.Tracks)
+            tracks += (tracks.empty() ? "[" : ",") + JsonCode(code, false);
+        object.Raw("tracks", tracks + "]");
+    }
+    return object.Done();
 }
 
 std::string JsonLine(const Options& options, const std::string& path, const PatchOutcome& outcome,

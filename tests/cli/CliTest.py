@@ -1299,6 +1299,8 @@ class Mp4Test(CliCase):
                 before, frames = data(path), framemd5(path)
                 self.assertIn(f"for apple: change to {' '.join(want)} (the video tracks)",
                               run("show", "--for", "apple", path)[1])
+                obj = json.loads(run("set", "--json", "--dry-run", "--for", "apple", path)[1])
+                self.assertEqual(([t["text"] for t in obj["after"]["tracks"]], obj["for"]["tracks"]), (want, want))
                 rc, out, err = run("set", "--for", "apple", path)
                 self.assertEqual(rc, 0, err)
                 self.assertIn(" -> " + " ".join(want) + ")", out)
