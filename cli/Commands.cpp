@@ -31,7 +31,7 @@ void SkipFile(const std::string& path, const Failure& failure, Context& context)
     JsonObject json;
     json.Text("path", path).Text("action", "skipped").Text("detail", why);
     if (const Player* player = context.Opts.For) {
-        const ForResult skipped{Outcome::Skip, std::nullopt, std::nullopt, ""};
+        const ForResult skipped{Outcome::Skip, std::nullopt, std::nullopt, "", {}};
         text += " (" + ForText(*player, skipped) + ")";
         json.Raw("for", ForJson(*player, skipped));
     }

@@ -32,6 +32,8 @@ ForResult ForOf(const PatchOutcome& outcome)
     ForResult result;
     result.Code = outcome.After.Used;
     result.Descr = outcome.After.Descr;
+    if (!SameCodes(outcome.After.Tracks))
+        result.Tracks = outcome.After.Tracks;
     if (outcome.Plan)
         result.Reason = Render(outcome.Plan->Reason);
     switch (outcome.Action) {
@@ -51,13 +53,15 @@ ForResult ForOf(const PatchOutcome& outcome)
 
 ForResult ForRefused(const Failure& failure)
 {
-    return {Outcome::Refuse, std::nullopt, std::nullopt, ReasonOf(failure)};
+    return {Outcome::Refuse, std::nullopt, std::nullopt, ReasonOf(failure), {}};
 }
 
 std::string ForText(const Player& player, const ForResult& result)
 {
     std::string text = "for " + std::string(player.Name) + ": " + Label(result.Result);
-    if (result.Result == Outcome::Change && result.Code)
+    if (result.Result == Outcome::Change && !result.Tracks.empty())
+        text += " to " + CodesText(result.Tracks) + " (the video tracks)";
+    else if (result.Result == Outcome::Change && result.Code)
         text += " to " + ShowCode(*result.Code);
     if (result.Result == Outcome::Skip && !result.Reason.empty())
         text += ", needs " + result.Reason;
@@ -69,6 +73,12 @@ std::string ForJson(const Player& player, const ForResult& result)
     JsonObject object;
     object.Text("player", player.Name).Text("outcome", Label(result.Result));
     object.Raw("code", OptionalCode(result.Code)).Raw("descr", OptionalCode(result.Descr));
+    if (!result.Tracks.empty()) {
+        std::string tracks;
+        for (const FourCC& code : result.Tracks)
+            tracks += (tracks.empty() ? "[" : ",") + JsonString(CodeToText(code));
+        object.Raw("tracks", tracks + "]");
+    }
     if (result.Reason.empty())
         object.Null("reason");
     else
@@ -101,11 +111,11 @@ void PrintSummary(Output& out, const Summary& counts, const Options& options)
         out.Result(JsonObject().Raw("summary", census.Done()).Done());
         return;
     }
-    std::string line = "summary: " + std::to_string(counts.Count(kFiles)) + " files";
+    std::string line = "summary: " + CountOf(counts.Count(kFiles), "file");
     for (Outcome outcome : kOutcomes)
         line += ", " + std::to_string(counts.Count(Label(outcome))) + " " + Label(outcome);
-    line += "; " + std::to_string(counts.Count(kBytes)) + (Writes(options) ? " bytes written" : " bytes to write");
-    line += ", " + std::to_string(counts.Count(kRemux)) + " bytes a remux would write";
+    line += "; " + CountOf(counts.Count(kBytes), "byte") + (Writes(options) ? " written" : " to write");
+    line += ", " + CountOf(counts.Count(kRemux), "byte") + " a remux would write";
     out.Result(line);
 }
 

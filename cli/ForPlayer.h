@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace velmora::cli {
 
@@ -15,6 +16,7 @@ struct ForResult {
     Outcome Result = Outcome::Right;
     std::optional<FourCC> Code, Descr; // the codes after the change, where the file has them
     std::string Reason;                // empty for none
+    std::vector<FourCC> Tracks;        // where the video tracks take codes that differ: each track's
 };
 
 // From what the patch did with the player's plan.

@@ -108,12 +108,24 @@ std::size_t Summary::Count(std::string_view label) const
     return 0;
 }
 
+namespace {
+
+// "1 unreadable line": a label that ends in a plural noun, for a count of one.
+std::string Singular(const std::string& label, std::size_t n)
+{
+    constexpr std::string_view kLines = " lines";
+    return n == 1 && label.ends_with(kLines) ? label.substr(0, label.size() - 1) : label;
+}
+
+} // namespace
+
 std::string Summary::Line() const
 {
     std::string line;
     for (std::size_t i = 0; i < shown_; ++i)
         if (i == 0 || counts_[i].second > 0)
-            line += (line.empty() ? "" : ", ") + std::to_string(counts_[i].second) + " " + counts_[i].first;
+            line += (line.empty() ? "" : ", ") + std::to_string(counts_[i].second) + " " +
+                    Singular(counts_[i].first, counts_[i].second);
     return line;
 }
 

@@ -120,7 +120,15 @@ const char* ActionName(PatchAction action)
 
 std::string CodesJson(const HeaderCodes& codes)
 {
-    return JsonObject().Raw("used", JsonCode(codes.Used, false)).Raw("descr", JsonCode(codes.Descr, true)).Done();
+    JsonObject object;
+    object.Raw("used", JsonCode(codes.Used, false)).Raw("descr", JsonCode(codes.Descr, true));
+    if (!SameCodes(codes.Tracks)) {
+        std::string tracks;
+        for (const FourCC& code : codes.Tracks)
+            tracks += (tracks.empty() ? "[" : ",") + JsonCode(code, false);
+        object.Raw("tracks", tracks + "]");
+    }
+    return object.Done();
 }
 
 std::string JsonLine(const Options& options, const std::string& path, const PatchOutcome& outcome,
@@ -141,9 +149,19 @@ std::string JsonLine(const Options& options, const std::string& path, const Patc
     return object.Done();
 }
 
+// " (the video tracks: hev1 avc3 -> hvc1 avc1)", where the tracks' codes differ.
+std::string TracksWords(const PatchOutcome& outcome)
+{
+    const auto& before = outcome.Before.Tracks;
+    const auto& after = outcome.After.Tracks;
+    if (before == after || (SameCodes(before) && SameCodes(after)))
+        return "";
+    return " (the video tracks: " + CodesText(before) + " -> " + CodesText(after) + ")";
+}
+
 std::string TextLine(const Options& options, const PatchOutcome& outcome, const std::vector<Field>& fields)
 {
-    const std::string missing = NoteMissing(options, outcome.Before);
+    const std::string missing = NoteMissing(options, outcome.Before) + TracksWords(outcome);
     switch (outcome.Action) {
     case PatchAction::Changed:
         return ChangeWords(fields) + missing;

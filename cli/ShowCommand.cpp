@@ -24,23 +24,23 @@ std::string CodeWords(const char* field, const std::optional<FourCC>& code, bool
     return words;
 }
 
-// "hev1 hvc1": each place of the used code, where they differ.
-std::string EachWords(const std::vector<FourCC>& each)
-{
-    std::string words;
-    for (const FourCC& code : each)
-        words += (words.empty() ? "" : " ") + ShowCode(code);
-    return words;
-}
-
-bool AllSame(const std::vector<FourCC>& each)
-{
-    return std::all_of(each.begin(), each.end(), [&](const FourCC& c) { return c == each.front(); });
-}
-
 std::string CodesWords(const std::vector<FourCC>& codes, const char* none)
 {
-    return codes.empty() ? none : EachWords(codes);
+    return codes.empty() ? none : CodesText(codes);
+}
+
+bool SameRecords(const std::vector<std::optional<DolbyVision>>& each)
+{
+    return std::all_of(each.begin(), each.end(), [&](const auto& dv) { return dv == each.front(); });
+}
+
+// "Dolby Vision 5, level 6; none": the record of each entry, where they differ.
+std::string EachRecord(const std::vector<std::optional<DolbyVision>>& each)
+{
+    std::string words;
+    for (const auto& dv : each)
+        words += (words.empty() ? "" : "; ") + (dv ? DescribeDolbyVision(*dv) : std::string("none"));
+    return words;
 }
 
 // A container with both fields shows both, the used one even when absent; the
@@ -49,15 +49,20 @@ std::string CodesWords(const std::vector<FourCC>& codes, const char* none)
 std::string TextLine(const std::string& path, const HeaderCodes& codes)
 {
     std::string line = ShowName(path) + ": " + FormatName(codes) + ", " + CodeWords("used", codes.Used, false);
-    if (!AllSame(codes.Tracks))
-        line += " (the video tracks: " + EachWords(codes.Tracks) + ")";
-    else if (!AllSame(codes.UsedEach))
-        line += " (the entries: " + EachWords(codes.UsedEach) + ")";
+    if (!SameCodes(codes.Tracks))
+        line += " (the video tracks: " + CodesText(codes.Tracks) + ")";
+    else if (!SameCodes(codes.UsedEach))
+        line += " (the entries: " + CodesText(codes.UsedEach) + ")";
     if (ContainerOf(codes.Format).Targets)
-        line += ", can become " + CodesWords(TargetsOf(codes), "no other code");
+        line += ", can become " + CodesWords(codes.Writable.value_or(TargetsOf(codes)), "no other code");
+    if (codes.MendsAsIs && codes.Used)
+        line += " (set to " + ShowCode(*codes.Used) + " again, its parameter set arrays are marked complete, as " +
+                ShowCode(*codes.Used) + " promises)";
     if (ContainerOf(codes.Format).HasDescr)
         line += ", " + CodeWords("descr", codes.Descr, true);
-    if (codes.Dolby)
+    if (!codes.DolbyEach.empty() && !SameRecords(codes.DolbyEach))
+        line += ", the entries' Dolby Vision: " + EachRecord(codes.DolbyEach);
+    else if (codes.Dolby)
         line += ", " + DescribeDolbyVision(*codes.Dolby);
     line += ", stream " + DescribeStream(codes.Stream);
     if (HardwarePlayersMayRefuse(codes.Stream))
@@ -117,7 +122,7 @@ JsonObject JsonLine(const std::string& path, const HeaderCodes& codes)
     if (!codes.Tracks.empty())
         object.Raw("tracks", CodeList(codes.Tracks));
     if (ContainerOf(codes.Format).Targets)
-        object.Raw("can_become", CodeList(TargetsOf(codes)));
+        object.Raw("can_become", CodeList(codes.Writable.value_or(TargetsOf(codes))));
     object.Raw("descr", JsonCode(codes.Descr, true)).Raw("stream", StreamJson(codes.Stream));
     if (codes.Format == HeaderFormat::Mp4)
         object.Raw("dolby_vision", DolbyJson(codes.Dolby));

@@ -4,6 +4,7 @@
 #include "Containers.h"
 #include "Words.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace velmora::cli {
@@ -177,6 +178,24 @@ std::optional<std::string_view> FieldMeaning(const FourCC& code, bool isHandler)
     if (isHandler && code == FourCC{})
         return std::nullopt;
     return CodeMeaning(code);
+}
+
+std::string CountOf(std::uint64_t n, std::string_view noun)
+{
+    return std::to_string(n) + " " + std::string(noun) + (n == 1 ? "" : "s");
+}
+
+std::string CodesText(const std::vector<FourCC>& codes)
+{
+    std::string words;
+    for (const FourCC& code : codes)
+        words += (words.empty() ? "" : " ") + ShowCode(code);
+    return words;
+}
+
+bool SameCodes(const std::vector<FourCC>& codes)
+{
+    return std::all_of(codes.begin(), codes.end(), [&](const FourCC& c) { return c == codes.front(); });
 }
 
 } // namespace velmora::cli

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmora::cli {
 
@@ -27,6 +28,15 @@ std::string ShowText(std::string_view text);
 // A file name for a terminal line, as ShowText shows it; on Windows the
 // backslashes, its separators, stay single.
 std::string ShowName(std::string_view path);
+
+// "hvc1 avc1": codes one after another, as shown.
+std::string CodesText(const std::vector<FourCC>& codes);
+
+// Whether every code of `codes` is the first (none counts as the same).
+bool SameCodes(const std::vector<FourCC>& codes);
+
+// "1 byte", "2 bytes": a count with its noun, singular for one.
+std::string CountOf(std::uint64_t n, std::string_view noun);
 
 // A command-line argument quoted for a usage message.
 std::string QuotedArgument(std::string_view arg);

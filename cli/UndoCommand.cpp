@@ -20,7 +20,7 @@ std::string Offsets(const JournalEntry& entry)
         words += std::to_string(run.Offset);
         bytes += run.Old.size();
     }
-    return std::to_string(bytes) + " bytes at " + (entry.Runs.size() > 1 ? "offsets " : "offset ") + words;
+    return CountOf(bytes, "byte") + " at " + (entry.Runs.size() > 1 ? "offsets " : "offset ") + words;
 }
 
 std::string JsonLine(const JournalEntry& entry, const char* action)

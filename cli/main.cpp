@@ -119,11 +119,11 @@ int Close(Batch& batch, std::size_t done, std::size_t total)
     const Options& options = batch.Opts;
     const bool stopped = done < total || batch.Signals.Asked();
     if (batch.Signals.Asked())
-        batch.Out.Note("Interrupted: " + std::to_string(done) + " of " + std::to_string(total) +
-                       " files were worked on; the rest were not opened.");
+        batch.Out.Note("Interrupted: " + std::to_string(done) + " of " + CountOf(total, "file") +
+                       (done == 1 ? " was" : " were") + " worked on; the rest were not opened.");
     else if (!batch.Out.Intact())
         batch.Out.Note("Standard output could not be written; stopped after " + std::to_string(done) + " of " +
-                       std::to_string(total) + " files.");
+                       CountOf(total, "file") + ".");
     const bool summarise = options.Cmd != Command::Show && (total > 1 || stopped);
     if (summarise && (!options.Quiet || stopped))
         batch.Out.Count(batch.Counts.Line());

@@ -125,7 +125,10 @@ HeaderCodes CodesIn(const Regions& regions, const HeaderLayout& layout)
                       {},
                       {},
                       {},
-                      layout.Dolby};
+                      layout.Dolby,
+                      layout.DolbyEach,
+                      std::nullopt,
+                      false};
     if (!layout.UsedAlso.empty()) {
         codes.UsedEach.push_back(codes.Used.value_or(FourCC{}));
         for (const CodeField& field : layout.UsedAlso)
@@ -162,18 +165,30 @@ Status CheckFits(const HeaderCodes& before, const NewCodes& codes, bool force)
         if (auto words = CodeDoesNotFit(before.Stream, *code))
             return Fail(FailureKind::DoesNotFit, *words);
     }
-    if (!force && before.Dolby && codes.Used && codes.Used != before.Used)
-        if (auto words = DolbyVisionRefusal(*before.Dolby, *codes.Used))
-            return Fail(FailureKind::DoesNotFit, *words);
+    if (force || !codes.Used)
+        return Done{};
+    // Each place by its own record, with the code it gets.
+    const std::size_t places = std::max<std::size_t>(1, before.UsedEach.size());
+    for (std::size_t i = 0; i < places; ++i) {
+        const auto from = i < before.UsedEach.size() ? std::optional(before.UsedEach[i]) : before.Used;
+        const auto& dv = i < before.DolbyEach.size() ? before.DolbyEach[i] : before.Dolby;
+        const FourCC to = i < codes.UsedEach.size() ? codes.UsedEach[i] : *codes.Used;
+        if (dv && to != from)
+            if (auto words = DolbyVisionRefusal(*dv, to))
+                return Fail(FailureKind::DoesNotFit, *words);
+    }
     return Done{};
 }
 
 Result<Regions> StoreInPlace(const HeaderImage& loaded, const NewCodes& codes)
 {
     Regions edited = loaded.Read;
-    Put(edited, loaded.Layout.Used, codes.Used);
-    for (const CodeField& also : loaded.Layout.UsedAlso)
-        Put(edited, also, codes.Used);
+    const auto each = [&](std::size_t i) -> std::optional<FourCC> {
+        return i < codes.UsedEach.size() ? codes.UsedEach[i] : codes.Used;
+    };
+    Put(edited, loaded.Layout.Used, each(0));
+    for (std::size_t i = 0; i < loaded.Layout.UsedAlso.size(); ++i)
+        Put(edited, loaded.Layout.UsedAlso[i], each(i + 1));
     Put(edited, loaded.Layout.Descr, codes.Descr);
     SealChecksums(edited, loaded.Layout.Checksums);
     return edited;

@@ -72,7 +72,10 @@ struct HeaderLayout {
     std::string_view Name;                // the name shown where it is not the container's ("QuickTime")
     std::string AfterChange;              // a word for the user once a change is written, or empty
     std::optional<DolbyVision> Dolby;     // the Dolby Vision record of the video, where it has one
-    std::any Detail;                      // what the container's own store needs beyond the fields
+    // Where the used code is in several places: the record of each, Used's
+    // first, then UsedAlso's, in order.
+    std::vector<std::optional<DolbyVision>> DolbyEach;
+    std::any Detail; // what the container's own store needs beyond the fields
 };
 
 struct HeaderImage {
@@ -83,12 +86,19 @@ struct HeaderImage {
 // The codes a file holds, as a front end shows them.
 struct HeaderCodes {
     HeaderFormat Format = HeaderFormat::Avi;
-    std::string_view Name;             // as shown: the container's, or the file's own kind of it
-    std::optional<FourCC> Used, Descr; // absent where the file has no such field
-    std::vector<FourCC> UsedEach;      // where the used code is in several places: each, in order
-    std::vector<FourCC> Tracks;        // where several video tracks are changed: the first code of each
-    StreamInfo Stream;                 // what the first frame shows, where it was read
-    std::optional<DolbyVision> Dolby;  // the Dolby Vision record of an MP4 entry
+    std::string_view Name;                             // as shown: the container's, or the file's own kind of it
+    std::optional<FourCC> Used, Descr;                 // absent where the file has no such field
+    std::vector<FourCC> UsedEach;                      // where the used code is in several places: each, in order
+    std::vector<FourCC> Tracks;                        // where several video tracks are changed: the first code of each
+    StreamInfo Stream;                                 // what the first frame shows, where it was read
+    std::optional<DolbyVision> Dolby;                  // the Dolby Vision record of an MP4 entry: the first
+    std::vector<std::optional<DolbyVision>> DolbyEach; // with UsedEach: the record of each place
+    // Where the header was looked at whole: the codes of TargetsOf that a
+    // change writes without --force, each tried as a change would be, and
+    // whether storing the codes it has would still write a byte (flags the
+    // code promises and the header lacks).
+    std::optional<std::vector<FourCC>> Writable;
+    bool MendsAsIs = false;
 };
 
 // The bytes [offset, offset + len) where one region holds them all; empty otherwise.

@@ -312,6 +312,12 @@ constexpr WordsTemplate kTemplates[] = {
     {Mp4CodeFixed,
      QT_TRANSLATE_NOOP("FailureWords", "Its video track is coded as %1, whose code cannot be changed in place.")},
     {Mp4CannotBeCoded, QT_TRANSLATE_NOOP("FailureWords", "Its video track cannot be coded as %1: %2.")},
+    {Mp4TrackCannotBeCoded,
+     QT_TRANSLATE_NOOP("FailureWords", "The file's video track %1 cannot be coded as %2: %3. With --for apple each "
+                                       "video track takes the code its own stream needs.")},
+    {Mp4TracksCannotBeCoded,
+     QT_TRANSLATE_NOOP("FailureWords", "The file's video tracks %1 cannot be coded as %2: %3. With --for apple each "
+                                       "video track takes the code its own stream needs.")},
     {Mp4CanBecome, QT_TRANSLATE_NOOP("FailureWords", "%1 can become %2")},
     {Mp4CannotChange, QT_TRANSLATE_NOOP("FailureWords", "%1 cannot change")},
     {Mp4CannotBecome, QT_TRANSLATE_NOOP("FailureWords", "It cannot become %1 in place: %2.")},
@@ -389,6 +395,18 @@ constexpr WordsTemplate kTemplates[] = {
     {DolbyRefusedBySafari, QT_TRANSLATE_NOOP("FailureWords", "It is %1, which Safari refuses when it is coded as %2.")},
     {DolbyLosesHdr10, QT_TRANSLATE_NOOP("FailureWords", "It is %1: coded as %2 it may lose its HDR10 fallback on "
                                                         "televisions without Dolby Vision.")},
+    {DolbyNoBaseLayerFlag, QT_TRANSLATE_NOOP("FailureWords", "Its Dolby Vision record contradicts itself: profile %1 "
+                                                             "has a base layer, but the record says it has none.")},
+    {DolbyUnknownCompatibility,
+     QT_TRANSLATE_NOOP("FailureWords", "Its Dolby Vision record contradicts itself: its base layer's compatibility id "
+                                       "is %1, and no id above 6 names a signal.")},
+    {DolbyOtherBase, QT_TRANSLATE_NOOP("FailureWords", "Its Dolby Vision record contradicts its entry: profile %1 has "
+                                                       "an %2 base layer, but the entry is coded %3, which is %4.")},
+    {DolbyBoxMended, QT_TRANSLATE_NOOP("FailureWords", "Its Dolby Vision %1 record moves from a %2 box to a %3 box, "
+                                                       "the type its profile calls for.")},
+    {OnlyMarkedComplete,
+     QT_TRANSLATE_NOOP("FailureWords", "No code changes: only its parameter set arrays are marked complete, as the "
+                                       "code %1 promises and they were not.")},
     {FieldNotThere, QT_TRANSLATE_NOOP("FailureWords", "--%1 was not applied: %2")},
     {TypedFieldMissing, QT_TRANSLATE_NOOP("FailureWords", "the file has no field for the codes typed")},
 

@@ -167,6 +167,8 @@ Bytes Moov(const Mp4Options& o, std::uint64_t sampleOffset)
     if (o.AudioFirst)
         children.push_back(Trak("soun", {Box("mp4a", Zeros(28))}, sampleOffset, size, 2));
     children.push_back(Trak("vide", o.Entries, sampleOffset, size, 1));
+    for (std::size_t i = 0; i < o.MoreVideo.size(); ++i)
+        children.push_back(Trak("vide", o.MoreVideo[i], sampleOffset, size, std::uint32_t(3 + i)));
     if (o.Fragmented)
         children.push_back(Box("mvex", {FullBox("trex", 0, 0, Cat({Be32(1), Be32(1), Zeros(12)}))}));
     children.insert(children.end(), o.MoovExtra.begin(), o.MoovExtra.end());

@@ -65,12 +65,13 @@ struct Mp4Options {
     std::vector<Bytes> Entries = {HevcEntry("hev1")};
     Bytes Sample = SampleOf({IdrSlice()}); // the first sync sample
     bool MoovFirst = false;
-    bool AudioFirst = false;          // a sound track before the video track
-    bool LargeMdat = false;           // the mdat's size in 64 bits
-    bool MdatToEnd = false;           // the mdat last, of size 0
-    bool Fragmented = false;          // the sample in a moof's trun; implies the moov first
-    std::vector<Bytes> MoovExtra;     // more boxes in the moov
-    std::vector<Bytes> Before, After; // more top-level boxes
+    bool AudioFirst = false;                   // a sound track before the video track
+    bool LargeMdat = false;                    // the mdat's size in 64 bits
+    bool MdatToEnd = false;                    // the mdat last, of size 0
+    bool Fragmented = false;                   // the sample in a moof's trun; implies the moov first
+    std::vector<std::vector<Bytes>> MoreVideo; // the entries of further video tracks, over the same sample
+    std::vector<Bytes> MoovExtra;              // more boxes in the moov
+    std::vector<Bytes> Before, After;          // more top-level boxes
 };
 
 Bytes MakeMp4(const Mp4Options& options = {});

@@ -10,7 +10,10 @@
 #include "Containers.h"
 #include "Players.h"
 #include "mp4/Mp4Walk.h"
+
 #include "stream/DolbyVision.h"
+#include "write/Patch.h"
+#include <any>
 
 #include <gtest/gtest.h>
 
@@ -229,7 +232,7 @@ TEST(DolbyRecord, ReadsEveryFieldAndSaysIt)
     }
     EXPECT_FALSE(ReadDolbyVision(Bytes(4, 0xFF)));
     // The record reaches the file's codes, and a second one is refused.
-    EXPECT_EQ(Load(kDv81).Codes.Dolby, (DolbyVision{8, 6, true, false, true, 1}));
+    EXPECT_EQ(Load(kDv81).Codes.Dolby, (DolbyVision{8, 6, true, false, true, 1, Code("dvvC")}));
     Mp4Options two;
     two.Entries = {VisualEntry("dvhe", {Box("hvcC", Hvcc({Vps(), Sps(), Pps()})), Box("dvcC", DolbyRecord(5, 6, 0)),
                                         Box("dvvC", DolbyRecord(8, 6, 1))})};
@@ -248,6 +251,234 @@ TEST(DolbyRecord, NotesTheLostFallbackOf81)
     EXPECT_NE(Render(*note).find("HDR10 fallback"), std::string::npos);
     EXPECT_FALSE(DolbyVisionNote(DolbyVision{8, 6, true, false, true, 1}, Code("hvc1")));
     EXPECT_FALSE(DolbyVisionNote(DolbyVision{8, 6, true, false, true, 2}, Code("dvh1")));
+}
+
+// Apple devices over files of several entries and video tracks: each entry
+// gets the code its own stream and its own Dolby Vision record call for,
+// its record's box the type its profile calls for; a record that
+// contradicts itself or its entry refuses the file whole.
+Bytes HevcWith(std::string_view code, const char* box, const Bytes& record, bool complete = false)
+{
+    return VisualEntry(code, {Box("hvcC", Hvcc({Vps(), Sps(), Pps()}, complete)), Box(box, record)});
+}
+
+Bytes AvcWith(std::string_view code, const char* box, const Bytes& record)
+{
+    return VisualEntry(code, {Box("avcC", Avcc({AvcSps()}, {AvcPps()})), Box(box, record)});
+}
+
+struct TracksCase {
+    const char* name;
+    std::vector<Bytes> entries;                // of the first video track
+    std::vector<std::vector<Bytes>> moreVideo; // further video tracks
+    Outcome outcome;
+    std::vector<const char*> codes = {}; // change and right: each entry's code after the store
+    std::vector<const char*> boxes = {}; // each entry's record box after the store, "" where it has none
+    const char* words = "";              // refuse and skip: in the reason
+};
+void PrintTo(const TracksCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<TracksCase> TracksCases()
+{
+    const Bytes hev1 = HevcEntry("hev1"), hvc1 = HevcEntry("hvc1", Hvcc({Vps(), Sps(), Pps()}, true));
+    const Bytes avc3 = AvcEntry("avc3"), avc1 = AvcEntry("avc1");
+    const Bytes dv5 = DolbyRecord(5, 6, 0), dv81 = DolbyRecord(8, 6, 1), dv84 = DolbyRecord(8, 9, 4);
+    using O = Outcome;
+    return {
+        {"hev1 and avc3 tracks", {hev1}, {{avc3}}, O::Change, {"hvc1", "avc1"}, {"", ""}},
+        {"hvc1 and avc3 tracks", {hvc1}, {{avc3}}, O::Change, {"hvc1", "avc1"}, {"", ""}},
+        {"avc1 and hev1 tracks", {avc1}, {{hev1}}, O::Change, {"avc1", "hvc1"}, {"", ""}},
+        {"hvc1 and avc1 tracks already", {hvc1}, {{avc1}}, O::Right, {"hvc1", "avc1"}, {"", ""}},
+        {"an mp4v track beside", {hev1}, {{VisualEntry("mp4v", {})}}, O::Skip, {}, {}, "mp4v"},
+        {"5 in dvcC as the second entry",
+         {hev1, HevcWith("hev1", "dvcC", dv5)},
+         {},
+         O::Change,
+         {"hvc1", "dvh1"},
+         {"", "dvcC"}},
+        {"5 in dvcC on the second track",
+         {hev1},
+         {{HevcWith("hev1", "dvcC", dv5)}},
+         O::Change,
+         {"hvc1", "dvh1"},
+         {"", "dvcC"}},
+        {"5 in dvvC on the first entry",
+         {HevcWith("dvhe", "dvvC", dv5), hev1},
+         {},
+         O::Change,
+         {"dvh1", "hvc1"},
+         {"dvcC", ""}},
+        {"8.1 in dvcC as the first entry", {HevcWith("hev1", "dvcC", dv81)}, {}, O::Change, {"hvc1"}, {"dvvC"}},
+        {"8.1 in dvvC already right", {HevcWith("hvc1", "dvvC", dv81, true)}, {}, O::Right, {"hvc1"}, {"dvvC"}},
+        {"8.4 in dvcC on the second track, its code right",
+         {hvc1},
+         {{HevcWith("hvc1", "dvcC", dv84, true)}},
+         O::Change,
+         {"hvc1", "hvc1"},
+         {"", "dvvC"}},
+        {"8.4 in dvvC as the second entry",
+         {hev1, HevcWith("dvh1", "dvvC", dv84)},
+         {},
+         O::Change,
+         {"hvc1", "hvc1"},
+         {"", "dvvC"}},
+        {"5 on avc1", {AvcWith("avc1", "dvcC", dv5)}, {}, O::Refuse, {}, {}, "profile 5 has an HEVC base layer"},
+        {"5 on avc3 as the second track",
+         {hvc1},
+         {{AvcWith("avc3", "dvcC", dv5)}},
+         O::Refuse,
+         {},
+         {},
+         "profile 5 has an HEVC base layer"},
+        {"9 on hev1",
+         {HevcWith("hev1", "dvvC", DolbyRecord(9, 5, 2))},
+         {},
+         O::Refuse,
+         {},
+         {},
+         "profile 9 has an H.264 base layer"},
+        {"8 without a base layer",
+         {HevcWith("hev1", "dvvC", DolbyRecord(8, 6, 1, true, false, false))},
+         {},
+         O::Refuse,
+         {},
+         {},
+         "the record says it has none"},
+        {"compatibility id 7",
+         {hev1, HevcWith("hev1", "dvvC", DolbyRecord(8, 6, 7))},
+         {},
+         O::Refuse,
+         {},
+         {},
+         "compatibility id is 7"},
+    };
+}
+
+class TracksPlanTest : public ::testing::TestWithParam<TracksCase> {};
+
+TEST_P(TracksPlanTest, EachEntryTakesItsOwnCode)
+{
+    const TracksCase& c = GetParam();
+    Mp4Options o;
+    o.Entries = c.entries;
+    o.MoreVideo = c.moreVideo;
+    const Loaded file = Load(MakeMp4(o));
+    const PlayerPlan plan = PlayerNamed("apple")->Plan(file.Codes, file.Codes.Stream);
+    const std::string reason = Render(plan.Reason);
+    ASSERT_EQ(OutcomeName(plan.Result), OutcomeName(c.outcome)) << reason;
+    EXPECT_NE(reason.find(c.words), std::string::npos) << reason;
+    // A refused record is refused by the store too, whatever the code asked.
+    if (c.outcome == Outcome::Refuse) {
+        EXPECT_FALSE(StoreCodes(file.Image, {file.Codes.Used, std::nullopt}));
+        return;
+    }
+    if (c.outcome == Outcome::Skip)
+        return;
+    const auto stored = StoreCodes(file.Image, plan.Codes);
+    ASSERT_TRUE(stored) << ReasonOf(stored.Error());
+    EXPECT_TRUE(CheckFits(file.Codes, plan.Codes, false));
+    const auto& layout = std::any_cast<const Mp4Layout&>(file.Image.Layout.Detail);
+    ASSERT_EQ(layout.Entries.size(), c.codes.size());
+    for (std::size_t i = 0; i < layout.Entries.size(); ++i) {
+        const Mp4Entry& entry = layout.Entries[i];
+        EXPECT_EQ(CodeToText(CodeAt(BytesAt(*stored, entry.CodeOffset, 4), 0)), c.codes[i]) << "entry " << i;
+        const auto box = entry.Dolby ? CodeToText(CodeAt(BytesAt(*stored, entry.DolbyBoxAt, 4), 0)) : "";
+        EXPECT_EQ(box, c.boxes[i]) << "entry " << i;
+    }
+    // Right is exactly where storing the plan changes no byte.
+    bool same = true;
+    for (std::size_t i = 0; i < stored->size(); ++i)
+        same = same && (*stored)[i].Bytes == file.Image.Read[i].Bytes;
+    EXPECT_EQ(same, c.outcome == Outcome::Right);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, TracksPlanTest, ::testing::ValuesIn(TracksCases()),
+                         [](const auto& info) { return fixtures::TestName(info.param.name); });
+
+// An explicit code over tracks of two families: refused whole, naming the
+// tracks that cannot take it, in the singular or the plural.
+TEST(TracksPlan, AnExplicitCodeNamesTheTracksThatCannotTakeIt)
+{
+    const struct {
+        std::vector<std::vector<Bytes>> more;
+        const char* to;
+        const char* words;
+    } cases[] = {
+        {{{AvcEntry("avc3")}}, "hvc1", "The file's video track 2 cannot be coded as \"hvc1\""},
+        {{{AvcEntry("avc3")}, {AvcEntry("avc1")}}, "hvc1", "The file's video tracks 2 and 3 cannot be coded"},
+        {{{AvcEntry("avc3")}}, "avc1", "The file's video track 1 cannot be coded as \"avc1\""},
+    };
+    for (const auto& c : cases) {
+        Mp4Options o;
+        o.MoreVideo = c.more;
+        const Loaded file = Load(MakeMp4(o));
+        const auto stored = StoreCodes(file.Image, {Code(c.to), std::nullopt});
+        ASSERT_FALSE(stored) << c.words;
+        const std::string reason = ReasonOf(stored.Error());
+        EXPECT_NE(reason.find(c.words), std::string::npos) << reason;
+        EXPECT_NE(reason.find("--for apple"), std::string::npos) << reason;
+    }
+}
+
+// What a look at a file offers is what a change then writes: a code it
+// offers is written, one it does not is refused; a code that stays as it
+// is writes nothing unless the flags it promises are wrong, and then says so.
+TEST(LookAndChange, OffersWhatAChangeWritesAndSaysWhatASameCodeMends)
+{
+    const Bytes dv81 = DolbyRecord(8, 6, 1);
+    const auto file = [](std::vector<Bytes> entries, Bytes sample = SampleOf({IdrSlice()})) {
+        Mp4Options o;
+        o.Entries = std::move(entries);
+        o.Sample = std::move(sample);
+        return MakeMp4(o);
+    };
+    const struct {
+        const char* name;
+        Bytes file;
+        const char* to;        // the code set; none: for apple
+        bool offered, written; // the look offers `to`; the change writes
+        std::size_t bytes;     // that many
+        const char* note;      // in what the change says
+    } cases[] = {
+        {"hev1 to hvc1", file({HevcEntry("hev1")}), "hvc1", true, true, 5, ""},
+        {"hev1 whose stream carries another SPS", file({HevcEntry("hev1")}, SampleOf({Sps(1), IdrSlice()})), "hvc1",
+         false, false, 0, ""},
+        {"dvh1 again, its arrays not marked", file({HevcWith("dvh1", "dvvC", dv81)}), "dvh1", false, true, 3,
+         "only its parameter set arrays are marked complete"},
+        {"dvh1 again, its arrays marked", file({HevcWith("dvh1", "dvvC", dv81, true)}), "dvh1", false, false, 0, ""},
+        {"hvc1 again over another SPS in its stream", file({HevcEntry("hvc1")}, SampleOf({Sps(1), IdrSlice()})), "hvc1",
+         false, false, 0, ""},
+        {"8.1 in dvcC for apple", file({HevcWith("hvc1", "dvcC", dv81, true)}), nullptr, false, true, 1,
+         "moves from a dvcC box to a dvvC box"},
+    };
+    fixtures::TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.File("f.mp4");
+        fixtures::WriteFile(path, c.file);
+        const auto look = Inspect(path);
+        ASSERT_TRUE(look) << ReasonOf(look.Error());
+        ASSERT_TRUE(look->Writable);
+        if (c.to) {
+            const auto& offered = *look->Writable;
+            EXPECT_EQ(std::find(offered.begin(), offered.end(), Code(c.to)) != offered.end(), c.offered);
+            EXPECT_EQ(look->MendsAsIs, c.written && look->Used == Code(c.to));
+        }
+        CodeChange change;
+        if (c.to)
+            change.Used = Code(c.to);
+        else
+            change.For = PlayerNamed("apple");
+        const auto patched = Patch(path, change);
+        EXPECT_EQ(patched.Ok(), c.offered || look->Used == (c.to ? Code(c.to) : look->Used))
+            << (patched ? "" : ReasonOf(patched.Error()));
+        const auto changed = fixtures::DiffOffsets(c.file, fixtures::ReadFile(path));
+        EXPECT_EQ(changed.size(), c.bytes);
+        if (patched) {
+            EXPECT_EQ(patched->Action == PatchAction::Changed, c.written);
+            EXPECT_NE(patched->AfterChange.find(c.note), std::string::npos) << patched->AfterChange;
+        }
+    }
 }
 
 TEST(PlayersTable, NamesAreUniqueAndFound)

@@ -114,6 +114,8 @@ void ApplyChanges(QObject* context, std::vector<PlannedChange> changes, velmora:
         velmora::CodeChange code;
         code.Used = change.Codes.Used;
         code.Descr = change.Codes.Descr;
+        code.UsedEach = change.Codes.UsedEach;
+        code.DolbyBoxes = change.Codes.DolbyBoxes;
         code.Force = change.Force;
         code.Approve = [&journal, &change](const velmora::FileIdentity& identity,
                                            std::span<const velmora::RunChange> runs) -> velmora::Status {

@@ -25,7 +25,7 @@ const Codes* BaseOf(const FourCC& code)
 } // namespace
 
 Result<std::optional<DolbyVision>> DolbyVisionIn(const Region& region, const std::vector<Box>& children,
-                                                 const Box& entry)
+                                                 const Box& entry, std::uint64_t& typeAt)
 {
     std::optional<Box> record;
     for (const Box& child : children)
@@ -36,7 +36,12 @@ Result<std::optional<DolbyVision>> DolbyVisionIn(const Region& region, const std
         }
     if (!record || record->Size() < kRecordLen)
         return std::optional<DolbyVision>();
-    return ReadDolbyVision(Slice(region, record->Data, record->End));
+    auto dv = ReadDolbyVision(Slice(region, record->Data, record->End));
+    if (dv) {
+        dv->Box = record->Type;
+        typeAt = record->Offset + 4;
+    }
+    return dv;
 }
 
 std::vector<FourCC> DolbyCodesFor(const FourCC& from, const std::optional<DolbyVision>& dv)

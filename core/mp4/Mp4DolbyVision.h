@@ -15,10 +15,11 @@
 
 namespace velmora::mp4 {
 
-// The entry's record among its children; none where it has none or one too
-// short for its fields; a failure for two.
+// The entry's record among its children, with the box it is in; none where
+// it has none or one too short for its fields; a failure for two. `typeAt`
+// gets the offset of its box's type.
 Result<std::optional<DolbyVision>> DolbyVisionIn(const Region& region, const std::vector<Box>& children,
-                                                 const Box& entry);
+                                                 const Box& entry, std::uint64_t& typeAt);
 
 // The codes an entry coded `from`, with the record `dv`, can become, those
 // that the profile allows only with --force among them; none where `from` is

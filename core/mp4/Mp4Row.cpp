@@ -99,6 +99,9 @@ Result<HeaderImage> LoadWalked(HeaderSource& source, bool thorough)
         layout.UsedAlso.push_back({entries[i].CodeOffset, entries[i].Code, entries[i].Track});
     layout.Name = mp4->QuickTime ? "QuickTime" : "MP4";
     layout.Dolby = entries.front().Dolby;
+    if (entries.size() > 1)
+        for (const Mp4Entry& entry : entries)
+            layout.DolbyEach.push_back(entry.Dolby);
     if (mp4->HasC2pa)
         layout.AfterChange = kC2pa;
     layout.Detail = std::move(*mp4);
@@ -118,7 +121,10 @@ Result<Regions> StoreMp4Codes(const HeaderImage& loaded, const NewCodes& codes)
 {
     if (!codes.Used)
         return loaded.Read;
-    const auto edits = PlanMp4Change(Detail(loaded.Layout), *codes.Used);
+    const Mp4Layout& mp4 = Detail(loaded.Layout);
+    std::vector<FourCC> each = codes.UsedEach;
+    each.resize(mp4.Entries.size(), *codes.Used);
+    const auto edits = PlanMp4Change(mp4, each, codes.DolbyBoxes);
     if (!edits)
         return edits.Error();
     Regions edited = loaded.Read;
@@ -162,25 +168,31 @@ StreamInfo Mp4Stream(HeaderSource& source, const HeaderLayout& layout)
     return ReadStream(frame, units);
 }
 
-// The codes every entry, of every video track, can take at once, but for
-// the one they all have already.
+// The codes every entry, of every video track, can take at once, each by
+// its own Dolby Vision record, but for the one they all have already.
 std::vector<FourCC> Mp4Targets(const HeaderCodes& codes)
 {
     if (!codes.Used)
         return {};
-    std::vector<FourCC> candidates = Mp4CodesFor(*codes.Used, codes.Dolby);
-    if (codes.Dolby) // a code the profile allows only with --force is not offered
-        std::erase_if(candidates, [&](const FourCC& to) { return DolbyVisionRefusal(*codes.Dolby, to).has_value(); });
-    candidates.push_back(*codes.Used);
     const std::vector<FourCC> each = codes.UsedEach.empty() ? std::vector<FourCC>{*codes.Used} : codes.UsedEach;
+    const auto record = [&](std::size_t i) { return i < codes.DolbyEach.size() ? codes.DolbyEach[i] : codes.Dolby; };
+    // A code the profile allows only with --force is not offered.
+    const auto takes = [&](std::size_t i, const FourCC& to) {
+        const auto dv = record(i);
+        if (each[i] == to)
+            return true;
+        const auto can = Mp4CodesFor(each[i], dv);
+        return std::find(can.begin(), can.end(), to) != can.end() && !(dv && DolbyVisionRefusal(*dv, to));
+    };
+    std::vector<FourCC> candidates = Mp4CodesFor(each.front(), record(0));
+    candidates.push_back(each.front());
     std::vector<FourCC> targets;
     for (const FourCC& to : candidates) {
-        const auto takes = [&](const FourCC& from) {
-            const auto can = Mp4CodesFor(from, codes.Dolby);
-            return from == to || std::find(can.begin(), can.end(), to) != can.end();
-        };
-        const bool all = std::all_of(each.begin(), each.end(), takes);
-        const bool already = std::all_of(each.begin(), each.end(), [&](const FourCC& c) { return c == to; });
+        bool all = true, already = true;
+        for (std::size_t i = 0; i < each.size(); ++i) {
+            all = all && takes(i, to);
+            already = already && each[i] == to;
+        }
         if (all && !already)
             targets.push_back(to);
     }

@@ -521,7 +521,7 @@ private:
             for (std::size_t at : read.Config.Complete)
                 read.Entry.CompletenessBytes.push_back((*record)->Data + at);
         }
-        auto dolby = mp4::DolbyVisionIn(region, children, entry);
+        auto dolby = mp4::DolbyVisionIn(region, children, entry, read.Entry.DolbyBoxAt);
         if (!dolby)
             return dolby.Error();
         read.Entry.Dolby = *dolby;
@@ -677,7 +677,10 @@ Status PlanEntry(const Mp4Layout& layout, const Mp4Entry& entry, const FourCC& t
         if (!(*old & kComplete))
             mine.push_back(ByteChange(at, *old, std::uint8_t(*old | kComplete)));
     }
-    if (mine.empty())
+    // A code that stays as it is marks the arrays complete only where that
+    // is true of the stream; else the file is left as it is.
+    const bool same = entry.Code == to;
+    if (mine.empty() || (same && (!entry.ConfigSound || entry.InBandProblem)))
         return Done{};
     const auto cannot = [&](Words why) {
         return Fail(FailureKind::BadCode, Say(WordsId::Mp4CannotBecome, {Quoted(to), std::move(why)}));
@@ -690,26 +693,79 @@ Status PlanEntry(const Mp4Layout& layout, const Mp4Entry& entry, const FourCC& t
     return Done{};
 }
 
+// The video tracks, from 1, as a list: "2", "1 and 3".
+Words TrackList(const std::vector<std::size_t>& tracks)
+{
+    std::string first;
+    for (std::size_t i = 0; i + 1 < tracks.size(); ++i)
+        first += (i == 0 ? "" : ", ") + std::to_string(tracks[i] + 1);
+    const Words last = Literal(std::to_string(tracks.back() + 1));
+    return tracks.size() == 1 ? last : Say(WordsId::AndList, {Literal(first), last});
+}
+
+// A code some entries cannot take: where other video tracks can, the
+// message names the tracks that cannot.
+Failure CannotBeCoded(const Mp4Layout& layout, const FourCC& to, std::vector<std::size_t> failing)
+{
+    failing.erase(std::unique(failing.begin(), failing.end()), failing.end());
+    if (layout.Tracks < 2 || failing.size() == layout.Tracks)
+        return Fail(FailureKind::BadCode, Say(WordsId::Mp4CannotBeCoded, {Quoted(to), WhatEachCanBecome(layout)}));
+    const WordsId id = failing.size() == 1 ? WordsId::Mp4TrackCannotBeCoded : WordsId::Mp4TracksCannotBeCoded;
+    return Fail(FailureKind::BadCode, Say(id, {TrackList(failing), Quoted(to), WhatEachCanBecome(layout)}));
+}
+
+// A Dolby Vision record's box given the type its profile calls for, where it
+// is the other of dvcC and dvvC.
+void PlanDolbyBox(const Mp4Entry& entry, std::vector<RunChange>& edits)
+{
+    const auto want = entry.Dolby ? DolbyBoxFor(*entry.Dolby) : std::nullopt;
+    if (!want || *want == entry.Dolby->Box || !(entry.Dolby->Box == type::Dvcc || entry.Dolby->Box == type::Dvvc))
+        return;
+    for (std::size_t i = 0; i < 4; ++i)
+        if (entry.Dolby->Box[i] != (*want)[i])
+            edits.push_back(ByteChange(entry.DolbyBoxAt + i, entry.Dolby->Box[i], (*want)[i]));
+}
+
 } // namespace
 
 Result<std::vector<RunChange>> PlanMp4Change(const Mp4Layout& layout, const FourCC& to)
 {
-    if (layout.Entries.empty())
+    const std::vector<FourCC> each(layout.Entries.size(), to);
+    return PlanMp4Change(layout, each);
+}
+
+Result<std::vector<RunChange>> PlanMp4Change(const Mp4Layout& layout, std::span<const FourCC> each, bool dolbyBoxes)
+{
+    if (layout.Entries.empty() || each.empty())
         return Fail(FailureKind::NoVideoStream, Say(WordsId::Mp4NoSampleEntry));
-    for (const Mp4Entry& entry : layout.Entries) {
+    std::vector<std::size_t> failing;
+    std::optional<FourCC> refused;
+    for (std::size_t i = 0; i < layout.Entries.size(); ++i) {
+        const Mp4Entry& entry = layout.Entries[i];
+        const FourCC& to = i < each.size() ? each[i] : each.back();
         const mp4::Family family = mp4::EntryFamilyOf(entry.Code);
         if (family == mp4::Family::None)
             return Unsupported(Say(WordsId::Mp4CodeFixed, {Quoted(entry.Code)}));
         if (auto missing = mp4::DolbyRecordMissing(entry.Code, to, entry.Dolby))
             return *missing;
+        if (const auto wrong = entry.Dolby ? DolbyVisionContradiction(*entry.Dolby, entry.Code) : std::nullopt)
+            return Fail(FailureKind::BadCode, *wrong);
         const auto can = Mp4CodesFor(entry.Code, entry.Dolby);
-        if (to != entry.Code && std::find(can.begin(), can.end(), to) == can.end())
-            return Fail(FailureKind::BadCode, Say(WordsId::Mp4CannotBeCoded, {Quoted(to), WhatEachCanBecome(layout)}));
+        if (to != entry.Code && std::find(can.begin(), can.end(), to) == can.end()) {
+            failing.push_back(entry.Track);
+            refused = refused.value_or(to);
+        }
     }
+    if (refused)
+        return CannotBeCoded(layout, *refused, std::move(failing));
     std::vector<RunChange> edits;
-    for (const Mp4Entry& entry : layout.Entries)
-        if (auto planned = PlanEntry(layout, entry, to, edits); !planned)
+    for (std::size_t i = 0; i < layout.Entries.size(); ++i) {
+        const Mp4Entry& entry = layout.Entries[i];
+        if (auto planned = PlanEntry(layout, entry, i < each.size() ? each[i] : each.back(), edits); !planned)
             return planned.Error();
+        if (dolbyBoxes)
+            PlanDolbyBox(entry, edits);
+    }
     std::sort(edits.begin(), edits.end(), [](const RunChange& a, const RunChange& b) { return a.Offset < b.Offset; });
     return edits;
 }

@@ -39,6 +39,7 @@ struct Mp4Entry {
     std::vector<std::vector<std::uint8_t>> ParameterSets;
     Words ConfigProblem;              // why not, as a phrase of Mp4CannotBecome
     std::optional<DolbyVision> Dolby; // its dvcC, dvvC or dvwC record
+    std::uint64_t DolbyBoxAt = 0;     // with a record: the offset of its box's type
 };
 
 // The first sync sample, where the sample tables or the first fragment say.
@@ -91,5 +92,12 @@ std::vector<FourCC> Mp4CodesFor(const FourCC& from, const std::optional<DolbyVis
 // each in file order; a refusal, with the reason in words, of a change some
 // entry cannot take.
 Result<std::vector<RunChange>> PlanMp4Change(const Mp4Layout& layout, const FourCC& to);
+
+// The same with a code for each entry, in order; with `dolbyBoxes`, each
+// Dolby Vision record in a dvcC or dvvC box the other of the two where its
+// profile calls for it. A record that contradicts itself or its entry is
+// refused, whatever the change.
+Result<std::vector<RunChange>> PlanMp4Change(const Mp4Layout& layout, std::span<const FourCC> each,
+                                             bool dolbyBoxes = false);
 
 } // namespace velmora

@@ -35,21 +35,46 @@ std::optional<FourCC> Wanted(const FourCC& from, const std::optional<DolbyVision
     return hevc ? kHvc1 : kAvc1;
 }
 
+// A record in the other box of dvcC and dvvC than its profile calls for (a
+// profile 8 one in dvcC, which some players reject): its box's type is
+// mended, four bytes.
+bool DolbyBoxWrong(const DolbyVision& dv)
+{
+    constexpr FourCC kDvcc{'d', 'v', 'c', 'C'}, kDvvc{'d', 'v', 'v', 'C'};
+    const auto want = DolbyBoxFor(dv);
+    return (dv.Box == kDvcc || dv.Box == kDvvc) && want && *want != dv.Box;
+}
+
 } // namespace
 
+// Each entry of each video track by its own code and record; the file is
+// refused or skipped whole when one of them cannot be made right.
 PlayerPlan AppleDevices(const HeaderCodes& codes, const StreamInfo&)
 {
-    if (codes.Format != HeaderFormat::Mp4)
+    if (codes.Format != HeaderFormat::Mp4 || !codes.Used)
         return SkipFor(Say(WordsId::NeedsRemuxTo, {Literal("MP4")}));
-    if (!codes.Used)
-        return SkipFor(Say(WordsId::NeedsRemuxTo, {Literal("MP4")}));
-    const FourCC& from = *codes.Used;
-    if (IsDolbyVisionCode(from) && !codes.Dolby)
-        return RefuseFor(Say(WordsId::DolbyConfigMissing, {Literal(CodeToText(from))}));
-    const auto want = Wanted(from, codes.Dolby);
-    if (!want)
-        return SkipFor(Say(WordsId::NeedsCodeChangeable, {Literal(CodeToText(from))}));
-    return ChangeTo(codes, {want, std::nullopt});
+    const std::vector<FourCC> each = codes.UsedEach.empty() ? std::vector<FourCC>{*codes.Used} : codes.UsedEach;
+    NewCodes wants;
+    for (std::size_t i = 0; i < each.size(); ++i) {
+        const FourCC& from = each[i];
+        const auto& dv = i < codes.DolbyEach.size() ? codes.DolbyEach[i] : codes.Dolby;
+        if (IsDolbyVisionCode(from) && !dv)
+            return RefuseFor(Say(WordsId::DolbyConfigMissing, {Literal(CodeToText(from))}));
+        if (const auto wrong = dv ? DolbyVisionContradiction(*dv, from) : std::nullopt)
+            return RefuseFor(*wrong);
+        const auto want = Wanted(from, dv);
+        if (!want)
+            return SkipFor(Say(WordsId::NeedsCodeChangeable, {Literal(CodeToText(from))}));
+        // Right as it is only where the code is one its record allows.
+        if (const auto refused = dv ? DolbyVisionRefusal(*dv, *want) : std::nullopt)
+            return RefuseFor(*refused);
+        wants.UsedEach.push_back(*want);
+        wants.DolbyBoxes = wants.DolbyBoxes || (dv && DolbyBoxWrong(*dv));
+    }
+    wants.Used = wants.UsedEach.front();
+    if (each.size() == 1)
+        wants.UsedEach.clear();
+    return ChangeTo(codes, wants);
 }
 
 } // namespace velmora::players

@@ -9,7 +9,8 @@ PlayerPlan AppleDevices(const HeaderCodes& codes, const StreamInfo& stream);
 PlayerPlan DivxPlayers(const HeaderCodes& codes, const StreamInfo& stream);
 
 // Right where every place of the used code and the description code already
-// hold `want`'s codes, else a change to them with `note`.
+// hold `want`'s codes (each place its own, where it names them) and no
+// record's box is to be mended, else a change to them with `note`.
 PlayerPlan ChangeTo(const HeaderCodes& codes, const NewCodes& want, Words note = {});
 
 PlayerPlan SkipFor(Words needed);

@@ -69,8 +69,11 @@ bool Holds(const std::optional<FourCC>& want, const std::optional<FourCC>& have)
 
 PlayerPlan ChangeTo(const HeaderCodes& codes, const NewCodes& want, Words note)
 {
-    const bool eachRight = std::all_of(codes.UsedEach.begin(), codes.UsedEach.end(),
-                                       [&](const FourCC& c) { return !want.Used || c == *want.Used; });
+    bool eachRight = !want.DolbyBoxes;
+    for (std::size_t i = 0; i < codes.UsedEach.size(); ++i) {
+        const auto& wanted = i < want.UsedEach.size() ? std::optional(want.UsedEach[i]) : want.Used;
+        eachRight = eachRight && (!wanted || codes.UsedEach[i] == *wanted);
+    }
     if (eachRight && Holds(want.Used, codes.Used) && Holds(want.Descr, codes.Descr))
         return {Outcome::Right, want, std::move(note), false};
     return {Outcome::Change, want, std::move(note), false};

@@ -13,6 +13,30 @@ namespace {
 constexpr std::size_t kFieldsLen = 5;
 constexpr int kNoBaseLayerProfile = 5;
 constexpr int kHdr10 = 1, kHlg = 4;
+constexpr int kHighestCompatibility = 6;
+constexpr int kAvcProfile = 9;
+constexpr FourCC kDvcc{'d', 'v', 'c', 'C'}, kDvvc{'d', 'v', 'v', 'C'};
+
+// The bitstream of the base layer a profile has, where it names one.
+std::optional<StreamKind> BaseOfProfile(int profile)
+{
+    if (profile == kAvcProfile)
+        return StreamKind::H264;
+    if (profile >= 4 && profile <= 8)
+        return StreamKind::Hevc;
+    return std::nullopt;
+}
+
+// The bitstream an entry's code names: a Dolby Vision code its base layer's.
+std::optional<StreamKind> KindOfEntry(const FourCC& code)
+{
+    if (HasTag(code, 0, "dvh1") || HasTag(code, 0, "dvhe"))
+        return StreamKind::Hevc;
+    if (HasTag(code, 0, "dva1") || HasTag(code, 0, "dvav"))
+        return StreamKind::H264;
+    const auto kind = KindOfCode(code);
+    return kind && (*kind == StreamKind::Hevc || *kind == StreamKind::H264) ? kind : std::nullopt;
+}
 
 bool IsBaseLayerCode(const FourCC& to)
 {
@@ -57,6 +81,29 @@ std::optional<Words> DolbyVisionRefusal(const DolbyVision& dv, const FourCC& to)
         return Say(WordsId::DolbyNoBaseLayer, {Literal(DescribeDolbyVision(dv)), Code(to)});
     if (IsDolbyVisionCode(to) && dv.Profile == 8 && dv.Compatibility == kHlg)
         return Say(WordsId::DolbyRefusedBySafari, {Literal(DescribeDolbyVision(dv)), Code(to)});
+    return std::nullopt;
+}
+
+std::optional<Words> DolbyVisionContradiction(const DolbyVision& dv, const FourCC& entry)
+{
+    const Words profile = Literal(std::to_string(dv.Profile));
+    if (dv.Profile == 8 && !dv.Bl)
+        return Say(WordsId::DolbyNoBaseLayerFlag, {profile});
+    if (dv.Compatibility > kHighestCompatibility)
+        return Say(WordsId::DolbyUnknownCompatibility, {Literal(std::to_string(dv.Compatibility))});
+    const auto base = BaseOfProfile(dv.Profile), coded = KindOfEntry(entry);
+    if (base && coded && base != coded)
+        return Say(WordsId::DolbyOtherBase, {profile, Literal(std::string(KindName(*base))), Code(entry),
+                                             Literal(std::string(KindName(*coded)))});
+    return std::nullopt;
+}
+
+std::optional<FourCC> DolbyBoxFor(const DolbyVision& dv)
+{
+    if (dv.Profile <= 7)
+        return kDvcc;
+    if (dv.Profile <= 10)
+        return kDvvc;
     return std::nullopt;
 }
 

@@ -21,6 +21,7 @@ struct DolbyVision {
     bool El = false;       // an enhancement layer
     bool Bl = false;       // a base layer
     int Compatibility = 0; // the base layer's signal compatibility id: 0 none, 1 HDR10, 2 SDR, 4 HLG, 6 BT.2100
+    FourCC Box{};          // the box it was read from: dvcC, dvvC or dvwC
     bool operator==(const DolbyVision&) const = default;
 };
 
@@ -39,6 +40,14 @@ bool IsDolbyVisionCode(const FourCC& code);
 // the code `to`: a base-layer code where no decoder of it can show the
 // stream, a Dolby Vision code where players refuse the profile by it.
 std::optional<Words> DolbyVisionRefusal(const DolbyVision& dv, const FourCC& to);
+
+// What is wrong with a record that contradicts itself, or the entry coded
+// `entry` it sits in: none for a sound one. Nothing is planned on such a record.
+std::optional<Words> DolbyVisionContradiction(const DolbyVision& dv, const FourCC& entry);
+
+// The box type the record's profile calls for: dvcC up to profile 7, dvvC
+// for 8 to 10; none beyond.
+std::optional<FourCC> DolbyBoxFor(const DolbyVision& dv);
 
 // A word on a change that is allowed but costs the user something; none else.
 std::optional<Words> DolbyVisionNote(const DolbyVision& dv, const FourCC& to);

@@ -62,7 +62,8 @@ Result<NewCodes> Asked(const CodeChange& change, const HeaderLayout& layout, Hea
     // whose video tracks differ in code has no one code to store in them all.
     if (!change.For)
         return NewCodes{change.Used && layout.Used ? change.Used : std::nullopt,
-                        change.Descr && layout.Descr ? change.Descr : Loaded(layout.Descr)};
+                        change.Descr && layout.Descr ? change.Descr : Loaded(layout.Descr),
+                        change.Used ? change.UsedEach : std::vector<FourCC>{}, change.DolbyBoxes};
     // An MP4 entry's code already says its bitstream: the sample is read only where the plan asks.
     if (change.For->ReadsStream)
         outcome.Before.Stream = StreamIn(source, layout);
@@ -72,7 +73,8 @@ Result<NewCodes> Asked(const CodeChange& change, const HeaderLayout& layout, Hea
     if (plan.Result == Outcome::Skip)
         outcome.Action = PatchAction::Skipped;
     return NewCodes{plan.Codes.Used && layout.Used ? plan.Codes.Used : std::nullopt,
-                    plan.Codes.Descr && layout.Descr ? plan.Codes.Descr : Loaded(layout.Descr)};
+                    plan.Codes.Descr && layout.Descr ? plan.Codes.Descr : Loaded(layout.Descr),
+                    plan.Codes.Used ? plan.Codes.UsedEach : std::vector<FourCC>{}, plan.Codes.DolbyBoxes};
 }
 
 // A file the player would skip whatever its code, though its header cannot be read.
@@ -89,6 +91,52 @@ std::optional<PatchOutcome> SkippedUnread(const Player& player, HeaderSource& so
     outcome.Before.Format = outcome.After.Format = ContainerFor(first).Format;
     outcome.Before.Name = outcome.After.Name = ContainerFor(first).Name;
     return outcome;
+}
+
+// What the user should know of a change beside its codes: what a new code
+// costs, a record's box mended, or that no code changes and only the flags
+// the code promises are set.
+std::vector<Words> ChangeNotes(const HeaderCodes& before, const HeaderCodes& after, const NewCodes& codes)
+{
+    std::vector<Words> notes;
+    if (const auto note = before.Dolby && codes.Used && codes.Used != before.Used
+                              ? DolbyVisionNote(*before.Dolby, *codes.Used)
+                              : std::nullopt)
+        notes.push_back(*note);
+    bool mended = false;
+    const std::size_t places = std::max<std::size_t>(1, before.DolbyEach.size());
+    for (std::size_t i = 0; i < places && codes.DolbyBoxes; ++i) {
+        const auto& dv = i < before.DolbyEach.size() ? before.DolbyEach[i] : before.Dolby;
+        const auto box = dv ? DolbyBoxFor(*dv) : std::nullopt;
+        if (!box || *box == dv->Box)
+            continue;
+        mended = true;
+        notes.push_back(Say(WordsId::DolbyBoxMended, {Literal(DescribeDolbyVision(*dv)), Literal(CodeToText(dv->Box)),
+                                                      Literal(CodeToText(*box))}));
+    }
+    if (!mended && after.Used == before.Used && after.UsedEach == before.UsedEach && after.Used)
+        notes.push_back(Say(WordsId::OnlyMarkedComplete, {Literal(CodeToText(*after.Used))}));
+    return notes;
+}
+
+// The codes the file's used field can take, each tried by the store and the
+// check a change makes; and whether its own codes, stored again, mend a byte.
+void TryTargets(const HeaderImage& image, HeaderCodes& codes)
+{
+    const auto takes = [&](const FourCC& to) {
+        const NewCodes one{to, Loaded(image.Layout.Descr)};
+        const auto stored = StoreCodes(image, one);
+        return stored && CheckFits(codes, one, false);
+    };
+    std::vector<FourCC> writable;
+    for (const FourCC& to : TargetsOf(codes))
+        if (takes(to))
+            writable.push_back(to);
+    codes.Writable = std::move(writable);
+    if (codes.Used) {
+        const auto again = StoreCodes(image, {codes.Used, Loaded(image.Layout.Descr), codes.UsedEach});
+        codes.MendsAsIs = again && !SameBytes(*again, image.Read);
+    }
 }
 
 } // namespace
@@ -142,6 +190,8 @@ Result<PatchOutcome> Patch(const FilePlace& place, const CodeChange& change)
     if (change.JustLook ||
         (!force && (MayNotFit(codes.Used, outcome.Before.Used) || MayNotFit(codes.Descr, outcome.Before.Descr))))
         outcome.Before.Stream = StreamIn(source, layout);
+    if (change.JustLook)
+        TryTargets(*image, outcome.Before);
     // The container's own refusal first: no force writes a code it cannot take.
     const auto wanted = StoreCodes(*image, codes);
     if (!wanted)
@@ -152,10 +202,8 @@ Result<PatchOutcome> Patch(const FilePlace& place, const CodeChange& change)
     if (SameBytes(*wanted, image->Read))
         return outcome;
     outcome.AfterChange = layout.AfterChange;
-    if (const auto note = outcome.Before.Dolby && codes.Used && codes.Used != outcome.Before.Used
-                              ? DolbyVisionNote(*outcome.Before.Dolby, *codes.Used)
-                              : std::nullopt)
-        outcome.AfterChange += (outcome.AfterChange.empty() ? "" : " ") + Render(*note);
+    for (const Words& note : ChangeNotes(outcome.Before, outcome.After, codes))
+        outcome.AfterChange += (outcome.AfterChange.empty() ? "" : " ") + Render(note);
     const auto runs = ChangedRuns(image->Read, *wanted, layout);
     for (const RunChange& run : runs)
         outcome.BytesToWrite += run.New.size();

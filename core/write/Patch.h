@@ -20,6 +20,8 @@ namespace velmora {
 
 struct CodeChange {
     std::optional<FourCC> Used, Descr;     // the fields to change; others stay as loaded
+    std::vector<FourCC> UsedEach;          // with Used: each place's own code, as a player's plan gives them
+    bool DolbyBoxes = false;               // each Dolby Vision record's box gets the type its profile calls for
     std::optional<FourCC> IfUsed, IfDescr; // change only a file whose codes are these
     bool DryRun = false;                   // open for reading only and write nothing
     bool JustLook = false;                 // with DryRun: no check that a write could be made; the stream is read

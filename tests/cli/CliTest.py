@@ -1298,14 +1298,31 @@ class Mp4Test(CliCase):
         before = data(mixed)
         rc, _, err = run("set", "--no-journal", "--used", "hvc1", mixed)
         self.assertEqual(rc, 1)
-        self.assertIn('"avc3" can become "avc1"', err)
+        self.assertIn("The file's video track 2 cannot be coded as \"hvc1\"", err)
+        self.assertIn('"avc3" can become "avc1". With --for apple each video track takes', err)
         self.assertEqual(data(mixed), before)
+        # For a player, each track takes the code it wants for its own stream.
+        for codecs, want in [(["-c:v:0", "libx265", "-c:v:1", "libx264", "-tag:v:1", "avc3"], ["hvc1", "avc1"]),
+                             (["-c:v:0", "libx264", "-c:v:1", "libx265", "-tag:v:0", "avc1"], ["avc1", "hvc1"])]:
+            with self.subTest(want=want):
+                path = made("for-%s.mp4" % "-".join(want), *codecs)
+                before, frames = data(path), framemd5(path)
+                self.assertIn(f"for apple: change to {' '.join(want)} (the video tracks)",
+                              run("show", "--for", "apple", path)[1])
+                obj = json.loads(run("set", "--json", "--dry-run", "--for", "apple", path)[1])
+                self.assertEqual(([t["text"] for t in obj["after"]["tracks"]], obj["for"]["tracks"]), (want, want))
+                rc, out, err = run("set", "--for", "apple", path)
+                self.assertEqual(rc, 0, err)
+                self.assertIn(" -> " + " ".join(want) + ")", out)
+                self.assertEqual((tags(path), framemd5(path)), (want, frames))
+                self.assertEqual(run("undo", "--last")[0], 0)
+                self.assertEqual(data(path), before)
 
 
-def dolby_vision(src, dst, code, record=None):
+def dolby_vision(src, dst, code, record=None, box_type=b"dvvC"):
     """`src`, an MP4 whose moov follows its mdat, with its first video entry
-    coded `code` and, given a (profile, level, compatibility) record, a dvvC
-    box of it appended to the entry: the boxes around grow by its size and no
+    coded `code` and, given a (profile, level, compatibility) record, a box
+    of it (dvvC unless `box_type` says) appended to the entry: the boxes around grow by its size and no
     chunk offset moves. Debian's ffmpeg writes no Dolby Vision record."""
     data = bytearray(open(src, "rb").read())
     path, start, end = [], 0, len(data)
@@ -1320,7 +1337,7 @@ def dolby_vision(src, dst, code, record=None):
     if record:
         profile, level, compatibility = record
         payload = bytes([1, 0, (profile << 1 | level >> 5) & 0xFF, (level & 31) << 3 | 0b101, compatibility << 4])
-        box = (32).to_bytes(4, "big") + b"dvvC" + payload + bytes(19)
+        box = (32).to_bytes(4, "big") + box_type + payload + bytes(19)
         for at in path:
             data[at:at + 4] = (int.from_bytes(data[at:at + 4], "big") + len(box)).to_bytes(4, "big")
         data[end:end] = box
@@ -1435,6 +1452,61 @@ class PlayersTest(CliCase):
                 self.assertEqual(rc, status, err)
                 self.assertIn(words, out + err)
                 self.assertEqual(probe_tag(path), after)
+
+    def test_a_count_of_one_is_singular(self):
+        mov = self.make("one.mov", "-c:v", "libx264", "-tag:v", "avc3")
+        size = len(data(mov))
+        rc, out, err = run("set", "--for", "apple", "--summary", mov)
+        self.assertEqual((rc, out.splitlines()[-1]), (0, f"summary: 1 file, 1 change, 0 right, 0 skip, 0 refuse; "
+                                                         f"1 byte written, {size} bytes a remux would write"), err)
+        rc, out, err = run("undo", "--last")
+        self.assertEqual(rc, 0, err)
+        self.assertIn(": undone (1 byte at offset ", out)
+
+    def test_a_profile_8_record_in_a_dvcc_box_becomes_dvvc_and_back(self):
+        src = self.make("src.mp4", "-c:v", "libx265", "-x265-params", "log-level=none", "-tag:v", "hvc1")
+        path = dolby_vision(src, os.path.join(self.dir, "dv84.mp4"), "hev1", (8, 6, 4), b"dvcC")
+        before = data(path)
+        rc, out, err = run("set", "--for", "apple", path)
+        self.assertEqual(rc, 0, err)
+        self.assertIn("moves from a dvcC box to a dvvC box", out)
+        after = data(path)
+        self.assertEqual((before.count(b"dvcC"), after.count(b"dvcC"), after.count(b"dvvC")), (1, 0, 1))
+        changed = changed_offsets(self.copy_of(before), path)
+        code, box = before.index(b"hev1"), before.index(b"dvcC")
+        self.assertEqual([i for i in changed if box <= i < box + 4], [box + 2])  # dvcC -> dvvC
+        bits = [i for i in changed if not (code <= i < code + 4 or box <= i < box + 4)]
+        self.assertLessEqual(len(bits), 3, "beside the code and the box, at most the three completeness bits")
+        self.assertTrue(all(after[i] == before[i] | 0x80 for i in bits))
+        probed = subprocess.run(["ffprobe", "-v", "error", "-show_streams", path], capture_output=True, text=True,
+                                check=True).stdout
+        self.assertIn("dv_profile=8\ndv_level=6\n", probed)
+        self.assertEqual(probe_tag(path), "hvc1")
+        self.assertEqual(run("undo", "--last")[0], 0)
+        self.assertEqual(data(path), before)
+        # Records that differ between tracks are shown one by one.
+        two = self.make("two.mp4", "-f", "lavfi", "-i", "testsrc2=size=64x48:rate=10", "-map", "0", "-map", "1",
+                        "-t", "1", "-c:v", "libx265", "-x265-params", "log-level=none")
+        two = dolby_vision(two, os.path.join(self.dir, "dv-first.mp4"), "hev1", (5, 6, 0), b"dvcC")
+        rc, out, err = run("show", "--for", "apple", two)
+        self.assertIn(", the entries' Dolby Vision: Dolby Vision 5, level 6; none, stream HEVC", out, err)
+        self.assertIn("for apple: change to dvh1 hvc1 (the video tracks)", out, err)
+        # The code a file has, set again: only the completeness bits it promises, said, then nothing.
+        plain = self.make("plain.mp4", "-c:v", "libx265", "-x265-params", "log-level=none")
+        again = dolby_vision(plain, os.path.join(self.dir, "dvh1.mp4"), "dvh1", (8, 6, 1))
+        before = data(again)
+        self.assertIn("(set to dvh1 again, its parameter set arrays are marked complete", run("show", again)[1])
+        rc, out, err = run("set", "--no-journal", "--used", "dvh1", again)
+        self.assertEqual(rc, 0, err)
+        self.assertIn("No code changes: only its parameter set arrays are marked complete", out)
+        self.assertEqual(len(changed_offsets(self.copy_of(before), again)), 3)
+        self.assertEqual(run("set", "--no-journal", "--used", "dvh1", again)[1], f"{again}: unchanged (already dvh1)\n")
+        # A record that contradicts itself is refused with what is wrong, the file as it was.
+        bad = dolby_vision(src, os.path.join(self.dir, "dv7.mp4"), "hev1", (8, 6, 7))
+        rc, _, err = run("set", "--no-journal", "--for", "apple", bad)
+        self.assertEqual(rc, 1)
+        self.assertIn("compatibility id is 7", err)
+        self.assertEqual(probe_tag(bad), "hev1")
 
     def test_usage_errors_name_the_players(self):
         avi = self.copy("avi")

@@ -160,11 +160,11 @@ velmora-cli ändert die Codes vieler Dateien im Terminal.</translation>
     </message>
     <message>
         <source>It is a WebM file: its video tracks carry no FourCC.</source>
-        <translation>Es ist eine WebM-Datei: Ihre Videospuren tragen keinen FourCC.</translation>
+        <translation>Es ist eine WebM-Datei: ihre Videospuren tragen keinen FourCC.</translation>
     </message>
     <message>
         <source>Its video track is %1, which carries no FourCC.</source>
-        <translation>Ihre Videospur ist %1 und trägt keinen FourCC.</translation>
+        <translation>Die Videospur der Datei ist %1 und trägt keinen FourCC.</translation>
     </message>
     <message>
         <source>a PNG image</source>
@@ -564,7 +564,7 @@ velmora-cli ändert die Codes vieler Dateien im Terminal.</translation>
     </message>
     <message>
         <source>Its Dolby Vision configuration is missing: an entry coded as %1 needs its dvcC, dvvC or dvwC box.</source>
-        <translation>Ihre Dolby-Vision-Konfiguration fehlt: Ein als %1 kodierter Eintrag braucht seine dvcC-, dvvC- oder dvwC-Box.</translation>
+        <translation>Die Dolby-Vision-Konfiguration der Datei fehlt: Ein als %1 kodierter Eintrag braucht seine dvcC-, dvvC- oder dvwC-Box.</translation>
     </message>
     <message>
         <source>It is %1, which has no base layer an HEVC or H.264 decoder shows right: coded as %2 it would play in wrong colours.</source>
@@ -577,6 +577,26 @@ velmora-cli ändert die Codes vieler Dateien im Terminal.</translation>
     <message>
         <source>It is %1: coded as %2 it may lose its HDR10 fallback on televisions without Dolby Vision.</source>
         <translation>Es ist %1: Als %2 kodiert kann es auf Fernsehern ohne Dolby Vision seinen HDR10-Rückfall verlieren.</translation>
+    </message>
+    <message>
+        <source>Its Dolby Vision record contradicts itself: profile %1 has a base layer, but the record says it has none.</source>
+        <translation>Der Dolby-Vision-Eintrag der Datei widerspricht sich: Profil %1 hat eine Basisschicht, der Eintrag sagt aber, es habe keine.</translation>
+    </message>
+    <message>
+        <source>Its Dolby Vision record contradicts itself: its base layer&apos;s compatibility id is %1, and no id above 6 names a signal.</source>
+        <translation>Der Dolby-Vision-Eintrag der Datei widerspricht sich: Die Kompatibilitäts-ID seiner Basisschicht ist %1, und keine ID über 6 bezeichnet ein Signal.</translation>
+    </message>
+    <message>
+        <source>Its Dolby Vision record contradicts its entry: profile %1 has an %2 base layer, but the entry is coded %3, which is %4.</source>
+        <translation>Der Dolby-Vision-Eintrag der Datei widerspricht seinem Sample-Eintrag: Profil %1 hat eine %2-Basisschicht, der Sample-Eintrag ist aber als %3 codiert, also %4.</translation>
+    </message>
+    <message>
+        <source>Its Dolby Vision %1 record moves from a %2 box to a %3 box, the type its profile calls for.</source>
+        <translation>Der %1-Eintrag der Datei wandert von einer %2-Box in eine %3-Box, den Typ, den sein Profil verlangt.</translation>
+    </message>
+    <message>
+        <source>No code changes: only its parameter set arrays are marked complete, as the code %1 promises and they were not.</source>
+        <translation>Kein Code ändert sich: Nur ihre Parametersatz-Listen werden als vollständig markiert, wie es der Code %1 verspricht und sie es nicht waren.</translation>
     </message>
     <message>
         <source>--%1 was not applied: %2</source>
@@ -844,15 +864,23 @@ velmora-cli ändert die Codes vieler Dateien im Terminal.</translation>
     </message>
     <message>
         <source>Its video track has no sample entry.</source>
-        <translation>Ihre Videospur hat keinen Sample-Eintrag.</translation>
+        <translation>Die Videospur der Datei hat keinen Sample-Eintrag.</translation>
     </message>
     <message>
         <source>Its video track is coded as %1, whose code cannot be changed in place.</source>
-        <translation>Ihre Videospur ist als %1 codiert, dessen Code nicht an Ort und Stelle geändert werden kann.</translation>
+        <translation>Die Videospur der Datei ist als %1 codiert, dessen Code nicht an Ort und Stelle geändert werden kann.</translation>
     </message>
     <message>
         <source>Its video track cannot be coded as %1: %2.</source>
-        <translation>Ihre Videospur kann nicht als %1 codiert werden: %2.</translation>
+        <translation>Die Videospur der Datei kann nicht als %1 codiert werden: %2.</translation>
+    </message>
+    <message>
+        <source>The file&apos;s video track %1 cannot be coded as %2: %3. With --for apple each video track takes the code its own stream needs.</source>
+        <translation>Die Videospur %1 der Datei kann nicht als %2 codiert werden: %3. Mit --for apple erhält jede Videospur den Code, den ihr eigener Datenstrom braucht.</translation>
+    </message>
+    <message>
+        <source>The file&apos;s video tracks %1 cannot be coded as %2: %3. With --for apple each video track takes the code its own stream needs.</source>
+        <translation>Die Videospuren %1 der Datei können nicht als %2 codiert werden: %3. Mit --for apple erhält jede Videospur den Code, den ihr eigener Datenstrom braucht.</translation>
     </message>
     <message>
         <source>%1 can become %2</source>
@@ -1116,7 +1144,7 @@ velmora-cli ändert die Codes vieler Dateien im Terminal.</translation>
     </message>
     <message>
         <source>Its video track has no codec ID, so it carries no FourCC.</source>
-        <translation>Ihre Videospur hat keine Codec-ID und trägt daher keinen FourCC.</translation>
+        <translation>Die Videospur der Datei hat keine Codec-ID und trägt daher keinen FourCC.</translation>
     </message>
     <message>
         <source>The codec private data of its video track is compressed or encrypted, so its FourCC cannot be changed in place.</source>

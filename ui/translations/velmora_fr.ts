@@ -579,6 +579,26 @@ velmora-cli change les codes de nombreux fichiers depuis un terminal.</translati
         <translation>C’est du %1 : codé %2, il peut perdre son repli HDR10 sur les téléviseurs sans Dolby Vision.</translation>
     </message>
     <message>
+        <source>Its Dolby Vision record contradicts itself: profile %1 has a base layer, but the record says it has none.</source>
+        <translation>Son enregistrement Dolby Vision se contredit : le profil %1 a une couche de base, mais l’enregistrement dit qu’il n’en a pas.</translation>
+    </message>
+    <message>
+        <source>Its Dolby Vision record contradicts itself: its base layer&apos;s compatibility id is %1, and no id above 6 names a signal.</source>
+        <translation>Son enregistrement Dolby Vision se contredit : l’identifiant de compatibilité de sa couche de base est %1, et aucun identifiant au-dessus de 6 ne désigne un signal.</translation>
+    </message>
+    <message>
+        <source>Its Dolby Vision record contradicts its entry: profile %1 has an %2 base layer, but the entry is coded %3, which is %4.</source>
+        <translation>Son enregistrement Dolby Vision contredit son entrée : le profil %1 a une couche de base %2, mais l’entrée est codée %3, c’est-à-dire %4.</translation>
+    </message>
+    <message>
+        <source>Its Dolby Vision %1 record moves from a %2 box to a %3 box, the type its profile calls for.</source>
+        <translation>Son enregistrement %1 passe d’une boîte %2 à une boîte %3, le type que demande son profil.</translation>
+    </message>
+    <message>
+        <source>No code changes: only its parameter set arrays are marked complete, as the code %1 promises and they were not.</source>
+        <translation>Aucun code ne change : seules ses listes de jeux de paramètres sont marquées complètes, comme le promet le code %1 et comme elles ne l’étaient pas.</translation>
+    </message>
+    <message>
         <source>--%1 was not applied: %2</source>
         <translation>--%1 n’a pas été appliqué : %2</translation>
     </message>
@@ -853,6 +873,14 @@ velmora-cli change les codes de nombreux fichiers depuis un terminal.</translati
     <message>
         <source>Its video track cannot be coded as %1: %2.</source>
         <translation>Sa piste vidéo ne peut pas être codée en %1 : %2.</translation>
+    </message>
+    <message>
+        <source>The file&apos;s video track %1 cannot be coded as %2: %3. With --for apple each video track takes the code its own stream needs.</source>
+        <translation>La piste vidéo %1 du fichier ne peut pas être codée en %2 : %3. Avec --for apple, chaque piste vidéo reçoit le code qu’il faut à son propre flux.</translation>
+    </message>
+    <message>
+        <source>The file&apos;s video tracks %1 cannot be coded as %2: %3. With --for apple each video track takes the code its own stream needs.</source>
+        <translation>Les pistes vidéo %1 du fichier ne peuvent pas être codées en %2 : %3. Avec --for apple, chaque piste vidéo reçoit le code qu’il faut à son propre flux.</translation>
     </message>
     <message>
         <source>%1 can become %2</source>
