@@ -13,6 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+
 using namespace velmora;
 using fixtures::Bytes;
 
@@ -137,5 +142,59 @@ TEST(Patch, ADryRunAndInspectOpenNothingForWriting)
     }
     EXPECT_EQ(fixtures::DiffOffsets(kAvi, fixtures::ReadFile(path)), fixtures::Ranges({{188, 192}}));
 }
+
+#ifndef _WIN32
+// Another program that takes no locks writes to the file after it was read
+// and before the write (here while its journal line is written): the check
+// made just before the write finds it, and none of our bytes lands.
+TEST(Patch, AWriteByAnotherProgramSinceTheReadIsNeverOverwritten)
+{
+    const struct {
+        const char* What;
+        std::function<void(const std::string& path)> Other;
+        const char* Words;
+    } cases[] = {
+        {"the code rewritten in place",
+         [](const std::string& path) {
+             Bytes now = fixtures::ReadFile(path);
+             std::copy_n("H264", 4, now.begin() + 188);
+             std::FILE* f = std::fopen(path.c_str(), "r+b");
+             std::fwrite(now.data(), 1, now.size(), f);
+             std::fclose(f);
+         },
+         "Another program changed its header."},
+        {"bytes added at its end",
+         [](const std::string& path) {
+             std::FILE* f = std::fopen(path.c_str(), "ab");
+             std::fputc(0, f);
+             std::fclose(f);
+         },
+         "Its length is not what it was."},
+        {"only its times moved",
+         [](const std::string& path) {
+             std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(5));
+         },
+         "Another program wrote to it."},
+    };
+    fixtures::TempDir dir;
+    const std::string path = dir.File("clip.avi");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        fixtures::WriteFile(path, kAvi);
+        CodeChange change = Change(kXvid, kXvid);
+        change.Approve = [&](const FileIdentity&, std::span<const RunChange>) {
+            c.Other(path);
+            return Status(Done{});
+        };
+        const auto patched = Patch(path, change);
+        ASSERT_FALSE(patched);
+        EXPECT_FALSE(patched.Error().Changed);
+        EXPECT_EQ(patched.Error().Kind, FailureKind::Changed);
+        EXPECT_NE(FailureMessage(patched.Error()).find(c.Words), std::string::npos) << FailureMessage(patched.Error());
+        const Bytes now = fixtures::ReadFile(path);
+        EXPECT_EQ(std::string(now.begin() + 112, now.begin() + 116), "DIVX") << "nothing of ours was written";
+    }
+}
+#endif
 
 } // namespace

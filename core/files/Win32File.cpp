@@ -312,7 +312,8 @@ Status File::OpenChecked(const FilePlace& place, Access access)
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return LastFailure();
     if (!place.FollowLink && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
-        return SystemFail(FailureKind::Changed, Say(WordsId::ReplacedByLink));
+        return place.SeenAsFile ? SystemFail(FailureKind::Changed, Say(WordsId::ReplacedByLink))
+                                : SystemFail(FailureKind::NotRegularFile, Say(WordsId::WinLinkNotFollowed));
     if (auto allowed = RefusedByAttributes(attributes, writes); !allowed)
         return allowed;
     // Writing, or as if: others may go on reading, no one else may write,

@@ -163,11 +163,15 @@ Result<PatchOutcome> Patch(const FilePlace& place, const CodeChange& change)
         outcome.Action = PatchAction::WouldChange;
         return outcome;
     }
-    // The bytes were read under the locks a moment ago: they are what is on disk.
+    // The bytes were read under the locks a moment ago; another program that
+    // takes none may still write before ours, so they are looked at again last.
     if (change.Approve)
         if (auto approved = change.Approve(file->Identity(), runs); !approved)
             return During(approved.Error(), FailureStep::Write, path);
-    const FileTime modified = file->Identity().Modified;
+    const FileIdentity read = file->Identity();
+    if (auto still = StillAsRead(*file, read, runs, path); !still)
+        return still.Error();
+    const FileTime modified = read.Modified;
     const auto written = WriteChanges(*file, image->Read, *wanted, layout, path);
     if (!written)
         return written.Error();
