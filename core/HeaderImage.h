@@ -5,6 +5,7 @@
 // never ask which container a file is.
 
 #include "FourCC.h"
+#include "files/File.h"
 #include "stream/Bitstream.h"
 #include "stream/DolbyVision.h"
 
@@ -83,12 +84,13 @@ struct HeaderImage {
 // The codes a file holds, as a front end shows them.
 struct HeaderCodes {
     HeaderFormat Format = HeaderFormat::Avi;
-    std::string_view Name;             // as shown: the container's, or the file's own kind of it
-    std::optional<FourCC> Used, Descr; // absent where the file has no such field
-    std::vector<FourCC> UsedEach;      // where the used code is in several places: each, in order
-    std::vector<FourCC> Tracks;        // where several video tracks are changed: the first code of each
-    StreamInfo Stream;                 // what the first frame shows, where it was read
-    std::optional<DolbyVision> Dolby;  // the Dolby Vision record of an MP4 entry
+    std::string_view Name;                     // as shown: the container's, or the file's own kind of it
+    std::optional<FourCC> Used, Descr;         // absent where the file has no such field
+    std::vector<FourCC> UsedEach;              // where the used code is in several places: each, in order
+    std::vector<FourCC> Tracks;                // where several video tracks are changed: the first code of each
+    StreamInfo Stream;                         // what the first frame shows, where it was read
+    std::optional<DolbyVision> Dolby;          // the Dolby Vision record of an MP4 entry
+    std::optional<FileIdentity> Identity = {}; // of the file the codes were read from, as it was then
 };
 
 // The bytes [offset, offset + len) where one region holds them all; empty otherwise.

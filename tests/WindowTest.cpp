@@ -773,6 +773,39 @@ private slots:
         }
     }
 
+    // A file listed and read, then swapped for a link to a file outside, or
+    // for another file, before Apply: the row's file is opened through no
+    // link and must be the very one its row read, so neither is written.
+    void applyChangesOnlyTheFilesItsRowsRead()
+    {
+        const StateHomeAt state(dir->File("state"));
+        std::filesystem::create_directories(dir->Path() / "f");
+        std::filesystem::create_directories(dir->Path() / "outside");
+        const auto xvid = fixtures::MakeAvi("XVID", "XVID");
+        for (const char* name : {"f/a.avi", "f/b.avi", "f/c.avi", "outside/o.avi"})
+            fixtures::WriteFile(dir->File(name), xvid);
+        ManyFilesWindow window({dir->File("f")}, "divx");
+        window.show();
+        QTRY_COMPARE_WITH_TIMEOUT(window.Model().CountRead(), std::size_t(3), 30000);
+        std::filesystem::remove(dir->File("f/b.avi"));
+        std::filesystem::create_symlink("../outside/o.avi", dir->File("f/b.avi"));
+        fixtures::WriteFile(dir->File("f/new.avi"), xvid);
+        std::filesystem::rename(dir->File("f/new.avi"), dir->File("f/c.avi"));
+        const auto applied = AnswerNextBox();
+        window.Apply();
+        QTRY_VERIFY_WITH_TIMEOUT(!applied->text.isEmpty(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.Busy(), 30000);
+        QVERIFY2(applied->text.startsWith("Apply: 1 of 3 changed."), qPrintable(applied->text));
+        QVERIFY(fixtures::ReadFile(dir->File("f/a.avi")) != xvid);
+        QCOMPARE(fixtures::ReadFile(dir->File("outside/o.avi")), xvid);
+        QCOMPARE(fixtures::ReadFile(dir->File("f/c.avi")), xvid);
+        const auto result = [&](int row) {
+            return window.Model().index(row, ManyFilesModel::Result).data().toString();
+        };
+        QVERIFY2(result(1).contains("replaced by a symbolic link"), qPrintable(result(1)));
+        QVERIFY2(result(2).contains("Another file now has its name."), qPrintable(result(2)));
+    }
+
     // Every mnemonic of the many-files window is its own, in every language:
     // two controls on one letter would take turns at the focus instead.
     void manyFilesMnemonicsAreDistinctInEveryLanguage()

@@ -6,6 +6,7 @@
 #include "files/File.h"
 #include "files/Win32Calls.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace velmora {
@@ -39,7 +40,9 @@ Result<BaseFolder> OpenBaseFolder(const std::string& path)
 
 Result<FilePlace> PlaceBeneath(const BaseFolder& base, const std::string& relative)
 {
-    const auto steps = StepsOf(relative);
+    std::string slashed = relative; // a backslash parts names on Windows too
+    std::replace(slashed.begin(), slashed.end(), '\\', '/');
+    const auto steps = StepsOf(slashed);
     if (!steps)
         return steps.Error();
     const std::vector<std::string>& names = *steps;

@@ -96,6 +96,17 @@ Result<bool> RunsHoldOld(File& file, std::span<const RunChange> runs)
 
 } // namespace
 
+Status SameAsRead(const FileIdentity& now, const FileIdentity& read, const std::string& path)
+{
+    const WordsId why = !now.SameFileAs(read)   ? WordsId::OtherFileNow
+                        : now.Size != read.Size ? WordsId::LengthChanged
+                        : !now.SameTimes(read)  ? WordsId::WrittenByOther
+                                                : WordsId::Text;
+    if (why == WordsId::Text)
+        return Done{};
+    return During(Fail(FailureKind::Changed, Say(why)), FailureStep::Check, path);
+}
+
 Status StillAsRead(File& file, const FileIdentity& read, std::span<const RunChange> runs, const std::string& path)
 {
     const auto changed = [&](WordsId why) {
@@ -111,9 +122,7 @@ Status StillAsRead(File& file, const FileIdentity& read, std::span<const RunChan
         return During(same.Error(), FailureStep::ReadAgain, path);
     else if (!*same)
         return changed(WordsId::HeaderChangedByOther);
-    if (!file.Identity().SameTimes(read))
-        return changed(WordsId::WrittenByOther);
-    return Done{};
+    return SameAsRead(file.Identity(), read, path);
 }
 
 namespace {

@@ -32,6 +32,10 @@ struct Expected {
 // Gives the regions now on disk.
 Result<Regions> CheckStillLoaded(File& file, const Expected& expected, const std::string& path);
 
+// The file as opened now is the one read before (`read`): the same file, of
+// the same length, with the same modification and change times.
+Status SameAsRead(const FileIdentity& now, const FileIdentity& read, const std::string& path);
+
 // Just before a write: the file is still as read a moment ago (`read`, its
 // identity then), the same file with the same length and times, and each run
 // still holds its old bytes. Another program that takes no locks may have

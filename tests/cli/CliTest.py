@@ -1466,7 +1466,7 @@ def package(folder, *extra):
 
 
 def folder_bytes(folder):
-    return {n: data(os.path.join(folder, n)) for n in os.listdir(folder)}
+    return {n: data(os.path.join(folder, n)) for n in os.listdir(folder) if os.path.isfile(os.path.join(folder, n))}
 
 
 def probe_package(path):
@@ -1539,6 +1539,13 @@ class PackageTest(CliCase):
             shutil.copyfile(os.path.join(pkg, "init-stream0.m4s"), os.path.join(pkg, "..", "init-stream0.m4s"))
             edit("media_0.m3u8", b'URI="init', b'URI="../init')(pkg)
 
+        def linked_folder(pkg):
+            elsewhere = os.path.join(pkg, "..", "elsewhere")
+            os.makedirs(elsewhere)
+            shutil.move(os.path.join(pkg, "init-stream0.m4s"), elsewhere)
+            os.symlink(os.path.abspath(elsewhere), os.path.join(pkg, "sub"))
+            edit("media_0.m3u8", b'URI="init', b'URI="sub/init')(pkg)
+
         cases = [
             ("missing init segment", lambda pkg: os.remove(os.path.join(pkg, "init-stream0.m4s")), "hvc1",
              "init-stream0.m4s\", which is missing"),
@@ -1546,22 +1553,28 @@ class PackageTest(CliCase):
              "an absolute URL"),
             ("outside the folder", outside, "hvc1", "outside the playlist's folder"),
             ("playlist over 16 MiB", pad, "hvc1", "larger than 16 MiB"),
+            ("a linked folder on the way", linked_folder, "hvc1", "/sub\" on its way is a symbolic link"),
             ("codecs of another code", edit("out.mpd", b'codecs="hev1', b'codecs="avc1'), "hvc1",
              "gives the codecs \"avc1.1.6.L93.B0\", but its init segment"),
             ("init that cannot change", lambda pkg: None, "avc1", "cannot change"),
         ]
         for what, spoil, code, words in cases:
+            if UNDER_WINE and spoil is linked_folder:
+                continue  # Wine shows a link of the Linux side as the folder it leads to
             with self.subTest(what):
                 pkg = os.path.join(self.dir, what.replace(" ", "-"), "pkg")
                 package(pkg)
                 spoil(pkg)
                 before = folder_bytes(pkg)
+                elsewhere = folder_bytes(os.path.join(pkg, "..", "elsewhere")) if spoil is linked_folder else {}
                 journal = os.path.join(self.dir, what.replace(" ", "-") + ".journal")
                 rc, _, err = run("set", "--journal", journal, "--used", code, "-r", pkg)
                 self.assertEqual(rc, 1)
                 self.assertIn(words, err)
                 self.assertIn("no file of the package was changed", err)
                 self.assertEqual(folder_bytes(pkg), before)
+                if elsewhere:
+                    self.assertEqual(folder_bytes(os.path.join(pkg, "..", "elsewhere")), elsewhere)
                 self.assertFalse(os.path.exists(journal), "nothing journaled, nothing written")
 
     def test_bom_and_crlf_and_a_range_of_a_single_file(self):
