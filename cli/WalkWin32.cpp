@@ -129,7 +129,13 @@ private:
                 Folder(place);
             return;
         }
-        if (IsMediaName(entry.Name) && !(entry.Attributes & FILE_ATTRIBUTE_DEVICE))
+        if (!IsMediaName(entry.Name))
+            return;
+        // Reached by its \\?\ path it would be a file, though its name is a
+        // device's wherever else it is given: refused as when named.
+        if (IsReservedDeviceName(entry.Name))
+            out_.push_back({place.Shown, SystemFail(FailureKind::NotRegularFile, Say(WordsId::ReservedDeviceName))});
+        else if (!(entry.Attributes & FILE_ATTRIBUTE_DEVICE))
             out_.push_back({place.Shown, std::nullopt, nullptr, place.Reached,
                             (entry.Attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0});
     }

@@ -1101,6 +1101,18 @@ class WindowsTest(CliCase):
                 self.assertEqual((rc, out), (1, ""))
                 self.assertTrue(err.startswith(f"{name}: refused: the name is a reserved device name"), err)
                 self.assertTrue(err.endswith("Not modified.\n"), err)
+        # The walk reaches a file by its \\?\ path, where such a name is a
+        # file's: it is refused all the same, and the other files change.
+        top = os.path.join(self.dir, "top")
+        os.mkdir(top)
+        for name in ("CON.avi", "nul.avi", "ok.avi"):
+            shutil.copyfile(made("avi"), os.path.join(top, name))
+        rc, out, err = run("set", "--no-journal", "--used", "XVID", "-r", top)
+        self.assertEqual(rc, 1, out + err)
+        for name in ("CON.avi", "nul.avi"):
+            self.assertIn(f"{os.path.join(top, name)}: refused: the name is a reserved device name", err)
+            self.assertEqual(data(os.path.join(top, name)), data(made("avi")))
+        self.assertEqual(data(os.path.join(top, "ok.avi"))[USED_AT:USED_AT + 4], b"XVID")
 
     def test_help_names_the_journals_place(self):
         rc, out, err = run("--help")
@@ -1553,14 +1565,13 @@ class PackageTest(CliCase):
              "an absolute URL"),
             ("outside the folder", outside, "hvc1", "outside the playlist's folder"),
             ("playlist over 16 MiB", pad, "hvc1", "larger than 16 MiB"),
-            ("a linked folder on the way", linked_folder, "hvc1", "/sub\" on its way is a symbolic link"),
+            ("a linked folder on the way", linked_folder, "hvc1",
+             "/sub\" on its way is a " + ("link" if UNDER_WINE else "symbolic link") + ", which is not followed"),
             ("codecs of another code", edit("out.mpd", b'codecs="hev1', b'codecs="avc1'), "hvc1",
              "gives the codecs \"avc1.1.6.L93.B0\", but its init segment"),
             ("init that cannot change", lambda pkg: None, "avc1", "cannot change"),
         ]
         for what, spoil, code, words in cases:
-            if UNDER_WINE and spoil is linked_folder:
-                continue  # Wine shows a link of the Linux side as the folder it leads to
             with self.subTest(what):
                 pkg = os.path.join(self.dir, what.replace(" ", "-"), "pkg")
                 package(pkg)
