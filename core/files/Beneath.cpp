@@ -47,7 +47,7 @@ Result<FilePlace> PlaceBeneath(const BaseFolder& base, const std::string& relati
         return steps.Error();
     const std::vector<std::string>& names = *steps;
     std::shared_ptr<const Descriptor> folder = base.Fd;
-    std::string shown = base.Path;
+    std::string shown = base.ShownPath();
     for (std::size_t i = 0; i + 1 < names.size(); ++i) {
         shown += names[i];
         const int fd = Sys().Open(folder->Get(), names[i].c_str(), kFolderFlags | O_NOFOLLOW);
@@ -56,7 +56,7 @@ Result<FilePlace> PlaceBeneath(const BaseFolder& base, const std::string& relati
         folder = std::make_shared<const Descriptor>(fd);
         shown += '/';
     }
-    FilePlace place(std::move(folder), names.back(), base.Path + relative, false);
+    FilePlace place(std::move(folder), names.back(), base.ShownPath() + relative, false);
     place.SeenAsFile = false;
     return place;
 }

@@ -42,23 +42,21 @@ Result<FilePlace> PlaceBeneath(const BaseFolder& base, const std::string& relati
 {
     std::string slashed = relative; // a backslash parts names on Windows too
     std::replace(slashed.begin(), slashed.end(), '\\', '/');
-    const auto steps = StepsOf(slashed);
-    if (!steps)
+    if (const auto steps = StepsOf(slashed); !steps)
         return steps.Error();
-    const std::vector<std::string>& names = *steps;
-    std::string walked = base.Path;
-    for (std::size_t i = 0; i + 1 < names.size(); ++i) {
-        walked += names[i];
-        const auto attributes = AttributesOf(walked);
+    // Each folder by the path up to its name, separators as given: under
+    // the \\?\ prefix only a backslash parts names.
+    for (std::size_t end = slashed.find('/'); end != std::string::npos; end = slashed.find('/', end + 1)) {
+        const auto attributes = AttributesOf(base.Path + relative.substr(0, end));
         if (!attributes)
             return attributes.Error();
+        const Words shown = FileName(base.ShownPath() + relative.substr(0, end));
         if (*attributes & FILE_ATTRIBUTE_REPARSE_POINT)
-            return SystemFail(FailureKind::NotRegularFile, Say(WordsId::WinFolderOnWayIsLink, {FileName(walked)}));
+            return SystemFail(FailureKind::NotRegularFile, Say(WordsId::WinFolderOnWayIsLink, {shown}));
         if (!(*attributes & FILE_ATTRIBUTE_DIRECTORY))
             return Win32Failure(ERROR_DIRECTORY);
-        walked += '/';
     }
-    FilePlace place(nullptr, base.Path + relative, base.Path + relative, false);
+    FilePlace place(nullptr, base.Path + relative, base.ShownPath() + relative, false);
     place.SeenAsFile = false;
     return place;
 }

@@ -109,6 +109,8 @@ struct FilePlace {
 struct BaseFolder {
     std::shared_ptr<const Descriptor> Fd; // none on Windows
     std::string Path;
+    std::string Shown = {}; // how Path is shown in messages, where that differs
+    const std::string& ShownPath() const { return Shown.empty() ? Path : Shown; }
 };
 
 // The folder at `path`, reached as the system reaches a path (a link on the

@@ -423,13 +423,16 @@ class WalkTest(CliCase):
         for path in passed:
             self.assertEqual(data(path), data(made("avi")), path)
 
-    @unittest.skipIf(UNDER_WINE, "Wine shows a Linux symbolic link as what it leads to, never as a reparse point")
     def test_a_folder_or_file_swapped_for_a_link_during_the_batch_is_refused(self):
         cases = [  # (what is swapped, the reason)
             ("folder", 'the folder "{top}/zzz" was replaced by a symbolic link since it was read, '
                        "so the file in it was not opened"),
             ("file", "it was replaced by a symbolic link since its folder was read; the link is not followed"),
         ]
+        # Wine shows a link to a folder as a reparse point, and each folder on
+        # the way is looked at again; a link to a file it shows as the file.
+        if UNDER_WINE:
+            cases = [("folder", 'the folder "{top}/zzz" on its way is a link, which is not followed')]
         for what, reason in cases:
             with self.subTest(what):
                 top, victim = os.path.join(self.dir, what, "top"), os.path.join(self.dir, what, "victim")
