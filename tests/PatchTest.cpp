@@ -5,6 +5,7 @@
 #include "Fixtures.h"
 #include "Words.h"
 #include "files/File.h"
+#include "write/LoadedHeader.h"
 #ifdef _WIN32
 #include "files/Win32Calls.h"
 #else
@@ -145,8 +146,9 @@ TEST(Patch, ADryRunAndInspectOpenNothingForWriting)
 
 #ifndef _WIN32
 // Another program that takes no locks writes to the file after it was read
-// and before the write (here while its journal line is written): the check
-// made just before the write finds it, and none of our bytes lands.
+// and before the write (here while its journal line is written), in the
+// one-open patch and in the window's apply: the check made just before the
+// write finds it, and none of our bytes lands.
 TEST(Patch, AWriteByAnotherProgramSinceTheReadIsNeverOverwritten)
 {
     const struct {
@@ -178,22 +180,33 @@ TEST(Patch, AWriteByAnotherProgramSinceTheReadIsNeverOverwritten)
     };
     fixtures::TempDir dir;
     const std::string path = dir.File("clip.avi");
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.What);
-        fixtures::WriteFile(path, kAvi);
-        CodeChange change = Change(kXvid, kXvid);
-        change.Approve = [&](const FileIdentity&, std::span<const RunChange>) {
-            c.Other(path);
-            return Status(Done{});
-        };
-        const auto patched = Patch(path, change);
-        ASSERT_FALSE(patched);
-        EXPECT_FALSE(patched.Error().Changed);
-        EXPECT_EQ(patched.Error().Kind, FailureKind::Changed);
-        EXPECT_NE(FailureMessage(patched.Error()).find(c.Words), std::string::npos) << FailureMessage(patched.Error());
-        const Bytes now = fixtures::ReadFile(path);
-        EXPECT_EQ(std::string(now.begin() + 112, now.begin() + 116), "DIVX") << "nothing of ours was written";
-    }
+    for (const bool window : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.What) + (window ? ", the window's apply" : ", the one-open patch"));
+            fixtures::WriteFile(path, kAvi);
+            const BeforeWrite other = [&](const FileIdentity&, std::span<const RunChange>) {
+                c.Other(path);
+                return Status(Done{});
+            };
+            Status done = Done{};
+            if (window) {
+                LoadedHeader header;
+                header.AllocateHeaderBuf();
+                ASSERT_TRUE(header.Open(path));
+                done = header.Apply("XVID", "XVID", other);
+            } else {
+                CodeChange change = Change(kXvid, kXvid);
+                change.Approve = other;
+                const auto patched = Patch(path, change);
+                done = patched ? Status(Done{}) : Status(patched.Error());
+            }
+            ASSERT_FALSE(done);
+            EXPECT_FALSE(done.Error().Changed);
+            EXPECT_EQ(done.Error().Kind, FailureKind::Changed);
+            EXPECT_NE(FailureMessage(done.Error()).find(c.Words), std::string::npos) << FailureMessage(done.Error());
+            const Bytes now = fixtures::ReadFile(path);
+            EXPECT_EQ(std::string(now.begin() + 112, now.begin() + 116), "DIVX") << "nothing of ours was written";
+        }
 }
 #endif
 
