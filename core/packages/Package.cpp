@@ -203,8 +203,11 @@ private:
     {
         if (const auto open = files_.find(path); open != files_.end())
             return open->second.get();
-        // The playlist named is opened as named; the files it names, never through a link.
-        auto file = OpenPlace(named ? Result<FilePlace>(FilePlace(path)) : Beneath(root_, path));
+        // The playlist named is opened as named, in the folder held (where
+        // folders are held); the files it names, never through a link.
+        const BaseFolder& base = bases_.at(root_);
+        const FilePlace asNamed = base.Fd ? FilePlace(base.Fd, path.substr(root_.size()), path, true) : FilePlace(path);
+        auto file = OpenPlace(named ? Result<FilePlace>(asNamed) : Beneath(root_, path));
         if (!file) {
             if (named)
                 return During(file.Error(), FailureStep::Open, path);
