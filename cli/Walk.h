@@ -22,6 +22,9 @@ struct Target {
     std::shared_ptr<const Folder> In = nullptr; // the walked folder it was found in; none for an argument
     std::string Name = {};                      // its name in that folder
     bool ThroughLink = false;                   // a link to a file the walk found there, followed as before
+    // On Windows: the walked argument's folder as reached (ending in a
+    // separator), and how it is shown; Name lies beneath it.
+    std::string Top = {}, TopShown = {};
     // Found by the walk of a folder, not named as an argument: held in its
     // folder on Linux, reached by its whole path on Windows.
     bool Walked() const { return In != nullptr || !Name.empty(); }

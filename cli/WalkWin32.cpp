@@ -85,8 +85,11 @@ public:
 
     void Walk(const std::string& folder) override
     {
-        if (const auto reached = Reach(folder))
-            Folder({folder, *reached});
+        const auto reached = Reach(folder);
+        if (!reached)
+            return;
+        top_ = {Join(folder, ""), Join(*reached, "")};
+        Folder({folder, *reached});
     }
 
 private:
@@ -129,13 +132,20 @@ private:
                 Folder(place);
             return;
         }
-        if (IsMediaName(entry.Name) && !(entry.Attributes & FILE_ATTRIBUTE_DEVICE))
+        if (!IsMediaName(entry.Name))
+            return;
+        // Reached by its \\?\ path it would be a file, though its name is a
+        // device's wherever else it is given: refused as when named.
+        if (IsReservedDeviceName(entry.Name))
+            out_.push_back({place.Shown, SystemFail(FailureKind::NotRegularFile, Say(WordsId::ReservedDeviceName))});
+        else if (!(entry.Attributes & FILE_ATTRIBUTE_DEVICE))
             out_.push_back({place.Shown, std::nullopt, nullptr, place.Reached,
-                            (entry.Attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0});
+                            (entry.Attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0, top_.Reached, top_.Shown});
     }
 
     std::vector<Target>& out_;
     const Interrupt& interrupt_;
+    Place top_; // the folder argument walked
 };
 
 } // namespace
@@ -145,12 +155,21 @@ std::unique_ptr<FolderWalk> SystemWalk(std::vector<Target>& out, const Interrupt
     return std::make_unique<Walker>(out, interrupt);
 }
 
-// No folder is held open on Windows: a place is a whole path.
+// No folder is held open on Windows: a place is a whole path, each folder
+// on it below the argument found again to be no reparse point.
 Result<FilePlace> PlaceOf(const Target& target)
 {
     if (target.Name.empty())
         return FilePlace(target.Path);
-    return FilePlace(nullptr, target.Name, target.Path, target.ThroughLink);
+    if (target.Top.empty() || !target.Name.starts_with(target.Top))
+        return FilePlace(nullptr, target.Name, target.Path, target.ThroughLink);
+    auto place = PlaceBeneath({nullptr, target.Top, target.TopShown}, target.Name.substr(target.Top.size()));
+    if (!place)
+        return place.Error();
+    place->FollowLink = target.ThroughLink;
+    place->Shown = target.Path;
+    place->SeenAsFile = true; // the walk found a file here: a link came since
+    return place;
 }
 
 } // namespace velmora::cli

@@ -5,6 +5,7 @@
 // never ask which container a file is.
 
 #include "FourCC.h"
+#include "files/File.h"
 #include "stream/Bitstream.h"
 #include "stream/DolbyVision.h"
 
@@ -99,6 +100,7 @@ struct HeaderCodes {
     // code promises and the header lacks).
     std::optional<std::vector<FourCC>> Writable;
     bool MendsAsIs = false;
+    std::optional<FileIdentity> Identity = {}; // of the file the codes were read from, as it was then
 };
 
 // The bytes [offset, offset + len) where one region holds them all; empty otherwise.

@@ -357,6 +357,10 @@ constexpr WordsTemplate kTemplates[] = {
      QT_TRANSLATE_NOOP(
          "FailureWords",
          "%1; the files of the package written before it stay changed (%2), and velmora-cli undo puts them back")},
+    {PackagePutBack,
+     QT_TRANSLATE_NOOP("FailureWords",
+                       "%1; the files of the package written before it were put back (%2), so no file of the package "
+                       "was changed")},
 
     // Players, what a file needs for one, and Dolby Vision by profile.
     {PlaylistNotRead, QT_TRANSLATE_NOOP("FailureWords", "It is not a playlist we read: %1.")},
@@ -417,6 +421,13 @@ constexpr WordsTemplate kTemplates[] = {
     {ReplacedByLink,
      QT_TRANSLATE_NOOP("FailureWords",
                        "it was replaced by a link since its folder was read; the link is not followed")},
+    {LinkNotFollowed, QT_TRANSLATE_NOOP("FailureWords", "it is a symbolic link, which is not followed")},
+    {WinLinkNotFollowed, QT_TRANSLATE_NOOP("FailureWords", "it is a link, which is not followed")},
+    {FolderOnWayIsLink,
+     QT_TRANSLATE_NOOP("FailureWords", "the folder \"%1\" on its way is a symbolic link, which is not followed")},
+    {WinFolderOnWayIsLink,
+     QT_TRANSLATE_NOOP("FailureWords", "the folder \"%1\" on its way is a link, which is not followed")},
+    {NameStepNotTaken, QT_TRANSLATE_NOOP("FailureWords", "its path has an empty, \".\" or \"..\" name in it")},
     {WinReadOnly,
      QT_TRANSLATE_NOOP(
          "FailureWords",

@@ -264,6 +264,7 @@ enum class WordsId : std::uint16_t {
     PackageCodecsEscaped,
     PackageWhole,
     PackagePartlyWritten,
+    PackagePutBack,
     // Players, and what a file needs for one.
     // A playlist that is not read, and why (%1 of PlaylistNotRead); an init segment that cannot change.
     PlaylistNotRead,
@@ -309,6 +310,11 @@ enum class WordsId : std::uint16_t {
     JournalFolderNotMade,
     ReplacedBySymlink,
     ReplacedByLink,
+    LinkNotFollowed,
+    WinLinkNotFollowed,
+    FolderOnWayIsLink,
+    WinFolderOnWayIsLink,
+    NameStepNotTaken,
     WinReadOnly,
     WinSystemFile,
     WinOpenFolderFile,

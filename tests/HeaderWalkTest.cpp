@@ -342,7 +342,7 @@ TEST(PatchReadsOf, AHeaderInTheFirstBytesIsOneReadAndALongOneLittleMore)
         Bytes file;
         int readsBeforeWrite; // 0: not counted
     } cases[] = {
-        {"AVI header in the first bytes", RiffAvi({Hdrl({Audio(), Video()}), Movie(), Chunk("JUNK", Bytes(90000))}), 2},
+        {"AVI header in the first bytes", RiffAvi({Hdrl({Audio(), Video()}), Movie(), Chunk("JUNK", Bytes(90000))}), 3},
         {"AVI strl after a JUNK of 400000 bytes", LongHeaders()[0].file, 0},
         {"Matroska Tracks after a Void of 400000 bytes", LongHeaders()[1].file, 0},
     };
@@ -359,7 +359,8 @@ TEST(PatchReadsOf, AHeaderInTheFirstBytesIsOneReadAndALongOneLittleMore)
         Sys() = RealSysCalls();
         ASSERT_TRUE(patched) << FailureMessage(patched.Error());
         EXPECT_EQ(patched->Action, PatchAction::Changed);
-        // The format test's bytes, then the rest of the first 64 KiB at once.
+        // The format test's bytes, then the rest of the first 64 KiB at once,
+        // and the bytes to be overwritten once more just before the write.
         if (c.readsBeforeWrite > 0) {
             EXPECT_EQ(g_reads.beforeWrite, c.readsBeforeWrite);
         }

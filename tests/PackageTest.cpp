@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -60,7 +61,8 @@ struct Package {
     {
         std::map<std::string, Bytes> files;
         for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
-            files[entry.path().filename().string()] = fixtures::ReadFile(entry.path().string());
+            if (!entry.is_directory())
+                files[entry.path().filename().string()] = fixtures::ReadFile(entry.path().string());
         return files;
     }
 };
@@ -154,6 +156,80 @@ TEST(PackageTest, RefusedWholeBeforeAnyWrite)
     }
 }
 
+// A reference is resolved from the package's folder one folder at a time:
+// a link on the way, or in the reference's own place, leads nowhere, however
+// the playlist reaches it; a real folder on the way is taken.
+TEST(PackageTest, NoReferenceIsFollowedThroughALink)
+{
+    const std::string media = "#EXTM3U\n#EXT-X-MAP:URI=\"sub/init.mp4\"\n#EXTINF:2,\nsub/seg1.m4s\n";
+    std::string master = kMaster;
+    master.replace(master.find("v.m3u8"), 6, "sub/v.m3u8");
+    const struct {
+        const char* What;
+        std::string Master, Media;
+        std::vector<const char*> Moved; // into the other folder
+        bool SubIsLink, InitIsLink;
+        const char* Words; // none: changed
+    } cases[] = {
+        {"a linked folder in an init segment's reference",
+         kMaster,
+         media,
+         {"init.mp4", "seg1.m4s"},
+         true,
+         false,
+         "/sub\" on its way is a symbolic link, which is not followed"},
+        {"a linked folder in a master's variant",
+         master,
+         kMedia,
+         {"v.m3u8", "init.mp4", "seg1.m4s"},
+         true,
+         false,
+         "/sub\" on its way is a symbolic link, which is not followed"},
+        {"a reference that always was a link",
+         kMaster,
+         kMedia,
+         {"init.mp4"},
+         false,
+         true,
+         "names \"init.mp4\", which cannot be opened: it is a symbolic link, which is not followed"},
+        {"a real folder on the way", kMaster, media, {"init.mp4", "seg1.m4s"}, false, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        Package package(SampleOf({IdrSlice()}), c.Master);
+        fixtures::WriteFile(package.dir.File("v.m3u8"), Text(c.Media));
+        fixtures::TempDir other;
+        const std::filesystem::path sub = package.dir.Path() / "sub";
+        if (!c.SubIsLink && !c.InitIsLink)
+            std::filesystem::create_directory(sub);
+        const std::filesystem::path to = c.SubIsLink || c.InitIsLink ? other.Path() : sub;
+        for (const char* name : c.Moved)
+            std::filesystem::rename(package.dir.Path() / name, to / name);
+        if (c.SubIsLink)
+            std::filesystem::create_directory_symlink(other.Path(), sub);
+        if (c.InitIsLink)
+            std::filesystem::create_symlink(other.Path() / "init.mp4", package.dir.Path() / "init.mp4");
+        const Bytes outside = fixtures::ReadFile((to / "init.mp4").string());
+        const auto before = package.Files();
+        Recorded recorded;
+        const auto outcome = ChangePackage({package.dir.File("master.m3u8")}, ToHvc1(recorded));
+        if (!c.Words) {
+            ASSERT_TRUE(outcome) << ReasonOf(outcome.Error());
+            EXPECT_EQ(outcome->Action, PatchAction::Changed);
+            EXPECT_NE(fixtures::ReadFile((to / "init.mp4").string()), outside);
+            continue;
+        }
+        ASSERT_FALSE(outcome);
+        const std::string reason = ReasonOf(outcome.Error());
+        EXPECT_NE(reason.find(c.Words), std::string::npos) << reason;
+        EXPECT_EQ(reason.find("since its folder was read"), std::string::npos) << reason;
+        EXPECT_FALSE(outcome.Error().Changed);
+        EXPECT_TRUE(recorded.Paths.empty());
+        EXPECT_EQ(package.Files(), before);
+        EXPECT_EQ(fixtures::ReadFile((to / "init.mp4").string()), outside);
+    }
+}
+
 // A choice made for each init segment from its codes, as a player's plan makes it.
 TEST(PackageTest, EachInitSegmentsCodeChosenFromItsCodes)
 {
@@ -177,6 +253,69 @@ TEST(PackageTest, EachInitSegmentsCodeChosenFromItsCodes)
     ASSERT_TRUE(changed);
     EXPECT_EQ(changed->Action, PatchAction::Changed);
     EXPECT_EQ(recorded.Paths.size(), 2u);
+}
+
+// What another program does to the package at our first write, that of the
+// init segment, through the table of system calls.
+std::function<void()> atFirstWrite;
+
+// Another program rewriting a file of the package after it was read: the
+// check just before each file's write finds it, and the package stays whole:
+// nothing is written, or the init segment written first gets its old bytes back.
+TEST(PackageTest, AFileRewrittenByAnotherProgramSinceTheReadRefusesThePackageWhole)
+{
+    std::string moved = kMaster;
+    moved.insert(moved.find("#EXT-X-STREAM-INF"), "#EXT-X-VERSION:7\n");
+    std::string recoded = kMaster;
+    recoded.replace(recoded.find("hev1"), 4, "hvc1");
+    const struct {
+        const char* What;
+        std::string Theirs; // the playlist as the other program leaves it; empty: the init segment touched
+        const char* Words;
+    } cases[] = {
+        {"the playlist rewritten longer while the init segment is written", moved, "Its length is not what it was"},
+        {"the playlist's code rewritten in place", recoded, "Another program changed its header"},
+        {"the init segment touched before its write", "", "Another program wrote to it"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        Package package;
+        auto before = package.Files();
+        const std::string master = package.dir.File("master.m3u8"), init = package.dir.File("init.mp4");
+        Recorded recorded;
+        PackageChange change = ToHvc1(recorded);
+        if (c.Theirs.empty())
+            change.Approve = [&](const std::string&, const FileIdentity&, std::span<const RunChange>) {
+                std::filesystem::last_write_time(init,
+                                                 std::filesystem::last_write_time(init) + std::chrono::seconds(5));
+                return Status(Done{});
+            };
+        if (!c.Theirs.empty())
+            atFirstWrite = [&] {
+                fixtures::WriteFile(master, Text(c.Theirs));
+                atFirstWrite = nullptr;
+            };
+        SysCalls faulty = RealSysCalls();
+        faulty.Pwrite = [](int fd, const void* buf, size_t n, off_t at) {
+            if (atFirstWrite)
+                atFirstWrite();
+            return RealSysCalls().Pwrite(fd, buf, n, at);
+        };
+        Sys() = faulty;
+        const auto outcome = ChangePackage({master}, change);
+        Sys() = RealSysCalls();
+        atFirstWrite = nullptr;
+        ASSERT_FALSE(outcome);
+        const std::string reason = ReasonOf(outcome.Error());
+        EXPECT_NE(reason.find(c.Words), std::string::npos) << reason;
+        EXPECT_NE(reason.find("no file of the package was changed"), std::string::npos) << reason;
+        EXPECT_FALSE(outcome.Error().Changed);
+        if (!c.Theirs.empty()) {
+            EXPECT_NE(reason.find("were put back (" + init + ")"), std::string::npos) << reason;
+            before["master.m3u8"] = Text(c.Theirs);
+        }
+        EXPECT_EQ(package.Files(), before);
+    }
 }
 
 int syncs = 0;

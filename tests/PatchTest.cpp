@@ -5,6 +5,7 @@
 #include "Fixtures.h"
 #include "Words.h"
 #include "files/File.h"
+#include "write/LoadedHeader.h"
 #ifdef _WIN32
 #include "files/Win32Calls.h"
 #else
@@ -12,6 +13,11 @@
 #endif
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
 
 using namespace velmora;
 using fixtures::Bytes;
@@ -137,5 +143,71 @@ TEST(Patch, ADryRunAndInspectOpenNothingForWriting)
     }
     EXPECT_EQ(fixtures::DiffOffsets(kAvi, fixtures::ReadFile(path)), fixtures::Ranges({{188, 192}}));
 }
+
+#ifndef _WIN32
+// Another program that takes no locks writes to the file after it was read
+// and before the write (here while its journal line is written), in the
+// one-open patch and in the window's apply: the check made just before the
+// write finds it, and none of our bytes lands.
+TEST(Patch, AWriteByAnotherProgramSinceTheReadIsNeverOverwritten)
+{
+    const struct {
+        const char* What;
+        std::function<void(const std::string& path)> Other;
+        const char* Words;
+    } cases[] = {
+        {"the code rewritten in place",
+         [](const std::string& path) {
+             Bytes now = fixtures::ReadFile(path);
+             std::copy_n("H264", 4, now.begin() + 188);
+             std::FILE* f = std::fopen(path.c_str(), "r+b");
+             std::fwrite(now.data(), 1, now.size(), f);
+             std::fclose(f);
+         },
+         "Another program changed its header."},
+        {"bytes added at its end",
+         [](const std::string& path) {
+             std::FILE* f = std::fopen(path.c_str(), "ab");
+             std::fputc(0, f);
+             std::fclose(f);
+         },
+         "Its length is not what it was."},
+        {"only its times moved",
+         [](const std::string& path) {
+             std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(5));
+         },
+         "Another program wrote to it."},
+    };
+    fixtures::TempDir dir;
+    const std::string path = dir.File("clip.avi");
+    for (const bool window : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.What) + (window ? ", the window's apply" : ", the one-open patch"));
+            fixtures::WriteFile(path, kAvi);
+            const BeforeWrite other = [&](const FileIdentity&, std::span<const RunChange>) {
+                c.Other(path);
+                return Status(Done{});
+            };
+            Status done = Done{};
+            if (window) {
+                LoadedHeader header;
+                header.AllocateHeaderBuf();
+                ASSERT_TRUE(header.Open(path));
+                done = header.Apply("XVID", "XVID", other);
+            } else {
+                CodeChange change = Change(kXvid, kXvid);
+                change.Approve = other;
+                const auto patched = Patch(path, change);
+                done = patched ? Status(Done{}) : Status(patched.Error());
+            }
+            ASSERT_FALSE(done);
+            EXPECT_FALSE(done.Error().Changed);
+            EXPECT_EQ(done.Error().Kind, FailureKind::Changed);
+            EXPECT_NE(FailureMessage(done.Error()).find(c.Words), std::string::npos) << FailureMessage(done.Error());
+            const Bytes now = fixtures::ReadFile(path);
+            EXPECT_EQ(std::string(now.begin() + 112, now.begin() + 116), "DIVX") << "nothing of ours was written";
+        }
+}
+#endif
 
 } // namespace

@@ -774,6 +774,43 @@ private slots:
         }
     }
 
+    // A file listed and read, then swapped for a link to a file outside, or
+    // for another file, or its folder for a link to a folder outside, before
+    // Apply: the row's file is opened from the walked folder through no link
+    // and must be the very one its row read, so none of them is written.
+    void applyChangesOnlyTheFilesItsRowsRead()
+    {
+        const StateHomeAt state(dir->File("state"));
+        std::filesystem::create_directories(dir->Path() / "f" / "sub");
+        std::filesystem::create_directories(dir->Path() / "outside");
+        const auto xvid = fixtures::MakeAvi("XVID", "XVID");
+        for (const char* name : {"f/a.avi", "f/b.avi", "f/c.avi", "f/sub/d.avi", "outside/o.avi", "outside/d.avi"})
+            fixtures::WriteFile(dir->File(name), xvid);
+        ManyFilesWindow window({dir->File("f")}, "divx");
+        window.show();
+        QTRY_COMPARE_WITH_TIMEOUT(window.Model().CountRead(), std::size_t(4), 30000);
+        std::filesystem::rename(dir->File("f/sub"), dir->File("f/sub.real"));
+        std::filesystem::create_directory_symlink("../outside", dir->File("f/sub"));
+        std::filesystem::remove(dir->File("f/b.avi"));
+        std::filesystem::create_symlink("../outside/o.avi", dir->File("f/b.avi"));
+        fixtures::WriteFile(dir->File("f/new.avi"), xvid);
+        std::filesystem::rename(dir->File("f/new.avi"), dir->File("f/c.avi"));
+        const auto applied = AnswerNextBox();
+        window.Apply();
+        QTRY_VERIFY_WITH_TIMEOUT(!applied->text.isEmpty(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.Busy(), 30000);
+        QVERIFY2(applied->text.startsWith("Apply: 1 of 4 changed."), qPrintable(applied->text));
+        QVERIFY(fixtures::ReadFile(dir->File("f/a.avi")) != xvid);
+        for (const char* name : {"outside/o.avi", "outside/d.avi", "f/c.avi", "f/sub.real/d.avi"})
+            QCOMPARE(fixtures::ReadFile(dir->File(name)), xvid);
+        const auto result = [&](int row) {
+            return window.Model().index(row, ManyFilesModel::Result).data().toString();
+        };
+        QVERIFY2(result(1).contains("replaced by a symbolic link"), qPrintable(result(1)));
+        QVERIFY2(result(2).contains("Another file now has its name."), qPrintable(result(2)));
+        QVERIFY2(result(3).contains("f/sub\" on its way is a symbolic link"), qPrintable(result(3)));
+    }
+
     // Every mnemonic of the many-files window is its own, in every language:
     // two controls on one letter would take turns at the focus instead.
     void manyFilesMnemonicsAreDistinctInEveryLanguage()

@@ -101,7 +101,7 @@ void ManyFilesModel::AddFiles(const std::vector<ListedFile>& files)
         return;
     beginInsertRows({}, int(rows_.size()), int(rows_.size() + files.size() - 1));
     for (const ListedFile& file : files)
-        rows_.push_back({file.Path, file.Shown, {}, {}, {}, {}});
+        rows_.push_back({file.Path, file.Shown, {}, {}, {}, {}, file.Top});
     endInsertRows();
 }
 

@@ -23,6 +23,7 @@ struct ManyFilesRow {
     std::optional<velmora::Failure> Unreadable;
     velmora::PlayerPlan Plan;
     QString Result;
+    std::string Top = {}; // as ListedFile has it
     bool Read() const { return Codes || Unreadable; }
 };
 

@@ -240,7 +240,7 @@ void ManyFilesWindow::Apply()
     for (std::size_t i = 0; i < model_.Count(); ++i) {
         const ManyFilesRow& row = model_.Row(i);
         if (row.Codes && row.Plan.Result == velmora::Outcome::Change)
-            changes.push_back({i, row.Path, row.Plan.Codes, row.Plan.Force});
+            changes.push_back({i, row.Path, row.Plan.Codes, row.Plan.Force, row.Top, row.Codes->Identity});
     }
     if (changes.empty()) {
         ShowMessage(tr("No file is planned for a change: nothing was written."));

@@ -30,7 +30,8 @@ void WalkFolder(const fs::path& folder, std::vector<ListedFile>& files)
          !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
         if (!it->is_symlink(error) && it->is_regular_file(error) && velmora::HasContainerExtension(name))
-            found.push_back({it->path().string(), it->path().lexically_relative(above).string()});
+            found.push_back({it->path().string(), it->path().lexically_relative(above).string(),
+                             (folder / "").lexically_normal().string()});
     }
     std::sort(found.begin(), found.end(), [](const ListedFile& a, const ListedFile& b) { return a.Path < b.Path; });
     files.insert(files.end(), found.begin(), found.end());
@@ -52,6 +53,19 @@ std::vector<ListedFile> FilesOf(const std::vector<std::string>& arguments)
             files.push_back({path.string(), argument}); // the core says why it cannot be opened, if it cannot
     }
     return files;
+}
+
+velmora::Result<velmora::FilePlace> PlaceOf(const std::string& path, const std::string& top)
+{
+    if (top.empty() || !path.starts_with(top))
+        return velmora::FilePlace(path);
+    auto base = velmora::OpenBaseFolder(top);
+    if (!base)
+        return velmora::During(base.Error(), velmora::FailureStep::Open, path);
+    auto place = velmora::PlaceBeneath(*base, path.substr(top.size()));
+    if (place)
+        place->SeenAsFile = true; // the walk listed a file there: a link came since
+    return place;
 }
 
 void BackgroundWork::Start(std::function<void(const std::atomic<bool>& stop)> work)
@@ -94,7 +108,8 @@ void ReadFiles(QObject* context, std::vector<std::string> arguments, const std::
         since = std::chrono::steady_clock::now();
     };
     for (std::size_t i = 0; i < files.size() && !stop; ++i) {
-        batch.push_back(velmora::Inspect(velmora::FilePlace(files[i].Path)));
+        const auto place = PlaceOf(files[i].Path, files[i].Top);
+        batch.push_back(place ? velmora::Inspect(*place) : velmora::Result<velmora::HeaderCodes>(place.Error()));
         if (batch.size() >= kBatchRows || std::chrono::steady_clock::now() - since >= kBatchTime)
             hand();
     }
@@ -117,6 +132,7 @@ void ApplyChanges(QObject* context, std::vector<PlannedChange> changes, velmora:
         code.UsedEach = change.Codes.UsedEach;
         code.DolbyBoxes = change.Codes.DolbyBoxes;
         code.Force = change.Force;
+        code.SameAs = change.Read;
         code.Approve = [&journal, &change](const velmora::FileIdentity& identity,
                                            std::span<const velmora::RunChange> runs) -> velmora::Status {
             auto recorded = journal.Record({change.Path, identity, {runs.begin(), runs.end()}, {}});
@@ -125,7 +141,8 @@ void ApplyChanges(QObject* context, std::vector<PlannedChange> changes, velmora:
                                      velmora::Say(velmora::WordsId::JournalRefused, {recorded.Error().Reason}));
             return recorded;
         };
-        outcomes[i] = velmora::Patch(velmora::FilePlace(change.Path), code);
+        const auto place = PlaceOf(change.Path, change.Top);
+        outcomes[i] = place ? velmora::Patch(*place, code) : velmora::Result<velmora::PatchOutcome>(place.Error());
     };
     work.Report = [&](std::size_t i) {
         BackgroundWork::Post(

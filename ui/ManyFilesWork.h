@@ -20,10 +20,16 @@
 
 // A file to list: its path made absolute, so that the journal names it
 // wherever it is undone from, and the name it is shown by: as given, or for
-// a file of a walked folder, from that folder's name down.
+// a file of a walked folder, from that folder's name down. A file of a
+// walked folder is reached from that folder (Top, ending in '/') through no
+// link; one given is opened as given.
 struct ListedFile {
     std::string Path, Shown;
+    std::string Top = {};
 };
+
+// Where a listed file is opened.
+velmora::Result<velmora::FilePlace> PlaceOf(const std::string& path, const std::string& top);
 
 // The files the arguments name, in order: a file as given, a folder walked
 // for the files whose names end in a container's extension, sorted. Links
@@ -64,11 +70,14 @@ struct PlannedChange {
     std::string Path;
     velmora::NewCodes Codes;
     bool Force = false;
+    std::string Top = {};                      // as ListedFile has it
+    std::optional<velmora::FileIdentity> Read; // the file as its row read it
 };
 
 // Patches each file through the worker pool, every change in `journal`
 // before its first byte is written; `landed` runs on the context's thread
-// for each file, in order.
+// for each file, in order. A file that is not the one its row read (a link
+// or another file put in its place since) is refused.
 void ApplyChanges(QObject* context, std::vector<PlannedChange> changes, velmora::Journal& journal,
                   const std::atomic<bool>& stop,
                   std::function<void(std::size_t, velmora::Result<velmora::PatchOutcome>)> landed);

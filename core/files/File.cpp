@@ -1,5 +1,5 @@
 // What both systems' file layers share: the ways to open, over each one's
-// own OpenChecked.
+// own OpenChecked, and the names of a path resolved beneath a folder.
 
 #include "files/File.h"
 
@@ -17,6 +17,21 @@ Result<File> File::OpenWith(const FilePlace& place, Access access)
     if (auto opened = file.OpenChecked(place, access); !opened)
         return opened.Error();
     return file;
+}
+
+Result<std::vector<std::string>> StepsOf(const std::string& relative)
+{
+    std::vector<std::string> names;
+    for (std::size_t at = 0;;) {
+        const std::size_t slash = relative.find('/', at);
+        const std::string name = relative.substr(at, slash - at);
+        if (name.empty() || name == "." || name == ".." || name.find('\0') != std::string::npos)
+            return SystemFail(FailureKind::Missing, Say(WordsId::NameStepNotTaken));
+        names.push_back(name);
+        if (slash == std::string::npos)
+            return names;
+        at = slash + 1;
+    }
 }
 
 } // namespace velmora

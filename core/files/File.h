@@ -98,7 +98,32 @@ struct FilePlace {
     std::string Name;                         // relative to the folder
     std::string Shown;                        // for messages
     bool FollowLink = true;                   // false: a link in its place is refused
+    // With FollowLink false: a walk saw a file here, so a link in its place
+    // came since; false where a link here is refused whatever it always was.
+    bool SeenAsFile = true;
 };
+
+// A folder that names are resolved beneath: held open on POSIX, so that it
+// stays the folder first reached; its path, as given, on Windows. The path
+// is "" for the working folder, or ends in a separator.
+struct BaseFolder {
+    std::shared_ptr<const Descriptor> Fd; // none on Windows
+    std::string Path;
+    std::string Shown = {}; // how Path is shown in messages, where that differs
+    const std::string& ShownPath() const { return Shown.empty() ? Path : Shown; }
+};
+
+// The folder at `path`, reached as the system reaches a path (a link on the
+// way is followed: the user named it).
+Result<BaseFolder> OpenBaseFolder(const std::string& path);
+
+// The place of `relative` ("sub/init.mp4", '/' between names) beneath
+// `base`: each folder on the way is reached from the one before and never
+// through a link (on Windows, through no reparse point), and a link as the
+// last name is refused too. "." and ".." and empty names are not taken.
+Result<FilePlace> PlaceBeneath(const BaseFolder& base, const std::string& relative);
+// The names of `relative`, for both faces of PlaceBeneath; refused where one is not taken.
+Result<std::vector<std::string>> StepsOf(const std::string& relative);
 
 // What an errno from a file call means for the user: missing, no access, or
 // an I/O error.

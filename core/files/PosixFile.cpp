@@ -87,9 +87,15 @@ std::optional<Words> AttributeThatForbids(const FilePlace& place)
 
 Failure ErrnoFailure(int err, bool changed = false) { return SystemFail(KindOfErrno(err), ErrnoWords(err), changed); }
 
-// Only a walk's file is opened without following a link: it was a file when
-// its folder was read, and a link put in its place could lead anywhere.
-Failure SymbolicLinkFailure() { return SystemFail(FailureKind::Changed, Say(WordsId::ReplacedBySymlink)); }
+// A walk's file was a file when its folder was read, and a link put in its
+// place could lead anywhere; a name resolved beneath a folder is never
+// followed through a link, whenever it came.
+Failure SymbolicLinkFailure(const FilePlace& place)
+{
+    if (!place.SeenAsFile)
+        return SystemFail(FailureKind::NotRegularFile, Say(WordsId::LinkNotFollowed));
+    return SystemFail(FailureKind::Changed, Say(WordsId::ReplacedBySymlink));
+}
 
 Failure OpenFailure(int err, const FilePlace& place)
 {
@@ -99,7 +105,7 @@ Failure OpenFailure(int err, const FilePlace& place)
         if (auto attribute = AttributeThatForbids(place))
             return SystemFail(FailureKind::NoAccess, *attribute);
     if (err == ELOOP && !place.FollowLink)
-        return SymbolicLinkFailure();
+        return SymbolicLinkFailure(place);
     return ErrnoFailure(err);
 }
 
@@ -176,12 +182,12 @@ Status LockExclusively(int fd)
     return Done{};
 }
 
-Status NotRegular(const struct stat& st)
+Status NotRegular(const struct stat& st, const FilePlace& place)
 {
     if (S_ISREG(st.st_mode))
         return Done{};
     if (S_ISLNK(st.st_mode))
-        return SymbolicLinkFailure();
+        return SymbolicLinkFailure(place);
     if (S_ISDIR(st.st_mode))
         return SystemFail(FailureKind::NotRegularFile, Say(WordsId::IsFolder));
     return SystemFail(FailureKind::NotRegularFile, Say(WordsId::NotRegular));
@@ -243,7 +249,7 @@ Status File::OpenChecked(const FilePlace& place, Access access)
     // Refuse folders, FIFOs and devices before opening them at all.
     if (Sys().Stat(place.FolderFd(), place.Name.c_str(), &st, place.FollowLink ? 0 : AT_SYMLINK_NOFOLLOW) != 0)
         return ErrnoFailure(errno);
-    if (auto regular = NotRegular(st); !regular)
+    if (auto regular = NotRegular(st, place); !regular)
         return regular;
     const bool writes = access != Access::Read;
     // The read-only mark is honoured even where permissions would let us write.
@@ -265,7 +271,7 @@ Status File::OpenChecked(const FilePlace& place, Access access)
             return writable;
     if (Sys().Fstat(fd_, &st) != 0)
         return ErrnoFailure(errno);
-    if (auto regular = NotRegular(st); !regular)
+    if (auto regular = NotRegular(st, place); !regular)
         return regular;
     identity_ = IdentityOf(fd_, st);
     return Done{};

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace velmora {
 
@@ -39,6 +40,10 @@ Failure Win32Failure(DWORD err, bool changed = false);
 // and takes the name as it is, so it is made whole here first; nothing for a
 // name no Windows file can have.
 std::optional<std::wstring> LongPath(const std::string& path);
+
+// The names Windows takes for its devices in any folder and with any
+// extension ("CON.mp4" is the console), the last name of `path` judged.
+bool IsReservedDeviceName(std::string_view path);
 
 // The system's words for a Win32 error code, in UTF-8, without the full stop.
 std::string Win32Message(DWORD err);

@@ -114,26 +114,6 @@ FileTime TimeOf(LARGE_INTEGER t)
     return {t.QuadPart / 10'000'000, (t.QuadPart % 10'000'000) * 100};
 }
 
-// The names Windows takes for its devices in any folder and with any
-// extension ("CON.mp4" is the console): the part before the first dot,
-// trailing spaces aside, in any letter case.
-bool IsReservedDeviceName(std::string_view path)
-{
-    std::string_view name = path.substr(path.find_last_of("/\\:") + 1);
-    name = name.substr(0, name.find('.'));
-    while (!name.empty() && name.back() == ' ')
-        name.remove_suffix(1);
-    std::string upper(name);
-    for (char& c : upper)
-        c = char(c >= 'a' && c <= 'z' ? c - 32 : c);
-    if (upper == "CON" || upper == "PRN" || upper == "AUX" || upper == "NUL" || upper == "CONIN$" || upper == "CONOUT$")
-        return true;
-    const bool port = upper.starts_with("COM") || upper.starts_with("LPT");
-    const std::string_view number = std::string_view(upper).substr(std::min<std::size_t>(3, upper.size()));
-    return port && (number.size() == 1 ? number[0] >= '0' && number[0] <= '9'
-                                       : number == "\xC2\xB9" || number == "\xC2\xB2" || number == "\xC2\xB3");
-}
-
 Status IdentityOf(HANDLE file, FileIdentity& identity)
 {
     FILE_ID_INFO id{};
@@ -190,6 +170,24 @@ struct AlignedFree {
 };
 
 } // namespace
+
+// The part before the first dot, trailing spaces aside, in any letter case.
+bool IsReservedDeviceName(std::string_view path)
+{
+    std::string_view name = path.substr(path.find_last_of("/\\:") + 1);
+    name = name.substr(0, name.find('.'));
+    while (!name.empty() && name.back() == ' ')
+        name.remove_suffix(1);
+    std::string upper(name);
+    for (char& c : upper)
+        c = char(c >= 'a' && c <= 'z' ? c - 32 : c);
+    if (upper == "CON" || upper == "PRN" || upper == "AUX" || upper == "NUL" || upper == "CONIN$" || upper == "CONOUT$")
+        return true;
+    const bool port = upper.starts_with("COM") || upper.starts_with("LPT");
+    const std::string_view number = std::string_view(upper).substr(std::min<std::size_t>(3, upper.size()));
+    return port && (number.size() == 1 ? number[0] >= '0' && number[0] <= '9'
+                                       : number == "\xC2\xB9" || number == "\xC2\xB2" || number == "\xC2\xB3");
+}
 
 Failure Win32Failure(DWORD err, bool changed)
 {
@@ -312,7 +310,8 @@ Status File::OpenChecked(const FilePlace& place, Access access)
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return LastFailure();
     if (!place.FollowLink && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
-        return SystemFail(FailureKind::Changed, Say(WordsId::ReplacedByLink));
+        return place.SeenAsFile ? SystemFail(FailureKind::Changed, Say(WordsId::ReplacedByLink))
+                                : SystemFail(FailureKind::NotRegularFile, Say(WordsId::WinLinkNotFollowed));
     if (auto allowed = RefusedByAttributes(attributes, writes); !allowed)
         return allowed;
     // Writing, or as if: others may go on reading, no one else may write,

@@ -2,6 +2,7 @@
 
 #include "Containers.h"
 #include "HeaderSource.h"
+#include "journal/Restore.h"
 #include "packages/PieceSource.h"
 #include "packages/Reference.h"
 #include "stream/KnownCodes.h"
@@ -44,6 +45,8 @@ struct FileWrite {
     File* Handle = nullptr;
     HeaderImage Image;
     Regions Wanted;
+    FileIdentity Read = Handle ? Handle->Identity() : FileIdentity{}; // as it was read
+    std::vector<RunChange> Runs() const { return ChangedRuns(Image.Read, Wanted, Image.Layout); }
 };
 
 Failure Refused(Words why) { return Fail(FailureKind::BadCode, Say(WordsId::PackageWhole, {std::move(why)})); }
@@ -98,6 +101,12 @@ public:
     {
         for (const std::string& top : tops) {
             root_ = FolderOf(top);
+            if (!bases_.contains(root_)) {
+                auto base = OpenBaseFolder(root_);
+                if (!base)
+                    return During(base.Error(), FailureStep::Open, top);
+                bases_.emplace(root_, std::move(*base));
+            }
             if (auto added = AddPlaylist(top.substr(root_.size()), {}, true); !added)
                 return added.Error();
         }
@@ -151,20 +160,21 @@ public:
     // segment elsewhere, or missing, counts nothing.
     std::uint64_t Size() const
     {
-        std::set<std::string> paths;
+        std::set<std::pair<std::string, std::string>> paths; // (root, path)
         for (const PlaylistFile& p : playlists_) {
-            paths.insert(p.Path);
+            paths.insert({p.Root, p.Path});
             for (const UriChain& segment : p.Links.Segments)
                 if (const auto path = Resolve(segment, FolderOf(p.Path.substr(p.Root.size())));
                     std::holds_alternative<std::string>(path))
-                    paths.insert(p.Root + std::get<std::string>(path));
+                    paths.insert({p.Root, p.Root + std::get<std::string>(path)});
+            for (const std::size_t i : p.Inits)
+                paths.insert({p.Root, inits_[i].Path});
         }
-        for (const InitFile& i : inits_)
-            paths.insert(i.Path);
         std::uint64_t size = 0;
-        for (const std::string& path : paths)
-            if (const auto file = File::OpenForReading(FilePlace(nullptr, path, path, false)))
-                size += file->Identity().Size;
+        for (const auto& [root, path] : paths)
+            if (const auto place = Beneath(root, path))
+                if (const auto file = File::OpenForReading(*place))
+                    size += file->Identity().Size;
         return size;
     }
 
@@ -183,15 +193,31 @@ public:
     }
 
 private:
+    // A file of the package by its path (its root's folder, then its path in
+    // it), reached from that folder through no link.
+    Result<FilePlace> Beneath(const std::string& root, const std::string& path) const
+    {
+        return PlaceBeneath(bases_.at(root), path.substr(root.size()));
+    }
+
+    Result<File> OpenPlace(const Result<FilePlace>& place) const
+    {
+        if (!place)
+            return place.Error();
+        return access_ == Access::Write         ? File::OpenExisting(*place)
+               : access_ == Access::AsIfWriting ? File::OpenAsIfForWriting(*place)
+                                                : File::OpenForReading(*place);
+    }
+
     Result<File*> Open(const std::string& path, bool named, const std::string& from, const std::string& as)
     {
         if (const auto open = files_.find(path); open != files_.end())
             return open->second.get();
-        // A file the playlist names is opened as named, never through a link.
-        const FilePlace place = named ? FilePlace(path) : FilePlace(nullptr, path, path, false);
-        auto file = access_ == Access::Write         ? File::OpenExisting(place)
-                    : access_ == Access::AsIfWriting ? File::OpenAsIfForWriting(place)
-                                                     : File::OpenForReading(place);
+        // The playlist named is opened as named, in the folder held (where
+        // folders are held); the files it names, never through a link.
+        const BaseFolder& base = bases_.at(root_);
+        const FilePlace asNamed = base.Fd ? FilePlace(base.Fd, path.substr(root_.size()), path, true) : FilePlace(path);
+        auto file = OpenPlace(named ? Result<FilePlace>(asNamed) : Beneath(root_, path));
         if (!file) {
             if (named)
                 return During(file.Error(), FailureStep::Open, path);
@@ -308,9 +334,10 @@ private:
         if (const auto open = files_.find(*init.Media); open != files_.end()) {
             file = open->second.get();
         } else {
-            auto opened = File::OpenForReading(FilePlace(nullptr, *init.Media, *init.Media, false));
+            const PlaylistFile& from = playlists_[init.NamedBy];
+            const auto place = Beneath(from.Root, *init.Media);
+            auto opened = place ? File::OpenForReading(*place) : Result<File>(place.Error());
             if (!opened) {
-                const PlaylistFile& from = playlists_[init.NamedBy];
                 const WordsId id =
                     opened.Error().Kind == FailureKind::Missing ? WordsId::PackageMissing : WordsId::PackageUnreadable;
                 std::vector<Words> args{FileName(from.Path), Literal(init.Media->substr(from.Root.size()))};
@@ -479,6 +506,7 @@ private:
     const PackageChange& change_;
     Access access_;
     std::string root_;
+    std::map<std::string, BaseFolder> bases_; // by root
     std::map<std::string, std::unique_ptr<File>> files_;
     std::vector<PlaylistFile> playlists_;
     std::vector<InitFile> inits_;
@@ -506,17 +534,46 @@ Failure PartlyWritten(Failure failure, const std::vector<std::string>& written)
     return failure;
 }
 
-// Journal, write, sync and read back each file in turn. A failure part-way
-// is told with the files already written, which the journal can put back.
+// A file found changed by another program just before its write: the files
+// of the package already written get their old bytes back, so that the
+// package stays whole; told as written where that cannot be done.
+Failure ChangedBeforeWrite(Failure failure, const std::vector<FileWrite>& writes,
+                           const std::vector<std::string>& written)
+{
+    if (written.empty()) {
+        failure.Reason = Say(WordsId::PackageWhole, {failure.Reason});
+        return failure;
+    }
+    std::string names;
+    for (std::size_t i = written.size(); i-- > 0;) {
+        const FileWrite& w = writes[i];
+        if (!Restore({w.Path, w.Read, w.Runs(), {}, false}, false))
+            return PartlyWritten(failure, written);
+        names = w.Path + (names.empty() ? "" : ", ") + names;
+    }
+    failure.Reason = Say(WordsId::PackagePutBack, {failure.Reason, Literal(names)});
+    return failure;
+}
+
+// Journal, write, sync and read back each file in turn, each found still as
+// read first, and all of them before the first is journaled. A write that
+// fails part-way is told with the files already written, which the journal
+// can put back.
 Status WriteAll(std::vector<FileWrite>& writes, const PackageChange& change, PackageOutcome& outcome)
 {
+    for (FileWrite& w : writes)
+        if (auto still = StillAsRead(*w.Handle, w.Read, w.Runs(), w.Path); !still)
+            return ChangedBeforeWrite(still.Error(), writes, {});
     for (FileWrite& w : writes) {
         const HeaderLayout& layout = w.Image.Layout;
+        const std::vector<RunChange> runs = w.Runs();
         Status done = Done{};
         if (change.Approve)
-            done = change.Approve(w.Path, w.Handle->Identity(), ChangedRuns(w.Image.Read, w.Wanted, layout));
+            done = change.Approve(w.Path, w.Read, runs);
         if (!done)
             done = During(done.Error(), FailureStep::Write, w.Path);
+        else if (auto still = StillAsRead(*w.Handle, w.Read, runs, w.Path); !still)
+            return ChangedBeforeWrite(still.Error(), writes, outcome.Written);
         Result<Written> written =
             done ? WriteChanges(*w.Handle, w.Image.Read, w.Wanted, layout, w.Path) : Result<Written>(done.Error());
         if (written)
@@ -560,7 +617,7 @@ Result<PackageOutcome> ChangePackage(const std::vector<std::string>& playlists, 
     if (writes.empty())
         return outcome;
     for (const FileWrite& w : writes)
-        for (const RunChange& run : ChangedRuns(w.Image.Read, w.Wanted, w.Image.Layout))
+        for (const RunChange& run : w.Runs())
             outcome.BytesToWrite += run.New.size();
     outcome.Action = PatchAction::WouldChange;
     if (change.DryRun)

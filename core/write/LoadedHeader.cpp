@@ -86,9 +86,13 @@ Status LoadedHeader::Apply(const std::string& usedText, const std::string& descr
     if (!onDisk)
         return onDisk.Error();
     // An apply that changes no byte has nothing to record.
-    if (const auto runs = ChangedRuns(*onDisk, *edited, image_->Layout); beforeWrite && !runs.empty())
+    const auto runs = ChangedRuns(*onDisk, *edited, image_->Layout);
+    if (beforeWrite && !runs.empty())
         if (auto approved = beforeWrite(file->Identity(), runs); !approved)
             return During(approved.Error(), FailureStep::Write, FilePath);
+    // The journal's write and sync leave a moment for a program that takes no lock.
+    if (auto still = StillAsRead(*file, FileIdentity(file->Identity()), runs, FilePath); !still)
+        return still.Error();
     const auto written = WriteChanges(*file, *onDisk, *edited, image_->Layout, FilePath);
     if (!written) {
         writeTorn_ = writeTorn_ || written.Error().Changed;

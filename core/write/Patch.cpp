@@ -159,6 +159,9 @@ Result<PatchOutcome> Patch(const FilePlace& place, const CodeChange& change)
                                   : File::OpenAsIfForWriting(place);
     if (!file)
         return During(file.Error(), FailureStep::Open, path);
+    if (change.SameAs)
+        if (auto same = SameAsRead(file->Identity(), *change.SameAs, path); !same)
+            return same.Error();
     // Where the container keeps its header at the start, the file's first
     // bytes in one read more; the loader then works from memory. Elsewhere it
     // reads the few regions it needs.
@@ -174,6 +177,7 @@ Result<PatchOutcome> Patch(const FilePlace& place, const CodeChange& change)
         return During(image.Error(), FailureStep::Open, path);
     const HeaderLayout& layout = image->Layout;
     PatchOutcome outcome{CodesIn(image->Read, layout), {}, PatchAction::Unchanged, {}, {}, 0, file->Identity().Size};
+    outcome.Before.Identity = file->Identity();
     outcome.After = outcome.Before;
     if (!Holds(change.IfUsed, outcome.Before.Used) || !Holds(change.IfDescr, outcome.Before.Descr)) {
         outcome.Action = PatchAction::Skipped;
@@ -211,11 +215,15 @@ Result<PatchOutcome> Patch(const FilePlace& place, const CodeChange& change)
         outcome.Action = PatchAction::WouldChange;
         return outcome;
     }
-    // The bytes were read under the locks a moment ago: they are what is on disk.
+    // The bytes were read under the locks a moment ago; another program that
+    // takes none may still write before ours, so they are looked at again last.
     if (change.Approve)
         if (auto approved = change.Approve(file->Identity(), runs); !approved)
             return During(approved.Error(), FailureStep::Write, path);
-    const FileTime modified = file->Identity().Modified;
+    const FileIdentity read = file->Identity();
+    if (auto still = StillAsRead(*file, read, runs, path); !still)
+        return still.Error();
+    const FileTime modified = read.Modified;
     const auto written = WriteChanges(*file, image->Read, *wanted, layout, path);
     if (!written)
         return written.Error();
@@ -224,6 +232,11 @@ Result<PatchOutcome> Patch(const FilePlace& place, const CodeChange& change)
     if (change.KeepTime && !file->SetModified(modified))
         outcome.AfterChange += std::string(outcome.AfterChange.empty() ? "" : " ") +
                                "Its modification time could not be kept: only its owner may set it.";
+    // The file as this write leaves it, so that a later change of the same
+    // row finds it the one it read.
+    outcome.After.Identity = written->Identity;
+    if (change.KeepTime && file->Restat())
+        outcome.After.Identity = file->Identity();
     if (auto finished = FinishWrite(*file, *wanted, *written, layout, path); !finished)
         return finished.Error();
     outcome.Action = PatchAction::Changed;

@@ -30,6 +30,9 @@ struct CodeChange {
     const Player* For = nullptr;           // the codes are the ones this player's plan gives the file
     bool KeepTime = false;                 // the file keeps its modification time
     BeforeWrite Approve;                   // may be empty
+    // Where set, only the very file the codes were read from is changed:
+    // this identity, length and times (HeaderCodes::Identity).
+    std::optional<FileIdentity> SameAs;
 };
 
 enum class PatchAction {

@@ -70,6 +70,63 @@ Result<Regions> CheckStillLoaded(File& file, const Expected& expected, const std
 
 namespace {
 
+// Whether every run still holds its old bytes: runs close together (an AVI
+// header's two codes) in one read.
+Result<bool> RunsHoldOld(File& file, std::span<const RunChange> runs)
+{
+    constexpr std::uint64_t kOneRead = 64 * 1024;
+    for (std::size_t first = 0, last = 0; first < runs.size(); first = last) {
+        while (last < runs.size() && runs[last].End() - runs[first].Offset <= kOneRead)
+            ++last;
+        last = std::max(last, first + 1);
+        const std::uint64_t from = runs[first].Offset;
+        std::vector<std::uint8_t> now(std::size_t(runs[last - 1].End() - from));
+        const auto got = file.ReadAt(from, now);
+        if (!got)
+            return got.Error();
+        if (*got != now.size())
+            return false;
+        for (std::size_t i = first; i < last; ++i)
+            if (!std::equal(runs[i].Old.begin(), runs[i].Old.end(),
+                            now.begin() + std::ptrdiff_t(runs[i].Offset - from)))
+                return false;
+    }
+    return true;
+}
+
+} // namespace
+
+Status SameAsRead(const FileIdentity& now, const FileIdentity& read, const std::string& path)
+{
+    const WordsId why = !now.SameFileAs(read)   ? WordsId::OtherFileNow
+                        : now.Size != read.Size ? WordsId::LengthChanged
+                        : !now.SameTimes(read)  ? WordsId::WrittenByOther
+                                                : WordsId::Text;
+    if (why == WordsId::Text)
+        return Done{};
+    return During(Fail(FailureKind::Changed, Say(why)), FailureStep::Check, path);
+}
+
+Status StillAsRead(File& file, const FileIdentity& read, std::span<const RunChange> runs, const std::string& path)
+{
+    const auto changed = [&](WordsId why) {
+        return During(Fail(FailureKind::Changed, Say(why)), FailureStep::Check, path);
+    };
+    if (auto restat = file.Restat(); !restat)
+        return During(restat.Error(), FailureStep::Check, path);
+    if (!file.Identity().SameFileAs(read))
+        return changed(WordsId::OtherFileNow);
+    if (file.Identity().Size != read.Size)
+        return changed(WordsId::LengthChanged);
+    if (auto same = RunsHoldOld(file, runs); !same)
+        return During(same.Error(), FailureStep::ReadAgain, path);
+    else if (!*same)
+        return changed(WordsId::HeaderChangedByOther);
+    return SameAsRead(file.Identity(), read, path);
+}
+
+namespace {
+
 // The ranges [first, second) of the bytes that differ.
 std::vector<std::pair<std::uint64_t, std::uint64_t>> ChangedRanges(const Regions& onDisk, const Regions& wanted,
                                                                    const HeaderLayout& layout)

@@ -32,6 +32,16 @@ struct Expected {
 // Gives the regions now on disk.
 Result<Regions> CheckStillLoaded(File& file, const Expected& expected, const std::string& path);
 
+// The file as opened now is the one read before (`read`): the same file, of
+// the same length, with the same modification and change times.
+Status SameAsRead(const FileIdentity& now, const FileIdentity& read, const std::string& path);
+
+// Just before a write: the file is still as read a moment ago (`read`, its
+// identity then), the same file with the same length and times, and each run
+// still holds its old bytes. Another program that takes no locks may have
+// written since; then nothing is written, and the failure says so.
+Status StillAsRead(File& file, const FileIdentity& read, std::span<const RunChange> runs, const std::string& path);
+
 // Called under the locks, after the file was found to be the one opened and
 // before its first byte is written, with its identity and every run the
 // write will make. A failure refuses the write: nothing is written.

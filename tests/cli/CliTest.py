@@ -423,13 +423,16 @@ class WalkTest(CliCase):
         for path in passed:
             self.assertEqual(data(path), data(made("avi")), path)
 
-    @unittest.skipIf(UNDER_WINE, "Wine shows a Linux symbolic link as what it leads to, never as a reparse point")
     def test_a_folder_or_file_swapped_for_a_link_during_the_batch_is_refused(self):
         cases = [  # (what is swapped, the reason)
             ("folder", 'the folder "{top}/zzz" was replaced by a symbolic link since it was read, '
                        "so the file in it was not opened"),
             ("file", "it was replaced by a symbolic link since its folder was read; the link is not followed"),
         ]
+        # Wine shows a link to a folder as a reparse point, and each folder on
+        # the way is looked at again; a link to a file it shows as the file.
+        if UNDER_WINE:
+            cases = [("folder", 'the folder "{top}/zzz" on its way is a link, which is not followed')]
         for what, reason in cases:
             with self.subTest(what):
                 top, victim = os.path.join(self.dir, what, "top"), os.path.join(self.dir, what, "victim")
@@ -1111,6 +1114,18 @@ class WindowsTest(CliCase):
                 self.assertEqual((rc, out), (1, ""))
                 self.assertTrue(err.startswith(f"{name}: refused: the name is a reserved device name"), err)
                 self.assertTrue(err.endswith("Not modified.\n"), err)
+        # The walk reaches a file by its \\?\ path, where such a name is a
+        # file's: it is refused all the same, and the other files change.
+        top = os.path.join(self.dir, "top")
+        os.mkdir(top)
+        for name in ("CON.avi", "nul.avi", "ok.avi"):
+            shutil.copyfile(made("avi"), os.path.join(top, name))
+        rc, out, err = run("set", "--no-journal", "--used", "XVID", "-r", top)
+        self.assertEqual(rc, 1, out + err)
+        for name in ("CON.avi", "nul.avi"):
+            self.assertIn(f"{os.path.join(top, name)}: refused: the name is a reserved device name", err)
+            self.assertEqual(data(os.path.join(top, name)), data(made("avi")))
+        self.assertEqual(data(os.path.join(top, "ok.avi"))[USED_AT:USED_AT + 4], b"XVID")
 
     def test_help_names_the_journals_place(self):
         rc, out, err = run("--help")
@@ -1548,7 +1563,7 @@ def package(folder, *extra):
 
 
 def folder_bytes(folder):
-    return {n: data(os.path.join(folder, n)) for n in os.listdir(folder)}
+    return {n: data(os.path.join(folder, n)) for n in os.listdir(folder) if os.path.isfile(os.path.join(folder, n))}
 
 
 def probe_package(path):
@@ -1621,6 +1636,13 @@ class PackageTest(CliCase):
             shutil.copyfile(os.path.join(pkg, "init-stream0.m4s"), os.path.join(pkg, "..", "init-stream0.m4s"))
             edit("media_0.m3u8", b'URI="init', b'URI="../init')(pkg)
 
+        def linked_folder(pkg):
+            elsewhere = os.path.join(pkg, "..", "elsewhere")
+            os.makedirs(elsewhere)
+            shutil.move(os.path.join(pkg, "init-stream0.m4s"), elsewhere)
+            os.symlink(os.path.abspath(elsewhere), os.path.join(pkg, "sub"))
+            edit("media_0.m3u8", b'URI="init', b'URI="sub/init')(pkg)
+
         cases = [
             ("missing init segment", lambda pkg: os.remove(os.path.join(pkg, "init-stream0.m4s")), "hvc1",
              "init-stream0.m4s\", which is missing"),
@@ -1628,6 +1650,8 @@ class PackageTest(CliCase):
              "an absolute URL"),
             ("outside the folder", outside, "hvc1", "outside the playlist's folder"),
             ("playlist over 16 MiB", pad, "hvc1", "larger than 16 MiB"),
+            ("a linked folder on the way", linked_folder, "hvc1",
+             "/sub\" on its way is a " + ("link" if UNDER_WINE else "symbolic link") + ", which is not followed"),
             ("codecs of another code", edit("out.mpd", b'codecs="hev1', b'codecs="avc1'), "hvc1",
              "gives the codecs \"avc1.1.6.L93.B0\", but its init segment"),
             ("init that cannot change", lambda pkg: None, "avc1", "cannot change"),
@@ -1638,12 +1662,15 @@ class PackageTest(CliCase):
                 package(pkg)
                 spoil(pkg)
                 before = folder_bytes(pkg)
+                elsewhere = folder_bytes(os.path.join(pkg, "..", "elsewhere")) if spoil is linked_folder else {}
                 journal = os.path.join(self.dir, what.replace(" ", "-") + ".journal")
                 rc, _, err = run("set", "--journal", journal, "--used", code, "-r", pkg)
                 self.assertEqual(rc, 1)
                 self.assertIn(words, err)
                 self.assertIn("no file of the package was changed", err)
                 self.assertEqual(folder_bytes(pkg), before)
+                if elsewhere:
+                    self.assertEqual(folder_bytes(os.path.join(pkg, "..", "elsewhere")), elsewhere)
                 self.assertFalse(os.path.exists(journal), "nothing journaled, nothing written")
 
     def test_bom_and_crlf_and_a_range_of_a_single_file(self):

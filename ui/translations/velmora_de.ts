@@ -447,6 +447,10 @@ velmora-cli ändert die Codes vieler Dateien im Terminal.</translation>
         <translation>%1; die zuvor geschriebenen Dateien des Pakets bleiben geändert (%2), und velmora-cli undo stellt sie wieder her</translation>
     </message>
     <message>
+        <source>%1; the files of the package written before it were put back (%2), so no file of the package was changed</source>
+        <translation>%1; die zuvor geschriebenen Dateien des Pakets wurden zurückgesetzt (%2), deshalb wurde keine Datei des Pakets geändert</translation>
+    </message>
+    <message>
         <source>Its header changed since it was looked at, so it was not repaired.</source>
         <translation>Ihr Kopf hat sich seit dem Ansehen verändert, deshalb wurde sie nicht repariert.</translation>
     </message>
@@ -1245,6 +1249,26 @@ velmora-cli ändert die Codes vieler Dateien im Terminal.</translation>
     <message>
         <source>it was replaced by a link since its folder was read; the link is not followed</source>
         <translation>Sie wurde durch einen Link ersetzt, seit ihr Ordner gelesen wurde; dem Link wird nicht gefolgt</translation>
+    </message>
+    <message>
+        <source>it is a symbolic link, which is not followed</source>
+        <translation>Sie ist ein symbolischer Link, dem nicht gefolgt wird</translation>
+    </message>
+    <message>
+        <source>it is a link, which is not followed</source>
+        <translation>Sie ist ein Link, dem nicht gefolgt wird</translation>
+    </message>
+    <message>
+        <source>the folder &quot;%1&quot; on its way is a symbolic link, which is not followed</source>
+        <translation>Der Ordner „%1“ auf ihrem Weg ist ein symbolischer Link, dem nicht gefolgt wird</translation>
+    </message>
+    <message>
+        <source>the folder &quot;%1&quot; on its way is a link, which is not followed</source>
+        <translation>Der Ordner „%1“ auf ihrem Weg ist ein Link, dem nicht gefolgt wird</translation>
+    </message>
+    <message>
+        <source>its path has an empty, &quot;.&quot; or &quot;..&quot; name in it</source>
+        <translation>Ihr Pfad enthält einen leeren Namen, „.“ oder „..“</translation>
     </message>
     <message>
         <source>it is read-only (clear Read-only in its Properties, or `attrib -r` on it, to make it writable)</source>

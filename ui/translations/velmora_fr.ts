@@ -447,6 +447,10 @@ velmora-cli change les codes de nombreux fichiers depuis un terminal.</translati
         <translation>%1 ; les fichiers du paquet écrits avant lui restent modifiés (%2), et velmora-cli undo les rétablit</translation>
     </message>
     <message>
+        <source>%1; the files of the package written before it were put back (%2), so no file of the package was changed</source>
+        <translation>%1 ; les fichiers du paquet écrits avant lui ont été remis comme avant (%2), aucun fichier du paquet n&apos;a donc été modifié</translation>
+    </message>
+    <message>
         <source>Its header changed since it was looked at, so it was not repaired.</source>
         <translation>Son en-tête a changé depuis son examen, il n’a donc pas été réparé.</translation>
     </message>
@@ -1245,6 +1249,26 @@ velmora-cli change les codes de nombreux fichiers depuis un terminal.</translati
     <message>
         <source>it was replaced by a link since its folder was read; the link is not followed</source>
         <translation>il a été remplacé par un lien depuis la lecture de son dossier ; le lien n’est pas suivi</translation>
+    </message>
+    <message>
+        <source>it is a symbolic link, which is not followed</source>
+        <translation>c’est un lien symbolique, qui n’est pas suivi</translation>
+    </message>
+    <message>
+        <source>it is a link, which is not followed</source>
+        <translation>c’est un lien, qui n’est pas suivi</translation>
+    </message>
+    <message>
+        <source>the folder &quot;%1&quot; on its way is a symbolic link, which is not followed</source>
+        <translation>le dossier « %1 » sur son chemin est un lien symbolique, qui n’est pas suivi</translation>
+    </message>
+    <message>
+        <source>the folder &quot;%1&quot; on its way is a link, which is not followed</source>
+        <translation>le dossier « %1 » sur son chemin est un lien, qui n’est pas suivi</translation>
+    </message>
+    <message>
+        <source>its path has an empty, &quot;.&quot; or &quot;..&quot; name in it</source>
+        <translation>son chemin contient un nom vide, « . » ou « .. »</translation>
     </message>
     <message>
         <source>it is read-only (clear Read-only in its Properties, or `attrib -r` on it, to make it writable)</source>
