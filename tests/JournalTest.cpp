@@ -473,25 +473,53 @@ TEST(JournalFaults, EveryFolderCheckReadAndSyncThatFailsIsSaid)
 }
 #endif
 
-// Lines a journal reader must not take at their word: a number past 64 bits
-// is no number, and the line holding it is damaged, never a change at offset 0.
-TEST(JournalRead, ANumberPast64BitsMakesTheLineDamaged)
+// Lines a journal reader must not take at their word: one edited by hand or
+// damaged fails its checksum; one without a checksum is taken only in a
+// journal of the release before (version 1, no checksums), and there a
+// number past 64 bits is no number, never a change at offset 0.
+TEST(JournalRead, ALineIsTakenOnlyAsItWasWritten)
 {
+    const std::string sealed = JournalLine({"/a.avi", {1, 2, 0, 5, {1, 2}, {3, 4}, {5, 6}}, {{188, {1}, {2}}}, "/"});
+    const std::size_t sealLen = std::string(",\"crc32\":\"01234567\"}").size();
+    const std::string plain = sealed.substr(0, sealed.size() - sealLen) + "}";
+    const auto edited = [](std::string line, const std::string& from, const std::string& to) {
+        return line.replace(line.find(from), from.size(), to);
+    };
+    const std::string v1 = "{\"velmora_journal\":1}", v2 = "{\"velmora_journal\":2,\"crc32\":\"35c97841\"}";
+    const struct {
+        const char* what;
+        std::string head, line;
+        bool taken;
+    } cases[] = {
+        {"as written", v2, sealed, true},
+        {"its old bytes edited", v2, edited(sealed, "\"old\":\"01\"", "\"old\":\"07\""), false},
+        {"its checksum edited", v2, edited(sealed, "\"crc32\":\"", "\"crc32\":\"0"), false},
+        {"without its checksum", v2, plain, false},
+        {"as written, in a journal whose first line is damaged", edited(v2, "35c9", "35c8"), sealed, true},
+        {"without its checksum, in a journal whose first line is damaged", edited(v2, "35c9", "35c8"), plain, false},
+        {"of the release before", v1, plain, true},
+        {"edited, in a journal of the release before", v1, edited(sealed, "\"old\":\"01\"", "\"old\":\"07\""), false},
+        {"an offset past 64 bits", v1, edited(plain, "\"offset\":188", "\"offset\":18446744073709551616"), false},
+        {"an inode past 64 bits", v1, edited(plain, "\"inode\":2", "\"inode\":18446744073709551618"), false},
+        {"a size past 64 bits", v1, edited(plain, "\"size\":5", "\"size\":18446744073709551621"), false},
+    };
     fixtures::TempDir dir;
     const std::string path = dir.File("j.jsonl");
-    const std::string good = JournalLine({"/a.avi", {1, 2, 0, 5, {1, 2}, {3, 4}, {5, 6}}, {{188, {1}, {2}}}, "/"});
-    std::string text = "{\"velmora_journal\":1}\n" + good + "\n";
-    for (const char* field : {"\"offset\":188", "\"inode\":2", "\"size\":5"}) {
-        std::string line = good;
-        const std::string from = field, to = from.substr(0, from.find(':') + 1) + "18446744073709551616";
-        line.replace(line.find(from), from.size(), to);
-        text += line + "\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = c.head + "\n" + c.line + "\n";
+        fixtures::WriteFile(path, Bytes(text.begin(), text.end()));
+        const auto read = ReadJournal(path);
+        ASSERT_TRUE(read.Ok()) << FailureMessage(read.Error());
+        EXPECT_EQ(read->Entries.size(), c.taken ? 1u : 0u);
+        const bool headDamaged = c.head != v1 && c.head != v2;
+        std::vector<std::size_t> damaged;
+        if (headDamaged)
+            damaged.push_back(1);
+        if (!c.taken)
+            damaged.push_back(2);
+        EXPECT_EQ(read->DamagedLines, damaged);
     }
-    fixtures::WriteFile(path, Bytes(text.begin(), text.end()));
-    const auto read = ReadJournal(path);
-    ASSERT_TRUE(read.Ok());
-    EXPECT_EQ(read->Entries.size(), 1u);
-    EXPECT_EQ(read->DamagedLines, (std::vector<std::size_t>{3, 4, 5}));
 }
 
 } // namespace

@@ -862,11 +862,36 @@ class JournalTest(CliCase):
             write(journal, text[:-40])
             return {journal_entries_path(text)[-1]: "new"}
 
+        def old_bytes_edited(files, journal):  # a hand edit would write other bytes back
+            lines = data(journal).split(b"\n")
+            first = re.search(rb'"old":"([0-9a-f]{2})', lines[6])
+            lines[6] = lines[6].replace(first.group(0), b'"old":"%02x' % (int(first.group(1), 16) ^ 1), 1)
+            write(journal, b"\n".join(lines))
+            return {journal_entries_path(data(journal))[5]: "new"}
+
+        def unsealed(text):  # as the release before wrote its journals: version 1, no checksums
+            lines = [re.sub(rb',"crc32":"[0-9a-f]{8}"}$', b"}", line) for line in text.split(b"\n")]
+            lines[0] = b'{"velmora_journal":1}'
+            return lines
+
+        def previous_release(files, journal):
+            write(journal, b"\n".join(unsealed(data(journal))))
+            return {}
+
+        def each_named_twice(files, journal):  # the copies with another inode: undone one after the other
+            lines = [line for line in unsealed(data(journal)) if line]
+            twice = [copy for line in lines[1:] for copy in (line, re.sub(rb'"inode":', b'"inode":9', line))]
+            write(journal, b"\n".join(lines[:1] + twice) + b"\n")
+            return {}
+
         cases = [  # (case, what is done after the batch; the files not back as they were, and how)
             ("after a full batch", lambda files, journal: {}, 0, ""),
             ("a file changed by hand since", by_hand, 1, "another program has changed it since"),
             ("a file replaced by a copy", replaced, 1, "Another file now has its name"),
             ("a truncated last line", cut_last_line, 1, "is cut short"),
+            ("a line's old bytes edited by hand", old_bytes_edited, 1, "line 7 is damaged"),
+            ("a journal of the release before", previous_release, 0, ""),
+            ("each file named twice by hand", each_named_twice, 1, "Another file now has its name"),
         ]
         for case, tamper, status, words in cases:
             with self.subTest(case=case):
@@ -880,6 +905,7 @@ class JournalTest(CliCase):
                 rc, out, err = run("undo", journal)
                 self.assertEqual(rc, status, err)
                 self.assertIn(words, err)
+                self.assertNotIn("another program is writing", err)
                 for f, old in self.originals(files).items():
                     self.assertEqual(data(f), before_undo[f] if f in left else old, f)
                 self.assertEqual(data(files[1]), data(made("avi")))
