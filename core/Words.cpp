@@ -114,6 +114,9 @@ constexpr WordsTemplate kTemplates[] = {
     {FrameNoOggPage, QT_TRANSLATE_NOOP("FailureWords", "no Ogg page begins at offset %1")},
     {FrameNoOgmVideo, QT_TRANSLATE_NOOP("FailureWords", "no OGM video stream begins the file")},
     {FrameNoDataPacket, QT_TRANSLATE_NOOP("FailureWords", "the video stream has no data packet")},
+    {CodeDoesNotFitUnread,
+     QT_TRANSLATE_NOOP("FailureWords", "%1 What the stream is cannot be told, and the code %2 names %3, not the family "
+                                       "of the code the file holds: players might not decode it.")},
     {AviChunkDamaged, QT_TRANSLATE_NOOP("FailureWords", "Its header is damaged: the chunk %1 at offset %2 %3.")},
     {AviChunkClaims, QT_TRANSLATE_NOOP("FailureWords", "claims %1 bytes, more than its list holds")},
     {AviChunkTooShort, QT_TRANSLATE_NOOP("FailureWords", "is too short")},
@@ -367,6 +370,8 @@ constexpr WordsTemplate kTemplates[] = {
     {PlayerDivx, QT_TRANSLATE_NOOP("FailureWords", "DivX players")},
     {NeedsRemuxTo, QT_TRANSLATE_NOOP("FailureWords", "a remux to %1")},
     {NeedsReencodeTo, QT_TRANSLATE_NOOP("FailureWords", "a re-encode to %1")},
+    {NeedsReadableFrame,
+     QT_TRANSLATE_NOOP("FailureWords", "its first video frame read, to tell what the stream is (%1)")},
     {NeedsCodeChangeable,
      QT_TRANSLATE_NOOP("FailureWords", "a stream in HEVC, H.264 or Dolby Vision; its code %1 is not one changed here")},
     {DolbyConfigMissing, QT_TRANSLATE_NOOP("FailureWords", "Its Dolby Vision configuration is missing: an entry coded "

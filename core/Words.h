@@ -99,6 +99,7 @@ enum class WordsId : std::uint16_t {
     FrameNoOggPage,
     FrameNoOgmVideo,
     FrameNoDataPacket,
+    CodeDoesNotFitUnread,
     // A damaged AVI chunk, and what is wrong with it (%3 of AviChunkDamaged).
     AviChunkDamaged,
     AviChunkClaims,
@@ -280,6 +281,7 @@ enum class WordsId : std::uint16_t {
     PlayerDivx,
     NeedsRemuxTo,
     NeedsReencodeTo,
+    NeedsReadableFrame,
     NeedsCodeChangeable,
     DolbyConfigMissing,
     DolbyNoBaseLayer,

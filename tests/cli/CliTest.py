@@ -1072,6 +1072,16 @@ def journal_entries_path(text):
     return [os.fsdecode(bytes.fromhex(json.loads(line)["path_hex"])) for line in text.splitlines()[1:]]
 
 
+def padded_avi(avi, count, size):
+    """`count` JUNK chunks of `size` bytes put before the first stream list of LIST hdrl."""
+    strl = avi.index(b"strl") - 8
+    junk = b"".join(b"JUNK" + size.to_bytes(4, "little") + bytes(size + size % 2) for _ in range(count))
+    out = bytearray(avi[:strl] + junk + avi[strl:])
+    for at in (4, 16):  # the RIFF and hdrl sizes
+        out[at:at + 4] = (int.from_bytes(out[at:at + 4], "little") + len(junk)).to_bytes(4, "little")
+    return bytes(out)
+
+
 def changed_offsets_bytes(a, b):
     return [i for i, (x, y) in enumerate(zip(a, b)) if x != y] + ([len(a)] if len(a) != len(b) else [])
 
@@ -1184,6 +1194,39 @@ class StreamTest(CliCase):
         # A code of the stream's own family needs no force, whatever the old code claimed.
         self.assertEqual(run("set", "--no-journal", "--used", "XVID", avi)[0], 0)
         self.assertEqual(data(avi)[USED_AT:USED_AT + 4], b"XVID")
+
+    @needs(encoder("libx264"), "ffmpeg with libx264")
+    def test_the_guard_holds_however_the_header_is_padded(self):
+        """JUNK chunks before the video stream list: 4,000 of one byte (40 KB) leave the first frame
+        found; 9,000 of 30 bytes (340 KB) pass what is read to find it, and the stream is then unknown:
+        only a code of the family the file's code claims is written without --force."""
+        part2, h264 = os.path.join(self.dir, "part2.avi"), os.path.join(self.dir, "h264.avi")
+        for path, codec in ((part2, "mpeg4"), (h264, "libx264")):
+            subprocess.run(FFMPEG + ["-f", "lavfi", "-i", "testsrc=size=64x48:rate=10", "-t", "0.5", "-c:v", codec,
+                                     path], check=True)
+            self.assertEqual(run("set", "--no-journal", "--force", "--used", "XVID", "--descr", "XVID", path)[0], 0)
+        cases = [  # (chunks, bytes each, --used H264 refused with, --for divx on H.264 coded XVID)
+            (4000, 1, "but the stream is MPEG-4 Part 2", "needs a re-encode to MPEG-4 Part 2"),
+            (9000, 30, "What the stream is cannot be told", "needs its first video frame read"),
+        ]
+        for count, size, refused, skipped in cases:
+            with self.subTest(chunks=count):
+                padded = {path: padded_avi(data(path), count, size) for path in (part2, h264)}
+                for path, content in padded.items():
+                    write(path + ".pad.avi", content)
+                    self.assertEqual(probe_tag(path + ".pad.avi"), "XVID")
+                target = part2 + ".pad.avi"
+                rc, out, err = run("set", "--no-journal", "--used", "H264", target)
+                self.assertEqual((rc, out), (1, ""))
+                self.assertIn(refused, err)
+                self.assertEqual(data(target), padded[part2])
+                rc, out, err = run("set", "--no-journal", "--for", "divx", h264 + ".pad.avi")
+                self.assertIn(skipped, out + err)
+                self.assertEqual(data(h264 + ".pad.avi"), padded[h264])
+                rc, out, err = run("set", "--no-journal", "--used", "DX50", "--descr", "DX50", target)
+                self.assertEqual((rc, err), (0, ""), out)
+                self.assertEqual(len(changed_offsets_bytes(padded[part2], data(target))), 8)
+                self.assertEqual(probe_tag(target), "DX50")
 
     def test_a_stream_not_recognised_takes_any_code(self):
         avi = os.path.join(self.dir, "huffyuv.avi")

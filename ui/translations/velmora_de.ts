@@ -519,6 +519,10 @@ velmora-cli ändert die Codes vieler Dateien im Terminal.</translation>
         <translation>eine Neukodierung nach %1</translation>
     </message>
     <message>
+        <source>its first video frame read, to tell what the stream is (%1)</source>
+        <translation>das Lesen ihres ersten Videobilds, um zu sagen, was der Stream ist (%1)</translation>
+    </message>
+    <message>
         <source>a stream in HEVC, H.264 or Dolby Vision; its code %1 is not one changed here</source>
         <translation>ein Datenstrom in HEVC, H.264 oder Dolby Vision; sein Code %1 wird hier nicht geändert</translation>
     </message>
@@ -981,6 +985,10 @@ velmora-cli ändert die Codes vieler Dateien im Terminal.</translation>
     <message>
         <source>the video stream has no data packet</source>
         <translation>Der Videostream hat kein Datenpaket</translation>
+    </message>
+    <message>
+        <source>%1 What the stream is cannot be told, and the code %2 names %3, not the family of the code the file holds: players might not decode it.</source>
+        <translation>%1 Was der Stream ist, lässt sich nicht sagen, und der Code %2 bezeichnet %3, nicht die Familie des Codes, den die Datei trägt: Player könnten ihn nicht dekodieren.</translation>
     </message>
     <message>
         <source>Its header is damaged: the chunk %1 at offset %2 %3.</source>

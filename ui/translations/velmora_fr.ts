@@ -519,6 +519,10 @@ velmora-cli change les codes de nombreux fichiers depuis un terminal.</translati
         <translation>un réencodage en %1</translation>
     </message>
     <message>
+        <source>its first video frame read, to tell what the stream is (%1)</source>
+        <translation>la lecture de sa première image vidéo, pour dire ce qu’est le flux (%1)</translation>
+    </message>
+    <message>
         <source>a stream in HEVC, H.264 or Dolby Vision; its code %1 is not one changed here</source>
         <translation>un flux HEVC, H.264 ou Dolby Vision ; son code %1 n’est pas de ceux changés ici</translation>
     </message>
@@ -981,6 +985,10 @@ velmora-cli change les codes de nombreux fichiers depuis un terminal.</translati
     <message>
         <source>the video stream has no data packet</source>
         <translation>le flux vidéo n’a aucun paquet de données</translation>
+    </message>
+    <message>
+        <source>%1 What the stream is cannot be told, and the code %2 names %3, not the family of the code the file holds: players might not decode it.</source>
+        <translation>%1 On ne peut dire ce qu’est le flux, et le code %2 désigne %3, pas la famille du code que porte le fichier : les lecteurs pourraient ne pas le décoder.</translation>
     </message>
     <message>
         <source>Its header is damaged: the chunk %1 at offset %2 %3.</source>
