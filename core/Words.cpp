@@ -69,8 +69,8 @@ constexpr WordsTemplate kTemplates[] = {
                                                         "are needed.")},
     {HeaderReadBound, QT_TRANSLATE_NOOP("FailureWords", "Its %1 would need more than %2 bytes read beyond the "
                                                         "first 65536 of the file, more than Velmora reads.")},
-    {HeaderWalkBound, QT_TRANSLATE_NOOP("FailureWords", "More than %2 %3 of its %1 come before its video "
-                                                        "stream's; Velmora walks no more.")},
+    {HeaderWalkBound, QT_TRANSLATE_NOOP("FailureWords", "Its video stream's header is not within the first %2 %3 "
+                                                        "of its %1; Velmora walks no further.")},
     {RepairBeyondPrefix, QT_TRANSLATE_NOOP("FailureWords", "Its checksum at offset %1 lies apart from the "
                                                            "header's first bytes, where repair does not mend.")},
     {MkvTracksTooLong, QT_TRANSLATE_NOOP("FailureWords", "A CRC-32 covers its Tracks element of %1 bytes, more "

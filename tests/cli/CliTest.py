@@ -1262,6 +1262,24 @@ class StreamTest(CliCase):
                 self.assertEqual(rc, 0, err)
                 self.assertIs(json.loads(out)["stream"]["b_frames"], expected)
 
+    def test_chunks_players_skip_before_the_header(self):
+        """JUNK and LIST INFO before LIST hdrl, as RIFF allows: read as ffprobe reads it, only the codes change."""
+        avi = self.copy("avi")
+        tag = probe_tag(avi)
+        skipped = b"JUNK" + (101).to_bytes(4, "little") + bytes(102) + b"LIST" + (14).to_bytes(4, "little") + \
+            b"INFOISFT" + (2).to_bytes(4, "little") + b"v\0"
+        content = bytearray(data(avi))
+        content[12:12] = skipped
+        content[4:8] = (len(content) - 8).to_bytes(4, "little")
+        write(avi, content)
+        self.assertEqual(probe_tag(avi), tag)
+        rc, out, err = run("set", "--no-journal", "--used", "DX50", "--descr", "DX50", avi)
+        self.assertEqual((rc, err), (0, ""), out)
+        for at in (DESCR_AT, USED_AT):  # only the two codes, where they lie after the skipped chunks
+            content[at + len(skipped):at + len(skipped) + 4] = b"DX50"
+        self.assertEqual(data(avi), content)
+        self.assertEqual(probe_tag(avi), "DX50")
+
     def test_a_header_past_the_first_64_kib(self):
         """24 PCM streams before the video stream put its list past 100 KB."""
         avi = os.path.join(self.dir, "many-streams.avi")

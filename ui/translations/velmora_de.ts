@@ -199,8 +199,8 @@ velmora-cli ändert die Codes vieler Dateien im Terminal.</translation>
         <translation>Für ihren %1 wären mehr als %2 Bytes nach den ersten 65536 der Datei zu lesen, mehr als Velmora liest.</translation>
     </message>
     <message>
-        <source>More than %2 %3 of its %1 come before its video stream&apos;s; Velmora walks no more.</source>
-        <translation>In ihrem %1 stehen mehr als %2 %3 vor denen des Videostroms; weiter geht Velmora nicht.</translation>
+        <source>Its video stream&apos;s header is not within the first %2 %3 of its %1; Velmora walks no further.</source>
+        <translation>Der Kopf ihres Videostroms liegt nicht in den ersten %2 %3 ihres %1; weiter geht Velmora nicht.</translation>
     </message>
     <message>
         <source>chunks</source>

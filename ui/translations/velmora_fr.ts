@@ -199,8 +199,8 @@ velmora-cli change les codes de nombreux fichiers depuis un terminal.</translati
         <translation>Son %1 demanderait de lire plus de %2 octets au-delà des 65536 premiers du fichier, plus que ce que Velmora lit.</translation>
     </message>
     <message>
-        <source>More than %2 %3 of its %1 come before its video stream&apos;s; Velmora walks no more.</source>
-        <translation>Plus de %2 %3 de son %1 précèdent celui du flux vidéo ; Velmora n’en parcourt pas davantage.</translation>
+        <source>Its video stream&apos;s header is not within the first %2 %3 of its %1; Velmora walks no further.</source>
+        <translation>L’en-tête de son flux vidéo ne se trouve pas parmi les %2 %3 du début de son %1 ; Velmora n’en parcourt pas davantage.</translation>
     </message>
     <message>
         <source>chunks</source>
