@@ -187,6 +187,8 @@ constexpr WordsTemplate kTemplates[] = {
 
     {ReadOnly, QT_TRANSLATE_NOOP("FailureWords", "it is read-only (`chmod u+w` on it, or its Permissions in a file "
                                                  "manager, make it writable)")},
+    {NoReadNoWrite, QT_TRANSLATE_NOOP("FailureWords", "it grants no one reading or writing (`chmod u+rw` on it, or its "
+                                                      "Permissions in a file manager, make it readable and writable)")},
     {Immutable, QT_TRANSLATE_NOOP("FailureWords", "it is marked immutable (as root, `chattr -i` lifts that)")},
     {AppendOnly, QT_TRANSLATE_NOOP("FailureWords", "it is marked append-only (as root, `chattr -a` lifts that)")},
     {LockedByOther, QT_TRANSLATE_NOOP("FailureWords", "another program has it locked")},

@@ -152,6 +152,7 @@ enum class WordsId : std::uint16_t {
     JournalRefused, // the window's apply: %1 is why
     // Why the file cannot be opened or written.
     ReadOnly,
+    NoReadNoWrite,
     Immutable,
     AppendOnly,
     LockedByOther,

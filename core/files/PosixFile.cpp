@@ -246,9 +246,13 @@ Status File::OpenChecked(const FilePlace& place, Access access)
     if (auto regular = NotRegular(st); !regular)
         return regular;
     const bool writes = access != Access::Read;
-    // The read-only mark is honoured even where permissions would let us write.
+    // The read-only mark is honoured even where permissions would let us
+    // write (as root); a file that grants reading to no one either is no
+    // read-only file, and is not called one.
     if (writes && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-        return SystemFail(FailureKind::NoAccess, Say(WordsId::ReadOnly));
+        return SystemFail(
+            FailureKind::NoAccess,
+            Say((st.st_mode & (S_IRUSR | S_IRGRP | S_IROTH)) == 0 ? WordsId::NoReadNoWrite : WordsId::ReadOnly));
     if (writes)
         if (auto alone = NoOtherWriter(place); !alone)
             return alone;

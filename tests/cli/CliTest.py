@@ -297,14 +297,15 @@ class SetTest(CliCase):
     def test_a_dry_run_refuses_what_the_run_refuses(self):
         cases = [  # (the reason, how it is set, how it is lifted)
             ("it is read-only", ["chmod", "a-w"], ["chmod", "u+w"]),
+            ("it grants no one reading or writing", ["chmod", "000"], ["chmod", "644"]),  # as root too
             ("it is marked immutable", ["chattr", "+i"], ["chattr", "-i"]),
             ("it is marked append-only", ["chattr", "+a"], ["chattr", "-a"]),
         ]
         for what, mark, lift in cases:
             with self.subTest(what):
                 a = self.copy("avi", "a.avi")
-                if UNDER_WINE and mark[0] == "chattr":
-                    continue  # Wine does not see Linux's file attributes
+                if UNDER_WINE and (mark[0] == "chattr" or mark[1] == "000"):
+                    continue  # Wine does not see Linux's file attributes, and takes a mode as read-only or not
                 if subprocess.run(mark + [a], capture_output=True).returncode != 0:
                     continue  # this file system keeps no such attribute
                 try:

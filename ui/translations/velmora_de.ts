@@ -291,6 +291,10 @@ velmora-cli ändert die Codes vieler Dateien im Terminal.</translation>
         <translation>Sie ist schreibgeschützt (`chmod u+w` darauf oder ihre Berechtigungen in einem Dateimanager machen sie beschreibbar)</translation>
     </message>
     <message>
+        <source>it grants no one reading or writing (`chmod u+rw` on it, or its Permissions in a file manager, make it readable and writable)</source>
+        <translation>sie erlaubt niemandem Lesen oder Schreiben (`chmod u+rw` darauf, oder ihre Berechtigungen in einer Dateiverwaltung, machen sie les- und schreibbar)</translation>
+    </message>
+    <message>
         <source>it is marked immutable (as root, `chattr -i` lifts that)</source>
         <translation>Sie ist als unveränderlich markiert (als root hebt `chattr -i` das auf)</translation>
     </message>

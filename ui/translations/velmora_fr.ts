@@ -291,6 +291,10 @@ velmora-cli change les codes de nombreux fichiers depuis un terminal.</translati
         <translation>il est en lecture seule (`chmod u+w` dessus, ou ses permissions dans un gestionnaire de fichiers, le rendent modifiable)</translation>
     </message>
     <message>
+        <source>it grants no one reading or writing (`chmod u+rw` on it, or its Permissions in a file manager, make it readable and writable)</source>
+        <translation>il n’accorde à personne la lecture ni l’écriture (`chmod u+rw` sur lui, ou ses Permissions dans un gestionnaire de fichiers, le rendent lisible et modifiable)</translation>
+    </message>
+    <message>
         <source>it is marked immutable (as root, `chattr -i` lifts that)</source>
         <translation>il est marqué immuable (en tant que root, `chattr -i` lève cette marque)</translation>
     </message>
