@@ -130,8 +130,9 @@ struct RestoreCase {
     const char* name;
     void (*after)(const std::string& path, Bytes& file); // what happens to the file after the patch
     bool dryRun;
-    std::optional<RestoreAction> action; // none: refused
-    bool backToOld;                      // else the file is as `after` left it
+    std::optional<RestoreAction> action;             // none: refused
+    bool backToOld;                                  // else the file is as `after` left it
+    void (*recorded)(JournalEntry& entry) = nullptr; // what the journal holds, where not the patch's own
 };
 
 void Nothing(const std::string&, Bytes&) {}
@@ -156,6 +157,18 @@ void Replaced(const std::string& path, Bytes& file)
     fixtures::WriteFile(path + ".copy", file);
     std::rename((path + ".copy").c_str(), path.c_str());
 }
+void Lengthened(const std::string& path, Bytes& file)
+{
+    file.push_back(0);
+    fixtures::WriteFile(path, file); // in place: the same inode, one byte longer
+}
+void FirstByteOfARun(const std::string& path, Bytes& file)
+{
+    file[112] = 'Q'; // neither the old 'D' nor the new 'X'
+    fixtures::WriteFile(path, file);
+}
+// The journal names an earlier file that had this inode: its birth time was another.
+void BornBefore(JournalEntry& entry) { entry.Identity.Born.Sec -= 1; }
 
 const RestoreCase kRestoreCases[] = {
     {"as the batch left it", Nothing, false, RestoreAction::Restored, true},
@@ -164,6 +177,9 @@ const RestoreCase kRestoreCases[] = {
     {"a write cut short", TornWrite, false, RestoreAction::Restored, true},
     {"changed by hand since", ByHand, false, std::nullopt, false},
     {"replaced by a copy", Replaced, false, std::nullopt, false},
+    {"rewritten in place to another length", Lengthened, false, std::nullopt, false},
+    {"only the first byte of a run changed since", FirstByteOfARun, false, std::nullopt, false},
+    {"made again under the same inode", Nothing, false, std::nullopt, false, BornBefore},
 };
 
 void PrintTo(const RestoreCase& c, std::ostream* os) { *os << c.name; }
@@ -176,7 +192,9 @@ TEST_P(RestoreTest, PutsBackOnlyWhatItCanExplain)
     const std::string path = dir.File("f.avi");
     const Bytes old = fixtures::MakeAvi("DIVX", "DX50");
     fixtures::WriteFile(path, old);
-    const JournalEntry entry = PatchAndRecord(path);
+    JournalEntry entry = PatchAndRecord(path);
+    if (GetParam().recorded)
+        GetParam().recorded(entry);
     Bytes file = fixtures::ReadFile(path);
     GetParam().after(path, file);
     const auto restored = Restore(entry, GetParam().dryRun);
