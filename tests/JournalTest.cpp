@@ -406,7 +406,7 @@ TEST(JournalFaults, AFirstWriteThatFailsLeavesNoJournalBehind)
 // succeeds or says why with nothing changed; a journal whose first record
 // failed is not left behind; undo --last never takes another journal.
 struct JournalFault {
-    enum class Call { Open, Fstat, Fsync, Close } call = Call::Open;
+    enum class Call { Open, Fstat, Fsync, Close, SyncData } call = Call::Open;
     int nth = 0, seen = 0, err = 0;
     bool Hits(Call c) { return c == call && ++seen == nth; }
 } fault;
@@ -433,12 +433,13 @@ const SysCalls kJournalFaulty{
     },
     RealSysCalls().DropCache,
     RealSysCalls().Lease,
+    [](int fd) { return fault.Hits(JournalFault::Call::SyncData) ? Failing(fault.err) : RealSysCalls().SyncData(fd); },
 };
 
 TEST(JournalFaults, EveryFolderCheckReadAndSyncThatFailsIsSaid)
 {
     using Call = JournalFault::Call;
-    for (const Call call : {Call::Open, Call::Fstat, Call::Fsync, Call::Close})
+    for (const Call call : {Call::Open, Call::Fstat, Call::Fsync, Call::Close, Call::SyncData})
         for (const int err : {EIO, EACCES, EMFILE})
             for (int nth = 1; nth <= 6; ++nth) {
                 SCOPED_TRACE(std::to_string(int(call)) + " #" + std::to_string(nth) + " " + std::strerror(err));
@@ -488,6 +489,41 @@ TEST(JournalFaults, EveryFolderCheckReadAndSyncThatFailsIsSaid)
                 ASSERT_TRUE(again.Ok()) << FailureMessage(again.Error());
                 EXPECT_EQ(*again, recorded ? *made : older);
             }
+}
+
+// A batch of three files, one after another: each file's line is synced
+// before that file is written, so when the second line's sync fails the
+// second file, and every file after it, is left as it was.
+TEST(JournalFaults, EachLineIsSyncedBeforeItsOwnFileIsWritten)
+{
+    fixtures::TempDir dir;
+    const Bytes old = fixtures::MakeAvi("DIVX", "DX50");
+    std::vector<std::string> files;
+    for (const char* name : {"a.avi", "b.avi", "c.avi"}) {
+        files.push_back(dir.File(name));
+        fixtures::WriteFile(files.back(), old);
+    }
+    Journal journal(dir.File("j.jsonl"));
+    fault = {JournalFault::Call::SyncData, 2, 0, EIO};
+    Sys() = kJournalFaulty;
+    std::vector<bool> patched;
+    for (const std::string& path : files) {
+        CodeChange change;
+        change.Used = kXvid;
+        change.Approve = [&](const FileIdentity& identity, std::span<const RunChange> runs) {
+            return journal.Record({path, identity, {runs.begin(), runs.end()}, {}});
+        };
+        const auto done = Patch(path, change);
+        patched.push_back(done.Ok());
+        if (!done.Ok()) {
+            EXPECT_FALSE(done.Error().Changed);
+        }
+    }
+    Sys() = RealSysCalls();
+    EXPECT_EQ(patched, (std::vector<bool>{true, false, false}));
+    EXPECT_NE(fixtures::ReadFile(files[0]), old);
+    EXPECT_EQ(fixtures::ReadFile(files[1]), old);
+    EXPECT_EQ(fixtures::ReadFile(files[2]), old);
 }
 #endif
 

@@ -26,7 +26,7 @@ int RealDropCache(int fd, off_t offset, off_t len) { return ::posix_fadvise(fd, 
 int RealLease(int fd, int type) { return ::fcntl(fd, F_SETLEASE, type); }
 
 const SysCalls kReal{::fstatat, RealOpen, ::fstat, ::flock,       RealOfdLock, ::pread,
-                     ::pwrite,  ::fsync,  ::close, RealDropCache, RealLease};
+                     ::pwrite,  ::fsync,  ::close, RealDropCache, RealLease,   ::fdatasync};
 
 FileTime TimeOf(const struct timespec& t) { return {std::int64_t(t.tv_sec), std::int64_t(t.tv_nsec)}; }
 

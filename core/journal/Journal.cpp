@@ -89,7 +89,8 @@ int OpenPath(const std::string& path, Open how)
     return Sys().Open(AT_FDCWD, path.c_str(), (how == Open::Read ? O_RDONLY : O_RDWR | O_APPEND) | kAlways);
 }
 
-int SyncData(int fd) { return ::fdatasync(fd); }
+// Through the file layer's calls too, so a fault test can fail a line's sync.
+int SyncData(int fd) { return Sys().SyncData(fd); }
 
 bool SyncFolderOf(const std::string& path)
 {
