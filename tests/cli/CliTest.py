@@ -636,6 +636,16 @@ class RepairTest(CliCase):
                 self.assertEqual(changed_offsets_bytes(damaged, data(ogm)), changed_offsets_bytes(damaged, patched))
                 self.assertEqual(data(ogm), patched)
                 self.assertEqual(run("show", ogm)[0], 0)
+        # The record edited by hand (an old byte where the new one was written): it is no record.
+        lines = data(journal).split(b"\n")
+        first = re.search(rb'"old":"([0-9a-f]{2})', lines[1])
+        lines[1] = lines[1].replace(first.group(0), b'"old":"%02x' % (int(first.group(1), 16) ^ 1), 1)
+        write(journal, b"\n".join(lines))
+        write(ogm, torn)
+        rc, out, err = run("repair", "--journal", journal, ogm)
+        self.assertEqual((rc, out), (1, ""))
+        self.assertIn("no journal record of a change of this file explains it", err)
+        self.assertEqual(data(ogm), torn)
 
     def test_without_a_record_the_fitting_code_is_only_suggested(self):
         ogm = self.copy("ogm")
