@@ -305,9 +305,11 @@ void NoteUnreadable(Batch& batch, const std::string& path, const JournalContents
 {
     for (const std::size_t line : contents.DamagedLines) {
         const bool cut = contents.LastCutShort && line == contents.DamagedLines.back();
-        batch.Out.Note(ShowName(path) + ": line " + std::to_string(line) + (cut ? " is cut short" : " is damaged") +
-                       ", so it is not undone (a batch stopped while writing a line had not yet changed that "
-                       "line's file); every other line is undone.");
+        const std::string why = cut ? " is cut short, so it is not undone (a batch stopped while writing a line had "
+                                      "not yet changed that line's file)"
+                                    : " is damaged or was edited by hand, so it is not "
+                                      "undone";
+        batch.Out.Note(ShowName(path) + ": line " + std::to_string(line) + why + "; every other line is undone.");
     }
     batch.Counts.Add("unreadable lines", contents.DamagedLines.size());
 }
@@ -342,9 +344,11 @@ int RunUndo(const Options& options)
     Items items;
     items.Count = n;
     items.Name = [&](std::size_t i) { return entries[n - 1 - i].Path; };
+    // The file the name leads to now: two lines naming it (a hand-edited
+    // journal may give one another identity) are undone one after the other.
     items.Key = [&](std::size_t i) {
-        const FileIdentity& id = entries[n - 1 - i].Identity;
-        return std::optional<FileKey>(FileKey{id.Device, id.Inode});
+        const JournalEntry& entry = entries[n - 1 - i];
+        return KeyOf(PathToOpen(entry)).value_or(FileKey{entry.Identity.Device, entry.Identity.Inode});
     };
     items.Work = [&](std::size_t i, Context& context) { UndoEntry(entries[n - 1 - i], context); };
     const std::size_t done = RunItems(batch, items);

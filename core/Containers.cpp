@@ -29,7 +29,11 @@ template <Result<std::vector<std::uint8_t>> (*Find)(HeaderSource&)>
 StreamInfo FromFirstFrame(HeaderSource& source, const HeaderLayout&)
 {
     const auto frame = Find(source);
-    return frame ? ReadStream(*frame) : StreamInfo{};
+    if (frame)
+        return ReadStream(*frame);
+    StreamInfo unread;
+    unread.Unread = frame.Error().Reason;
+    return unread;
 }
 
 // In the order users know them. The format test tries the rows with a test
@@ -158,11 +162,13 @@ Status CheckFits(const HeaderCodes& before, const NewCodes& codes, bool force)
 {
     // An AVI handler of four zero bytes names no handler, not uncompressed video.
     const bool noHandler = codes.Descr && *codes.Descr == FourCC{};
+    // Where the stream could not be read, its used code is what it claims to be.
+    const auto claimed = before.Used ? before.Used : before.Descr;
     for (const auto& [code, had] :
          {std::pair{codes.Used, before.Used}, std::pair{noHandler ? std::nullopt : codes.Descr, before.Descr}}) {
         if (force || !code || !had || *code == *had)
             continue;
-        if (auto words = CodeDoesNotFit(before.Stream, *code))
+        if (auto words = CodeDoesNotFit(before.Stream, *code, claimed))
             return Fail(FailureKind::DoesNotFit, *words);
     }
     if (force || !codes.Used)

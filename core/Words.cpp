@@ -69,8 +69,8 @@ constexpr WordsTemplate kTemplates[] = {
                                                         "are needed.")},
     {HeaderReadBound, QT_TRANSLATE_NOOP("FailureWords", "Its %1 would need more than %2 bytes read beyond the "
                                                         "first 65536 of the file, more than Velmora reads.")},
-    {HeaderWalkBound, QT_TRANSLATE_NOOP("FailureWords", "More than %2 %3 of its %1 come before its video "
-                                                        "stream's; Velmora walks no more.")},
+    {HeaderWalkBound, QT_TRANSLATE_NOOP("FailureWords", "Its video stream's header is not within the first %2 %3 "
+                                                        "of its %1; Velmora walks no further.")},
     {RepairBeyondPrefix, QT_TRANSLATE_NOOP("FailureWords", "Its checksum at offset %1 lies apart from the "
                                                            "header's first bytes, where repair does not mend.")},
     {MkvTracksTooLong, QT_TRANSLATE_NOOP("FailureWords", "A CRC-32 covers its Tracks element of %1 bytes, more "
@@ -114,6 +114,9 @@ constexpr WordsTemplate kTemplates[] = {
     {FrameNoOggPage, QT_TRANSLATE_NOOP("FailureWords", "no Ogg page begins at offset %1")},
     {FrameNoOgmVideo, QT_TRANSLATE_NOOP("FailureWords", "no OGM video stream begins the file")},
     {FrameNoDataPacket, QT_TRANSLATE_NOOP("FailureWords", "the video stream has no data packet")},
+    {CodeDoesNotFitUnread,
+     QT_TRANSLATE_NOOP("FailureWords", "%1 What the stream is cannot be told, and the code %2 names %3, not the family "
+                                       "of the code the file holds: players might not decode it.")},
     {AviChunkDamaged, QT_TRANSLATE_NOOP("FailureWords", "Its header is damaged: the chunk %1 at offset %2 %3.")},
     {AviChunkClaims, QT_TRANSLATE_NOOP("FailureWords", "claims %1 bytes, more than its list holds")},
     {AviChunkTooShort, QT_TRANSLATE_NOOP("FailureWords", "is too short")},
@@ -184,6 +187,8 @@ constexpr WordsTemplate kTemplates[] = {
 
     {ReadOnly, QT_TRANSLATE_NOOP("FailureWords", "it is read-only (`chmod u+w` on it, or its Permissions in a file "
                                                  "manager, make it writable)")},
+    {NoReadNoWrite, QT_TRANSLATE_NOOP("FailureWords", "it grants no one reading or writing (`chmod u+rw` on it, or its "
+                                                      "Permissions in a file manager, make it readable and writable)")},
     {Immutable, QT_TRANSLATE_NOOP("FailureWords", "it is marked immutable (as root, `chattr -i` lifts that)")},
     {AppendOnly, QT_TRANSLATE_NOOP("FailureWords", "it is marked append-only (as root, `chattr -a` lifts that)")},
     {LockedByOther, QT_TRANSLATE_NOOP("FailureWords", "another program has it locked")},
@@ -390,6 +395,8 @@ constexpr WordsTemplate kTemplates[] = {
     {PlayerDivx, QT_TRANSLATE_NOOP("FailureWords", "DivX players")},
     {NeedsRemuxTo, QT_TRANSLATE_NOOP("FailureWords", "a remux to %1")},
     {NeedsReencodeTo, QT_TRANSLATE_NOOP("FailureWords", "a re-encode to %1")},
+    {NeedsReadableFrame,
+     QT_TRANSLATE_NOOP("FailureWords", "its first video frame read, to tell what the stream is (%1)")},
     {NeedsCodeChangeable,
      QT_TRANSLATE_NOOP("FailureWords", "a stream in HEVC, H.264 or Dolby Vision; its code %1 is not one changed here")},
     {DolbyConfigMissing, QT_TRANSLATE_NOOP("FailureWords", "Its Dolby Vision configuration is missing: an entry coded "

@@ -99,6 +99,7 @@ enum class WordsId : std::uint16_t {
     FrameNoOggPage,
     FrameNoOgmVideo,
     FrameNoDataPacket,
+    CodeDoesNotFitUnread,
     // A damaged AVI chunk, and what is wrong with it (%3 of AviChunkDamaged).
     AviChunkDamaged,
     AviChunkClaims,
@@ -151,6 +152,7 @@ enum class WordsId : std::uint16_t {
     JournalRefused, // the window's apply: %1 is why
     // Why the file cannot be opened or written.
     ReadOnly,
+    NoReadNoWrite,
     Immutable,
     AppendOnly,
     LockedByOther,
@@ -293,6 +295,7 @@ enum class WordsId : std::uint16_t {
     PlayerDivx,
     NeedsRemuxTo,
     NeedsReencodeTo,
+    NeedsReadableFrame,
     NeedsCodeChangeable,
     DolbyConfigMissing,
     DolbyNoBaseLayer,

@@ -93,6 +93,7 @@ struct PosixFaults {
             },
             real.DropCache,
             [](int fd, int type) { return Hit(Call::Lease) ? FailWith(plan.err) : RealSysCalls().Lease(fd, type); },
+            real.SyncData, // the journal's; a patch keeps no journal of its own
         };
     }
 

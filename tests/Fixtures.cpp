@@ -50,8 +50,10 @@ Bytes MakeAvi(std::string_view handler, std::string_view compression)
     PutTag(b, 112, handler);
     const Bytes strf = Chunk("strf", BitmapInfo(compression));
     std::copy(strf.begin(), strf.end(), b.begin() + 164);
-    for (std::size_t i = 212; i < b.size(); ++i)
-        b[i] = std::uint8_t(0xA0 + i % 16);
+    // The movie data: one frame, an MPEG-4 Part 2 I-VOP, as the codes the
+    // tests give mostly claim.
+    const Bytes movi = List("movi", {Chunk("00dc", {0, 0, 1, 0xB6, 0x10, 0xA5, 0xA6, 0xA7})});
+    std::copy(movi.begin(), movi.end(), b.begin() + 212);
     return b;
 }
 

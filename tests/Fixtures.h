@@ -13,7 +13,8 @@ namespace fixtures {
 using Bytes = std::vector<std::uint8_t>;
 
 // The usual AVI header: RIFF AVI, hdrl with a 56-byte avih, the video stream's
-// strl with a 56-byte strh and its strf, then a few bytes of movie data.
+// strl with a 56-byte strh and its strf, then LIST movi with one MPEG-4 Part 2
+// frame (240 bytes in all).
 Bytes MakeAvi(std::string_view handler, std::string_view compression);
 
 // RIFF pieces for headers of other layouts. Chunks are padded to even sizes.

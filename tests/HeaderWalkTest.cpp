@@ -68,6 +68,14 @@ const Layout kAccepted[] = {
     {"RIFF size 0", Unsized({4}, 0)},
     {"hdrl and strl sizes of all ones", Unsized({4, 16, 92}, 0xFFFFFFFF)},
     {"JUNK before the first strl", RiffAvi({Hdrl({Chunk("JUNK", Bytes(100)), Video()}), Movie()})},
+    {"JUNK before hdrl", RiffAvi({Chunk("JUNK", Bytes(100)), Hdrl({Video()}), Movie()})},
+    {"LIST INFO and an odd-sized JUNK before hdrl",
+     RiffAvi({List("INFO", {Chunk("ISFT", Bytes(6, 'v'))}), Chunk("JUNK", Bytes(7, 'J')), Hdrl({Video()}), Movie()})},
+    // What lies between strh and strf is no bitmap: "JJJJ" or "DDDD" would be taken for the code.
+    {"JUNK between strh and strf",
+     RiffAvi({Hdrl({List("strl", {Strh("vids", "HND1"), Chunk("JUNK", Bytes(40, 'J')), Strf("CMP1")})}), Movie()})},
+    {"strd between strh and strf",
+     RiffAvi({Hdrl({List("strl", {Strh("vids", "HND1"), Chunk("strd", Bytes(40, 'D')), Strf("CMP1")})}), Movie()})},
     {"64-byte strh", RiffAvi({Hdrl({Video(64)}), Movie()})},
     {"odd-sized chunk with its pad byte", RiffAvi({Hdrl({Chunk("ISFT", Bytes(5, 'v')), Video()}), Movie()})},
     {"audio stream first", RiffAvi({Hdrl({Audio(), Video()}), Movie()})},
@@ -142,6 +150,13 @@ const Refused kRefused[] = {
      FailureKind::Damaged},
     {"strl list that does not hold its strf", WithLe32(RiffAvi({Hdrl({Video()}), Movie()}), 88 + 4, 4 + 64 + 8),
      FailureKind::Damaged},
+    {"strf one byte more than its strl holds", WithLe32(RiffAvi({Hdrl({Video()}), Movie()}), 88 + 12 + 64 + 4, 41),
+     FailureKind::Damaged},
+    {"strl one byte more than its hdrl holds", WithLe32(RiffAvi({Hdrl({Video()}), Movie()}), 88 + 4, 4 + 64 + 48 + 1),
+     FailureKind::Damaged},
+    {"movie data before hdrl", RiffAvi({Movie(), Hdrl({Video()})}), FailureKind::UnknownFormat},
+    {"a list of all-ones size before hdrl",
+     WithLe32(RiffAvi({List("INFO", {}), Hdrl({Video()}), Movie()}), 16, 0xFFFFFFFF), FailureKind::Damaged},
     {"hdrl list that does not hold its strl", WithLe32(RiffAvi({Hdrl({Video()}), Movie()}), 16, 4 + 64 + 40),
      FailureKind::Damaged},
     {"video stream without strf", RiffAvi({Hdrl({List("strl", {Strh("vids", "HND1")})}), Movie()}),
@@ -378,9 +393,11 @@ struct BoundCase {
 };
 void PrintTo(const BoundCase& c, std::ostream* os) { *os << c.name; }
 
-Bytes ManyChunks()
+// The walk reads hdrl, avih, the JUNK chunks, then strl, strh and strf:
+// 9,995 JUNK chunks make 10,000 in all, the most it walks.
+template <std::size_t kJunk> Bytes ManyChunks()
 {
-    std::vector<Bytes> chunks(10001, Chunk("JUNK", {}));
+    std::vector<Bytes> chunks(kJunk, Chunk("JUNK", {}));
     chunks.push_back(Video());
     return RiffAvi({Hdrl(chunks), Movie()});
 }
@@ -407,13 +424,18 @@ Bytes Pages(std::uint32_t count, std::size_t size)
     return OgmAfter(pages);
 }
 
+// `text` none: the file is at the bound, and taken.
 const BoundCase kBounds[] = {
-    {"AVI of more than 10000 chunks", ManyChunks, "More than 10000 chunks of its AVI header come before"},
-    {"Matroska of more than 20000 elements", ManyElements, "More than 20000 elements of its Matroska header"},
+    {"AVI of 10000 chunks", ManyChunks<9995>, nullptr},
+    {"AVI of 10001 chunks", ManyChunks<9996>,
+     "Its video stream's header is not within the first 10000 chunks of its AVI header"},
+    {"Matroska of more than 20000 elements", ManyElements,
+     "Its video stream's header is not within the first 20000 elements of its Matroska header"},
     {"Matroska Tracks of over 16 MiB under a CRC-32", LongCrcTracks,
      "A CRC-32 covers its Tracks element of 16777295 bytes, more than the 16777216"},
-    {"OGM of more than 4096 pages", [] { return Pages(4097, 30); },
-     "More than 4096 Ogg pages of its Ogg stream headers"},
+    {"OGM of 4095 pages, then the video page", [] { return Pages(4095, 30); }, nullptr},
+    {"OGM of 4096 pages, then the video page", [] { return Pages(4096, 30); },
+     "Its video stream's header is not within the first 4096 Ogg pages of its Ogg stream headers"},
     {"OGM pages of more than 16 MiB", [] { return Pages(263, 64000); },
      "Its Ogg stream headers would need more than 16777216 bytes read"},
 };
@@ -425,6 +447,10 @@ TEST_P(BoundTest, IsRefusedWithItsFigure)
     const Bytes file = GetParam().make();
     MemorySource source(file);
     const auto loaded = LoadHeader(source);
+    if (!GetParam().text) {
+        EXPECT_TRUE(loaded) << ReasonOf(loaded.Error());
+        return;
+    }
     ASSERT_FALSE(loaded);
     EXPECT_EQ(loaded.Error().Kind, FailureKind::UnknownFormat);
     EXPECT_NE(ReasonOf(loaded.Error()).find(GetParam().text), std::string::npos) << ReasonOf(loaded.Error());

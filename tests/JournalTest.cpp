@@ -130,8 +130,9 @@ struct RestoreCase {
     const char* name;
     void (*after)(const std::string& path, Bytes& file); // what happens to the file after the patch
     bool dryRun;
-    std::optional<RestoreAction> action; // none: refused
-    bool backToOld;                      // else the file is as `after` left it
+    std::optional<RestoreAction> action;             // none: refused
+    bool backToOld;                                  // else the file is as `after` left it
+    void (*recorded)(JournalEntry& entry) = nullptr; // what the journal holds, where not the patch's own
 };
 
 void Nothing(const std::string&, Bytes&) {}
@@ -156,6 +157,18 @@ void Replaced(const std::string& path, Bytes& file)
     fixtures::WriteFile(path + ".copy", file);
     std::rename((path + ".copy").c_str(), path.c_str());
 }
+void Lengthened(const std::string& path, Bytes& file)
+{
+    file.push_back(0);
+    fixtures::WriteFile(path, file); // in place: the same inode, one byte longer
+}
+void FirstByteOfARun(const std::string& path, Bytes& file)
+{
+    file[112] = 'Q'; // neither the old 'D' nor the new 'X'
+    fixtures::WriteFile(path, file);
+}
+// The journal names an earlier file that had this inode: its birth time was another.
+void BornBefore(JournalEntry& entry) { entry.Identity.Born.Sec -= 1; }
 
 const RestoreCase kRestoreCases[] = {
     {"as the batch left it", Nothing, false, RestoreAction::Restored, true},
@@ -164,6 +177,9 @@ const RestoreCase kRestoreCases[] = {
     {"a write cut short", TornWrite, false, RestoreAction::Restored, true},
     {"changed by hand since", ByHand, false, std::nullopt, false},
     {"replaced by a copy", Replaced, false, std::nullopt, false},
+    {"rewritten in place to another length", Lengthened, false, std::nullopt, false},
+    {"only the first byte of a run changed since", FirstByteOfARun, false, std::nullopt, false},
+    {"made again under the same inode", Nothing, false, std::nullopt, false, BornBefore},
 };
 
 void PrintTo(const RestoreCase& c, std::ostream* os) { *os << c.name; }
@@ -176,7 +192,9 @@ TEST_P(RestoreTest, PutsBackOnlyWhatItCanExplain)
     const std::string path = dir.File("f.avi");
     const Bytes old = fixtures::MakeAvi("DIVX", "DX50");
     fixtures::WriteFile(path, old);
-    const JournalEntry entry = PatchAndRecord(path);
+    JournalEntry entry = PatchAndRecord(path);
+    if (GetParam().recorded)
+        GetParam().recorded(entry);
     Bytes file = fixtures::ReadFile(path);
     GetParam().after(path, file);
     const auto restored = Restore(entry, GetParam().dryRun);
@@ -388,7 +406,7 @@ TEST(JournalFaults, AFirstWriteThatFailsLeavesNoJournalBehind)
 // succeeds or says why with nothing changed; a journal whose first record
 // failed is not left behind; undo --last never takes another journal.
 struct JournalFault {
-    enum class Call { Open, Fstat, Fsync, Close } call = Call::Open;
+    enum class Call { Open, Fstat, Fsync, Close, SyncData } call = Call::Open;
     int nth = 0, seen = 0, err = 0;
     bool Hits(Call c) { return c == call && ++seen == nth; }
 } fault;
@@ -415,12 +433,13 @@ const SysCalls kJournalFaulty{
     },
     RealSysCalls().DropCache,
     RealSysCalls().Lease,
+    [](int fd) { return fault.Hits(JournalFault::Call::SyncData) ? Failing(fault.err) : RealSysCalls().SyncData(fd); },
 };
 
 TEST(JournalFaults, EveryFolderCheckReadAndSyncThatFailsIsSaid)
 {
     using Call = JournalFault::Call;
-    for (const Call call : {Call::Open, Call::Fstat, Call::Fsync, Call::Close})
+    for (const Call call : {Call::Open, Call::Fstat, Call::Fsync, Call::Close, Call::SyncData})
         for (const int err : {EIO, EACCES, EMFILE})
             for (int nth = 1; nth <= 6; ++nth) {
                 SCOPED_TRACE(std::to_string(int(call)) + " #" + std::to_string(nth) + " " + std::strerror(err));
@@ -471,27 +490,90 @@ TEST(JournalFaults, EveryFolderCheckReadAndSyncThatFailsIsSaid)
                 EXPECT_EQ(*again, recorded ? *made : older);
             }
 }
-#endif
 
-// Lines a journal reader must not take at their word: a number past 64 bits
-// is no number, and the line holding it is damaged, never a change at offset 0.
-TEST(JournalRead, ANumberPast64BitsMakesTheLineDamaged)
+// A batch of three files, one after another: each file's line is synced
+// before that file is written, so when the second line's sync fails the
+// second file, and every file after it, is left as it was.
+TEST(JournalFaults, EachLineIsSyncedBeforeItsOwnFileIsWritten)
 {
     fixtures::TempDir dir;
-    const std::string path = dir.File("j.jsonl");
-    const std::string good = JournalLine({"/a.avi", {1, 2, 0, 5, {1, 2}, {3, 4}, {5, 6}}, {{188, {1}, {2}}}, "/"});
-    std::string text = "{\"velmora_journal\":1}\n" + good + "\n";
-    for (const char* field : {"\"offset\":188", "\"inode\":2", "\"size\":5"}) {
-        std::string line = good;
-        const std::string from = field, to = from.substr(0, from.find(':') + 1) + "18446744073709551616";
-        line.replace(line.find(from), from.size(), to);
-        text += line + "\n";
+    const Bytes old = fixtures::MakeAvi("DIVX", "DX50");
+    std::vector<std::string> files;
+    for (const char* name : {"a.avi", "b.avi", "c.avi"}) {
+        files.push_back(dir.File(name));
+        fixtures::WriteFile(files.back(), old);
     }
-    fixtures::WriteFile(path, Bytes(text.begin(), text.end()));
-    const auto read = ReadJournal(path);
-    ASSERT_TRUE(read.Ok());
-    EXPECT_EQ(read->Entries.size(), 1u);
-    EXPECT_EQ(read->DamagedLines, (std::vector<std::size_t>{3, 4, 5}));
+    Journal journal(dir.File("j.jsonl"));
+    fault = {JournalFault::Call::SyncData, 2, 0, EIO};
+    Sys() = kJournalFaulty;
+    std::vector<bool> patched;
+    for (const std::string& path : files) {
+        CodeChange change;
+        change.Used = kXvid;
+        change.Approve = [&](const FileIdentity& identity, std::span<const RunChange> runs) {
+            return journal.Record({path, identity, {runs.begin(), runs.end()}, {}});
+        };
+        const auto done = Patch(path, change);
+        patched.push_back(done.Ok());
+        if (!done.Ok()) {
+            EXPECT_FALSE(done.Error().Changed);
+        }
+    }
+    Sys() = RealSysCalls();
+    EXPECT_EQ(patched, (std::vector<bool>{true, false, false}));
+    EXPECT_NE(fixtures::ReadFile(files[0]), old);
+    EXPECT_EQ(fixtures::ReadFile(files[1]), old);
+    EXPECT_EQ(fixtures::ReadFile(files[2]), old);
+}
+#endif
+
+// Lines a journal reader must not take at their word: one edited by hand or
+// damaged fails its checksum; one without a checksum is taken only in a
+// journal of the release before (version 1, no checksums), and there a
+// number past 64 bits is no number, never a change at offset 0.
+TEST(JournalRead, ALineIsTakenOnlyAsItWasWritten)
+{
+    const std::string sealed = JournalLine({"/a.avi", {1, 2, 0, 5, {1, 2}, {3, 4}, {5, 6}}, {{188, {1}, {2}}}, "/"});
+    const std::size_t sealLen = std::string(",\"crc32\":\"01234567\"}").size();
+    const std::string plain = sealed.substr(0, sealed.size() - sealLen) + "}";
+    const auto edited = [](std::string line, const std::string& from, const std::string& to) {
+        return line.replace(line.find(from), from.size(), to);
+    };
+    const std::string v1 = "{\"velmora_journal\":1}", v2 = "{\"velmora_journal\":2,\"crc32\":\"35c97841\"}";
+    const struct {
+        const char* what;
+        std::string head, line;
+        bool taken;
+    } cases[] = {
+        {"as written", v2, sealed, true},
+        {"its old bytes edited", v2, edited(sealed, "\"old\":\"01\"", "\"old\":\"07\""), false},
+        {"its checksum edited", v2, edited(sealed, "\"crc32\":\"", "\"crc32\":\"0"), false},
+        {"without its checksum", v2, plain, false},
+        {"as written, in a journal whose first line is damaged", edited(v2, "35c9", "35c8"), sealed, true},
+        {"without its checksum, in a journal whose first line is damaged", edited(v2, "35c9", "35c8"), plain, false},
+        {"of the release before", v1, plain, true},
+        {"edited, in a journal of the release before", v1, edited(sealed, "\"old\":\"01\"", "\"old\":\"07\""), false},
+        {"an offset past 64 bits", v1, edited(plain, "\"offset\":188", "\"offset\":18446744073709551616"), false},
+        {"an inode past 64 bits", v1, edited(plain, "\"inode\":2", "\"inode\":18446744073709551618"), false},
+        {"a size past 64 bits", v1, edited(plain, "\"size\":5", "\"size\":18446744073709551621"), false},
+    };
+    fixtures::TempDir dir;
+    const std::string path = dir.File("j.jsonl");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = c.head + "\n" + c.line + "\n";
+        fixtures::WriteFile(path, Bytes(text.begin(), text.end()));
+        const auto read = ReadJournal(path);
+        ASSERT_TRUE(read.Ok()) << FailureMessage(read.Error());
+        EXPECT_EQ(read->Entries.size(), c.taken ? 1u : 0u);
+        const bool headDamaged = c.head != v1 && c.head != v2;
+        std::vector<std::size_t> damaged;
+        if (headDamaged)
+            damaged.push_back(1);
+        if (!c.taken)
+            damaged.push_back(2);
+        EXPECT_EQ(read->DamagedLines, damaged);
+    }
 }
 
 } // namespace

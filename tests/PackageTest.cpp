@@ -86,9 +86,40 @@ PackageChange ToHvc1(Recorded& recorded)
     return change;
 }
 
+void ChangesInitAndCodecsAlone(const std::string& given);
+
+// A codecs element that only begins with a video code ("hev1x.2") is no
+// element of that code, and is left as it is.
 TEST(PackageTest, InitAndCodecsChangeTogetherAndNothingElse)
 {
+    std::string longer = kMaster;
+    longer.insert(longer.find("B0") + 2, ",hev1x.2");
+    for (const std::string& given : {kMaster, longer}) {
+        SCOPED_TRACE(given);
+        ChangesInitAndCodecsAlone(given);
+    }
+}
+
+// A dry run reads the package whole and says what it would change, writing nothing.
+TEST(PackageTest, ADryRunWritesNothing)
+{
     Package package;
+    const auto before = package.Files();
+    Recorded recorded;
+    PackageChange change = ToHvc1(recorded);
+    change.DryRun = true;
+    const auto outcome = ChangePackage({package.dir.File("master.m3u8")}, change);
+    ASSERT_TRUE(outcome) << ReasonOf(outcome.Error());
+    EXPECT_EQ(outcome->Action, PatchAction::WouldChange);
+    EXPECT_GT(outcome->BytesToWrite, 0u);
+    EXPECT_TRUE(recorded.Paths.empty());
+    EXPECT_TRUE(outcome->Written.empty());
+    EXPECT_EQ(package.Files(), before);
+}
+
+void ChangesInitAndCodecsAlone(const std::string& given)
+{
+    Package package(SampleOf({IdrSlice()}), given);
     const auto before = package.Files();
     Recorded recorded;
     const auto outcome = ChangePackage({package.dir.File("master.m3u8")}, ToHvc1(recorded));
@@ -99,7 +130,7 @@ TEST(PackageTest, InitAndCodecsChangeTogetherAndNothingElse)
     EXPECT_EQ(recorded.Paths, written);
     EXPECT_GT(outcome->MediaBytesRead, 0u);
     const auto after = package.Files();
-    std::string master = kMaster;
+    std::string master = given;
     master.replace(master.find("hev1"), 4, "hvc1");
     EXPECT_EQ(after.at("master.m3u8"), Text(master));
     EXPECT_EQ(after.at("v.m3u8"), before.at("v.m3u8"));

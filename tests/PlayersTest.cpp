@@ -55,6 +55,20 @@ Bytes Mkv(std::string_view code)
     return MakeMkv(Master(TracksId, {VfwTrack(code)}));
 }
 
+// The usual AVI header, its movie data one frame of the stream `tag` names:
+// the plan goes by what the frame shows.
+const Bytes kH264Frame{0,    0,    0,    1, 0x67, 0x42, 0xC0, 0x1E, 0xDA, 0x02, 0x80, 0xBF,
+                       0xE5, 0xC0, 0x44, 0, 0,    0,    1,    0x68, 0xCE, 0x3C, 0x80}; // SPS, PPS
+Bytes AviOf(std::string_view code, const Bytes& frame, std::string_view tag = "00dc")
+{
+    Bytes avi = fixtures::MakeAvi(code, code);
+    avi.resize(12 + 8 + 192); // to the end of its LIST hdrl
+    const Bytes movi = fixtures::List("movi", {fixtures::Chunk(tag, frame)});
+    avi.insert(avi.end(), movi.begin(), movi.end());
+    fixtures::PutLe32(avi, 4, std::uint32_t(avi.size() - 8));
+    return avi;
+}
+
 // Profile 5 (no base layer a plain decoder shows), 8.1 (HDR10 base), 8.4
 // (HLG base) and 9 (an SDR H.264 base).
 const Bytes kDv5 = Hevc("dvhe", "dvcC", DolbyRecord(5, 6, 0));
@@ -122,8 +136,12 @@ std::vector<PlayerCase> PlayerCases()
         {"apple, Matroska", "apple", Mkv("XVID"), O::Skip, nullptr, nullptr, "a remux to MP4"},
         {"divx, Xvid in AVI", "divx", fixtures::MakeAvi("XVID", "XVID"), O::Change, "DX50", "divx"},
         {"divx, DX50 in AVI already", "divx", fixtures::MakeAvi("divx", "DX50"), O::Right, "DX50", "divx"},
-        {"divx, H.264 in AVI", "divx", fixtures::MakeAvi("H264", "H264"), O::Skip, nullptr, nullptr,
+        {"divx, H.264 in AVI", "divx", AviOf("H264", kH264Frame), O::Skip, nullptr, nullptr,
          "a re-encode to MPEG-4 Part 2"},
+        {"divx, H.264 in AVI coded as Xvid", "divx", AviOf("XVID", kH264Frame), O::Skip, nullptr, nullptr,
+         "a re-encode to MPEG-4 Part 2"},
+        {"divx, Xvid in AVI whose first frame is not found", "divx", AviOf("XVID", kH264Frame, "01dc"), O::Skip,
+         nullptr, nullptr, "its first video frame read"},
         {"divx, Xvid in Matroska", "divx", Mkv("XVID"), O::Skip, nullptr, nullptr, "a remux to AVI"},
         {"divx, HEVC in MP4", "divx", MakeMp4(), O::Skip, nullptr, nullptr, "a re-encode"},
     };

@@ -16,6 +16,9 @@
 #include <cerrno>
 #include <optional>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 using namespace velmora;
 using fixtures::Bytes;
 
@@ -53,18 +56,34 @@ TEST_F(RepairTest, PlansAndWritesOnlyTheChecksum)
     EXPECT_FALSE(again->Needed);
 }
 
+// Between the plan and the write another program changed the subtype, or
+// only touched the file (its times alone differ): either way nothing is written.
 TEST_F(RepairTest, NothingIsWrittenToAFileThatIsNotAsPlanned)
 {
-    const auto plan = PlanRepair(path, named);
-    ASSERT_TRUE(plan.Ok());
     Bytes other = damaged;
-    other[27 + other[26] + 9] = 'X'; // another program changed the subtype
-    fixtures::WriteFile(path, other);
-    const auto repaired = Repair(path, *plan, named);
-    ASSERT_FALSE(repaired.Ok());
-    EXPECT_EQ(repaired.Error().Kind, FailureKind::Changed);
-    EXPECT_FALSE(repaired.Error().Changed);
-    EXPECT_EQ(fixtures::ReadFile(path), other);
+    other[27 + other[26] + 9] = 'X';
+    const struct {
+        const char* what;
+        Bytes bytes;
+        bool touched;
+    } cases[] = {{"the subtype changed", other, false}, {"only its times changed", damaged, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fixtures::WriteFile(path, damaged);
+        const auto plan = PlanRepair(path, named);
+        ASSERT_TRUE(plan.Ok());
+        if (c.bytes != damaged)
+            fixtures::WriteFile(path, c.bytes);
+        if (c.touched) {
+            const struct timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+        }
+        const auto repaired = Repair(path, *plan, named);
+        ASSERT_FALSE(repaired.Ok());
+        EXPECT_EQ(repaired.Error().Kind, FailureKind::Changed);
+        EXPECT_FALSE(repaired.Error().Changed);
+        EXPECT_EQ(fixtures::ReadFile(path), c.bytes);
+    }
 }
 
 TEST_F(RepairTest, AFailedWriteSaysNothingWasWritten)

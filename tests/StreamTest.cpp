@@ -261,12 +261,15 @@ TEST(Stream, CutFramesAreNoOtherKind)
 
 FourCC Code(std::string_view text) { return *TextToCode(text); }
 
+// Where the first frame could not be read at all, the code the file holds
+// stands for the stream (`unreadHolding`), so the guard is no weaker for it.
 TEST(Stream, GuardRefusesOnlyACodeOfAnotherKnownFamily)
 {
     const struct {
         StreamKind stream;
         std::string code;
         bool refused;
+        const char* unreadHolding = nullptr;
     } cases[] = {
         {StreamKind::Mpeg4Part2, "H264", true},
         {StreamKind::Mpeg4Part2, "DIV3", true}, // Microsoft MPEG-4 v3 is another bitstream
@@ -282,17 +285,30 @@ TEST(Stream, GuardRefusesOnlyACodeOfAnotherKnownFamily)
         {StreamKind::Mpeg2Video, "MPG1", true},
         {StreamKind::Dv, "dvsd", false},
         {StreamKind::Mjpeg, "HFYU", true},
+        {StreamKind::NotRecognised, "H264", true, "XVID"},
+        {StreamKind::NotRecognised, "DX50", false, "XVID"},
+        {StreamKind::NotRecognised, "ABCD", false, "XVID"},
+        {StreamKind::NotRecognised, "mpg2", false, "MPG1"},
+        {StreamKind::NotRecognised, "H264", true, "FOO!"}, // a code of no family claims none
     };
     for (const auto& c : cases) {
         StreamInfo stream;
         stream.Kind = c.stream;
-        const auto refusal = CodeDoesNotFit(stream, Code(c.code));
+        if (c.unreadHolding)
+            stream.Unread = Say(WordsId::FrameBeyondReads);
+        const auto claimed = c.unreadHolding ? TextToCode(c.unreadHolding) : std::nullopt;
+        const auto refusal = CodeDoesNotFit(stream, Code(c.code), claimed);
         EXPECT_EQ(refusal.has_value(), c.refused) << KindName(c.stream) << " / " << c.code;
     }
     StreamInfo mpeg4;
     mpeg4.Kind = StreamKind::Mpeg4Part2;
-    EXPECT_EQ(CodeDoesNotFit(mpeg4, Code("H264")).value_or(""),
+    EXPECT_EQ(Render(CodeDoesNotFit(mpeg4, Code("H264")).value_or(Literal(""))),
               "The code H264 names H.264, but the stream is MPEG-4 Part 2: players would not decode it.");
+    mpeg4.Unread = Say(WordsId::FrameBeyondReads);
+    EXPECT_EQ(Render(CodeDoesNotFit(mpeg4, Code("H264"), Code("XVID")).value_or(Literal(""))),
+              "Its first video frame lies beyond the headers that are read to find it. What the stream is cannot be "
+              "told, and the code H264 names H.264, not the family of the code the file holds: players might not "
+              "decode it.");
 }
 
 // One row per code in any letter case: a code twice would give it two

@@ -150,23 +150,41 @@ TEST(MendTornChange, EveryCutOfAMatroskaCodeChangeIsMendedToTheOldOrTheNewHeader
     ExpectEachMendedToOneEnd(CutStates(before.file, after.file, {{outer, code + 4}}), before.file, after.file, f);
 }
 
+// Whichever bytes of the change reached the storage (a prefix, or all but
+// the first, as a device that persists its sectors out of order leaves it),
+// the record explains them and the change is completed.
 TEST(MendTornChange, AJournalCompletesTheChangeItRecorded)
 {
     const Bytes before = OgmWith("DIVX"), after = OgmWith("FOO!"); // not a plausible code: only the journal knows it
-    Bytes cut = before;
-    std::copy(after.begin() + kOgmCode, after.begin() + kOgmCode + 2, cut.begin() + kOgmCode);
     const std::vector<RunChange> journal{
         {kOgmCode, Bytes(before.begin() + kOgmCode, before.begin() + kOgmCode + 4),
          Bytes(after.begin() + kOgmCode, after.begin() + kOgmCode + 4)},
         {22, Bytes(before.begin() + 22, before.begin() + 26), Bytes(after.begin() + 22, after.begin() + 26)}};
-    const auto mend = MendTornChange(cut, OgmFields(before), journal);
-    ASSERT_TRUE(mend);
-    EXPECT_EQ(mend->Kind, MendKind::ChangeCompleted);
-    EXPECT_EQ(mend->Bytes, after);
-    // A byte the journal does not account for.
-    Bytes other = cut;
-    other[kOgmWidth] ^= 1;
-    EXPECT_FALSE(MendTornChange(other, OgmFields(before), journal));
+    const struct {
+        const char* what;
+        std::vector<std::size_t> written; // the offsets that hold the new byte
+    } cuts[] = {
+        {"half the code", {kOgmCode, kOgmCode + 1}},
+        {"all but the code's first byte", {kOgmCode + 1, kOgmCode + 2, kOgmCode + 3, 22, 23, 24, 25}},
+        {"every other byte", {kOgmCode, kOgmCode + 2, 22, 24}},
+    };
+    for (const auto& c : cuts) {
+        SCOPED_TRACE(c.what);
+        Bytes cut = before;
+        for (std::size_t at : c.written)
+            cut[at] = after[at];
+        const auto mend = MendTornChange(cut, OgmFields(before), journal);
+        ASSERT_TRUE(mend);
+        EXPECT_EQ(mend->Kind, MendKind::ChangeCompleted);
+        EXPECT_EQ(mend->Bytes, after);
+        // A byte the journal does not account for: in the page, or in a run, neither old nor new.
+        for (const auto& [at, value] :
+             {std::pair(kOgmWidth, std::uint8_t(before[kOgmWidth] ^ 1)), std::pair(kOgmCode + 3, std::uint8_t('?'))}) {
+            Bytes other = cut;
+            other[at] = value;
+            EXPECT_FALSE(MendTornChange(other, OgmFields(before), journal)) << at;
+        }
+    }
 }
 
 struct Damage {

@@ -847,6 +847,30 @@ private slots:
                      QString(codes[i % 3]) + " / XVID");
     }
 
+    // Apply stays disabled while files are still being read, though the rows
+    // read so far would change, and is enabled once the last is read.
+    void applyWaitsForEveryFileToBeRead()
+    {
+        std::filesystem::create_directories(dir->Path() / "reading");
+        constexpr int kFiles = 700; // several batches of rows
+        for (int i = 0; i < kFiles; ++i)
+            fixtures::WriteFile(dir->File(QString("reading/%1.avi").arg(i).toStdString()),
+                                fixtures::MakeAvi("DIVX", "XVID"));
+        ManyFilesWindow window({dir->File("reading")}, std::nullopt);
+        int seenWhileReading = 0;
+        bool enabledWhileReading = window.ApplyButton().isEnabled();
+        QObject::connect(&window.Model(), &QAbstractItemModel::dataChanged, [&] {
+            if (window.Model().CountRead() < window.Model().Count()) {
+                ++seenWhileReading;
+                enabledWhileReading = enabledWhileReading || window.ApplyButton().isEnabled();
+            }
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(window.Model().CountRead(), std::size_t(kFiles), 60000);
+        QVERIFY(seenWhileReading > 1);
+        QVERIFY(!enabledWhileReading);
+        QVERIFY(window.ApplyButton().isEnabled()); // DivX players: XVID becomes DX50
+    }
+
     // Closing during Apply finishes the files in hand and begins no other:
     // each file is wholly old or wholly new, and each new one is in the
     // journal; the window closes once they are done.

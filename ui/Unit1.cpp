@@ -268,8 +268,8 @@ bool TForm1::CodesFitTheStream()
         const auto code = velmora::TextToCode(text);
         if (!b.box.Enabled() || text == b.loaded || !code || (b.handler && *code == velmora::FourCC{}))
             continue;
-        const auto words = velmora::CodeDoesNotFit(shown_->Stream, *code);
-        if (words && !AskYesNo(QString::fromStdString(*words) + "\n\n" + tr("Write it all the same?")))
+        const auto words = velmora::CodeDoesNotFit(shown_->Stream, *code, velmora::TextToCode(shown_->UsedText));
+        if (words && !AskYesNo(FailureText::Of(*words) + "\n\n" + tr("Write it all the same?")))
             return false;
     }
     return true;

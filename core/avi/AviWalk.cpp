@@ -16,11 +16,10 @@ struct ExpectedTag {
     std::string_view Tag;
 };
 
-// What the walk requires before the first chunk inside hdrl: RIFF "AVI ",
-// LIST hdrl, and the main header chunk.
-constexpr ExpectedTag kRiffStart[] = {{0, "RIFF"}, {8, "AVI "}, {12, "LIST"}, {20, "hdrl"}, {24, "avih"}};
-constexpr std::size_t kHdrlOffset = 12;
-constexpr std::size_t kAvihOffset = 24;
+// What the walk requires first: RIFF "AVI ". LIST hdrl follows, after any
+// chunks players skip (JUNK and the like), and begins with the main header.
+constexpr ExpectedTag kRiffStart[] = {{0, "RIFF"}, {8, "AVI "}};
+constexpr std::size_t kFirstChunk = 12;
 
 constexpr std::uint32_t kAllOnes = 0xFFFFFFFF;
 constexpr std::size_t kUnbounded = SIZE_MAX; // no parent size to keep within
@@ -75,11 +74,13 @@ public:
     {
         if (auto start = CheckStart(); !start)
             return start.Error();
-        // The RIFF size is not checked: writers to a pipe leave it unset.
-        const auto hdrl = ChunkAt(kHdrlOffset, kUnbounded);
+        const auto hdrl = FindHdrl();
         if (!hdrl)
             return hdrl.Error();
-        const auto avih = ChunkAt(kAvihOffset, hdrl->DataEnd);
+        const std::size_t avihAt = hdrl->Data() + 4;
+        if (auto avihTag = Expect(avihAt, "avih"); !avihTag)
+            return avihTag.Error();
+        const auto avih = ChunkAt(avihAt, hdrl->DataEnd);
         if (!avih)
             return avih.Error();
         std::vector<std::string> seen;
@@ -110,15 +111,51 @@ private:
 
     Status CheckStart()
     {
-        if (auto read = Need(0, kAvihOffset + 8); !read)
+        if (auto read = Need(0, kFirstChunk + 8); !read)
             return read;
         for (const auto& [offset, tag] : kRiffStart)
-            if (!TagAt(bytes_, offset, tag))
-                return Fail(
-                    FailureKind::UnknownFormat,
-                    Say(WordsId::NotAvi, {Literal(std::string(tag)), Literal(DescribeTag(bytes_.At(offset, 4), 0)),
-                                          Literal(std::to_string(offset))}));
+            if (auto found = Expect(offset, tag); !found)
+                return found;
         return Done{};
+    }
+
+    // `tag` at `at`, read first; refused as no AVI file of ours otherwise.
+    Status Expect(std::size_t at, std::string_view tag)
+    {
+        if (auto read = Need(at, 4); !read)
+            return read;
+        if (TagAt(bytes_, at, tag))
+            return Done{};
+        return NotAviAt(at, tag);
+    }
+
+    Failure NotAviAt(std::size_t at, std::string_view expected)
+    {
+        return Fail(FailureKind::UnknownFormat,
+                    Say(WordsId::NotAvi, {Literal(std::string(expected)), Literal(DescribeTag(bytes_.At(at, 4), 0)),
+                                          Literal(std::to_string(at))}));
+    }
+
+    // LIST hdrl: the first chunk, or after chunks players skip; the movie
+    // data before it means there is no header to patch. The RIFF size is not
+    // checked: writers to a pipe leave it unset.
+    Result<Chunk> FindHdrl()
+    {
+        for (std::size_t at = kFirstChunk;;) {
+            const auto chunk = ChunkAt(at, kUnbounded);
+            if (!chunk)
+                return chunk.Error();
+            const auto list = ListType(*chunk);
+            if (!list)
+                return list.Error();
+            if (*list == "hdrl")
+                return *chunk;
+            if (*list == "movi" || TagAt(bytes_, at, "idx1"))
+                return NotAviAt(*list == "movi" ? at + 8 : at, "hdrl");
+            if (chunk->DataEnd == kUnbounded) // a list of all-ones size before the header
+                return DamagedAt(bytes_, at, Say(WordsId::AviChunkClaims, {Literal(std::to_string(kAllOnes))}));
+            at = chunk->Next();
+        }
     }
 
     // The chunk header at `at`, whose data must end within `parentEnd`. Only

@@ -36,6 +36,7 @@ struct SysCalls {
     int (*Close)(int fd);
     int (*DropCache)(int fd, off_t offset, off_t len); // posix_fadvise DONTNEED
     int (*Lease)(int fd, int type);                    // fcntl F_SETLEASE
+    int (*SyncData)(int fd);                           // fdatasync: the journal's lines
 };
 SysCalls& Sys();
 const SysCalls& RealSysCalls();

@@ -26,7 +26,7 @@ int RealDropCache(int fd, off_t offset, off_t len) { return ::posix_fadvise(fd, 
 int RealLease(int fd, int type) { return ::fcntl(fd, F_SETLEASE, type); }
 
 const SysCalls kReal{::fstatat, RealOpen, ::fstat, ::flock,       RealOfdLock, ::pread,
-                     ::pwrite,  ::fsync,  ::close, RealDropCache, RealLease};
+                     ::pwrite,  ::fsync,  ::close, RealDropCache, RealLease,   ::fdatasync};
 
 FileTime TimeOf(const struct timespec& t) { return {std::int64_t(t.tv_sec), std::int64_t(t.tv_nsec)}; }
 
@@ -252,9 +252,13 @@ Status File::OpenChecked(const FilePlace& place, Access access)
     if (auto regular = NotRegular(st, place); !regular)
         return regular;
     const bool writes = access != Access::Read;
-    // The read-only mark is honoured even where permissions would let us write.
+    // The read-only mark is honoured even where permissions would let us
+    // write (as root); a file that grants reading to no one either is no
+    // read-only file, and is not called one.
     if (writes && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-        return SystemFail(FailureKind::NoAccess, Say(WordsId::ReadOnly));
+        return SystemFail(
+            FailureKind::NoAccess,
+            Say((st.st_mode & (S_IRUSR | S_IRGRP | S_IROTH)) == 0 ? WordsId::NoReadNoWrite : WordsId::ReadOnly));
     if (writes)
         if (auto alone = NoOtherWriter(place); !alone)
             return alone;

@@ -1,6 +1,7 @@
 #include "journal/Journal.h"
 
 #include "Words.h"
+#include "checksum/Crc32.h"
 #include "files/File.h"
 #include "journal/JsonRead.h"
 
@@ -24,8 +25,12 @@ namespace velmora {
 
 namespace {
 
-constexpr std::string_view kHead = "{\"velmora_journal\":1}\n";
-constexpr std::size_t kMaxRunBytes = 1 << 20; // no write of ours is larger
+// Version 2: every line ends in the checksum of the rest of it. Version 1
+// journals, of the release before, have none and are still read.
+constexpr std::string_view kHeadStart = "{\"velmora_journal\":2";
+constexpr std::string_view kSealStart = ",\"crc32\":\"";
+constexpr std::size_t kSealLen = kSealStart.size() + 8 + 2; // the eight digits, the quote and the brace
+constexpr std::size_t kMaxRunBytes = 1 << 20;               // no write of ours is larger
 
 // The few file calls of the journal, on each system. A journal is opened
 // only as a regular file: never through a link, never blocking on a FIFO.
@@ -84,7 +89,8 @@ int OpenPath(const std::string& path, Open how)
     return Sys().Open(AT_FDCWD, path.c_str(), (how == Open::Read ? O_RDONLY : O_RDWR | O_APPEND) | kAlways);
 }
 
-int SyncData(int fd) { return ::fdatasync(fd); }
+// Through the file layer's calls too, so a fault test can fail a line's sync.
+int SyncData(int fd) { return Sys().SyncData(fd); }
 
 bool SyncFolderOf(const std::string& path)
 {
@@ -128,6 +134,38 @@ std::optional<std::vector<std::uint8_t>> FromHex(std::string_view text)
         if (std::from_chars(text.data() + 2 * i, text.data() + 2 * i + 2, bytes[i], 16).ptr != text.data() + 2 * i + 2)
             return std::nullopt;
     return bytes;
+}
+
+// The CRC-32 of a line's text, as eight hex digits.
+std::string Crc32Text(std::string_view text)
+{
+    const std::uint32_t crc = Crc32({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+    const std::uint8_t bytes[] = {std::uint8_t(crc >> 24), std::uint8_t(crc >> 16), std::uint8_t(crc >> 8),
+                                  std::uint8_t(crc)};
+    return Hex(bytes);
+}
+
+// The line, an object, with the checksum of its text as its last field, so
+// that a line edited by hand or damaged is told from one Velmora wrote.
+std::string Sealed(std::string line)
+{
+    const std::string crc = Crc32Text(line);
+    line.pop_back();
+    return line + std::string(kSealStart) + crc + "\"}";
+}
+
+// A line's text without its checksum; `sealed` says whether it had one.
+// None where the checksum does not fit the text.
+std::optional<std::string> Unsealed(std::string_view line, bool& sealed)
+{
+    const std::size_t at = line.size() >= kSealLen ? line.size() - kSealLen : std::string_view::npos;
+    sealed = at != std::string_view::npos && line.substr(at, kSealStart.size()) == kSealStart && line.ends_with("\"}");
+    if (!sealed)
+        return std::string(line);
+    std::string text = std::string(line.substr(0, at)) + "}";
+    if (line.substr(at + kSealStart.size(), 8) != Crc32Text(text))
+        return std::nullopt;
+    return text;
 }
 
 bool ValidUtf8(std::string_view text)
@@ -292,9 +330,19 @@ std::optional<JsonValue> HeadOf(std::string_view text)
 
 std::string HeadLine(const std::string& command)
 {
-    if (command.empty() || !ValidUtf8(command))
-        return std::string(kHead);
-    return "{\"velmora_journal\":1,\"command\":" + Quoted(command) + "}\n";
+    const bool named = !command.empty() && ValidUtf8(command);
+    return Sealed(std::string(kHeadStart) + (named ? ",\"command\":" + Quoted(command) : std::string()) + "}") + "\n";
+}
+
+// Whether every line must carry its checksum: in all journals but those of
+// the release before, whose first line says version 1 and has none.
+bool SealsRequired(std::string_view text)
+{
+    bool sealed = false;
+    const auto head = Unsealed(text.substr(0, text.find('\n')), sealed);
+    const auto value = head ? ReadJson(*head) : std::nullopt;
+    const JsonValue* version = value ? value->Field("velmora_journal") : nullptr;
+    return sealed || !version || version->Unsigned() != std::optional<std::uint64_t>(1);
 }
 
 std::string NowTime()
@@ -304,15 +352,20 @@ std::string NowTime()
     return Time({secs.count(), std::chrono::duration_cast<std::chrono::nanoseconds>(now - secs).count()});
 }
 
-// Reads every line: a change, an undo's record, or a damaged line.
+// Reads every line: a change, an undo's record, or a damaged line (one
+// whose checksum fails, or that lacks one where the journal needs it).
 void ReadLines(std::string_view text, JournalContents& contents)
 {
+    const bool sealsRequired = SealsRequired(text);
     std::size_t number = 0;
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t end = std::min(text.find('\n', at), text.size());
         const std::string_view line = text.substr(at, end - at);
         ++number;
-        const auto value = line.empty() ? std::nullopt : ReadJson(line);
+        bool sealed = false;
+        const auto plain = Unsealed(line, sealed);
+        const bool trusted = plain && (sealed || !sealsRequired);
+        const auto value = line.empty() || !trusted ? std::nullopt : ReadJson(*plain);
         auto entry = value ? EntryFrom(*value) : std::nullopt;
         if (entry) {
             contents.Entries.push_back(std::move(*entry));
@@ -370,7 +423,7 @@ std::string JournalLine(const JournalEntry& e)
     for (std::size_t i = 0; i < e.Runs.size(); ++i)
         line += std::string(i ? "," : "") + "{\"offset\":" + std::to_string(e.Runs[i].Offset) + ",\"old\":\"" +
                 Hex(e.Runs[i].Old) + "\",\"new\":\"" + Hex(e.Runs[i].New) + "\"}";
-    return line + (e.KeepTime ? "],\"keep_time\":true}" : "]}");
+    return Sealed(line + (e.KeepTime ? "],\"keep_time\":true}" : "]}"));
 }
 
 Result<JournalContents> ReadJournal(const std::string& path)
@@ -420,7 +473,7 @@ Status MarkUndone(const std::string& path, std::size_t files)
     const int fd = OpenPath(path, Open::Append);
     if (fd < 0)
         return ErrnoFailure(WordsId::JournalNotWritten, path);
-    const std::string line = "{\"undone\":" + NowTime() + ",\"files\":" + std::to_string(files) + "}\n";
+    const std::string line = Sealed("{\"undone\":" + NowTime() + ",\"files\":" + std::to_string(files) + "}") + "\n";
     bool others = false;
     auto checked = CheckOpened(fd, path, others);
     const bool written = checked && ::write(fd, line.data(), line.size()) == ssize_t(line.size());

@@ -3,11 +3,17 @@
 // any byte of that file changes, holding the file's name, its identity and
 // each run of bytes the write changes with the bytes before and after.
 //
-//   {"velmora_journal":1}                                   (first line)
+//   {"velmora_journal":2,"crc32":"5b7f0d1e"}                (first line)
 //   {"path":"a.avi","path_hex":"612e617669","cwd_hex":"2f76","device":2049,
 //    "inode":131,"size":5678,"born":[1766570000,12],"modified":[..,..],
-//    "changed":[..,..],"runs":[{"offset":112,"old":"44495658","new":"58564944"}]}
+//    "changed":[..,..],"runs":[{"offset":112,"old":"44495658","new":"58564944"}],
+//    "crc32":"0c1d9a42"}
 //
+// Every line ends in "crc32": the CRC-32 of the line's text without that
+// field (the brace before it closing the object), as eight hex digits; a
+// line whose checksum fails, or that has none, is damaged. Journals of the
+// release before say version 1 and carry no checksums; their lines are read
+// as they are.
 // "path_hex" is the name's bytes exactly as given; "path" is the same name as
 // text, or null where it is not valid UTF-8; "cwd_hex" is the working folder
 // a relative name was given in (empty when unknown). Times are [seconds,

@@ -25,6 +25,9 @@ StreamKind KindOf(const HeaderCodes& codes, const StreamInfo& stream)
 
 PlayerPlan DivxPlayers(const HeaderCodes& codes, const StreamInfo& stream)
 {
+    // The code alone is no ground for a change made for these players.
+    if (stream.Unread)
+        return SkipFor(Say(WordsId::NeedsReadableFrame, {*stream.Unread}));
     const bool part2 = KindOf(codes, stream) == StreamKind::Mpeg4Part2;
     if (!part2)
         return SkipFor(Say(WordsId::NeedsReencodeTo, {Literal("MPEG-4 Part 2 in AVI")}));

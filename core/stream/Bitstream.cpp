@@ -157,13 +157,23 @@ bool Fits(StreamKind stream, StreamKind family)
 
 } // namespace
 
-std::optional<std::string> CodeDoesNotFit(const StreamInfo& stream, const FourCC& newCode)
+std::optional<Words> CodeDoesNotFit(const StreamInfo& stream, const FourCC& newCode,
+                                    const std::optional<FourCC>& claimed)
 {
     const auto family = KindOfCode(newCode);
-    if (stream.Kind == StreamKind::NotRecognised || !family || Fits(stream.Kind, *family))
+    if (!family)
         return std::nullopt;
-    return "The code " + CodeToText(newCode) + " names " + std::string(KindName(*family)) + ", but the stream is " +
-           std::string(KindName(stream.Kind)) + ": players would not decode it.";
+    if (stream.Unread) {
+        const auto claimedFamily = claimed ? KindOfCode(*claimed) : std::nullopt;
+        if (claimedFamily && Fits(*claimedFamily, *family))
+            return std::nullopt;
+        return Say(WordsId::CodeDoesNotFitUnread,
+                   {*stream.Unread, Literal(CodeToText(newCode)), Literal(std::string(KindName(*family)))});
+    }
+    if (stream.Kind == StreamKind::NotRecognised || Fits(stream.Kind, *family))
+        return std::nullopt;
+    return Literal("The code " + CodeToText(newCode) + " names " + std::string(KindName(*family)) +
+                   ", but the stream is " + std::string(KindName(stream.Kind)) + ": players would not decode it.");
 }
 
 } // namespace velmora

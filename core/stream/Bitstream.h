@@ -3,6 +3,7 @@
 // frame rather than from its code: the code is only a claim about them.
 
 #include "FourCC.h"
+#include "Words.h"
 #include "stream/StreamKind.h"
 
 #include <cstddef>
@@ -29,6 +30,10 @@ struct StreamInfo {
     bool Interlaced = false; // coded as fields
     bool Packed = false;     // a DivX packed bitstream
     std::string Encoder;     // the encoder's own words: "XviD0050", "DivX503b1393"
+    // Why the first frame could not be read, where it could not: the stream
+    // is then not known at all, which is not the same as a frame read and
+    // not recognised.
+    std::optional<Words> Unread = std::nullopt;
 };
 
 // How the H.264 or HEVC units of a frame are delimited.
@@ -57,7 +62,11 @@ std::string_view HardwarePlayersSentence();
 // is not the recognised stream's; nothing for an unknown code, a stream not
 // recognised, or a code of the stream's own family. The all-zero code is
 // uncompressed video here; in an AVI stream header's handler it names no
-// handler, so a caller does not ask about it there.
-std::optional<std::string> CodeDoesNotFit(const StreamInfo& stream, const FourCC& newCode);
+// handler, so a caller does not ask about it there. Where the first frame
+// could not be read, `claimed` (the code the file holds) stands for the
+// stream: a code of another family than its, or any known family where it
+// names none, is refused, as it would be were the frame read.
+std::optional<Words> CodeDoesNotFit(const StreamInfo& stream, const FourCC& newCode,
+                                    const std::optional<FourCC>& claimed = std::nullopt);
 
 } // namespace velmora

@@ -1,7 +1,9 @@
 #pragma once
 // Reads for the first-frame walks: at any offset, counted against one bound
 // for the whole walk, so no file costs more than FirstFrameWalkMaxLen of
-// headers however it is laid out.
+// headers however it is laid out. Headers are read a block at a time and
+// what is bounded is the bytes read, so many small chunks cost what they
+// span, not a read each.
 
 #include "HeaderSource.h"
 #include "stream/Bitstream.h"
@@ -11,8 +13,12 @@
 
 namespace velmora {
 
-// What a walk reads of container headers, besides the frame itself.
-inline constexpr std::size_t FirstFrameWalkMaxLen = 0x8000;
+// What a walk reads of container headers, besides the frame itself: more
+// than a header walk takes in chunks (ten thousand of a few bytes each).
+inline constexpr std::size_t FirstFrameWalkMaxLen = 0x40000;
+
+// The block a header read fetches, so the headers after it come from memory.
+inline constexpr std::size_t FirstFrameWalkBlock = 0x1000;
 
 } // namespace velmora
 
@@ -34,6 +40,8 @@ public:
 private:
     HeaderSource& source_;
     std::size_t spent_ = 0;
+    std::uint64_t blockAt_ = 0;
+    std::vector<std::uint8_t> block_; // the last block read, from blockAt_
 };
 
 // "Its first video frame lies past the end of the file.": a whole sentence.

@@ -208,17 +208,18 @@ std::optional<Mend> ChecksumCutShort(std::span<const std::uint8_t> bytes, const 
     return std::nullopt;
 }
 
-// Each run's bytes are as a write cut short leaves them: new up to a point, old after it.
-bool RunCutShort(std::span<const std::uint8_t> bytes, const RunChange& run)
+// Each byte of the run holds its old or its new value: a write cut short
+// leaves that, whichever of its bytes reached the storage (a device may
+// persist its sectors out of order after a power cut).
+bool RunPartlyWritten(std::span<const std::uint8_t> bytes, const RunChange& run)
 {
     if (run.Old.size() != run.New.size() || run.Offset > bytes.size() || run.New.size() > bytes.size() - run.Offset)
         return false;
     const auto now = bytes.subspan(std::size_t(run.Offset), run.New.size());
-    for (std::size_t cut = 0; cut <= now.size(); ++cut)
-        if (std::equal(now.begin(), now.begin() + std::ptrdiff_t(cut), run.New.begin()) &&
-            std::equal(now.begin() + std::ptrdiff_t(cut), now.end(), run.Old.begin() + std::ptrdiff_t(cut)))
-            return true;
-    return false;
+    for (std::size_t i = 0; i < now.size(); ++i)
+        if (now[i] != run.Old[i] && now[i] != run.New[i])
+            return false;
+    return true;
 }
 
 std::optional<Mend> CompleteJournal(std::span<const std::uint8_t> bytes, const CodeFields& fields,
@@ -226,7 +227,7 @@ std::optional<Mend> CompleteJournal(std::span<const std::uint8_t> bytes, const C
 {
     std::vector<std::uint8_t> mended(bytes.begin(), bytes.end());
     for (const RunChange& run : journal) {
-        if (!RunCutShort(bytes, run))
+        if (!RunPartlyWritten(bytes, run))
             return std::nullopt;
         std::copy(run.New.begin(), run.New.end(), mended.begin() + std::ptrdiff_t(run.Offset));
     }

@@ -63,7 +63,7 @@ struct Mend {
 // The rule of repair. A failing checksum is mended only where the mismatch
 // is what an interrupted change of the code leaves:
 // - with a journal, it alone decides: every byte of its runs is old or new,
-//   as a write cut short leaves them, and the new bytes make every checksum
+//   as a write cut short leaves them (in any order), and the new bytes make every checksum
 //   fit; the change is completed (the user asked for it, all of it is known).
 // - without: either every checksum is whole and fits one plausible code
 //   other than the one in the bytes (the code was cut short, whichever of

@@ -297,14 +297,15 @@ class SetTest(CliCase):
     def test_a_dry_run_refuses_what_the_run_refuses(self):
         cases = [  # (the reason, how it is set, how it is lifted)
             ("it is read-only", ["chmod", "a-w"], ["chmod", "u+w"]),
+            ("it grants no one reading or writing", ["chmod", "000"], ["chmod", "644"]),  # as root too
             ("it is marked immutable", ["chattr", "+i"], ["chattr", "-i"]),
             ("it is marked append-only", ["chattr", "+a"], ["chattr", "-a"]),
         ]
         for what, mark, lift in cases:
             with self.subTest(what):
                 a = self.copy("avi", "a.avi")
-                if UNDER_WINE and mark[0] == "chattr":
-                    continue  # Wine does not see Linux's file attributes
+                if UNDER_WINE and (mark[0] == "chattr" or mark[1] == "000"):
+                    continue  # Wine does not see Linux's file attributes, and takes a mode as read-only or not
                 if subprocess.run(mark + [a], capture_output=True).returncode != 0:
                     continue  # this file system keeps no such attribute
                 try:
@@ -638,6 +639,16 @@ class RepairTest(CliCase):
                 self.assertEqual(changed_offsets_bytes(damaged, data(ogm)), changed_offsets_bytes(damaged, patched))
                 self.assertEqual(data(ogm), patched)
                 self.assertEqual(run("show", ogm)[0], 0)
+        # The record edited by hand (an old byte where the new one was written): it is no record.
+        lines = data(journal).split(b"\n")
+        first = re.search(rb'"old":"([0-9a-f]{2})', lines[1])
+        lines[1] = lines[1].replace(first.group(0), b'"old":"%02x' % (int(first.group(1), 16) ^ 1), 1)
+        write(journal, b"\n".join(lines))
+        write(ogm, torn)
+        rc, out, err = run("repair", "--journal", journal, ogm)
+        self.assertEqual((rc, out), (1, ""))
+        self.assertIn("no journal record of a change of this file explains it", err)
+        self.assertEqual(data(ogm), torn)
 
     def test_without_a_record_the_fitting_code_is_only_suggested(self):
         ogm = self.copy("ogm")
@@ -865,11 +876,36 @@ class JournalTest(CliCase):
             write(journal, text[:-40])
             return {journal_entries_path(text)[-1]: "new"}
 
+        def old_bytes_edited(files, journal):  # a hand edit would write other bytes back
+            lines = data(journal).split(b"\n")
+            first = re.search(rb'"old":"([0-9a-f]{2})', lines[6])
+            lines[6] = lines[6].replace(first.group(0), b'"old":"%02x' % (int(first.group(1), 16) ^ 1), 1)
+            write(journal, b"\n".join(lines))
+            return {journal_entries_path(data(journal))[5]: "new"}
+
+        def unsealed(text):  # as the release before wrote its journals: version 1, no checksums
+            lines = [re.sub(rb',"crc32":"[0-9a-f]{8}"}$', b"}", line) for line in text.split(b"\n")]
+            lines[0] = b'{"velmora_journal":1}'
+            return lines
+
+        def previous_release(files, journal):
+            write(journal, b"\n".join(unsealed(data(journal))))
+            return {}
+
+        def each_named_twice(files, journal):  # the copies with another inode: undone one after the other
+            lines = [line for line in unsealed(data(journal)) if line]
+            twice = [copy for line in lines[1:] for copy in (line, re.sub(rb'"inode":', b'"inode":9', line))]
+            write(journal, b"\n".join(lines[:1] + twice) + b"\n")
+            return {}
+
         cases = [  # (case, what is done after the batch; the files not back as they were, and how)
             ("after a full batch", lambda files, journal: {}, 0, ""),
             ("a file changed by hand since", by_hand, 1, "another program has changed it since"),
             ("a file replaced by a copy", replaced, 1, "Another file now has its name"),
             ("a truncated last line", cut_last_line, 1, "is cut short"),
+            ("a line's old bytes edited by hand", old_bytes_edited, 1, "line 7 is damaged"),
+            ("a journal of the release before", previous_release, 0, ""),
+            ("each file named twice by hand", each_named_twice, 1, "Another file now has its name"),
         ]
         for case, tamper, status, words in cases:
             with self.subTest(case=case):
@@ -883,6 +919,7 @@ class JournalTest(CliCase):
                 rc, out, err = run("undo", journal)
                 self.assertEqual(rc, status, err)
                 self.assertIn(words, err)
+                self.assertNotIn("another program is writing", err)
                 for f, old in self.originals(files).items():
                     self.assertEqual(data(f), before_undo[f] if f in left else old, f)
                 self.assertEqual(data(files[1]), data(made("avi")))
@@ -1049,6 +1086,16 @@ def journal_entries_path(text):
     return [os.fsdecode(bytes.fromhex(json.loads(line)["path_hex"])) for line in text.splitlines()[1:]]
 
 
+def padded_avi(avi, count, size):
+    """`count` JUNK chunks of `size` bytes put before the first stream list of LIST hdrl."""
+    strl = avi.index(b"strl") - 8
+    junk = b"".join(b"JUNK" + size.to_bytes(4, "little") + bytes(size + size % 2) for _ in range(count))
+    out = bytearray(avi[:strl] + junk + avi[strl:])
+    for at in (4, 16):  # the RIFF and hdrl sizes
+        out[at:at + 4] = (int.from_bytes(out[at:at + 4], "little") + len(junk)).to_bytes(4, "little")
+    return bytes(out)
+
+
 def changed_offsets_bytes(a, b):
     return [i for i, (x, y) in enumerate(zip(a, b)) if x != y] + ([len(a)] if len(a) != len(b) else [])
 
@@ -1184,6 +1231,39 @@ class StreamTest(CliCase):
         self.assertEqual(run("set", "--no-journal", "--used", "XVID", avi)[0], 0)
         self.assertEqual(data(avi)[USED_AT:USED_AT + 4], b"XVID")
 
+    @needs(encoder("libx264"), "ffmpeg with libx264")
+    def test_the_guard_holds_however_the_header_is_padded(self):
+        """JUNK chunks before the video stream list: 4,000 of one byte (40 KB) leave the first frame
+        found; 9,000 of 30 bytes (340 KB) pass what is read to find it, and the stream is then unknown:
+        only a code of the family the file's code claims is written without --force."""
+        part2, h264 = os.path.join(self.dir, "part2.avi"), os.path.join(self.dir, "h264.avi")
+        for path, codec in ((part2, "mpeg4"), (h264, "libx264")):
+            subprocess.run(FFMPEG + ["-f", "lavfi", "-i", "testsrc=size=64x48:rate=10", "-t", "0.5", "-c:v", codec,
+                                     path], check=True)
+            self.assertEqual(run("set", "--no-journal", "--force", "--used", "XVID", "--descr", "XVID", path)[0], 0)
+        cases = [  # (chunks, bytes each, --used H264 refused with, --for divx on H.264 coded XVID)
+            (4000, 1, "but the stream is MPEG-4 Part 2", "needs a re-encode to MPEG-4 Part 2"),
+            (9000, 30, "What the stream is cannot be told", "needs its first video frame read"),
+        ]
+        for count, size, refused, skipped in cases:
+            with self.subTest(chunks=count):
+                padded = {path: padded_avi(data(path), count, size) for path in (part2, h264)}
+                for path, content in padded.items():
+                    write(path + ".pad.avi", content)
+                    self.assertEqual(probe_tag(path + ".pad.avi"), "XVID")
+                target = part2 + ".pad.avi"
+                rc, out, err = run("set", "--no-journal", "--used", "H264", target)
+                self.assertEqual((rc, out), (1, ""))
+                self.assertIn(refused, err)
+                self.assertEqual(data(target), padded[part2])
+                rc, out, err = run("set", "--no-journal", "--for", "divx", h264 + ".pad.avi")
+                self.assertIn(skipped, out + err)
+                self.assertEqual(data(h264 + ".pad.avi"), padded[h264])
+                rc, out, err = run("set", "--no-journal", "--used", "DX50", "--descr", "DX50", target)
+                self.assertEqual((rc, err), (0, ""), out)
+                self.assertEqual(len(changed_offsets_bytes(padded[part2], data(target))), 8)
+                self.assertEqual(probe_tag(target), "DX50")
+
     def test_a_stream_not_recognised_takes_any_code(self):
         avi = os.path.join(self.dir, "huffyuv.avi")
         subprocess.run(FFMPEG + ["-f", "lavfi", "-i", "testsrc=size=64x48:rate=10", "-t", "0.3", "-c:v", "huffyuv",
@@ -1217,6 +1297,24 @@ class StreamTest(CliCase):
                 rc, out, err = run("show", "--json", avi)
                 self.assertEqual(rc, 0, err)
                 self.assertIs(json.loads(out)["stream"]["b_frames"], expected)
+
+    def test_chunks_players_skip_before_the_header(self):
+        """JUNK and LIST INFO before LIST hdrl, as RIFF allows: read as ffprobe reads it, only the codes change."""
+        avi = self.copy("avi")
+        tag = probe_tag(avi)
+        skipped = b"JUNK" + (101).to_bytes(4, "little") + bytes(102) + b"LIST" + (14).to_bytes(4, "little") + \
+            b"INFOISFT" + (2).to_bytes(4, "little") + b"v\0"
+        content = bytearray(data(avi))
+        content[12:12] = skipped
+        content[4:8] = (len(content) - 8).to_bytes(4, "little")
+        write(avi, content)
+        self.assertEqual(probe_tag(avi), tag)
+        rc, out, err = run("set", "--no-journal", "--used", "DX50", "--descr", "DX50", avi)
+        self.assertEqual((rc, err), (0, ""), out)
+        for at in (DESCR_AT, USED_AT):  # only the two codes, where they lie after the skipped chunks
+            content[at + len(skipped):at + len(skipped) + 4] = b"DX50"
+        self.assertEqual(data(avi), content)
+        self.assertEqual(probe_tag(avi), "DX50")
 
     def test_a_header_past_the_first_64_kib(self):
         """24 PCM streams before the video stream put its list past 100 KB."""

@@ -239,8 +239,8 @@ velmora-cli ändert die Codes vieler Dateien im Terminal.</translation>
         <translation>Für ihren %1 wären mehr als %2 Bytes nach den ersten 65536 der Datei zu lesen, mehr als Velmora liest.</translation>
     </message>
     <message>
-        <source>More than %2 %3 of its %1 come before its video stream&apos;s; Velmora walks no more.</source>
-        <translation>In ihrem %1 stehen mehr als %2 %3 vor denen des Videostroms; weiter geht Velmora nicht.</translation>
+        <source>Its video stream&apos;s header is not within the first %2 %3 of its %1; Velmora walks no further.</source>
+        <translation>Der Kopf ihres Videostroms liegt nicht in den ersten %2 %3 ihres %1; weiter geht Velmora nicht.</translation>
     </message>
     <message>
         <source>chunks</source>
@@ -329,6 +329,10 @@ velmora-cli ändert die Codes vieler Dateien im Terminal.</translation>
     <message>
         <source>it is read-only (`chmod u+w` on it, or its Permissions in a file manager, make it writable)</source>
         <translation>Sie ist schreibgeschützt (`chmod u+w` darauf oder ihre Berechtigungen in einem Dateimanager machen sie beschreibbar)</translation>
+    </message>
+    <message>
+        <source>it grants no one reading or writing (`chmod u+rw` on it, or its Permissions in a file manager, make it readable and writable)</source>
+        <translation>sie erlaubt niemandem Lesen oder Schreiben (`chmod u+rw` darauf, oder ihre Berechtigungen in einer Dateiverwaltung, machen sie les- und schreibbar)</translation>
     </message>
     <message>
         <source>it is marked immutable (as root, `chattr -i` lifts that)</source>
@@ -561,6 +565,10 @@ velmora-cli ändert die Codes vieler Dateien im Terminal.</translation>
     <message>
         <source>a re-encode to %1</source>
         <translation>eine Neukodierung nach %1</translation>
+    </message>
+    <message>
+        <source>its first video frame read, to tell what the stream is (%1)</source>
+        <translation>das Lesen ihres ersten Videobilds, um zu sagen, was der Stream ist (%1)</translation>
     </message>
     <message>
         <source>a stream in HEVC, H.264 or Dolby Vision; its code %1 is not one changed here</source>
@@ -1053,6 +1061,10 @@ velmora-cli ändert die Codes vieler Dateien im Terminal.</translation>
     <message>
         <source>the video stream has no data packet</source>
         <translation>Der Videostream hat kein Datenpaket</translation>
+    </message>
+    <message>
+        <source>%1 What the stream is cannot be told, and the code %2 names %3, not the family of the code the file holds: players might not decode it.</source>
+        <translation>%1 Was der Stream ist, lässt sich nicht sagen, und der Code %2 bezeichnet %3, nicht die Familie des Codes, den die Datei trägt: Player könnten ihn nicht dekodieren.</translation>
     </message>
     <message>
         <source>Its header is damaged: the chunk %1 at offset %2 %3.</source>

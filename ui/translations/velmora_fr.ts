@@ -239,8 +239,8 @@ velmora-cli change les codes de nombreux fichiers depuis un terminal.</translati
         <translation>Son %1 demanderait de lire plus de %2 octets au-delà des 65536 premiers du fichier, plus que ce que Velmora lit.</translation>
     </message>
     <message>
-        <source>More than %2 %3 of its %1 come before its video stream&apos;s; Velmora walks no more.</source>
-        <translation>Plus de %2 %3 de son %1 précèdent celui du flux vidéo ; Velmora n’en parcourt pas davantage.</translation>
+        <source>Its video stream&apos;s header is not within the first %2 %3 of its %1; Velmora walks no further.</source>
+        <translation>L’en-tête de son flux vidéo ne se trouve pas parmi les %2 %3 du début de son %1 ; Velmora n’en parcourt pas davantage.</translation>
     </message>
     <message>
         <source>chunks</source>
@@ -329,6 +329,10 @@ velmora-cli change les codes de nombreux fichiers depuis un terminal.</translati
     <message>
         <source>it is read-only (`chmod u+w` on it, or its Permissions in a file manager, make it writable)</source>
         <translation>il est en lecture seule (`chmod u+w` dessus, ou ses permissions dans un gestionnaire de fichiers, le rendent modifiable)</translation>
+    </message>
+    <message>
+        <source>it grants no one reading or writing (`chmod u+rw` on it, or its Permissions in a file manager, make it readable and writable)</source>
+        <translation>il n’accorde à personne la lecture ni l’écriture (`chmod u+rw` sur lui, ou ses Permissions dans un gestionnaire de fichiers, le rendent lisible et modifiable)</translation>
     </message>
     <message>
         <source>it is marked immutable (as root, `chattr -i` lifts that)</source>
@@ -561,6 +565,10 @@ velmora-cli change les codes de nombreux fichiers depuis un terminal.</translati
     <message>
         <source>a re-encode to %1</source>
         <translation>un réencodage en %1</translation>
+    </message>
+    <message>
+        <source>its first video frame read, to tell what the stream is (%1)</source>
+        <translation>la lecture de sa première image vidéo, pour dire ce qu’est le flux (%1)</translation>
     </message>
     <message>
         <source>a stream in HEVC, H.264 or Dolby Vision; its code %1 is not one changed here</source>
@@ -1053,6 +1061,10 @@ velmora-cli change les codes de nombreux fichiers depuis un terminal.</translati
     <message>
         <source>the video stream has no data packet</source>
         <translation>le flux vidéo n’a aucun paquet de données</translation>
+    </message>
+    <message>
+        <source>%1 What the stream is cannot be told, and the code %2 names %3, not the family of the code the file holds: players might not decode it.</source>
+        <translation>%1 On ne peut dire ce qu’est le flux, et le code %2 désigne %3, pas la famille du code que porte le fichier : les lecteurs pourraient ne pas le décoder.</translation>
     </message>
     <message>
         <source>Its header is damaged: the chunk %1 at offset %2 %3.</source>
