@@ -140,6 +140,16 @@ std::unique_ptr<FolderWalk> SystemWalk(std::vector<Target>& out, const Interrupt
     return std::make_unique<Walker>(out, interrupt);
 }
 
+Target WatchedTarget(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    auto opened = Folder::OpenTop(folder, true);
+    if (!opened)
+        return {path, opened.Error()};
+    return {path, std::nullopt, opened->Node, path.substr(slash + 1), false};
+}
+
 Result<FilePlace> PlaceOf(const Target& target)
 {
     if (!target.In)
