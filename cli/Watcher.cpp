@@ -103,12 +103,21 @@ void Watcher::Say(const std::string& key, const std::string& words)
         note_(words);
 }
 
+// A folder given that is there no more: said once, and counted once.
+void Watcher::Gone(const std::string& root)
+{
+    if (said_.emplace(root + "/gone", true).second) {
+        note_(root + " is not a folder, or was removed or unmounted, so it is not watched; start watch again once "
+                     "it is there.");
+        ++rootsGone_;
+    }
+}
+
 bool Watcher::Start()
 {
     for (const std::string& root : roots_) {
         if (!IsFolder(root)) {
-            Say(root, root + " is not a folder, so it is not watched.");
-            ++rootsGone_;
+            Gone(root);
         } else if (const char* system = poll_ ? nullptr : NetworkSystem(root)) {
             Say(root + "/net", root + " is on a " + system +
                                    " file system, where files written by another machine give no events; if files "
@@ -134,6 +143,8 @@ bool Watcher::Start()
 }
 
 bool Watcher::Watching() const { return rootsGone_ < roots_.size(); }
+
+std::size_t Watcher::Folders() const { return poll_ ? polled_ : folders_.size(); }
 
 void Watcher::AddFolder(const std::string& folder)
 {
@@ -197,12 +208,8 @@ void Watcher::ReadEvents()
             if (folder == folders_.end())
                 continue;
             if (event->mask & IN_IGNORED) {
-                if (std::find(roots_.begin(), roots_.end(), folder->second) != roots_.end()) {
-                    Say(folder->second + "/gone", folder->second +
-                                                      " was removed or unmounted, so it is watched no more; start "
-                                                      "watch again once it is back.");
-                    ++rootsGone_;
-                }
+                if (std::find(roots_.begin(), roots_.end(), folder->second) != roots_.end())
+                    Gone(folder->second);
                 folders_.erase(folder);
                 continue;
             }
@@ -229,9 +236,13 @@ void Watcher::Rescan()
     for (const std::string& root : roots_)
         if (IsFolder(root))
             folders.push_back(root);
+        else
+            Gone(root);
+    polled_ = 0;
     while (!folders.empty()) {
         const std::string folder = folders.back();
         folders.pop_back();
+        ++polled_;
         for (const std::string& name : NamesIn(folder)) {
             const std::string path = Join(folder, name);
             if (IsFolder(path))

@@ -44,6 +44,8 @@ public:
 
     // False once every folder given is gone.
     bool Watching() const;
+    // How many folders are watched now (read again, when polling).
+    std::size_t Folders() const;
 
 private:
     struct State {
@@ -66,6 +68,7 @@ private:
     void Rescan();
     bool BeingWritten(const std::string& path) const;
     void Say(const std::string& key, const std::string& words);
+    void Gone(const std::string& root);
 
     std::vector<std::string> roots_;
     Clock::duration settle_;
@@ -77,6 +80,7 @@ private:
     std::map<std::string, Pending> pending_; // heard of, not yet settled
     std::map<std::string, State> done_;      // as they were when last worked on
     std::map<std::string, bool> said_;       // the troubles already said
+    std::size_t polled_ = 0;                 // the folders of the last reading
     std::size_t rootsGone_ = 0;
     Clock::time_point nextPoll_;
 };

@@ -375,6 +375,13 @@ bool RunWatched(Batch& batch, WatchJournals& journals, const std::vector<Item>& 
     return true;
 }
 
+std::string Seconds(double seconds)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g s", seconds);
+    return text;
+}
+
 int RunWatch(const Options& options, const std::string& command)
 {
     Options perFile = options; // each file as set --for PLAYER -r takes it
@@ -392,6 +399,12 @@ int RunWatch(const Options& options, const std::string& command)
                     [&batch](const std::string& words) { batch.Out.Note(words); });
     if (!watcher.Start())
         return CannotBegin("no folder given can be watched");
+    // Once every folder is watched: from now on no file written is missed.
+    if (!options.Quiet)
+        batch.Out.Note("Watching " + std::to_string(watcher.Folders()) +
+                       (watcher.Folders() == 1 ? " folder" : " folders") +
+                       (options.Poll ? ", read again every " + Seconds(*options.Poll) : std::string()) +
+                       "; a file is changed once it has stayed as it is for " + Seconds(options.Settle) + ".");
     bool kept = options.NewOnly ||
                 RunWatched(batch, journals, WithPackages(CollectTargets(options.Paths, true, batch.Signals)), watcher);
     while (kept && !batch.Signals.Asked() && batch.Out.Intact() && watcher.Watching()) {
