@@ -172,14 +172,7 @@ bool ShowSkippedUnread(const FilePlace& place, const Player& player, Context& co
     return true;
 }
 
-// A file of many names (hard links), which a change changes under every one:
-// how many; 1 where it cannot be told.
-std::uint64_t NamesOf(const FilePlace& place)
-{
-    const auto file = File::OpenForReading(place);
-    return file ? file->Identity().Links : 1;
-}
-
+// A file of many names (hard links), which a change changes under every one.
 std::string NamesWords(std::uint64_t names)
 {
     return names > 1 ? ", " + std::to_string(names) + " names (hard links)" : "";
@@ -203,7 +196,7 @@ void ShowFile(const FilePlace& place, Context& context, bool walked)
         RefuseFile(path, codes.Error(), context);
         return;
     }
-    const std::uint64_t names = NamesOf(place);
+    const std::uint64_t names = codes->Links;
     if (!player) {
         context.Out.Good(TextLine(path, *codes) + NamesWords(names), NamesJson(JsonLine(path, *codes), names).Done());
         context.Counts.Add("shown");

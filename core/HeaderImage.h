@@ -89,6 +89,7 @@ struct HeaderCodes {
     std::vector<FourCC> Tracks;        // where several video tracks are changed: the first code of each
     StreamInfo Stream;                 // what the first frame shows, where it was read
     std::optional<DolbyVision> Dolby;  // the Dolby Vision record of an MP4 entry
+    std::uint64_t Links = 1;           // the file's names (hard links), as the file read had them
 };
 
 // The bytes [offset, offset + len) where one region holds them all; empty otherwise.

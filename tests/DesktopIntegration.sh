@@ -49,7 +49,7 @@ CASES
 # The user service watch runs as: a unit systemd reads, the folder its instance.
 unit=$share/systemd/user/velmora-watch@.service
 [ -x "$share/velmora/velmora-arr-hook" ] || fail "the hook is not installed as a program"
-grep -qx 'ExecStart=/.*/velmora-cli watch --for apple %f' "$unit" || fail "the service does not run watch on %f"
+grep -qx 'ExecStart=velmora-cli watch --for apple %f' "$unit" || fail "the service does not run watch on %f"
 grep -qx 'Restart=on-failure' "$unit" || fail "the service is not restarted on failure"
 if command -v systemd-analyze >/dev/null; then
   cp "$unit" "$work/velmora-watch@srv-videos.service"

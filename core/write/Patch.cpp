@@ -127,6 +127,7 @@ Result<PatchOutcome> Patch(const FilePlace& place, const CodeChange& change)
     const HeaderLayout& layout = image->Layout;
     PatchOutcome outcome{CodesIn(image->Read, layout), {}, PatchAction::Unchanged, {}, {}, 0, file->Identity().Size,
                          file->Identity().Links};
+    outcome.Before.Links = file->Identity().Links;
     outcome.After = outcome.Before;
     if (!Holds(change.IfUsed, outcome.Before.Used) || !Holds(change.IfDescr, outcome.Before.Descr)) {
         outcome.Action = PatchAction::Skipped;
