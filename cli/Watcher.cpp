@@ -115,6 +115,9 @@ void Watcher::Gone(const std::string& root)
 
 bool Watcher::Start()
 {
+    struct timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    begun_ = Nanoseconds(now);
     for (const std::string& root : roots_) {
         if (!IsFolder(root)) {
             Gone(root);
@@ -138,7 +141,7 @@ bool Watcher::Start()
     }
     for (const std::string& root : roots_)
         if (IsFolder(root))
-            AddTree(root, false);
+            AddTree(root, News::None);
     return !folders_.empty();
 }
 
@@ -162,17 +165,19 @@ void Watcher::AddFolder(const std::string& folder)
         Say(folder, folder + " cannot be watched (" + std::strerror(errno) + ").");
 }
 
-// A folder and those below it; `filesToo`: its media files are news, as in a
-// folder made or moved in after the start.
-void Watcher::AddTree(const std::string& folder, bool filesToo)
+// A folder and those below it.
+void Watcher::AddTree(const std::string& folder, News news)
 {
     AddFolder(folder);
     for (const std::string& name : NamesIn(folder)) {
         const std::string path = Join(folder, name);
-        if (IsFolder(path))
-            AddTree(path, filesToo);
-        else if (filesToo && IsMediaName(name))
-            Heard(path);
+        if (IsFolder(path)) {
+            AddTree(path, news);
+        } else if (news != News::None && IsMediaName(name)) {
+            const auto state = StateOf(path);
+            if (state && (news == News::All || state->Changed >= begun_))
+                pending_[path] = {*state, Clock::now()};
+        }
     }
 }
 
@@ -201,7 +206,7 @@ void Watcher::ReadEvents()
                 Say("overflow", "More changed at once than the system could tell of; the folders are read again.");
                 for (const std::string& root : roots_)
                     if (IsFolder(root))
-                        AddTree(root, true);
+                        AddTree(root, News::SinceStart);
                 continue;
             }
             const auto folder = folders_.find(event->wd);
@@ -218,7 +223,7 @@ void Watcher::ReadEvents()
             const std::string path = Join(folder->second, event->name);
             if (event->mask & IN_ISDIR) {
                 if (event->mask & (IN_CREATE | IN_MOVED_TO))
-                    AddTree(path, true);
+                    AddTree(path, News::All);
             } else if ((event->mask & (IN_CLOSE_WRITE | IN_MOVED_TO)) && IsMediaName(event->name)) {
                 Heard(path);
             }

@@ -60,8 +60,13 @@ private:
         Clock::time_point Since;
     };
 
+    // Which media files of a folder added are news: none (a folder given),
+    // all (a folder made or moved in later), or those changed since the start
+    // (after the system lost count of events).
+    enum class News { None, All, SinceStart };
+
     static std::optional<State> StateOf(const std::string& path);
-    void AddTree(const std::string& folder, bool filesToo);
+    void AddTree(const std::string& folder, News news);
     void AddFolder(const std::string& folder);
     void Heard(const std::string& path);
     void ReadEvents();
@@ -83,6 +88,7 @@ private:
     std::size_t polled_ = 0;                 // the folders of the last reading
     std::size_t rootsGone_ = 0;
     Clock::time_point nextPoll_;
+    std::int64_t begun_ = 0; // the start, in nanoseconds since 1970, as file times are
 };
 
 } // namespace velmora::cli

@@ -1605,8 +1605,9 @@ class Watch:
         self.p = subprocess.Popen([*CLI, "watch", "--for", "apple", "--settle", "0.3", *args],
                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         case.addCleanup(self.end)
-        threading.Thread(target=lambda: [self.lines.put(line.rstrip("\n")) for line in self.p.stdout],
-                         daemon=True).start()
+        self.reader = threading.Thread(target=lambda: [self.lines.put(line.rstrip("\n")) for line in self.p.stdout],
+                                       daemon=True)
+        self.reader.start()
         # Said once every folder is watched: a file written from then on is seen.
         self.started = self.p.stderr.readline()
         case.assertTrue(self.started.startswith("Watching "), self.started)
@@ -1630,6 +1631,7 @@ class Watch:
     def stop(self, sig=signal.SIGTERM):
         self.p.send_signal(sig)
         self.p.wait(timeout=30)
+        self.reader.join(timeout=30)  # every line is in `lines` then
         return self.p.returncode, self.p.stderr.read()
 
 
@@ -1674,6 +1676,28 @@ class WatchTest(CliCase):
         for path in (there, moved, deep):
             self.assertEqual(changed_offsets(path, self.src), [], path)
         self.assertEqual(probe_tag(slow), "hev1")
+
+    def test_sigterm_in_the_first_pass_and_a_journal_a_thousand_changes(self):
+        names = [os.path.join(self.lib, f"{i:04}.mp4") for i in range(2000)]
+        for name in names:
+            shutil.copyfile(self.src, name)
+        earlier = {json.loads(line)["path"] for line in run("journals", "--json")[1].splitlines()}
+        watch = Watch(self, "-j", "2", self.lib)
+        watch.line_for(names[1000])  # the first of the second thousand
+        rc, err = watch.stop()
+        self.assertEqual((rc, err), (0, ""))
+        lines = watch.seen + [watch.lines.get() for _ in range(watch.lines.qsize())]
+        changed = [line.split(": ")[0] for line in lines if line.endswith(self.CHANGED)]
+        self.assertLess(len(changed), 2000, "the signal came after the first pass")
+        self.assertEqual(lines[-1], f"{len(changed)} changed")
+        self.assertEqual(probe_tag(changed[0]), "hvc1")
+        new, old = data(changed[0]), data(self.src)
+        for name in names:  # each file wholly old or wholly new
+            self.assertEqual(data(name), new if name in changed else old, name)
+        made = [j for j in map(json.loads, run("journals", "--json")[1].splitlines()) if j["path"] not in earlier]
+        self.assertEqual([j["files"] for j in made], [1000, len(changed) - 1000])
+        entries = [e["path"] for j in made for e in journal_entries(j["path"])]
+        self.assertEqual(sorted(entries), sorted(changed))
 
     def test_a_file_still_open_for_writing_waits_for_its_close(self):
         held, marker = os.path.join(self.lib, "a-held.mp4"), os.path.join(self.lib, "z-marker.mp4")
