@@ -175,18 +175,11 @@ Failure WithForceHint(Failure failure)
 // the names that are not the walk's too, which may be another program's.
 void LeaveLinked(const std::string& path, const PatchOutcome& outcome, Context& context)
 {
-    const std::string why = "it has " + std::to_string(outcome.Links) +
-                            " names (hard links), and a change would change it under every one; --links changes it "
-                            "all the same";
-    JsonObject json;
-    json.Text("path", path)
-        .Text("format", FormatName(outcome.Before))
-        .Text("action", "skipped")
-        .Text("detail", why)
-        .Number("names", outcome.Links);
-    context.Out.Good(ShowName(path) + ": skipped (" + why + ")", json.Done());
-    context.Counts.Add("skipped");
-    CountOutcome(context.Counts, Outcome::Skip);
+    SkipFile(path,
+             Fail(FailureKind::UnsupportedTrack, "it has " + std::to_string(outcome.Links) +
+                                                     " names (hard links), and a change would change it under every "
+                                                     "one; --links changes it all the same"),
+             context);
 }
 
 } // namespace

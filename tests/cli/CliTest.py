@@ -1758,7 +1758,7 @@ class LinksTest(CliCase):
 
     def test_set_changes_a_named_file_and_the_walk_passes_over_it(self):
         passed = ("skipped (it has 2 names (hard links), and a change would change it under every one; "
-                  "--links changes it all the same)")
+                  "--links changes it all the same) (for apple: skip)")
         changed = ("used hev1 -> hvc1 (for apple: change to hvc1). It has 2 names (hard links): the change shows "
                    "under every one")
         cases = [  # (arguments, what the line of two.mp4 says, whether it changes)
