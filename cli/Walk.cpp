@@ -140,11 +140,16 @@ std::unique_ptr<FolderWalk> SystemWalk(std::vector<Target>& out, const Interrupt
     return std::make_unique<Walker>(out, interrupt);
 }
 
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
 Target WatchedTarget(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    auto opened = Folder::OpenTop(folder, true);
+    auto opened = Folder::OpenTop(FolderOf(path), true);
     if (!opened)
         return {path, opened.Error()};
     return {path, std::nullopt, opened->Node, path.substr(slash + 1), false};

@@ -321,6 +321,13 @@ std::vector<std::string> Watcher::Settled(const Interrupt& interrupt)
     return ready;
 }
 
+void Watcher::DoneIn(const std::string& folder)
+{
+    for (const std::string& name : NamesIn(folder))
+        if (IsMediaName(name))
+            Done(Join(folder, name));
+}
+
 void Watcher::Done(const std::string& path)
 {
     if (const auto state = StateOf(path)) {

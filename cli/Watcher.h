@@ -41,6 +41,9 @@ public:
     // A file worked on: as it is now, it gives no news, so that the close of
     // our own write, or a look that wrote nothing, is not taken for a writer's.
     void Done(const std::string& path);
+    // The same for every media file in a folder: a package's, whose init
+    // segments and playlists were worked on with it.
+    void DoneIn(const std::string& folder);
 
     // False once every folder given is gone.
     bool Watching() const;

@@ -366,8 +366,11 @@ bool RunWatched(Batch& batch, WatchJournals& journals, const std::vector<Item>& 
         };
         const std::size_t done = RunItems(batch, items);
         journals.Count(batch.Counts.Count("changed") - before);
-        for (std::size_t i = at; i < at + done; ++i)
+        for (std::size_t i = at; i < at + done; ++i) {
             watcher.Done(targets[i].File.Path);
+            for (const std::string& playlist : targets[i].Package)
+                watcher.DoneIn(FolderOf(playlist));
+        }
         if (done < n)
             break;
         at += n;

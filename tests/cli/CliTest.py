@@ -1699,6 +1699,21 @@ class WatchTest(CliCase):
         entries = [e["path"] for j in made for e in journal_entries(j["path"])]
         self.assertEqual(sorted(entries), sorted(changed))
 
+    @needs(encoder("libx265"), "ffmpeg with libx265")
+    def test_a_package_moved_in_changes_whole_once(self):
+        pkg, marker = os.path.join(self.lib, "show"), os.path.join(self.lib, "z-marker.mp4")
+        package(os.path.join(self.dir, "show"), "-init_seg_name", "init-$RepresentationID$.mp4")
+        watch = Watch(self, "--json", self.lib)
+        os.rename(os.path.join(self.dir, "show"), pkg)
+        line = json.loads(watch.lines.get(timeout=60))
+        self.assertEqual((line["action"], len(line["playlists"])), ("changed", 3), line)
+        for name in ("master.m3u8", "out.mpd", "init-0.mp4"):
+            self.assertEqual(probe_package(os.path.join(pkg, name)), "hvc1", name)
+        # Its own writes are no news: the next line is the next file's.
+        shutil.copyfile(self.src, marker)
+        self.assertEqual(json.loads(watch.lines.get(timeout=60))["path"], marker)
+        self.assertEqual(watch.stop()[0], 0)
+
     def test_a_file_still_open_for_writing_waits_for_its_close(self):
         held, marker = os.path.join(self.lib, "a-held.mp4"), os.path.join(self.lib, "z-marker.mp4")
         watch = Watch(self, "--new-only", self.lib)
