@@ -353,6 +353,12 @@ class SetTest(CliCase):
             ["set", "--used", "XVID"],
             ["show", "--used", "XVID", a],
             ["repair", "--descr", "XVID", b],
+            ["watch", self.dir],
+            ["watch", "--for", "apple"],
+            ["watch", "--for", "apple", "--settle", "soon", self.dir],
+            ["watch", "--for", "apple", "--poll", "0", self.dir],
+            ["watch", "--for", "apple", "-r", self.dir],
+            ["set", "--used", "XVID", "--settle", "1", a],
             ["fix", a],
             [],
         ]
