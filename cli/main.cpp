@@ -394,6 +394,7 @@ int RunWatch(const Options& options, const std::string& command)
     if (auto journal = journals.Next(); !journal)
         return CannotBegin("the undo journal cannot be kept: " + ReasonText(journal.Error()));
     Batch batch(perFile);
+    batch.Folder = WorkingFolder(); // the journal's, for the folders given by relative names
     const auto seconds = [](double s) {
         return std::chrono::duration_cast<Watcher::Clock::duration>(std::chrono::duration<double>(s));
     };

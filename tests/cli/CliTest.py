@@ -1604,12 +1604,12 @@ def hev1(path):
 class Watch:
     """velmora-cli watch running over a folder, its lines read as they come."""
 
-    def __init__(self, case, *args):
+    def __init__(self, case, *args, cwd=None):
         import queue
         import threading
         self.lines, self.case = queue.Queue(), case
         self.p = subprocess.Popen([*CLI, "watch", "--for", "apple", "--settle", "0.3", *args],
-                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, cwd=cwd)
         case.addCleanup(self.end)
         self.reader = threading.Thread(target=lambda: [self.lines.put(line.rstrip("\n")) for line in self.p.stdout],
                                        daemon=True)
@@ -1722,16 +1722,19 @@ class WatchTest(CliCase):
 
     def test_a_file_still_open_for_writing_waits_for_its_close(self):
         held, marker = os.path.join(self.lib, "a-held.mp4"), os.path.join(self.lib, "z-marker.mp4")
-        watch = Watch(self, "--new-only", self.lib)
+        watch = Watch(self, "--new-only", "lib", cwd=self.dir)  # a folder named from the working folder
         shutil.copyfile(self.src, held)
         with open(held, "r+b"):  # closed once, then open for writing again
             shutil.copyfile(self.src, marker)
             # Lines come in name order: a line for the held file would come before the marker's.
-            self.assertEqual(watch.line_for(marker), self.CHANGED)
-            self.assertEqual(watch.seen, [f"{marker}: {self.CHANGED}"])
+            self.assertEqual(watch.line_for("lib/z-marker.mp4"), self.CHANGED)
+            self.assertEqual(watch.seen, [f"lib/z-marker.mp4: {self.CHANGED}"])
             self.assertEqual(data(held), data(self.src))
-        self.assertEqual(watch.line_for(held), self.CHANGED)
+        self.assertEqual(watch.line_for("lib/a-held.mp4"), self.CHANGED)
         self.assertEqual(watch.stop()[0], 0)
+        # Undone from another working folder: the journal keeps the watch's.
+        self.assertEqual(run("undo", "--last")[0], 0)
+        self.assertEqual((data(held), data(marker)), (data(self.src), data(self.src)))
 
     def test_new_only_and_polling_and_a_folder_removed(self):
         old, new = os.path.join(self.lib, "old.mp4"), os.path.join(self.lib, "sub", "new.mp4")
