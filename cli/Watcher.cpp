@@ -46,10 +46,18 @@ std::vector<std::string> NamesIn(const std::string& folder)
     return names;
 }
 
+// A folder found in the tree, never through a link, as -r walks.
 bool IsFolder(const std::string& path)
 {
     struct stat st {};
     return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// A folder given, through a link too, as -r takes the folder an argument names.
+bool IsGivenFolder(const std::string& path)
+{
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // The file systems whose changes made on another machine give no events here.
@@ -119,7 +127,7 @@ bool Watcher::Start()
     clock_gettime(CLOCK_REALTIME, &now);
     begun_ = Nanoseconds(now);
     for (const std::string& root : roots_) {
-        if (!IsFolder(root)) {
+        if (!IsGivenFolder(root)) {
             Gone(root);
         } else if (const char* system = poll_ ? nullptr : NetworkSystem(root)) {
             Say(root + "/net", root + " is on a " + system +
@@ -140,7 +148,7 @@ bool Watcher::Start()
         return false;
     }
     for (const std::string& root : roots_)
-        if (IsFolder(root))
+        if (IsGivenFolder(root))
             AddTree(root, News::None);
     return !folders_.empty();
 }
@@ -205,7 +213,7 @@ void Watcher::ReadEvents()
             if (event->mask & IN_Q_OVERFLOW) {
                 Say("overflow", "More changed at once than the system could tell of; the folders are read again.");
                 for (const std::string& root : roots_)
-                    if (IsFolder(root))
+                    if (IsGivenFolder(root))
                         AddTree(root, News::SinceStart);
                 continue;
             }
@@ -239,7 +247,7 @@ void Watcher::Rescan()
     std::map<std::string, State> now;
     std::vector<std::string> folders;
     for (const std::string& root : roots_)
-        if (IsFolder(root))
+        if (IsGivenFolder(root))
             folders.push_back(root);
         else
             Gone(root);
