@@ -1656,12 +1656,15 @@ class WatchTest(CliCase):
         shutil.copyfile(self.src, there)
         watch = Watch(self, self.lib)
         self.assertEqual(watch.line_for(there), self.CHANGED, "the first pass, as set -r")
-        # ffmpeg writing in real time: seen only once it has closed the file.
+        # ffmpeg writing in real time, its header last: taken before the end,
+        # the file would be refused, not changed, and ffmpeg's header would
+        # overwrite the change.
         slow = os.path.join(self.lib, "slow.mp4")
         writer = subprocess.Popen(FFMPEG + ["-re", "-f", "lavfi", "-i", "testsrc=size=64x48:rate=10", "-t", "2",
                                             "-c:v", "libx265", "-x265-params", "log-level=none", slow])
         self.assertEqual(watch.line_for(slow), self.CHANGED)
-        self.assertIsNotNone(writer.poll(), "changed while ffmpeg was still writing it")
+        self.assertEqual(writer.wait(timeout=60), 0)
+        self.assertEqual(len(framemd5(slow)), 20, "every frame ffmpeg wrote")
         # Moved in from elsewhere, and copied into folders made after the start.
         moved, deep = os.path.join(self.lib, "new", "moved.mp4"), os.path.join(self.lib, "a", "b", "copied.mp4")
         os.mkdir(os.path.dirname(moved))
@@ -1723,15 +1726,18 @@ class WatchTest(CliCase):
     def test_a_file_still_open_for_writing_waits_for_its_close(self):
         held, marker = os.path.join(self.lib, "a-held.mp4"), os.path.join(self.lib, "z-marker.mp4")
         watch = Watch(self, "--new-only", "lib", cwd=self.dir)  # a folder named from the working folder
-        shutil.copyfile(self.src, held)
-        with open(held, "r+b"):  # closed once, then open for writing again
+        first = open(held, "wb")
+        first.write(data(self.src))
+        first.flush()
+        with open(held, "r+b"):
+            first.close()  # its close is heard while the file is still open for writing
             shutil.copyfile(self.src, marker)
             # Lines come in name order: a line for the held file would come before the marker's.
             self.assertEqual(watch.line_for("lib/z-marker.mp4"), self.CHANGED)
             self.assertEqual(watch.seen, [f"lib/z-marker.mp4: {self.CHANGED}"])
             self.assertEqual(data(held), data(self.src))
         self.assertEqual(watch.line_for("lib/a-held.mp4"), self.CHANGED)
-        self.assertEqual(watch.stop()[0], 0)
+        self.assertEqual(watch.stop(), (0, ""), "waited for, not refused while it was open")
         # Undone from another working folder: the journal keeps the watch's.
         self.assertEqual(run("undo", "--last")[0], 0)
         self.assertEqual((data(held), data(marker)), (data(self.src), data(self.src)))
