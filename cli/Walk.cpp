@@ -1,6 +1,7 @@
 #include "Walk.h"
 
 #include "files/File.h"
+#include "packages/Reference.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -140,19 +141,13 @@ std::unique_ptr<FolderWalk> SystemWalk(std::vector<Target>& out, const Interrupt
     return std::make_unique<Walker>(out, interrupt);
 }
 
-std::string FolderOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
-
 Target WatchedTarget(const std::string& path)
 {
-    const std::size_t slash = path.rfind('/');
-    auto opened = Folder::OpenTop(FolderOf(path), true);
+    const std::string folder = FolderOf(path);
+    auto opened = Folder::OpenTop(folder.empty() ? "." : folder, true);
     if (!opened)
         return {path, opened.Error()};
-    return {path, std::nullopt, opened->Node, path.substr(slash + 1), false};
+    return {path, std::nullopt, opened->Node, path.substr(folder.size()), false};
 }
 
 Result<FilePlace> PlaceOf(const Target& target)

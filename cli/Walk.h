@@ -31,9 +31,6 @@ struct Target {
 // its name in its folder, once the folders are found still in their places.
 Result<FilePlace> PlaceOf(const Target& target);
 
-// The folder of a path: "." for a bare name.
-std::string FolderOf(const std::string& path);
-
 // A file watch found settled: opened from its folder, as a file of the walk,
 // so that it is passed over where the walk passes over it.
 Target WatchedTarget(const std::string& path);

@@ -14,6 +14,7 @@
 #include "Walk.h"
 #include "Words.h"
 #include "journal/JournalPlace.h"
+#include "packages/Reference.h"
 #include "write/Batch.h"
 
 #include <sys/stat.h>
@@ -369,7 +370,7 @@ bool RunWatched(Batch& batch, WatchJournals& journals, const std::vector<Item>& 
         for (std::size_t i = at; i < at + done; ++i) {
             watcher.Done(targets[i].File.Path);
             for (const std::string& playlist : targets[i].Package)
-                watcher.DoneIn(FolderOf(playlist));
+                watcher.DoneIn(FolderOf(playlist).empty() ? "." : FolderOf(playlist));
         }
         if (done < n)
             break;
