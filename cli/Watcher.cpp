@@ -210,32 +210,37 @@ void Watcher::ReadEvents()
         for (ssize_t at = 0; at < got;) {
             const auto* event = reinterpret_cast<const struct inotify_event*>(buffer.data() + at);
             at += ssize_t(sizeof(struct inotify_event) + event->len);
-            if (event->mask & IN_Q_OVERFLOW) {
-                Say("overflow", "More changed at once than the system could tell of; the folders are read again.");
-                for (const std::string& root : roots_)
-                    if (IsGivenFolder(root))
-                        AddTree(root, News::SinceStart);
-                continue;
-            }
-            const auto folder = folders_.find(event->wd);
-            if (folder == folders_.end())
-                continue;
-            if (event->mask & IN_IGNORED) {
-                if (std::find(roots_.begin(), roots_.end(), folder->second) != roots_.end())
-                    Gone(folder->second);
-                folders_.erase(folder);
-                continue;
-            }
-            if (event->len == 0)
-                continue;
-            const std::string path = Join(folder->second, event->name);
-            if (event->mask & IN_ISDIR) {
-                if (event->mask & (IN_CREATE | IN_MOVED_TO))
-                    AddTree(path, News::All);
-            } else if ((event->mask & (IN_CLOSE_WRITE | IN_MOVED_TO)) && IsMediaName(event->name)) {
-                Heard(path);
-            }
+            Take(*event);
         }
+    }
+}
+
+void Watcher::Take(const struct inotify_event& event)
+{
+    if (event.mask & IN_Q_OVERFLOW) {
+        Say("overflow", "More changed at once than the system could tell of; the folders are read again.");
+        for (const std::string& root : roots_)
+            if (IsGivenFolder(root))
+                AddTree(root, News::SinceStart);
+        return;
+    }
+    const auto folder = folders_.find(event.wd);
+    if (folder == folders_.end())
+        return;
+    if (event.mask & IN_IGNORED) { // the folder is gone, or its file system unmounted
+        if (std::find(roots_.begin(), roots_.end(), folder->second) != roots_.end())
+            Gone(folder->second);
+        folders_.erase(folder);
+        return;
+    }
+    if (event.len == 0)
+        return;
+    const std::string path = Join(folder->second, event.name);
+    if (event.mask & IN_ISDIR) {
+        if (event.mask & (IN_CREATE | IN_MOVED_TO))
+            AddTree(path, News::All);
+    } else if ((event.mask & (IN_CLOSE_WRITE | IN_MOVED_TO)) && IsMediaName(event.name)) {
+        Heard(path);
     }
 }
 

@@ -8,6 +8,8 @@
 
 #include <sys/types.h>
 
+struct inotify_event;
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -73,6 +75,7 @@ private:
     void AddFolder(const std::string& folder);
     void Heard(const std::string& path);
     void ReadEvents();
+    void Take(const struct inotify_event& event);
     void Rescan();
     bool BeingWritten(const std::string& path) const;
     void Say(const std::string& key, const std::string& words);
