@@ -48,6 +48,7 @@ Summary Labels(const Options& options)
     case Command::Show:
         return {"shown", "refused"};
     case Command::Set:
+    case Command::Watch:
         return options.DryRun ? Summary{"would change", "unchanged", "skipped", "refused", kFieldNotApplied}
                               : Summary{"changed", "unchanged", "skipped", "refused", "failed", kFieldNotApplied};
     case Command::Repair:

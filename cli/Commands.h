@@ -5,6 +5,7 @@
 #include "Output.h"
 #include "files/File.h"
 #include "journal/Journal.h"
+#include "write/Patch.h"
 
 #include <string>
 #include <string_view>
@@ -44,6 +45,9 @@ BeforeWrite Recorder(const std::string& path, const Context& context);
 // either; said as skipped, and so counted.
 bool PassedOver(const Failure& failure, bool walked);
 void SkipFile(const std::string& path, const Failure& failure, Context& context);
+
+// The note of a change to a file that has other names too.
+std::string OtherNamesWords(const PatchOutcome& outcome, bool dryRun);
 
 // The counting and reporting of a file refused before its command ran.
 void RefuseFile(const std::string& path, const Failure& failure, Context& context);

@@ -73,11 +73,13 @@ Words Extensions(bool capitals)
     return extensions;
 }
 
-// What a command's other arguments are: media files, a journal, or nothing.
-enum class Arguments { Media, AnyFile, None };
+// What a command's other arguments are: media files, a journal, nothing, or folders.
+enum class Arguments { Media, AnyFile, None, Folder };
 
 Arguments ArgumentsOf(const CommandWords& row)
 {
+    if (row.Usage.find("DIR") != std::string_view::npos)
+        return Arguments::Folder;
     if (row.Usage.find("FILE") != std::string_view::npos)
         return Arguments::Media;
     return row.Usage.find("JOURNAL") != std::string_view::npos ? Arguments::AnyFile : Arguments::None;
@@ -199,6 +201,7 @@ std::string Bash()
             "        1) COMPREPLY=(" +
             reply[1] +
             ") ;;\n"
+            "        3) COMPREPLY=($(compgen -d -- \"$cur\")) ;;\n"
             "        *) COMPREPLY=() ;;\n"
             "    esac\n"
             "}\n"
@@ -229,7 +232,8 @@ std::string Zsh()
     for (const auto& value : values)
         if (const Words names = SpellingsOf(value.Kind); !names.empty())
             text += "    " + Joined(names, "|") + ") " + value.Reply + "; return ;;\n";
-    const std::string files[] = {"_files -g '(#i)*.(" + Joined(Extensions(false), "|") + ")'", "_files", ":"};
+    const std::string files[] = {"_files -g '(#i)*.(" + Joined(Extensions(false), "|") + ")'", "_files", ":",
+                                 "_files -/"};
     text += "  esac\n  local -a opts\n  local files\n  case $words[2] in\n";
     for (const CommandWords& row : CommandTable())
         text += "    " + std::string(row.Name) + ") opts=(" + Joined(OptionsOf(row.Name), " ") + ") files=\"" +
@@ -278,7 +282,7 @@ std::string Fish()
         }
         text += " -d '" + OneLine(flag.Help) + "'\n";
     }
-    Words suffixes, media, journal;
+    Words suffixes, media, journal, folders;
     for (const std::string& ext : Extensions(false))
         suffixes.push_back("." + ext);
     for (const CommandWords& row : CommandTable())
@@ -286,10 +290,15 @@ std::string Fish()
             media.emplace_back(row.Name);
         else if (ArgumentsOf(row) == Arguments::AnyFile)
             journal.emplace_back(row.Name);
+        else if (ArgumentsOf(row) == Arguments::Folder)
+            folders.emplace_back(row.Name);
     text += "complete -c velmora-cli -n '__fish_seen_subcommand_from " + Joined(media, " ") +
             "' -a '(__fish_complete_suffix " + Joined(suffixes, " ") + ")'\n";
     if (!journal.empty())
         text += "complete -c velmora-cli -n '__fish_seen_subcommand_from " + Joined(journal, " ") + "' -F\n";
+    if (!folders.empty())
+        text += "complete -c velmora-cli -n '__fish_seen_subcommand_from " + Joined(folders, " ") +
+                "' -a '(__fish_complete_directories)'\n";
     return text;
 }
 

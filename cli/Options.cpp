@@ -11,7 +11,7 @@ namespace velmora::cli {
 
 namespace {
 
-constexpr unsigned kShow = 1, kSet = 2, kRepair = 4, kUndo = 8, kCodes = 16, kJournals = 32;
+constexpr unsigned kShow = 1, kSet = 2, kRepair = 4, kUndo = 8, kCodes = 16, kJournals = 32, kWatch = 64;
 constexpr unsigned kBatch = kShow | kSet | kRepair;
 
 // Where the journals go when --journal names none.
@@ -42,6 +42,11 @@ constexpr CommandRow kCommands[] = {
     {Command::Codes, "codes", kCodes, "[--json]", "lists the codes Velmora knows, what each names and its family"},
     {Command::Journals, "journals", kJournals, "[--json] [--remove-older-than DAYS]",
      "lists the undo journals: when, the command, how many files, whether\nundone, the path"},
+    {Command::Watch, "watch", kWatch, "--for PLAYER [OPTION]... DIR...",
+     "Linux: changes each file written or moved into the folders, or into\n"
+     "folders made in them later, as set --for PLAYER does, once it has\n"
+     "stayed unchanged for the settle time; first goes over what is there\n"
+     "as set -r; journals a batch an hour or a thousand changes; ends on\nSIGTERM or SIGINT with status 0"},
 };
 
 using Store = std::optional<std::string> (*)(Options&, std::string_view value);
@@ -86,6 +91,18 @@ std::optional<std::string> PutJobs(Options& o, std::string_view value)
     return std::nullopt;
 }
 
+// Seconds, as "10" or "0.3".
+std::optional<std::string> PutSeconds(double& into, std::string_view value, double least)
+{
+    double n = 0;
+    const auto [end, err] = std::from_chars(value.data(), value.data() + value.size(), n);
+    if (err != std::errc() || end != value.data() + value.size() || !(n >= least) || n > 86400)
+        return QuotedArgument(value) + ": give a number of seconds up to 86400, as 10 or 0.5" +
+               (least > 0 ? ", above 0" : "");
+    into = n;
+    return std::nullopt;
+}
+
 std::string PlayerNames(std::string_view between)
 {
     std::string names;
@@ -114,7 +131,7 @@ const Flag kFlags[] = {
      [](Options& o, std::string_view v) { return PutCode(o.IfUsed, v); }},
     {"if-descr", 0, "CODE", kSet, "change only files whose description code is CODE",
      [](Options& o, std::string_view v) { return PutCode(o.IfDescr, v); }},
-    {"for", 0, "PLAYER", kShow | kSet,
+    {"for", 0, "PLAYER", kShow | kSet | kWatch,
      "the codes the player wants, file by file: change, right (already\n"
      "so), skip (it cannot play the file whatever its code) or refuse;\nPLAYER is",
      PutPlayer},
@@ -138,7 +155,11 @@ const Flag kFlags[] = {
      [](Options& o, std::string_view v) { return o.FilesFrom = std::string(v), std::optional<std::string>(); }},
     {"null", '0', "", kBatch, "the names in --files-from end with a NUL byte, not a newline",
      [](Options& o, std::string_view) { return o.NulSeparated = true, std::optional<std::string>(); }},
-    {"jobs", 'j', "N", kBatch | kUndo, "work on N files at once (1: one after another)", PutJobs},
+    {"jobs", 'j', "N", kBatch | kUndo | kWatch, "work on N files at once (1: one after another)", PutJobs},
+    {"links", 0, "", kSet | kWatch,
+     "change a file found by -r or watch that has other names (hard\nlinks) too, which a change changes under every "
+     "name; a file named\nis changed all the same",
+     [](Options& o, std::string_view) { return o.Links = true, std::optional<std::string>(); }},
     {"keep-time", 'P', "", kSet, "each file keeps its modification time; undo puts it back too",
      [](Options& o, std::string_view) { return o.KeepTime = true, std::optional<std::string>(); }},
     {"journal", 0, "FILE", kSet | kRepair,
@@ -152,10 +173,24 @@ const Flag kFlags[] = {
     {"code", 0, "CODE", kRepair,
      "write CODE where no journal record explains the damage but CODE\nmakes the checksum fit",
      [](Options& o, std::string_view v) { return PutCode(o.RepairCode, v); }},
+    {"settle", 0, "SECONDS", kWatch, "how long a file stays unchanged (size and time) before its change;\ndefault 10",
+     [](Options& o, std::string_view v) { return PutSeconds(o.Settle, v, 0); }},
+    {"new-only", 0, "", kWatch, "no first pass over the files already there",
+     [](Options& o, std::string_view) { return o.NewOnly = true, std::optional<std::string>(); }},
+    {"poll", 0, "SECONDS", kWatch,
+     "read the folders again at this interval instead of waiting for the\nsystem to tell of changes (network file "
+     "systems)",
+     [](Options& o, std::string_view v) {
+         double seconds = 0;
+         auto error = PutSeconds(seconds, v, 0.01);
+         if (!error)
+             o.Poll = seconds;
+         return error;
+     }},
     {"remove-older-than", 0, "DAYS", kJournals, "remove the journals begun at least DAYS days ago", PutDays},
-    {"json", 0, "", kBatch | kUndo | kCodes | kJournals, "one JSON object per line per file",
+    {"json", 0, "", kBatch | kUndo | kCodes | kJournals | kWatch, "one JSON object per line per file",
      [](Options& o, std::string_view) { return o.Json = true, std::optional<std::string>(); }},
-    {"quiet", 'q', "", kBatch | kUndo, "no progress, and lines for failures only",
+    {"quiet", 'q', "", kBatch | kUndo | kWatch, "no progress, and lines for failures only",
      [](Options& o, std::string_view) { return o.Quiet = true, std::optional<std::string>(); }},
 };
 
@@ -206,7 +241,7 @@ public:
         if (!row && first.size() > 1 && first[0] == '-') {
             const auto name = first.substr(first[1] == '-' ? 2 : 1);
             const bool known = FindFlag(name.substr(0, name.find('=')), first[1] == '-' ? 0 : name[0]);
-            return UsageError{known ? "a command (show, set, repair, undo, codes, journals) comes before " +
+            return UsageError{known ? "a command (show, set, repair, undo, codes, journals, watch) comes before " +
                                           QuotedArgument(first)
                                     : "unknown option " + QuotedArgument(first)};
         }
@@ -269,7 +304,9 @@ private:
     {
         if (i_ + 1 >= argc_)
             return "--" + std::string(flag.Long) + " needs " +
-                   (flag.Put == PutJobs || flag.Put == PutDays ? "a number" : "a " + std::string(flag.Value));
+                   (flag.Put == PutJobs || flag.Put == PutDays || std::string_view(flag.Value) == "SECONDS"
+                        ? "a number"
+                        : "a " + std::string(flag.Value));
         return Take(flag, argv_[++i_]);
     }
 
@@ -287,6 +324,10 @@ private:
     {
         const Options& o = options_;
         const std::string name = RowOf(o.Cmd).Name;
+        if (o.Cmd == Command::Watch && !o.For)
+            return "watch needs --for PLAYER";
+        if (o.Cmd == Command::Watch && o.Paths.empty())
+            return "watch needs at least one DIR";
         if (o.Cmd == Command::Set && !o.Used && !o.Descr && !o.For)
             return "set needs --used CODE, --descr CODE, both, or --for PLAYER";
         if (o.For && (o.Used || o.Descr))

@@ -14,7 +14,7 @@
 
 namespace velmora::cli {
 
-enum class Command { Show, Set, Repair, Undo, Codes, Journals };
+enum class Command { Show, Set, Repair, Undo, Codes, Journals, Watch };
 
 struct Options {
     Command Cmd = Command::Show;
@@ -34,6 +34,10 @@ struct Options {
     const Player* For = nullptr;             // --for PLAYER: the codes are the player's plan for each file
     bool Summary = false;                    // --summary: a closing census
     bool KeepTime = false;                   // set -P: each file keeps its modification time
+    bool Links = false;                      // --links: a file found with other names is changed too
+    double Settle = 10;                      // watch --settle: seconds a file stays unchanged before its change
+    std::optional<double> Poll;              // watch --poll: seconds between readings of the folders
+    bool NewOnly = false;                    // watch --new-only: no first pass over what is there
     std::optional<FourCC> RepairCode;        // repair --code: the code to write where no journal explains
     std::optional<unsigned> RemoveOlderThan; // journals --remove-older-than DAYS
     std::vector<std::string> Paths;          // the argument bytes as given

@@ -142,6 +142,8 @@ std::string JsonLine(const Options& options, const std::string& path, const Patc
         .Raw("after", CodesJson(outcome.After));
     if (!detail.empty())
         object.Text("detail", detail);
+    if (outcome.Links > 1)
+        object.Number("names", outcome.Links);
     if (const std::string note = NotApplied(options, outcome.Before); !note.empty())
         object.Text("not_applied", note);
     if (options.For)
@@ -187,7 +189,24 @@ Failure WithForceHint(Failure failure)
     return failure;
 }
 
+// A file of many names, found by a walk: the change would change it under
+// the names that are not the walk's too, which may be another program's.
+void LeaveLinked(const std::string& path, const PatchOutcome& outcome, Context& context)
+{
+    SkipFile(path,
+             Fail(FailureKind::UnsupportedTrack, "it has " + std::to_string(outcome.Links) +
+                                                     " names (hard links), and a change would change it under every "
+                                                     "one; --links changes it all the same"),
+             context);
+}
+
 } // namespace
+
+std::string OtherNamesWords(const PatchOutcome& outcome, bool dryRun)
+{
+    return "It has " + std::to_string(outcome.Links) + " names (hard links): " +
+           (dryRun ? "the change would show under every one" : "the change shows under every one");
+}
 
 // No byte of a file changes before its line in the journal is on the storage.
 BeforeWrite Recorder(const std::string& path, const Context& context)
@@ -219,6 +238,7 @@ void SetFile(const FilePlace& place, Context& context, bool walked)
     change.KeepTime = options.KeepTime;
     change.Thorough = options.Thorough;
     change.For = options.For;
+    change.PassLinked = walked && !options.Links;
     change.Approve = Recorder(path, context);
     const auto outcome = Patch(place, change);
     if (!outcome && PassedOver(outcome.Error(), walked)) {
@@ -227,6 +247,10 @@ void SetFile(const FilePlace& place, Context& context, bool walked)
     }
     if (!outcome) {
         RefuseFile(path, WithForceHint(outcome.Error()), context);
+        return;
+    }
+    if (outcome->LinkedLeft) {
+        LeaveLinked(path, *outcome, context);
         return;
     }
     const auto fields = NamedFields(options, *outcome);
@@ -247,6 +271,8 @@ void SetFile(const FilePlace& place, Context& context, bool walked)
     }
     if (options.For)
         note += " (" + ForText(*options.For, ForOf(*outcome)) + ")";
+    if (outcome->Links > 1 && outcome->Action != PatchAction::Skipped && outcome->Action != PatchAction::Unchanged)
+        note += ". " + OtherNamesWords(*outcome, options.DryRun);
     context.Out.Good(ShowName(path) + ": " + words + note, JsonLine(options, path, *outcome, detail));
     context.Counts.Add(ActionName(outcome->Action));
     CountOutcome(context.Counts, ForOf(*outcome).Result, outcome->BytesToWrite, outcome->FileSize);

@@ -129,6 +129,13 @@ JsonObject JsonLine(const std::string& path, const HeaderCodes& codes)
     return object;
 }
 
+JsonObject NamesJson(JsonObject object, std::uint64_t names)
+{
+    if (names > 1)
+        object.Number("names", names);
+    return object;
+}
+
 Result<PatchOutcome> LookFor(const FilePlace& place, const Player& player)
 {
     CodeChange look;
@@ -170,6 +177,12 @@ bool ShowSkippedUnread(const FilePlace& place, const Player& player, Context& co
     return true;
 }
 
+// A file of many names (hard links), which a change changes under every one.
+std::string NamesWords(std::uint64_t names)
+{
+    return names > 1 ? ", " + std::to_string(names) + " names (hard links)" : "";
+}
+
 } // namespace
 
 void ShowFile(const FilePlace& place, Context& context, bool walked)
@@ -188,18 +201,19 @@ void ShowFile(const FilePlace& place, Context& context, bool walked)
         RefuseFile(path, codes.Error(), context);
         return;
     }
+    const std::uint64_t names = codes->Links;
     if (!player) {
-        context.Out.Good(TextLine(path, *codes), JsonLine(path, *codes).Done());
+        context.Out.Good(TextLine(path, *codes) + NamesWords(names), NamesJson(JsonLine(path, *codes), names).Done());
         context.Counts.Add("shown");
         CountFile(context.Counts); // no player: nothing to change, so no outcome
         return;
     }
     std::uint64_t bytes = 0, size = 0;
     const ForResult plan = PlanOf(place, *player, bytes, size);
-    std::string text = TextLine(path, *codes) + "; " + ForText(*player, plan);
+    std::string text = TextLine(path, *codes) + NamesWords(names) + "; " + ForText(*player, plan);
     if (plan.Result == Outcome::Refuse)
         text += ": " + plan.Reason;
-    context.Out.Good(text, JsonLine(path, *codes).Raw("for", ForJson(*player, plan)).Done());
+    context.Out.Good(text, NamesJson(JsonLine(path, *codes), names).Raw("for", ForJson(*player, plan)).Done());
     context.Counts.Add(plan.Result == Outcome::Refuse ? "refused" : "shown");
     CountOutcome(context.Counts, plan.Result, bytes, size);
 }

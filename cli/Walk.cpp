@@ -1,6 +1,7 @@
 #include "Walk.h"
 
 #include "files/File.h"
+#include "packages/Reference.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -138,6 +139,15 @@ private:
 std::unique_ptr<FolderWalk> SystemWalk(std::vector<Target>& out, const Interrupt& interrupt)
 {
     return std::make_unique<Walker>(out, interrupt);
+}
+
+Target WatchedTarget(const std::string& path)
+{
+    const std::string folder = FolderOf(path);
+    auto opened = Folder::OpenTop(folder.empty() ? "." : folder, true);
+    if (!opened)
+        return {path, opened.Error()};
+    return {path, std::nullopt, opened->Node, path.substr(folder.size()), false};
 }
 
 Result<FilePlace> PlaceOf(const Target& target)

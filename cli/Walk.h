@@ -34,6 +34,10 @@ struct Target {
 // its name in its folder, once the folders are found still in their places.
 Result<FilePlace> PlaceOf(const Target& target);
 
+// A file watch found settled: opened from its folder, as a file of the walk,
+// so that it is passed over where the walk passes over it.
+Target WatchedTarget(const std::string& path);
+
 // True for names ending in one of the extensions walked, in any letter case.
 bool IsMediaName(std::string_view name);
 

@@ -14,11 +14,13 @@
 #include "Walk.h"
 #include "Words.h"
 #include "journal/JournalPlace.h"
+#include "packages/Reference.h"
 #include "write/Batch.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -30,6 +32,8 @@
 #include "files/WideText.h"
 
 #include <direct.h>
+#else
+#include "Watcher.h"
 #endif
 
 using namespace velmora;
@@ -200,6 +204,7 @@ void RunOne(const Target& target, Context& context)
     case Command::Undo:
     case Command::Codes:
     case Command::Journals:
+    case Command::Watch:
         break;
     }
 }
@@ -299,6 +304,134 @@ int RunFiles(Options options, const std::string& command)
     const std::size_t done = RunItems(batch, items);
     return Close(batch, done, targets.size());
 }
+
+#ifndef _WIN32
+// watch's journals: a new one each hour or thousand changes, so that undo
+// --last takes back a batch of a size one can look over.
+class WatchJournals {
+public:
+    WatchJournals(const Options& options, std::string command) : options_(options), command_(std::move(command)) {}
+
+    // The journal for the next changes, a new one when this one is full.
+    Result<Journal*> Next()
+    {
+        if (current_ && changes_ < kMost && std::chrono::steady_clock::now() - begun_ < std::chrono::hours(1))
+            return current_.get();
+        auto made = JournalFor(options_, command_);
+        if (!made)
+            return made.Error();
+        current_ = std::move(*made);
+        changes_ = 0;
+        begun_ = std::chrono::steady_clock::now();
+        return current_.get();
+    }
+    // How many more files may go to the journal Next() gave.
+    std::size_t Room() const { return kMost - std::min(changes_, kMost); }
+    void Count(std::size_t changes) { changes_ += changes; }
+
+private:
+    static constexpr std::size_t kMost = 1000;
+    const Options& options_;
+    std::string command_;
+    std::unique_ptr<Journal> current_;
+    std::size_t changes_ = 0;
+    std::chrono::steady_clock::time_point begun_;
+};
+
+// The items through set, in runs that keep each journal within its thousand
+// changes; each file worked on is told to the watcher. False when a journal
+// cannot be kept, which is said.
+bool RunWatched(Batch& batch, WatchJournals& journals, const std::vector<Item>& targets, Watcher& watcher)
+{
+    for (std::size_t at = 0; at < targets.size() && !batch.Signals.Asked();) {
+        auto journal = journals.Next();
+        if (!journal) {
+            batch.Out.Note("The undo journal cannot be kept: " + ReasonText(journal.Error()) + ". " +
+                           std::to_string(targets.size() - at) + " files were not opened.");
+            return false;
+        }
+        batch.Log = *journal;
+        const std::size_t n = std::min(targets.size() - at, journals.Room());
+        const std::size_t before = batch.Counts.Count("changed");
+        Items items;
+        items.Count = n;
+        items.Name = [&](std::size_t i) { return targets[at + i].File.Path; };
+        items.Key = [&](std::size_t i) {
+            return targets[at + i].File.Refused ? std::nullopt : KeyOf(targets[at + i].File.Path);
+        };
+        items.Work = [&](std::size_t i, Context& context) {
+            if (targets[at + i].Package.empty())
+                RunOne(targets[at + i].File, context);
+            else
+                PackageFiles(targets[at + i].Package, context);
+        };
+        const std::size_t done = RunItems(batch, items);
+        journals.Count(batch.Counts.Count("changed") - before);
+        for (std::size_t i = at; i < at + done; ++i) {
+            watcher.Done(targets[i].File.Path);
+            for (const std::string& playlist : targets[i].Package)
+                watcher.DoneIn(FolderOf(playlist).empty() ? "." : FolderOf(playlist));
+        }
+        if (done < n)
+            break;
+        at += n;
+    }
+    return true;
+}
+
+std::string Seconds(double seconds)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g s", seconds);
+    return text;
+}
+
+int RunWatch(const Options& options, const std::string& command)
+{
+    Options perFile = options; // each file as set --for PLAYER -r takes it
+    perFile.Cmd = Command::Set;
+    perFile.Recursive = true;
+    WatchJournals journals(perFile, command);
+    if (auto journal = journals.Next(); !journal)
+        return CannotBegin("the undo journal cannot be kept: " + ReasonText(journal.Error()));
+    Batch batch(perFile);
+    batch.Folder = WorkingFolder(); // the journal's, for the folders given by relative names
+    const auto seconds = [](double s) {
+        return std::chrono::duration_cast<Watcher::Clock::duration>(std::chrono::duration<double>(s));
+    };
+    Watcher watcher(options.Paths, seconds(options.Settle),
+                    options.Poll ? std::optional(seconds(*options.Poll)) : std::nullopt,
+                    [&batch](const std::string& words) { batch.Out.Note(words); });
+    if (!watcher.Start())
+        return CannotBegin("no folder given can be watched");
+    // Once every folder is watched: from now on no file written is missed.
+    if (!options.Quiet)
+        batch.Out.Note("Watching " + std::to_string(watcher.Folders()) +
+                       (watcher.Folders() == 1 ? " folder" : " folders") +
+                       (options.Poll ? ", read again every " + Seconds(*options.Poll) : std::string()) +
+                       "; a file is changed once it has stayed as it is for " + Seconds(options.Settle) + ".");
+    bool kept = options.NewOnly ||
+                RunWatched(batch, journals, WithPackages(CollectTargets(options.Paths, true, batch.Signals)), watcher);
+    while (kept && !batch.Signals.Asked() && batch.Out.Intact() && watcher.Watching()) {
+        std::vector<Target> found;
+        for (const std::string& path : watcher.Settled(batch.Signals))
+            found.push_back(WatchedTarget(path));
+        if (!found.empty())
+            kept = RunWatched(batch, journals, WithPackages(std::move(found)), watcher);
+    }
+    if (!options.Quiet)
+        batch.Out.Count(batch.Counts.Line());
+    std::fflush(stdout);
+    // Told to stop is how a watch ends well; a folder gone, a journal that
+    // cannot be kept or a lost standard output is a failure a service restarts on.
+    return batch.Signals.Asked() && kept && batch.Out.Intact() ? kAllDone : kSomeFailed;
+}
+#else
+int RunWatch(const Options&, const std::string&)
+{
+    return CannotBegin("watch works on Linux alone; on Windows, run set -r --for PLAYER over the folders instead");
+}
+#endif
 
 // The lines undo cannot read are said, and counted: the others are undone.
 void NoteUnreadable(Batch& batch, const std::string& path, const JournalContents& contents)
@@ -411,6 +544,8 @@ int Main(int argc, char* argv[])
         return ListJournals(options);
     if (options.Cmd == Command::Undo)
         return RunUndo(options);
+    if (options.Cmd == Command::Watch)
+        return RunWatch(options, CommandText(argc, argv));
     return RunFiles(options, CommandText(argc, argv));
 }
 

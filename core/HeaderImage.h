@@ -101,6 +101,7 @@ struct HeaderCodes {
     std::optional<std::vector<FourCC>> Writable;
     bool MendsAsIs = false;
     std::optional<FileIdentity> Identity = {}; // of the file the codes were read from, as it was then
+    std::uint64_t Links = 1;                   // the file's names (hard links), as the file read had them
 };
 
 // The bytes [offset, offset + len) where one region holds them all; empty otherwise.

@@ -2,7 +2,8 @@
 # Sets up a fresh Debian 12 machine, checks the C++ layout, builds everything
 # with warnings as errors,
 # runs every test, once normally and once under ASan and UBSan, cross-builds
-# velmora-cli.exe and runs its tests under Wine, then runs each fuzz target
+# velmora-cli.exe and runs its tests under Wine, builds the static velmora-cli
+# for x86_64 and aarch64 and runs each (aarch64's under qemu), then runs each fuzz target
 # for FUZZ_SECONDS (60 unless set). A build with CMake's default generator
 # comes first, so that a plain `cmake -S . -B DIR` keeps working.
 set -euo pipefail
@@ -28,5 +29,11 @@ echo "== windows build, tests under Wine"
 cmake --preset windows
 cmake --build --preset windows
 ctest --preset windows
+
+echo "== static velmora-cli for x86_64 and aarch64 (under qemu)"
+for arch in x86_64 aarch64; do
+  scripts/static.sh "$arch" >/dev/null
+  tests/StaticBinary.sh "$arch"
+done
 
 scripts/fuzz.sh "${FUZZ_SECONDS:-60}"

@@ -2,6 +2,7 @@
 # What `cmake --install` puts where shells and file managers look: the bash
 # completion completing commands, options, codes and files when sourced as
 # bash-completion sources it; the zsh and fish ones read by their shells; the
+# user service of watch as systemd reads it; the
 # Dolphin service menu read as a key file, as KIO reads it; the Nemo actions'
 # keys; and the GNOME Files extension's menu for a selection. The lists of
 # extensions and media types agree with velmora-cli's own, and the README and
@@ -42,7 +43,20 @@ velmora-cli set --for |apple divx
 velmora-cli set --used hv|hvc1 
 velmora-cli show |B.MP4 a.avi sub 
 velmora-cli codes --|--help --json 
+velmora-cli watch |sub 
 CASES
+
+# The user service watch runs as: a unit systemd reads, the folder its instance.
+unit=$share/systemd/user/velmora-watch@.service
+[ -x "$share/velmora/velmora-arr-hook" ] || fail "the hook is not installed as a program"
+grep -qx 'ExecStart=velmora-cli watch --for apple %f' "$unit" || fail "the service does not run watch on %f"
+grep -qx 'Restart=on-failure' "$unit" || fail "the service is not restarted on failure"
+if command -v systemd-analyze >/dev/null; then
+  cp "$unit" "$work/velmora-watch@srv-videos.service"
+  sed -i "s|^ExecStart=[^ ]*|ExecStart=$cli|" "$work/velmora-watch@srv-videos.service"
+  systemd-analyze verify --man=no "$work/velmora-watch@srv-videos.service" 2>"$work/verify" ||
+    fail "systemd does not take the service: $(cat "$work/verify")"
+fi
 
 zsh -n "$share/zsh/vendor-completions/_velmora-cli" || fail "zsh cannot read _velmora-cli"
 fish -n "$share/fish/vendor_completions.d/velmora-cli.fish" || fail "fish cannot read velmora-cli.fish"

@@ -811,6 +811,34 @@ private slots:
         QVERIFY2(result(3).contains("f/sub\" on its way is a symbolic link"), qPrintable(result(3)));
     }
 
+    // A file of two names (the library's and a torrent client's) is passed
+    // over as velmora-cli's walk passes over it; a file of one name changes.
+    void aFileWithOtherNamesIsNotChanged()
+    {
+        const StateHomeAt state(dir->File("state"));
+        std::filesystem::create_directories(dir->Path() / "library");
+        const fixtures::Bytes bytes = fixtures::mp4::MakeMp4();
+        fixtures::WriteFile(dir->File("library/one.mp4"), bytes);
+        fixtures::WriteFile(dir->File("seeding.mp4"), bytes);
+        std::filesystem::create_hard_link(dir->File("seeding.mp4"), dir->File("library/two.mp4"));
+
+        ManyFilesWindow window({dir->File("library")}, std::nullopt);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        ManyFilesModel& model = window.Model();
+        QTRY_COMPARE_WITH_TIMEOUT(model.CountRead(), std::size_t(2), 30000);
+        QCOMPARE(model.index(0, ManyFilesModel::Becomes).data().toString(), QString("hvc1"));
+        QCOMPARE(model.index(1, ManyFilesModel::Becomes).data().toString(),
+                 QString("no: it has 2 names (hard links), and a change would change it under every one"));
+        const auto applied = AnswerNextBox();
+        QTest::mouseClick(&window.ApplyButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!applied->text.isEmpty(), 30000);
+        QCOMPARE(applied->text, QString("Apply: 1 of 1 changed."));
+        QTRY_VERIFY_WITH_TIMEOUT(!window.Busy(), 30000);
+        QVERIFY(fixtures::ReadFile(dir->File("library/one.mp4")) != bytes);
+        QCOMPARE(fixtures::ReadFile(dir->File("seeding.mp4")), bytes);
+    }
+
     // Every mnemonic of the many-files window is its own, in every language:
     // two controls on one letter would take turns at the focus instead.
     void manyFilesMnemonicsAreDistinctInEveryLanguage()

@@ -80,6 +80,9 @@ QString ManyFilesModel::Cell(const ManyFilesRow& row, int column) const
     case Stream:
         return QString::fromStdString(velmora::DescribeStream(codes.Stream));
     case Becomes:
+        if (row.OtherNames)
+            return tr("no: it has %1 names (hard links), and a change would change it under every one")
+                .arg(codes.Links);
         switch (row.Plan.Result) {
         case velmora::Outcome::Change:
             return Codes(row.Plan.Codes.Used ? row.Plan.Codes.Used : codes.Used,
@@ -101,7 +104,7 @@ void ManyFilesModel::AddFiles(const std::vector<ListedFile>& files)
         return;
     beginInsertRows({}, int(rows_.size()), int(rows_.size() + files.size() - 1));
     for (const ListedFile& file : files)
-        rows_.push_back({file.Path, file.Shown, {}, {}, {}, {}, file.Top});
+        rows_.push_back({file.Path, file.Shown, {}, {}, {}, false, {}, file.Top});
     endInsertRows();
 }
 
@@ -139,4 +142,9 @@ void ManyFilesModel::Replan(ManyFilesRow& row) const
         row.Plan = planner_(*row.Codes);
     else
         row.Plan = {velmora::Outcome::Refuse, {}, {}, false};
+    // As the walk of velmora-cli -r: another name may be a torrent client's
+    // copy, whose pieces a change would make fail their checks.
+    row.OtherNames = row.Codes && row.Codes->Links > 1 && row.Plan.Result == velmora::Outcome::Change;
+    if (row.OtherNames)
+        row.Plan.Result = velmora::Outcome::Skip;
 }

@@ -22,6 +22,7 @@ struct ManyFilesRow {
     std::optional<velmora::HeaderCodes> Codes; // once read
     std::optional<velmora::Failure> Unreadable;
     velmora::PlayerPlan Plan;
+    bool OtherNames = false; // a change was planned, but the file has other names (hard links): none is made
     QString Result;
     std::string Top = {}; // as ListedFile has it
     bool Read() const { return Codes || Unreadable; }

@@ -58,7 +58,8 @@ struct FileIdentity {
     std::uint64_t InodeHigh = 0; // the file id's upper half on Windows; 0 elsewhere
     std::uint64_t Size = 0;
     FileTime Modified, Changed;
-    FileTime Born; // zero where the file system keeps no birth time
+    FileTime Born;           // zero where the file system keeps no birth time
+    std::uint64_t Links = 1; // its names (hard links): a write changes the file under every one
     bool SameFileAs(const FileIdentity& other) const
     {
         return Device == other.Device && Inode == other.Inode && InodeHigh == other.InodeHigh && Born == other.Born;

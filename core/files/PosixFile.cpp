@@ -49,7 +49,8 @@ FileIdentity IdentityOf(int fd, const struct stat& st)
             std::uint64_t(st.st_size),
             TimeOf(st.st_mtim),
             TimeOf(st.st_ctim),
-            BirthTime(fd)};
+            BirthTime(fd),
+            std::uint64_t(st.st_nlink)};
 }
 
 int NoFollow(const FilePlace& place) { return place.FollowLink ? 0 : O_NOFOLLOW; }

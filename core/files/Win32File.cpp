@@ -132,9 +132,14 @@ Status IdentityOf(HANDLE file, FileIdentity& identity)
     // NTFS's ids carry a sequence number, so a file made again under a
     // recycled id has another. No birth time: Wine gives the change time
     // for it, which each write moves.
-    identity = {
-        id.VolumeSerialNumber,    low, high, std::uint64_t(standard.EndOfFile.QuadPart), TimeOf(times.LastWriteTime),
-        TimeOf(times.ChangeTime), {}};
+    identity = {id.VolumeSerialNumber,
+                low,
+                high,
+                std::uint64_t(standard.EndOfFile.QuadPart),
+                TimeOf(times.LastWriteTime),
+                TimeOf(times.ChangeTime),
+                {},
+                standard.NumberOfLinks};
     return Done{};
 }
 

@@ -176,8 +176,10 @@ Result<PatchOutcome> Patch(const FilePlace& place, const CodeChange& change)
     if (!image)
         return During(image.Error(), FailureStep::Open, path);
     const HeaderLayout& layout = image->Layout;
-    PatchOutcome outcome{CodesIn(image->Read, layout), {}, PatchAction::Unchanged, {}, {}, 0, file->Identity().Size};
+    PatchOutcome outcome{CodesIn(image->Read, layout), {}, PatchAction::Unchanged, {}, {}, 0, file->Identity().Size,
+                         file->Identity().Links};
     outcome.Before.Identity = file->Identity();
+    outcome.Before.Links = file->Identity().Links;
     outcome.After = outcome.Before;
     if (!Holds(change.IfUsed, outcome.Before.Used) || !Holds(change.IfDescr, outcome.Before.Descr)) {
         outcome.Action = PatchAction::Skipped;
@@ -208,6 +210,13 @@ Result<PatchOutcome> Patch(const FilePlace& place, const CodeChange& change)
     outcome.AfterChange = layout.AfterChange;
     for (const Words& note : ChangeNotes(outcome.Before, outcome.After, codes))
         outcome.AfterChange += (outcome.AfterChange.empty() ? "" : " ") + Render(note);
+    // Another name of the file may be another program's (a torrent client
+    // seeding it), whose copy the change would change too.
+    if (change.PassLinked && outcome.Links > 1) {
+        outcome.Action = PatchAction::Skipped;
+        outcome.LinkedLeft = true;
+        return outcome;
+    }
     const auto runs = ChangedRuns(image->Read, *wanted, layout);
     for (const RunChange& run : runs)
         outcome.BytesToWrite += run.New.size();

@@ -29,6 +29,7 @@ struct CodeChange {
     bool Force = false;                    // write a code that names another bitstream than the stream's
     const Player* For = nullptr;           // the codes are the ones this player's plan gives the file
     bool KeepTime = false;                 // the file keeps its modification time
+    bool PassLinked = false;               // a file with other names is left as it is (LinkedLeft)
     BeforeWrite Approve;                   // may be empty
     // Where set, only the very file the codes were read from is changed:
     // this identity, length and times (HeaderCodes::Identity).
@@ -49,6 +50,8 @@ struct PatchOutcome {
     std::optional<PlayerPlan> Plan; // with a player: its plan; a skip is Skipped, a refusal a failure
     std::uint64_t BytesToWrite = 0; // of a change made or that would be made
     std::uint64_t FileSize = 0;
+    std::uint64_t Links = 1; // the file's names: a change is made under every one
+    bool LinkedLeft = false; // Skipped: a change was due, but PassLinked left the file of many names as it is
 };
 
 // The codes of the file, read without opening it for writing.

@@ -354,6 +354,12 @@ class SetTest(CliCase):
             ["set", "--used", "XVID"],
             ["show", "--used", "XVID", a],
             ["repair", "--descr", "XVID", b],
+            ["watch", self.dir],
+            ["watch", "--for", "apple"],
+            ["watch", "--for", "apple", "--settle", "soon", self.dir],
+            ["watch", "--for", "apple", "--poll", "0", self.dir],
+            ["watch", "--for", "apple", "-r", self.dir],
+            ["set", "--used", "XVID", "--settle", "1", a],
             ["fix", a],
             [],
         ]
@@ -787,8 +793,9 @@ class BatchTest(CliCase):
         rc, out, err = run("set", "-j", "4", "--journal", journal, "--used", "XVID", a, link, b, twice, a)
         self.assertEqual(rc, 0, err)
         self.assertEqual([line.split(": ", 1)[1] for line in out.splitlines()[:-1]],
-                         ["used DIVX -> XVID", "unchanged (already XVID)", "used DIVX -> XVID",
-                          "unchanged (already XVID)", "unchanged (already XVID)"])
+                         ["used DIVX -> XVID. It has 2 names (hard links): the change shows under every one",
+                          "unchanged (already XVID)", "used DIVX -> XVID", "unchanged (already XVID)",
+                          "unchanged (already XVID)"])
         self.assertEqual(out.splitlines()[-1], "2 changed, 3 unchanged")
         # Workers record in the order they reach their writes: each changed file once.
         self.assertEqual(sorted(e["path"] for e in journal_entries(journal)), sorted([a, b]))
@@ -1859,6 +1866,295 @@ class PackageTest(CliCase):
         self.assertEqual(out.count("names no init segment"), 2, out)
         self.assertIn("2 skip", out)
         self.assertEqual(probe_tag(clip), "hvc1")
+
+
+def hev1(path):
+    """A second of HEVC in MP4 as ffmpeg writes it, tagged hev1."""
+    subprocess.run(FFMPEG + ["-f", "lavfi", "-i", "testsrc=size=64x48:rate=10", "-t", "1", "-c:v", "libx265",
+                             "-x265-params", "log-level=none", path], check=True)
+    return path
+
+
+class Watch:
+    """velmora-cli watch running over a folder, its lines read as they come."""
+
+    def __init__(self, case, *args, cwd=None):
+        import queue
+        import threading
+        self.lines, self.case = queue.Queue(), case
+        self.p = subprocess.Popen([*CLI, "watch", "--for", "apple", "--settle", "0.3", *args],
+                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, cwd=cwd)
+        case.addCleanup(self.end)
+        self.reader = threading.Thread(target=lambda: [self.lines.put(line.rstrip("\n")) for line in self.p.stdout],
+                                       daemon=True)
+        self.reader.start()
+        # Said once every folder is watched: a file written from then on is seen.
+        self.started = self.p.stderr.readline()
+        case.assertTrue(self.started.startswith("Watching "), self.started)
+
+    def line_for(self, path, timeout=60):
+        """The next line about `path`; the lines about other files before it are kept in `seen`."""
+        self.seen = getattr(self, "seen", [])
+        while True:
+            line = self.lines.get(timeout=timeout)
+            self.seen.append(line)
+            if line.startswith(path + ": "):
+                return line[len(path) + 2:]
+
+    def end(self):
+        if self.p.poll() is None:
+            self.p.kill()
+        self.p.wait(timeout=30)
+        self.p.stdout.close()
+        self.p.stderr.close()
+
+    def stop(self, sig=signal.SIGTERM):
+        self.p.send_signal(sig)
+        self.p.wait(timeout=30)
+        self.reader.join(timeout=30)  # every line is in `lines` then
+        return self.p.returncode, self.p.stderr.read()
+
+
+@needs(shutil.which("ffprobe"), "ffprobe")
+class WatchTest(CliCase):
+    CHANGED = "used hev1 -> hvc1 (for apple: change to hvc1)"
+
+    def setUp(self):
+        super().setUp()
+        self.src = hev1(os.path.join(self.dir, "src.mp4"))
+        self.lib = os.path.join(self.dir, "lib")
+        os.mkdir(self.lib)
+
+    def test_real_writers_and_folders_made_later_then_undo(self):
+        there = os.path.join(self.lib, "there.mp4")
+        shutil.copyfile(self.src, there)
+        watch = Watch(self, self.lib)
+        self.assertEqual(watch.line_for(there), self.CHANGED, "the first pass, as set -r")
+        # ffmpeg writing in real time, its header last: taken before the end,
+        # the file would be refused, not changed, and ffmpeg's header would
+        # overwrite the change.
+        slow = os.path.join(self.lib, "slow.mp4")
+        writer = subprocess.Popen(FFMPEG + ["-re", "-f", "lavfi", "-i", "testsrc=size=64x48:rate=10", "-t", "2",
+                                            "-c:v", "libx265", "-x265-params", "log-level=none", slow])
+        self.assertEqual(watch.line_for(slow), self.CHANGED)
+        self.assertEqual(writer.wait(timeout=60), 0)
+        self.assertEqual(len(framemd5(slow)), 20, "every frame ffmpeg wrote")
+        # Moved in from elsewhere, and copied into folders made after the start.
+        moved, deep = os.path.join(self.lib, "new", "moved.mp4"), os.path.join(self.lib, "a", "b", "copied.mp4")
+        os.mkdir(os.path.dirname(moved))
+        elsewhere = os.path.join(self.dir, "elsewhere.mp4")
+        shutil.copyfile(self.src, elsewhere)
+        subprocess.run(["mv", elsewhere, moved], check=True)
+        self.assertEqual(watch.line_for(moved), self.CHANGED)
+        os.makedirs(os.path.dirname(deep))
+        subprocess.run(["cp", self.src, deep], check=True)
+        self.assertEqual(watch.line_for(deep), self.CHANGED)
+        rc, err = watch.stop()
+        self.assertEqual((rc, err), (0, ""))
+        self.assertEqual(watch.lines.get(timeout=30), "4 changed", watch.seen)
+        for path in (there, slow, moved, deep):
+            self.assertEqual(probe_tag(path), "hvc1", path)
+        # One journal for the run: undo --last puts every file back.
+        self.assertEqual(run("undo", "--last")[0], 0)
+        for path in (there, moved, deep):
+            self.assertEqual(changed_offsets(path, self.src), [], path)
+        self.assertEqual(probe_tag(slow), "hev1")
+
+    def test_sigterm_in_the_first_pass_and_a_journal_a_thousand_changes(self):
+        names = [os.path.join(self.lib, f"{i:04}.mp4") for i in range(2000)]
+        for name in names:
+            shutil.copyfile(self.src, name)
+        earlier = {json.loads(line)["path"] for line in run("journals", "--json")[1].splitlines()}
+        watch = Watch(self, "-j", "2", self.lib)
+        watch.line_for(names[1000])  # the first of the second thousand
+        rc, err = watch.stop()
+        self.assertEqual((rc, err), (0, ""))
+        lines = watch.seen + [watch.lines.get() for _ in range(watch.lines.qsize())]
+        changed = [line.split(": ")[0] for line in lines if line.endswith(self.CHANGED)]
+        self.assertLess(len(changed), 2000, "the signal came after the first pass")
+        self.assertEqual(lines[-1], f"{len(changed)} changed")
+        self.assertEqual(probe_tag(changed[0]), "hvc1")
+        new, old = data(changed[0]), data(self.src)
+        for name in names:  # each file wholly old or wholly new
+            self.assertEqual(data(name), new if name in changed else old, name)
+        made = [j for j in map(json.loads, run("journals", "--json")[1].splitlines()) if j["path"] not in earlier]
+        self.assertEqual([j["files"] for j in made], [1000, len(changed) - 1000])
+        entries = [e["path"] for j in made for e in journal_entries(j["path"])]
+        self.assertEqual(sorted(entries), sorted(changed))
+
+    @needs(encoder("libx265"), "ffmpeg with libx265")
+    def test_a_package_moved_in_changes_whole_once(self):
+        pkg, marker = os.path.join(self.lib, "show"), os.path.join(self.lib, "z-marker.mp4")
+        package(os.path.join(self.dir, "show"), "-init_seg_name", "init-$RepresentationID$.mp4")
+        watch = Watch(self, "--json", self.lib)
+        os.rename(os.path.join(self.dir, "show"), pkg)
+        line = json.loads(watch.lines.get(timeout=60))
+        self.assertEqual((line["action"], len(line["playlists"])), ("changed", 3), line)
+        for name in ("master.m3u8", "out.mpd", "init-0.mp4"):
+            self.assertEqual(probe_package(os.path.join(pkg, name)), "hvc1", name)
+        # Its own writes are no news: the next line is the next file's.
+        shutil.copyfile(self.src, marker)
+        self.assertEqual(json.loads(watch.lines.get(timeout=60))["path"], marker)
+        self.assertEqual(watch.stop()[0], 0)
+
+    def test_a_file_still_open_for_writing_waits_for_its_close(self):
+        held, marker = os.path.join(self.lib, "a-held.mp4"), os.path.join(self.lib, "z-marker.mp4")
+        watch = Watch(self, "--new-only", "lib", cwd=self.dir)  # a folder named from the working folder
+        first = open(held, "wb")
+        first.write(data(self.src))
+        first.flush()
+        with open(held, "r+b"):
+            first.close()  # its close is heard while the file is still open for writing
+            shutil.copyfile(self.src, marker)
+            # Lines come in name order: a line for the held file would come before the marker's.
+            self.assertEqual(watch.line_for("lib/z-marker.mp4"), self.CHANGED)
+            self.assertEqual(watch.seen, [f"lib/z-marker.mp4: {self.CHANGED}"])
+            self.assertEqual(data(held), data(self.src))
+        self.assertEqual(watch.line_for("lib/a-held.mp4"), self.CHANGED)
+        self.assertEqual(watch.stop(), (0, ""), "waited for, not refused while it was open")
+        # Undone from another working folder: the journal keeps the watch's.
+        self.assertEqual(run("undo", "--last")[0], 0)
+        self.assertEqual((data(held), data(marker)), (data(self.src), data(self.src)))
+
+    def test_new_only_and_polling_and_a_folder_removed(self):
+        old, new = os.path.join(self.lib, "old.mp4"), os.path.join(self.lib, "sub", "new.mp4")
+        shutil.copyfile(self.src, old)
+        watch = Watch(self, "--new-only", "--poll", "0.2", "--json", self.lib)
+        os.mkdir(os.path.dirname(new))
+        shutil.copyfile(self.src, new)
+        line = json.loads(watch.lines.get(timeout=60))
+        self.assertEqual((line["path"], line["action"], line["after"]["used"]["text"]), (new, "changed", "hvc1"))
+        self.assertEqual(data(old), data(self.src), "--new-only: what was there stays")
+        shutil.rmtree(self.lib)
+        watch.p.wait(timeout=60)
+        self.assertEqual(watch.p.returncode, 1)
+        err = watch.p.stderr.read()
+        self.assertEqual(err.count("was removed or unmounted"), 1, err)
+
+
+def names_line(out):
+    return [line for line in out.splitlines() if "names" in line]
+
+
+@needs(shutil.which("ffprobe"), "ffprobe")
+class LinksTest(CliCase):
+    """A file of two names is the torrent client's as well as the library's."""
+
+    def setUp(self):
+        super().setUp()
+        self.lib = os.path.join(self.dir, "lib")
+        os.mkdir(self.lib)
+        self.one = hev1(os.path.join(self.lib, "one.mp4"))
+        self.two = os.path.join(self.lib, "two.mp4")
+        shutil.copyfile(self.one, self.two)
+        self.seed = os.path.join(self.dir, "seeding.mp4")
+        os.link(self.two, self.seed)
+        self.before = data(self.one)
+
+    def test_show_counts_the_names(self):
+        rc, out, _ = run("show", self.one, self.two)
+        self.assertEqual(rc, 0)
+        one, two = out.splitlines()
+        self.assertNotIn("names", one)
+        self.assertTrue(two.endswith(", 2 names (hard links)"), two)
+        rc, out, _ = run("show", "--json", "--for", "apple", self.one, self.two)
+        self.assertEqual([json.loads(line).get("names") for line in out.splitlines()], [None, 2])
+
+    def test_set_changes_a_named_file_and_the_walk_passes_over_it(self):
+        passed = ("skipped (it has 2 names (hard links), and a change would change it under every one; "
+                  "--links changes it all the same) (for apple: skip)")
+        changed = ("used hev1 -> hvc1 (for apple: change to hvc1). It has 2 names (hard links): the change shows "
+                   "under every one")
+        cases = [  # (arguments, what the line of two.mp4 says, whether it changes)
+            (["--dry-run", "-r", self.lib], passed, False),
+            (["-r", self.lib], passed, False),
+            (["-r", "--links", self.lib], changed, True),
+            ([self.two], changed, True),
+        ]
+        for args, said, changes in cases:
+            with self.subTest(args=args):
+                for path in (self.one, self.two):
+                    write(path, self.before)
+                rc, out, err = run("set", "--for", "apple", *args)
+                self.assertEqual(rc, 0, err)
+                lines = dict(line.split(": ", 1) for line in out.splitlines() if ": " in line)
+                self.assertEqual(lines[self.two], said)
+                self.assertEqual(probe_tag(self.seed), "hvc1" if changes else "hev1", "the other name is one file")
+                if "-r" in args and "--dry-run" not in args:
+                    self.assertEqual(probe_tag(self.one), "hvc1", "one name: changed by the walk")
+
+    def test_watch_passes_over_a_file_moved_in_with_another_name(self):
+        watch = Watch(self, "--new-only", self.lib)
+        outside, linked = os.path.join(self.dir, "incoming.mp4"), os.path.join(self.lib, "linked.mp4")
+        shutil.copyfile(self.one, outside)
+        os.link(outside, os.path.join(self.dir, "seeded.mp4"))
+        os.rename(outside, linked)
+        self.assertTrue(watch.line_for(linked).startswith("skipped (it has 2 names"))
+        self.assertEqual(probe_tag(linked), "hev1")
+        self.assertEqual(watch.stop()[0], 0)
+
+
+HOOK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "server", "velmora-arr-hook")
+
+
+@needs(shutil.which("ffprobe"), "ffprobe")
+class HookTest(CliCase):
+    """The hook as Sonarr and Radarr run it: no arguments, the event in the environment."""
+
+    def hook(self, **env):
+        bin_dir = os.path.join(self.dir, "bin")
+        if not os.path.isdir(bin_dir):
+            os.mkdir(bin_dir)
+            os.symlink(os.path.abspath(CLI[-1]), os.path.join(bin_dir, "velmora-cli"))
+        environ = {k: v for k, v in os.environ.items() if not k.startswith(("sonarr_", "radarr_"))}
+        environ["PATH"] = bin_dir + ":/usr/bin:/bin"
+        p = subprocess.run(["sh", HOOK], env={**environ, **env}, capture_output=True, text=True, timeout=120)
+        return p.returncode, p.stdout, p.stderr
+
+    def test_each_event(self):
+        mp4 = hev1(os.path.join(self.dir, "episode.mp4"))
+        original = data(mp4)
+        mkv = self.make("movie.mkv", "-c:v", "libx265", "-x265-params", "log-level=none")
+        avi = self.copy("avi")
+        bad = os.path.join(self.dir, "broken.mp4")
+        write(bad, b"\0\0\0\x08ftyp" + b"\xff" * 200)
+        linked = os.path.join(self.dir, "seeded.mp4")
+        shutil.copyfile(mp4, linked)
+        os.link(linked, os.path.join(self.dir, "torrent.mp4"))
+        cases = [  # (environment, exit status, the file, its codes after, words in the output)
+            (dict(sonarr_eventtype="Test"), 0, mp4, "hev1", "test event"),
+            (dict(radarr_eventtype="Test", radarr_moviefile_path=mp4), 0, mp4, "hev1", "test event"),
+            (dict(sonarr_eventtype="Grab", sonarr_episodefile_path=mp4), 0, mp4, "hev1", ""),
+            (dict(sonarr_eventtype="Download", sonarr_episodefile_path=mp4), 0, mp4, "hvc1", '"action":"changed"'),
+            (dict(radarr_eventtype="Download", radarr_isupgrade="True", radarr_moviefile_path=mp4), 0, mp4, "hvc1",
+             '"action":"changed"'),
+            (dict(radarr_eventtype="Download", radarr_moviefile_path=mkv), 0, mkv, None, "skipped"),
+            (dict(sonarr_eventtype="Download", sonarr_episodefile_path=avi), 0, avi, None, "skipped"),
+            (dict(sonarr_eventtype="Download", sonarr_episodefile_path=linked), 0, linked, "hev1", "2 names"),
+            (dict(sonarr_eventtype="Download", sonarr_episodefile_path=linked, VELMORA_LINKS="1"), 0, linked, "hvc1",
+             '"action":"changed"'),
+            (dict(sonarr_eventtype="Download", sonarr_episodefile_path=bad), 0, bad, None, "was left as it was"),
+            (dict(sonarr_eventtype="Download"), 2, None, None, "names no file"),
+        ]
+        for env, status, path, code, words in cases:
+            with self.subTest(env=env):
+                write(mp4, original)
+                before = data(path) if path else None
+                rc, out, err = self.hook(**env)
+                self.assertEqual(rc, status, err)
+                self.assertIn(words, out + err)
+                if path and code:
+                    self.assertEqual(probe_tag(path), code)
+                elif path:
+                    self.assertEqual(data(path), before)
+
+    def test_without_velmora_cli_on_the_path(self):
+        mp4 = hev1(os.path.join(self.dir, "episode.mp4"))
+        p = subprocess.run(["sh", HOOK], env={"PATH": "/usr/bin:/bin", "sonarr_eventtype": "Download",
+                                              "sonarr_episodefile_path": mp4}, capture_output=True, text=True)
+        self.assertEqual(p.returncode, 1)
+        self.assertIn("velmora-cli is not on PATH", p.stderr)
+        self.assertEqual(probe_tag(mp4), "hev1")
 
 
 def main():

@@ -1360,6 +1360,10 @@ Es wurde keine Datei geöffnet.</translation>
         <source>no: needs %1</source>
         <translation>nein: braucht %1</translation>
     </message>
+    <message>
+        <source>no: it has %1 names (hard links), and a change would change it under every one</source>
+        <translation>nein: die Datei hat %1 Namen (harte Links), und eine Änderung änderte sie unter jedem</translation>
+    </message>
 </context>
 <context>
     <name>ManyFilesWindow</name>

@@ -1360,6 +1360,10 @@ Aucun fichier n’a été ouvert.</translation>
         <source>no: needs %1</source>
         <translation>non : demande %1</translation>
     </message>
+    <message>
+        <source>no: it has %1 names (hard links), and a change would change it under every one</source>
+        <translation>non : le fichier a %1 noms (liens physiques), et un changement le changerait sous chacun</translation>
+    </message>
 </context>
 <context>
     <name>ManyFilesWindow</name>
