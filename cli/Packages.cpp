@@ -6,8 +6,10 @@
 #include "Text.h"
 #include "packages/Package.h"
 #include "packages/Reference.h"
+#include "packages/Siblings.h"
 
 #include <algorithm>
+#include <map>
 #include <numeric>
 #include <set>
 
@@ -179,10 +181,82 @@ ForResult ForOfPackage(const PackageOutcome& outcome)
     return result;
 }
 
+// An init segment named alone belongs to the playlists that name it, found
+// in its folder and the folders above, as far as a package's renditions are
+// put; the folders a walk covered give their playlists as targets already.
+class PlaylistsAbove {
+public:
+    // The playlists that name `path`; `near`: whether any playlist was found
+    // in its own folder, which makes a lone init segment worth a note.
+    std::vector<std::string> Naming(const std::string& path, bool& near)
+    {
+        std::vector<std::string> naming;
+        std::string folder = FolderOf(path);
+        near = false;
+        for (int level = 0; level < kLevels; ++level) {
+            for (const std::string& playlist : In(folder)) {
+                near = near || level == 0;
+                const auto& names = NamesOfCached(playlist);
+                if (std::find(names.begin(), names.end(), path) != names.end())
+                    naming.push_back(playlist);
+            }
+            if (folder.empty() || FolderOf(folder.substr(0, folder.size() - 1)) == folder)
+                break;
+            folder = FolderOf(folder.substr(0, folder.size() - 1));
+        }
+        return naming;
+    }
+
+private:
+    static constexpr int kLevels = 3;
+
+    const std::vector<std::string>& In(const std::string& folder)
+    {
+        if (!listed_.contains(folder))
+            listed_[folder] = PlaylistsIn(folder, false);
+        return listed_[folder];
+    }
+
+    const std::vector<std::string>& NamesOfCached(const std::string& playlist)
+    {
+        if (!names_.contains(playlist)) {
+            const auto found = NamesOf(playlist);
+            names_[playlist] = found ? found->Inits : std::vector<std::string>{};
+        }
+        return names_[playlist];
+    }
+
+    std::map<std::string, std::vector<std::string>> listed_, names_;
+};
+
+// The playlists of the init segments named alone, added as targets of their
+// own; a lone init segment near playlists that do not name it gets a note.
+void AddPlaylistsOfInits(std::vector<Target>& targets, std::map<std::string, std::string>& notes)
+{
+    std::set<std::string> present;
+    for (const Target& t : targets)
+        present.insert(t.Path);
+    PlaylistsAbove above;
+    const std::size_t count = targets.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (targets[i].Refused || targets[i].Walked() || IsPlaylistName(targets[i].Path))
+            continue;
+        bool near = false;
+        const auto naming = above.Naming(targets[i].Path, near);
+        for (const std::string& playlist : naming)
+            if (present.insert(playlist).second)
+                targets.push_back({playlist, std::nullopt});
+        if (naming.empty() && near)
+            notes[targets[i].Path] = "no playlist of its folder names it, so it is changed as a file of its own";
+    }
+}
+
 } // namespace
 
 std::vector<Item> WithPackages(std::vector<Target> targets)
 {
+    std::map<std::string, std::string> notes;
+    AddPlaylistsOfInits(targets, notes);
     std::vector<std::size_t> tops;
     std::vector<std::set<std::string>> names;
     std::vector<std::string> unread; // the folder of a playlist whose names could not be read
@@ -193,7 +267,7 @@ std::vector<Item> WithPackages(std::vector<Target> targets)
         tops.push_back(i);
         std::set<std::string> mine{targets[i].Path};
         const auto found = NamesOf(targets[i].Path);
-        unread.push_back(found ? "" : FolderOf(targets[i].Path));
+        unread.push_back(found && !found->Unsure ? "" : FolderOf(targets[i].Path));
         if (found) {
             mine.insert(found->Inits.begin(), found->Inits.end());
             for (const std::string& p : found->Playlists)
@@ -217,9 +291,18 @@ std::vector<Item> WithPackages(std::vector<Target> targets)
             placed[tops[g]] = true;
         items.push_back({targets[tops[group.front()]], playlists});
     }
-    for (std::size_t i = 0; i < targets.size(); ++i)
-        if (!placed[i] && !named.contains(targets[i].Path))
-            items.push_back({std::move(targets[i]), {}});
+    std::set<std::string> walkedFolders; // where -r met a playlist
+    for (const std::size_t t : tops)
+        if (targets[t].Walked())
+            walkedFolders.insert(FolderOf(targets[t].Path));
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        if (placed[i] || named.contains(targets[i].Path))
+            continue;
+        std::string note = notes.contains(targets[i].Path) ? notes[targets[i].Path] : "";
+        if (targets[i].Walked() && walkedFolders.contains(FolderOf(targets[i].Path)))
+            note = "no playlist of its folder names it, so it is changed as a file of its own";
+        items.push_back({std::move(targets[i]), {}, note});
+    }
     return items;
 }
 

@@ -4,6 +4,8 @@
 #include "HeaderSource.h"
 #include "packages/PieceSource.h"
 #include "packages/Reference.h"
+#include "packages/Siblings.h"
+#include "packages/Supplemental.h"
 #include "stream/KnownCodes.h"
 
 #include <algorithm>
@@ -22,6 +24,7 @@ struct PlaylistFile {
     std::string Root; // that folder: of the playlist named first
     std::vector<std::uint8_t> Bytes;
     PlaylistLinks Links;
+    std::vector<SupplementalAt> Supplemental;
     std::vector<std::size_t> Inits; // the package's index of each of Links.Inits
 };
 
@@ -80,9 +83,26 @@ std::vector<CodecsElement> VideoElements(const std::string& value)
     return video;
 }
 
+// The Dolby Vision code over a base layer's: how a supplemental codecs
+// value names the layer of a stream whose base code changes.
+std::optional<FourCC> LayerCodeOf(const FourCC& base)
+{
+    static const std::pair<const char*, const char*> kLayers[] = {
+        {"hev1", "dvhe"}, {"hvc1", "dvh1"}, {"avc3", "dvav"}, {"avc1", "dva1"}};
+    for (const auto& [from, layer] : kLayers)
+        if (CodeText(base) == from)
+            return TextToCode(layer);
+    return std::nullopt;
+}
+
 class PackageWalk {
 public:
-    PackageWalk(const PackageChange& change, Access access) : change_(change), access_(access) {}
+    // `lenient`: every reference that can be resolved is followed and the
+    // rest passed over, so that the files even a broken package names are known.
+    PackageWalk(const PackageChange& change, Access access, bool lenient = false)
+        : change_(change), access_(access), lenient_(lenient)
+    {
+    }
 
     Status Walk(const std::vector<std::string>& tops)
     {
@@ -91,6 +111,11 @@ public:
             if (auto added = AddPlaylist(top.substr(root_.size()), {}, true); !added)
                 return added.Error();
         }
+        if (lenient_)
+            return Done{};
+        for (const std::string& top : tops)
+            if (auto closed = Close(FolderOf(top)); !closed)
+                return closed.Error();
         return Done{};
     }
 
@@ -120,6 +145,7 @@ public:
             names.Playlists.push_back(p.Path);
         for (const InitFile& i : inits_)
             names.Inits.push_back(i.Path);
+        names.Unsure = passedOver_;
         return names;
     }
 
@@ -166,13 +192,64 @@ public:
         for (const InitFile& i : inits_)
             outcome.Inits.push_back({i.Path, i.Range, i.Before, i.After, i.Video});
         for (const PlaylistFile& p : playlists_)
-            for (const TextAt& codecs : p.Links.Codecs)
-                outcome.Codecs.push_back({p.Path, codecs.Offset, codecs.Text, NewCodecs(p, codecs)});
+            for (const auto& [value, after] : Values(p))
+                outcome.Codecs.push_back({p.Path, value->Offset, value->Text, after});
         outcome.MediaBytesRead = mediaRead_;
         return outcome;
     }
 
 private:
+    // Every playlist of the folder and below that names a file of the
+    // package joins it, until none more does: DASH and HLS siblings, and a
+    // master above a master. Each is read once, leniently, to see what it names.
+    Status Close(const std::string& root)
+    {
+        root_ = root;
+        std::vector<std::pair<std::string, PackageNames>> candidates;
+        for (const std::string& path : PlaylistsIn(root_, true))
+            if (!Has(path))
+                candidates.push_back({path, NamesFrom(path)});
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (auto& [path, names] : candidates) {
+                if (Has(path) || !Shares(path, names))
+                    continue;
+                if (auto added = AddPlaylist(path.substr(root_.size()), playlists_.front().Path, false); !added)
+                    return added.Error();
+                grew = true;
+            }
+        }
+        return Done{};
+    }
+
+    bool Has(const std::string& path) const
+    {
+        return std::any_of(playlists_.begin(), playlists_.end(), [&](const auto& p) { return p.Path == path; });
+    }
+
+    PackageNames NamesFrom(const std::string& path) const
+    {
+        PackageWalk trial(change_, Access::Read, true);
+        trial.root_ = root_;
+        const bool read = bool(trial.AddPlaylist(path.substr(root_.size()), {}, false));
+        PackageNames names = trial.Names();
+        names.Unsure = names.Unsure || !read;
+        return names;
+    }
+
+    // A playlist that names one of the package's files; or one that names
+    // what cannot be resolved, beside one of them, which may be any of them.
+    bool Shares(const std::string& path, const PackageNames& names) const
+    {
+        const auto named = [&](const std::string& file) {
+            return std::find(names.Playlists.begin(), names.Playlists.end(), file) != names.Playlists.end() ||
+                   std::find(names.Inits.begin(), names.Inits.end(), file) != names.Inits.end() ||
+                   (names.Unsure && FolderOf(file) == FolderOf(path));
+        };
+        return std::any_of(inits_.begin(), inits_.end(), [&](const auto& i) { return named(i.Path); }) ||
+               std::any_of(playlists_.begin(), playlists_.end(), [&](const auto& p) { return named(p.Path); });
+    }
+
     Result<File*> Open(const std::string& path, bool named, const std::string& from, const std::string& as)
     {
         if (const auto open = files_.find(path); open != files_.end())
@@ -216,7 +293,8 @@ private:
             return file.Error();
         if ((*file)->Identity().Size > PlaylistMaxLen)
             return Refused(Say(WordsId::PackageTooLarge, {FileName(path)}), FailureKind::UnknownFormat);
-        PlaylistFile playlist{path, root_, std::vector<std::uint8_t>(std::size_t((*file)->Identity().Size)), {}, {}};
+        PlaylistFile playlist{path, root_, std::vector<std::uint8_t>(std::size_t((*file)->Identity().Size)),
+                              {},   {},    {}};
         const auto got = (*file)->ReadAt(0, playlist.Bytes);
         if (!got)
             return During(got.Error(), FailureStep::Open, path);
@@ -226,6 +304,7 @@ private:
             return Refused(Say(WordsId::PackageNotPlaylist, {FileName(path), links.Error().Reason}),
                            FailureKind::UnknownFormat);
         playlist.Links = std::move(*links);
+        playlist.Supplemental = SupplementalCodecs(playlist.Bytes, playlist.Links);
         const std::size_t index = playlists_.size();
         playlists_.push_back(std::move(playlist));
         return Follow(index);
@@ -237,15 +316,20 @@ private:
         const PlaylistLinks links = playlists_[index].Links;
         for (const InitRef& ref : links.Inits) {
             auto init = AddInit(ref, index);
+            passedOver_ = passedOver_ || !init;
+            if (!init && lenient_)
+                continue;
             if (!init)
                 return init.Error();
             playlists_[index].Inits.push_back(*init);
         }
         for (const VariantRef& variant : links.Variants) {
             auto target = Resolved(variant.Uri, path);
-            if (!target)
-                return target.Error();
-            auto media = AddPlaylist(target->substr(root_.size()), path, false);
+            auto media =
+                target ? AddPlaylist(target->substr(root_.size()), path, false) : Result<std::size_t>(target.Error());
+            passedOver_ = passedOver_ || !media;
+            if (!media && lenient_)
+                continue;
             if (!media)
                 return media.Error();
             for (const std::size_t init : std::vector(playlists_[*media].Inits))
@@ -264,7 +348,7 @@ private:
         if (!path)
             return path.Error();
         std::optional<std::string> media;
-        if (ref.FirstMedia) {
+        if (ref.FirstMedia && !lenient_) {
             auto resolved = Resolved(*ref.FirstMedia, from);
             if (!resolved)
                 return resolved.Error();
@@ -277,7 +361,7 @@ private:
         if (found == inits_.end()) {
             inits_.push_back({*path, ref.Range, media, ref.MediaRange, {}, false, playlist, {}, {}, {}, {}});
             found = inits_.end() - 1;
-            if (auto open = Open(*path, false, from, Joined(ref.Uri)); !open)
+            if (auto open = Open(*path, false, from, Joined(ref.Uri)); !open && !lenient_)
                 return open.Error();
         }
         const auto& codecs = playlists_[playlist].Links.Codecs;
@@ -393,16 +477,20 @@ private:
         });
     }
 
-    // Each codecs string that describes the init segment names its code, and no other video code.
+    // Each codecs string that describes the init segment names its code, and
+    // no other video code; or names the code the change gives it (ffmpeg
+    // writes avc1 for an avc3 init segment), and agrees once it is made.
     Status Match(const InitFile& init) const
     {
+        const auto names = [&](const CodecsElement& e) {
+            return (init.Before.Used && e.Code == CodeText(*init.Before.Used)) ||
+                   (init.After.Used && e.Code == CodeText(*init.After.Used));
+        };
         for (const auto& [p, c] : init.Codecs) {
             const PlaylistFile& playlist = playlists_[p];
             const std::string& value = playlist.Links.Codecs[c].Text;
             const auto video = VideoElements(value);
-            const bool matches = !video.empty() && std::all_of(video.begin(), video.end(), [&](const auto& e) {
-                return init.Before.Used && e.Code == CodeText(*init.Before.Used);
-            });
+            const bool matches = !video.empty() && std::all_of(video.begin(), video.end(), names);
             if (!matches)
                 return Refused(
                     Say(WordsId::PackageCodecsDiffer, {FileName(playlist.Path), Literal(value), FileName(init.Path),
@@ -412,42 +500,72 @@ private:
         return Done{};
     }
 
-    // The new code of the init segment a codecs string describes; none where it keeps its code.
-    std::optional<FourCC> NewCodeOf(const PlaylistFile& playlist, const TextAt& codecs) const
+    // The init segment that codecs string `c` of playlist `p` describes, where its code changes.
+    const InitFile* ChangedInit(std::size_t p, std::size_t c) const
     {
-        const std::size_t p = std::size_t(&playlist - playlists_.data());
-        const std::size_t c = std::size_t(&codecs - playlist.Links.Codecs.data());
         for (const InitFile& init : inits_)
             for (const auto& link : init.Codecs)
                 if (init.Video && link == std::pair{p, c} && init.After.Used && init.After.Used != init.Before.Used)
-                    return init.After.Used;
-        return std::nullopt;
+                    return &init;
+        return nullptr;
     }
 
     std::string NewCodecs(const PlaylistFile& playlist, const TextAt& codecs) const
     {
         std::string text = codecs.Text;
-        if (const auto code = NewCodeOf(playlist, codecs))
+        const std::size_t p = std::size_t(&playlist - playlists_.data());
+        if (const InitFile* init = ChangedInit(p, std::size_t(&codecs - playlist.Links.Codecs.data())))
             for (const CodecsElement& e : VideoElements(codecs.Text))
-                text.replace(e.At, 4, CodeText(*code));
+                text.replace(e.At, 4, CodeText(*init->After.Used));
         return text;
     }
 
-    // A playlist's codecs strings as regions of their own, the code at the
-    // start of each video element a field of them.
+    // A supplemental value names the base code, or the Dolby Vision layer
+    // over it: each such element follows the base's change.
+    std::string NewSupplemental(const PlaylistFile& playlist, const SupplementalAt& value) const
+    {
+        std::string text = value.Value.Text;
+        const std::size_t p = std::size_t(&playlist - playlists_.data());
+        const InitFile* init = value.Codecs ? ChangedInit(p, *value.Codecs) : nullptr;
+        if (!init || !init->Before.Used)
+            return text;
+        const auto fromLayer = LayerCodeOf(*init->Before.Used), toLayer = LayerCodeOf(*init->After.Used);
+        for (const CodecsElement& e : CodecsElements(value.Value.Text)) {
+            if (e.Code == CodeText(*init->Before.Used))
+                text.replace(e.At, 4, CodeText(*init->After.Used));
+            else if (fromLayer && toLayer && e.Code == CodeText(*fromLayer))
+                text.replace(e.At, 4, CodeText(*toLayer));
+        }
+        return text;
+    }
+
+    // Every value of the playlist that names codes, as read and as wanted.
+    std::vector<std::pair<const TextAt*, std::string>> Values(const PlaylistFile& playlist) const
+    {
+        std::vector<std::pair<const TextAt*, std::string>> values;
+        for (const TextAt& codecs : playlist.Links.Codecs)
+            values.push_back({&codecs, NewCodecs(playlist, codecs)});
+        for (const SupplementalAt& value : playlist.Supplemental)
+            values.push_back({&value.Value, NewSupplemental(playlist, value)});
+        return values;
+    }
+
+    // A playlist's codes values as regions of their own, each code that
+    // changes a field of them.
     std::optional<FileWrite> PlaylistWrite(std::size_t p)
     {
         const PlaylistFile& playlist = playlists_[p];
         FileWrite write{playlist.Path, files_.at(playlist.Path).get(), {}, {}};
         write.Image.Layout.Name = "playlist"; // its Format stays unset: the write steps never ask one
-        for (const TextAt& codecs : playlist.Links.Codecs) {
-            const std::string after = NewCodecs(playlist, codecs);
-            if (after == codecs.Text)
+        for (const auto& [value, after] : Values(playlist)) {
+            if (after == value->Text)
                 continue;
-            write.Image.Read.push_back({codecs.Offset, {codecs.Text.begin(), codecs.Text.end()}});
-            write.Wanted.push_back({codecs.Offset, {after.begin(), after.end()}});
-            for (const CodecsElement& e : VideoElements(codecs.Text)) {
-                const CodeField field{codecs.Offset + e.At, CodeAt(write.Image.Read.back().Bytes, e.At)};
+            write.Image.Read.push_back({value->Offset, {value->Text.begin(), value->Text.end()}});
+            write.Wanted.push_back({value->Offset, {after.begin(), after.end()}});
+            for (const CodecsElement& e : CodecsElements(value->Text)) {
+                if (e.Code.size() != 4 || after.compare(e.At, 4, e.Code) == 0)
+                    continue;
+                const CodeField field{value->Offset + e.At, CodeAt(write.Image.Read.back().Bytes, e.At)};
                 if (!write.Image.Layout.Used)
                     write.Image.Layout.Used = field;
                 else
@@ -461,6 +579,8 @@ private:
 
     const PackageChange& change_;
     Access access_;
+    bool lenient_;
+    bool passedOver_ = false; // a reference could not be followed
     std::string root_;
     std::map<std::string, std::unique_ptr<File>> files_;
     std::vector<PlaylistFile> playlists_;
@@ -518,7 +638,7 @@ Status WriteAll(std::vector<FileWrite>& writes, const PackageChange& change, Pac
 Result<PackageNames> NamesOf(const std::string& playlist)
 {
     PackageChange look;
-    PackageWalk walk(look, Access::Read);
+    PackageWalk walk(look, Access::Read, true);
     if (auto walked = walk.Walk({playlist}); !walked)
         return walked.Error();
     return walk.Names();

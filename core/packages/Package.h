@@ -68,14 +68,18 @@ struct PackageOutcome {
 
 // The playlists and init segments a playlist names, read without opening
 // anything for writing: how velmora-cli finds which playlists of a folder
-// make one package.
+// make one package. Every reference that resolves is named, even where the
+// package cannot change (a file missing, another outside its folder), so
+// that no file of a refused package is ever taken for a file of its own.
 struct PackageNames {
     std::vector<std::string> Playlists, Inits;
+    bool Unsure = false; // a reference was passed over: it may name any file of its folder
 };
 Result<PackageNames> NamesOf(const std::string& playlist);
 
 // The package of these playlists (one or more that share init segments),
-// changed whole. A refusal names the playlist, the reference and why, and
+// changed whole: with every playlist of their folders and below that names
+// one of its files, until no more does. A refusal names the playlist, the reference and why, and
 // no byte is written; a failure while writing says which files were written.
 Result<PackageOutcome> ChangePackage(const std::vector<std::string>& playlists, const PackageChange& change);
 
