@@ -26,6 +26,7 @@ struct PlaylistFile {
     PlaylistLinks Links;
     std::vector<SupplementalAt> Supplemental;
     std::vector<std::size_t> Inits; // the package's index of each of Links.Inits
+    std::vector<std::pair<std::size_t, std::vector<std::size_t>>> Variants; // playlist, its codecs strings
 };
 
 struct InitFile {
@@ -111,11 +112,11 @@ public:
             if (auto added = AddPlaylist(top.substr(root_.size()), {}, true); !added)
                 return added.Error();
         }
-        if (lenient_)
-            return Done{};
-        for (const std::string& top : tops)
-            if (auto closed = Close(FolderOf(top)); !closed)
-                return closed.Error();
+        if (!lenient_)
+            for (const std::string& top : tops)
+                if (auto closed = Close(FolderOf(top)); !closed)
+                    return closed.Error();
+        LinkVariants();
         return Done{};
     }
 
@@ -293,8 +294,8 @@ private:
             return file.Error();
         if ((*file)->Identity().Size > PlaylistMaxLen)
             return Refused(Say(WordsId::PackageTooLarge, {FileName(path)}), FailureKind::UnknownFormat);
-        PlaylistFile playlist{path, root_, std::vector<std::uint8_t>(std::size_t((*file)->Identity().Size)),
-                              {},   {},    {}};
+        PlaylistFile playlist{path, root_, std::vector<std::uint8_t>(std::size_t((*file)->Identity().Size)), {}, {},
+                              {},   {}};
         const auto got = (*file)->ReadAt(0, playlist.Bytes);
         if (!got)
             return During(got.Error(), FailureStep::Open, path);
@@ -332,13 +333,38 @@ private:
                 continue;
             if (!media)
                 return media.Error();
-            for (const std::size_t init : std::vector(playlists_[*media].Inits))
-                for (const std::size_t codecs : variant.Codecs) {
-                    inits_[init].Codecs.push_back({index, codecs});
-                    inits_[init].Video = inits_[init].Video || !VideoElements(links.Codecs[codecs].Text).empty();
-                }
+            playlists_[index].Variants.push_back({*media, variant.Codecs});
         }
         return index;
+    }
+
+    // The init segments a playlist leads to, through masters of masters and
+    // a master that lists itself.
+    void Reach(std::size_t p, std::set<std::size_t>& seen, std::set<std::size_t>& inits) const
+    {
+        if (!seen.insert(p).second)
+            return;
+        inits.insert(playlists_[p].Inits.begin(), playlists_[p].Inits.end());
+        for (const auto& variant : playlists_[p].Variants)
+            Reach(variant.first, seen, inits);
+    }
+
+    // A master's codecs strings describe every init segment its variant leads to.
+    void LinkVariants()
+    {
+        for (std::size_t p = 0; p < playlists_.size(); ++p)
+            for (const auto& [target, codecs] : playlists_[p].Variants) {
+                std::set<std::size_t> seen, inits;
+                Reach(target, seen, inits);
+                for (const std::size_t init : inits)
+                    for (const std::size_t c : codecs) {
+                        if (std::find(inits_[init].Codecs.begin(), inits_[init].Codecs.end(), std::pair{p, c}) ==
+                            inits_[init].Codecs.end())
+                            inits_[init].Codecs.push_back({p, c});
+                        const auto& value = playlists_[p].Links.Codecs[c].Text;
+                        inits_[init].Video = inits_[init].Video || !VideoElements(value).empty();
+                    }
+            }
     }
 
     Result<std::size_t> AddInit(const InitRef& ref, std::size_t playlist)

@@ -1469,6 +1469,22 @@ def folder_bytes(folder):
     return {n: data(os.path.join(folder, n)) for n in os.listdir(folder)}
 
 
+def is_playlist(name):
+    return name.endswith((".m3u8", ".mpd"))
+
+
+def codes_mended(text, codes):
+    """A playlist with the elements of every attribute that names codes
+    changed by `codes` (old: new), an element that only begins with one left."""
+    def element(m):
+        code = m.group(2).decode()
+        return m.group(1) + codes.get(code, code).encode()
+
+    def value(m):
+        return m.group(1) + re.sub(rb"(^|[,/])([^.,/]+)", element, m.group(2)) + m.group(3)
+    return re.sub(rb'((?:CODECS|codecs|scte214:supplementalCodecs)=")([^"]*)(")', value, text)
+
+
 def probe_package(path):
     return subprocess.run(["ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
                            "stream=codec_tag_string", "-of", "default=nw=1:nk=1", path],
@@ -1563,6 +1579,77 @@ class PackageTest(CliCase):
                 self.assertIn("no file of the package was changed", err)
                 self.assertEqual(folder_bytes(pkg), before)
                 self.assertFalse(os.path.exists(journal), "nothing journaled, nothing written")
+
+    def test_every_playlist_that_names_the_init_segments_changes_with_them(self):
+        def edit(name, old, new):
+            def apply(pkg):
+                text = data(os.path.join(pkg, name))
+                assert old in text
+                write(os.path.join(pkg, name), text.replace(old, new, 1))
+            return apply
+
+        def both(*edits):
+            return lambda pkg: [e(pkg) for e in edits]
+
+        def top(pkg):  # a master listing the master, and itself
+            write(os.path.join(pkg, "top.m3u8"), b'#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1,CODECS="hev1.1.6.L93.B0"\n'
+                  b'master.m3u8\n#EXT-X-STREAM-INF:BANDWIDTH=2,CODECS="hev1.1.6.L93.B0"\ntop.m3u8\n')
+
+        hevc = {"hev1": "hvc1", "dvhe": "dvh1"}
+        cases = [
+            ("siblings set through the manifest", "out.mpd", ["--used", "hvc1"],
+             both(edit("master.m3u8", b'L93.B0"', b'L93.B0,hev1x.2",SUPPLEMENTAL-CODECS="dvhe.08.07/db4h"'),
+                  edit("out.mpd", b'codecs="hev1.1.6.L93.B0"',
+                       b'codecs="hev1.1.6.L93.B0" scte214:supplementalCodecs="dvhe.08.07"')), hevc, "hvc1"),
+            ("an init segment named alone", "init-stream0.m4s", ["--for", "apple"], lambda pkg: None, hevc, "hvc1"),
+            ("a master listing a master and itself", "out.mpd", ["--for", "apple"], top, hevc, "hvc1"),
+            ("the avc1 codecs ffmpeg writes for avc3", "init.mp4", ["--for", "apple"], None, {}, "avc1"),
+        ]
+        for what, named, how, spoil, codes, init_code in cases:
+            with self.subTest(what):
+                pkg = os.path.join(self.dir, what.replace(" ", "-"), "pkg")
+                if spoil is None:
+                    os.makedirs(pkg)
+                    subprocess.run(FFMPEG + ["-f", "lavfi", "-i", "testsrc=size=64x48:rate=10", "-t", "4", "-c:v",
+                                             "libx264", "-b:v", "100k", "-tag:v", "avc3", "-f", "hls",
+                                             "-hls_segment_type", "fmp4", "-hls_time", "2", "-master_pl_name",
+                                             "master.m3u8", os.path.join(pkg, "media.m3u8")], check=True)
+                else:
+                    package(pkg)
+                    spoil(pkg)
+                before = folder_bytes(pkg)
+                rc, out, err = run("set", *how, os.path.join(pkg, named))
+                self.assertEqual(rc, 0, err)
+                after = folder_bytes(pkg)
+                for name in before:
+                    if is_playlist(name):
+                        self.assertEqual(after[name], codes_mended(before[name], codes), name)
+                    elif name.startswith("init"):
+                        self.assertEqual(probe_tag(os.path.join(pkg, name)), init_code, name)
+                    else:
+                        self.assertEqual(after[name], before[name], "media segments are never written")
+                if not UNDER_WINE:
+                    self.assertEqual(run("undo", "--last")[0], 0)
+                    self.assertEqual(folder_bytes(pkg), before)
+
+    def test_an_init_segment_is_refused_with_its_package_or_changed_alone_with_a_note(self):
+        pkg = os.path.join(self.dir, "pkg")
+        package(pkg)
+        media = os.path.join(pkg, "media_0.m3u8")
+        write(media, data(media).replace(b'URI="init', b'URI="https://example.com/init'))
+        before = folder_bytes(pkg)
+        rc, _, err = run("set", "--no-journal", "--used", "hvc1", os.path.join(pkg, "init-stream0.m4s"))
+        self.assertEqual(rc, 1, err)
+        self.assertIn("media_0.m3u8", err)
+        self.assertIn("an absolute URL", err)
+        self.assertEqual(folder_bytes(pkg), before)
+        lone = os.path.join(pkg, "lone.mp4")
+        shutil.copyfile(os.path.join(pkg, "init-stream0.m4s"), lone)
+        rc, out, err = run("set", "--no-journal", "--used", "hvc1", lone)
+        self.assertEqual(rc, 0, err)
+        self.assertIn("no playlist of its folder names it", out + err)
+        self.assertEqual(probe_tag(lone), "hvc1")
+        self.assertEqual(folder_bytes(pkg), {**before, "lone.mp4": data(lone)})
 
     def test_bom_and_crlf_and_a_range_of_a_single_file(self):
         pkg = os.path.join(self.dir, "pkg")
