@@ -29,6 +29,9 @@ struct StreamInfo {
     bool Interlaced = false; // coded as fields
     bool Packed = false;     // a DivX packed bitstream
     std::string Encoder;     // the encoder's own words: "XviD0050", "DivX503b1393"
+    // The SPS's transfer_characteristics (H.264, HEVC): 16 for SMPTE ST 2084
+    // (PQ), 18 for ARIB STD-B67 (HLG); 0 where the stream does not say.
+    std::uint8_t Transfer = 0;
 };
 
 // How the H.264 or HEVC units of a frame are delimited.
