@@ -96,6 +96,11 @@ std::string CodecsLine(const PackageCodecs& codecs)
     return line + " in " + ShowName(codecs.Playlist);
 }
 
+std::string LineLine(const PackageLine& line)
+{
+    return "  line \"" + ShowText(line.Before) + "\" -> \"" + ShowText(line.After) + "\" in " + ShowName(line.Playlist);
+}
+
 std::string Counted(std::size_t n, const std::string& what)
 {
     return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
@@ -111,6 +116,8 @@ std::string TextLines(const PackageOutcome& outcome, bool look)
         text += "\n" + InitLine(init, look);
     for (const PackageCodecs& codecs : outcome.Codecs)
         text += "\n" + CodecsLine(codecs);
+    for (const PackageLine& line : outcome.Lines)
+        text += "\n" + LineLine(line);
     return text;
 }
 
@@ -124,7 +131,7 @@ std::string Array(const std::vector<std::string>& objects)
 
 std::string JsonLine(const PackageOutcome& outcome, bool look)
 {
-    std::vector<std::string> playlists, inits, codecs;
+    std::vector<std::string> playlists, inits, codecs, lines;
     for (const std::string& p : outcome.Playlists)
         playlists.push_back(JsonString(p));
     for (const PackageInit& i : outcome.Inits) {
@@ -142,6 +149,9 @@ std::string JsonLine(const PackageOutcome& outcome, bool look)
                              .Text("before", c.Before)
                              .Text("after", c.After)
                              .Done());
+    for (const PackageLine& l : outcome.Lines)
+        lines.push_back(
+            JsonObject().Text("playlist", l.Playlist).Text("before", l.Before).Text("after", l.After).Done());
     return JsonObject()
         .Text("path", outcome.Playlists.front())
         .Text("format", "package")
@@ -149,6 +159,7 @@ std::string JsonLine(const PackageOutcome& outcome, bool look)
         .Raw("playlists", Array(playlists))
         .Raw("init_segments", Array(inits))
         .Raw("codecs", Array(codecs))
+        .Raw("lines", Array(lines))
         .Number("media_bytes_read", outcome.MediaBytesRead)
         .Done();
 }
@@ -328,6 +339,7 @@ void PackageFiles(const std::vector<std::string>& playlists, Context& context)
     if (const Player* player = options.For) {
         change.Used.reset();
         change.ReadStream = player->ReadsStream;
+        change.AppleAttributes = player->Name == "apple";
         change.CodeFor = [player](const HeaderCodes& codes) { return PlayerCode(*player, codes); };
     }
     const auto outcome = ChangePackage(playlists, change);

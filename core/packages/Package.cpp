@@ -5,6 +5,7 @@
 #include "packages/PieceSource.h"
 #include "packages/Reference.h"
 #include "packages/Siblings.h"
+#include "packages/StreamAttributes.h"
 #include "packages/Supplemental.h"
 #include "stream/KnownCodes.h"
 
@@ -48,7 +49,11 @@ struct FileWrite {
     File* Handle = nullptr;
     HeaderImage Image;
     Regions Wanted;
+    bool Whole = false; // one region from the first byte, whose new length differs
 };
+
+// The largest text written whole: its journal line holds it twice.
+constexpr std::size_t kWholeMaxLen = 1 << 20;
 
 Failure Refused(Words why) { return Fail(FailureKind::BadCode, Say(WordsId::PackageWhole, {std::move(why)})); }
 
@@ -195,6 +200,10 @@ public:
         for (const PlaylistFile& p : playlists_)
             for (const auto& [value, after] : Values(p))
                 outcome.Codecs.push_back({p.Path, value->Offset, value->Text, after});
+        for (std::size_t p = 0; p < playlists_.size(); ++p)
+            if (const auto apple = AppleText(p))
+                for (const auto& [before, after] : apple->Lines)
+                    outcome.Lines.push_back({playlists_[p].Path, before, after});
         outcome.MediaBytesRead = mediaRead_;
         return outcome;
     }
@@ -478,13 +487,13 @@ private:
         if (!image)
             return image.Error();
         init.Before = CodesIn(image->Read, image->Layout);
-        if (change_.JustLook || change_.ReadStream)
+        if (change_.JustLook || change_.ReadStream || change_.AppleAttributes)
             init.Before.Stream = StreamIn(source, image->Layout);
         auto chosen = change_.CodeFor ? change_.CodeFor(init.Before) : Result<std::optional<FourCC>>(change_.Used);
         if (!chosen)
             return chosen.Error();
         const NewCodes codes{*chosen ? *chosen : init.Before.Used, std::nullopt};
-        if (!change_.JustLook && !change_.ReadStream && codes.Used && init.Before.Used &&
+        if (!change_.JustLook && !change_.ReadStream && !change_.AppleAttributes && codes.Used && init.Before.Used &&
             KindOfCode(*codes.Used) != KindOfCode(*init.Before.Used))
             init.Before.Stream = StreamIn(source, image->Layout);
         auto wanted = StoreCodes(*image, codes);
@@ -576,6 +585,59 @@ private:
         return values;
     }
 
+    // The first video init segment a variant leads to.
+    const InitFile* VideoOf(std::size_t target) const
+    {
+        std::set<std::size_t> seen, inits;
+        Reach(target, seen, inits);
+        for (const std::size_t i : inits)
+            if (inits_[i].Video && inits_[i].After.Used)
+                return &inits_[i];
+        return nullptr;
+    }
+
+    struct WholeText {
+        std::string Text;
+        std::vector<std::pair<std::string, std::string>> Lines; // each line changed, before and after
+    };
+
+    // An HLS master with its codes changed and its variants' lines given
+    // what Apple's players read; none where that changes no line.
+    std::optional<WholeText> AppleText(std::size_t p) const
+    {
+        const PlaylistFile& playlist = playlists_[p];
+        if (!change_.AppleAttributes || playlist.Links.Dash || playlist.Bytes.size() > kWholeMaxLen / 2)
+            return std::nullopt;
+        std::string text(playlist.Bytes.begin(), playlist.Bytes.end());
+        for (const auto& [value, after] : Values(playlist))
+            text.replace(std::size_t(value->Offset), after.size(), after);
+        WholeText whole;
+        std::vector<bool> taken(playlist.Links.Variants.size(), false);
+        std::size_t copied = 0;
+        for (const StreamInfLine& line : StreamInfLines(text)) {
+            std::size_t v = 0;
+            while (v < taken.size() && (taken[v] || playlist.Links.Variants[v].Uri != UriChain{line.Uri}))
+                ++v;
+            if (v == taken.size() || v >= playlist.Variants.size())
+                continue;
+            taken[v] = true;
+            const InitFile* video = VideoOf(playlist.Variants[v].first);
+            if (!video)
+                continue;
+            const std::string before = text.substr(std::size_t(line.Offset), std::size_t(line.Length));
+            const std::string after =
+                AppleLine(before, {*video->After.Used, video->Before.Stream.Transfer, video->Before.Dolby});
+            whole.Text += text.substr(copied, std::size_t(line.Offset) - copied) + after;
+            copied = std::size_t(line.Offset + line.Length);
+            if (after != before)
+                whole.Lines.push_back({before, after});
+        }
+        if (whole.Lines.empty())
+            return std::nullopt;
+        whole.Text += text.substr(copied);
+        return whole;
+    }
+
     // A playlist's codes values as regions of their own, each code that
     // changes a field of them.
     std::optional<FileWrite> PlaylistWrite(std::size_t p)
@@ -583,6 +645,12 @@ private:
         const PlaylistFile& playlist = playlists_[p];
         FileWrite write{playlist.Path, files_.at(playlist.Path).get(), {}, {}};
         write.Image.Layout.Name = "playlist"; // its Format stays unset: the write steps never ask one
+        if (const auto apple = AppleText(p)) {
+            write.Image.Read.push_back({0, playlist.Bytes});
+            write.Wanted.push_back({0, {apple->Text.begin(), apple->Text.end()}});
+            write.Whole = true;
+            return write;
+        }
         for (const auto& [value, after] : Values(playlist)) {
             if (after == value->Text)
                 continue;
@@ -637,17 +705,48 @@ Failure PartlyWritten(Failure failure, const std::vector<std::string>& written)
 
 // Journal, write, sync and read back each file in turn. A failure part-way
 // is told with the files already written, which the journal can put back.
+std::vector<RunChange> RunsOf(const FileWrite& w)
+{
+    if (w.Whole)
+        return {{0, w.Image.Read.front().Bytes, w.Wanted.front().Bytes}};
+    return ChangedRuns(w.Image.Read, w.Wanted, w.Image.Layout);
+}
+
+// A text whose length changes: written from its first byte, then cut to its
+// new length, its length checked before the read-back.
+Result<Written> WriteWhole(const FileWrite& w)
+{
+    Written written{RunsOf(w), {}};
+    const auto& text = w.Wanted.front().Bytes;
+    Status done = w.Handle->WriteAt(0, text);
+    const bool wrote = bool(done);
+    if (done && text.size() < w.Image.Read.front().Bytes.size())
+        done = w.Handle->SetLength(text.size());
+    if (done)
+        done = w.Handle->Restat();
+    if (done && w.Handle->Identity().Size != text.size())
+        done = Fail(FailureKind::IoError, Say(WordsId::ReadBackDiffers), true);
+    if (!done) {
+        Failure failure = done.Error();
+        failure.Changed = failure.Changed || wrote;
+        return During(failure, FailureStep::Write, w.Path);
+    }
+    written.Identity = w.Handle->Identity();
+    return written;
+}
+
 Status WriteAll(std::vector<FileWrite>& writes, const PackageChange& change, PackageOutcome& outcome)
 {
     for (FileWrite& w : writes) {
         const HeaderLayout& layout = w.Image.Layout;
         Status done = Done{};
         if (change.Approve)
-            done = change.Approve(w.Path, w.Handle->Identity(), ChangedRuns(w.Image.Read, w.Wanted, layout));
+            done = change.Approve(w.Path, w.Handle->Identity(), RunsOf(w));
         if (!done)
             done = During(done.Error(), FailureStep::Write, w.Path);
-        Result<Written> written =
-            done ? WriteChanges(*w.Handle, w.Image.Read, w.Wanted, layout, w.Path) : Result<Written>(done.Error());
+        Result<Written> written = !done     ? Result<Written>(done.Error())
+                                  : w.Whole ? WriteWhole(w)
+                                            : WriteChanges(*w.Handle, w.Image.Read, w.Wanted, layout, w.Path);
         if (written)
             done = FinishWrite(*w.Handle, w.Wanted, *written, layout, w.Path);
         else
@@ -689,7 +788,7 @@ Result<PackageOutcome> ChangePackage(const std::vector<std::string>& playlists, 
     if (writes.empty())
         return outcome;
     for (const FileWrite& w : writes)
-        for (const RunChange& run : ChangedRuns(w.Image.Read, w.Wanted, w.Image.Layout))
+        for (const RunChange& run : RunsOf(w))
             outcome.BytesToWrite += run.New.size();
     outcome.Action = PatchAction::WouldChange;
     if (change.DryRun)

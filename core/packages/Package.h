@@ -39,6 +39,11 @@ struct PackageChange {
     std::function<Result<std::optional<FourCC>>(const HeaderCodes& codes)> CodeFor;
     bool ReadStream = false;
     bool CountSize = false; // give PackageSize: every file's size is looked up
+    // An HLS master's EXT-X-STREAM-INF lines get what Apple's players read
+    // besides the code (VIDEO-RANGE; Dolby Vision's codes), from its init
+    // segments' streams, which are read for it. Such a playlist changes its
+    // length, and is written whole.
+    bool AppleAttributes = false;
 };
 
 struct PackageInit {
@@ -54,10 +59,17 @@ struct PackageCodecs {
     std::string Before, After;
 };
 
+// An EXT-X-STREAM-INF line given attributes.
+struct PackageLine {
+    std::string Playlist;
+    std::string Before, After;
+};
+
 struct PackageOutcome {
     std::vector<std::string> Playlists; // those named first
     std::vector<PackageInit> Inits;
     std::vector<PackageCodecs> Codecs;
+    std::vector<PackageLine> Lines;
     PatchAction Action = PatchAction::Unchanged;
     std::vector<std::string> Written; // the files changed, in the order written
     std::uint64_t MediaBytesRead = 0; // of the media segments, for the in-band check

@@ -1485,6 +1485,12 @@ def codes_mended(text, codes):
     return re.sub(rb'((?:CODECS|codecs|scte214:supplementalCodecs)=")([^"]*)(")', value, text)
 
 
+def with_range(text, video_range):
+    """A playlist with VIDEO-RANGE added to every EXT-X-STREAM-INF line that lacks it."""
+    return re.sub(rb"^(#EXT-X-STREAM-INF:(?:(?!VIDEO-RANGE)[^\r\n])*)$",
+                  lambda m: m.group(1) + b",VIDEO-RANGE=" + video_range, text, flags=re.M)
+
+
 def probe_package(path):
     return subprocess.run(["ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
                            "stream=codec_tag_string", "-of", "default=nw=1:nk=1", path],
@@ -1526,6 +1532,9 @@ class PackageTest(CliCase):
             self.assertEqual(after[name], before[name], "media segments are never written")
         for name in ("out.mpd", "master.m3u8"):
             at = before[name].index(b"hev1.1.6.L93.B0")
+            if name == "master.m3u8" and how[0] == "--for":
+                self.assertEqual(after[name], with_range(codes_mended(before[name], {"hev1": "hvc1"}), b"SDR"))
+                continue
             self.assertEqual(changed_offsets(os.path.join(pkg, name), self.saved(before, name, os.path.dirname(pkg))), [at + 1, at + 2])
             self.assertEqual(after[name][at:at + 15], b"hvc1.1.6.L93.B0")
         self.assertEqual(after["media_0.m3u8"], before["media_0.m3u8"])
@@ -1623,7 +1632,8 @@ class PackageTest(CliCase):
                 after = folder_bytes(pkg)
                 for name in before:
                     if is_playlist(name):
-                        self.assertEqual(after[name], codes_mended(before[name], codes), name)
+                        mended = codes_mended(before[name], codes)
+                        self.assertEqual(after[name], with_range(mended, b"SDR") if "apple" in how else mended, name)
                     elif name.startswith("init"):
                         self.assertEqual(probe_tag(os.path.join(pkg, name)), init_code, name)
                     else:
