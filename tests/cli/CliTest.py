@@ -1661,6 +1661,39 @@ class PackageTest(CliCase):
         self.assertEqual(probe_tag(lone), "hvc1")
         self.assertEqual(folder_bytes(pkg), {**before, "lone.mp4": data(lone)})
 
+    def test_apple_reads_the_video_range_of_each_variant(self):
+        cases = [
+            ("PQ", "colorprim=bt2020:transfer=smpte2084:colormatrix=bt2020nc", b"", b"PQ"),
+            ("HLG", "colorprim=bt2020:transfer=arib-std-b67:colormatrix=bt2020nc", b"", b"HLG"),
+            ("SDR", "colorprim=bt709:transfer=bt709:colormatrix=bt709", b"", b"SDR"),
+            ("mended", "transfer=smpte2084", b",VIDEO-RANGE=SDR", b"PQ"),
+        ]
+        for what, params, had, video_range in cases:
+            with self.subTest(what):
+                pkg = os.path.join(self.dir, what)
+                os.makedirs(pkg)
+                subprocess.run(FFMPEG + ["-f", "lavfi", "-i", "testsrc=size=64x48:rate=10", "-t", "2", "-c:v",
+                                         "libx265", "-pix_fmt", "yuv420p10le", "-b:v", "100k", "-x265-params",
+                                         "log-level=none:" + params, "-tag:v", "hvc1", "-f", "hls",
+                                         "-hls_segment_type", "fmp4", "-master_pl_name", "master.m3u8",
+                                         os.path.join(pkg, "media.m3u8")], check=True)
+                master = os.path.join(pkg, "master.m3u8")
+                text = re.sub(rb"(#EXT-X-STREAM-INF:[^\n]*)", lambda m: m.group(1) + had, data(master))
+                write(master, text)
+                before = folder_bytes(pkg)
+                rc, out, err = run("set", "--for", "apple", "-r", pkg)
+                self.assertEqual(rc, 0, err)
+                after = folder_bytes(pkg)
+                expected = re.sub(rb",VIDEO-RANGE=\w+", b"", text)
+                self.assertEqual(after["master.m3u8"], with_range(expected, video_range))
+                self.assertEqual({n: b for n, b in after.items() if n != "master.m3u8"},
+                                 {n: b for n, b in before.items() if n != "master.m3u8"}, "only the master changes")
+                rc, out, _ = run("set", "--no-journal", "--for", "apple", master)
+                self.assertIn("unchanged", out)
+                if not UNDER_WINE:
+                    self.assertEqual(run("undo", "--last")[0], 0)
+                    self.assertEqual(folder_bytes(pkg), before)
+
     def test_bom_and_crlf_and_a_range_of_a_single_file(self):
         pkg = os.path.join(self.dir, "pkg")
         package(pkg, "-single_file", "1")
