@@ -260,6 +260,7 @@ enum class WordsId : std::uint16_t {
     PackageInitCannot,
     PackageWhole,
     PackagePartlyWritten,
+    PackageNoVideo,
     // Players, and what a file needs for one.
     // A playlist that is not read, and why (%1 of PlaylistNotRead); an init segment that cannot change.
     PlaylistNotRead,

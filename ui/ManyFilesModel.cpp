@@ -63,6 +63,11 @@ QVariant ManyFilesModel::headerData(int section, Qt::Orientation orientation, in
 
 QString ManyFilesModel::Cell(const ManyFilesRow& row, int column) const
 {
+    if (column == File && !row.Package.empty())
+        return tr("%1 (package; playlists: %2, init segments: %3)")
+            .arg(ShownPath(row.Shown))
+            .arg(row.Playlists)
+            .arg(row.Inits);
     if (column == File)
         return ShownPath(row.Shown);
     if (column == Result)
@@ -101,7 +106,7 @@ void ManyFilesModel::AddFiles(const std::vector<ListedFile>& files)
         return;
     beginInsertRows({}, int(rows_.size()), int(rows_.size() + files.size() - 1));
     for (const ListedFile& file : files)
-        rows_.push_back({file.Path, file.Shown, {}, {}, {}, {}});
+        rows_.push_back({file.Path, file.Shown, file.Package, file.Playlists, file.Inits, {}, {}, {}, {}});
     endInsertRows();
 }
 

@@ -182,8 +182,11 @@ void ManyFilesWindow::ChoiceChanged()
 void ManyFilesWindow::Listed(std::vector<ListedFile> files)
 {
     setWindowTitle(files.size() == 1 ? tr("Velmora – 1 file") : tr("Velmora – %1 files").arg(files.size()));
-    for (std::size_t i = 0; i < files.size(); ++i)
+    for (std::size_t i = 0; i < files.size(); ++i) {
         rowOf_.emplace(files[i].Path, i);
+        for (const std::string& member : files[i].Members) // an undone file of a package shows on its row
+            rowOf_.emplace(member, i);
+    }
     model_.AddFiles(files);
     progress_->setRange(0, std::max(1, int(files.size())));
     progress_->setValue(files.empty() ? 1 : 0);
@@ -237,10 +240,11 @@ void ManyFilesWindow::Apply()
     if (busy_ || work_.Running())
         return;
     std::vector<PlannedChange> changes;
+    const velmora::Player* player = velmora::PlayerNamed(for_->currentData().toString().toStdString());
     for (std::size_t i = 0; i < model_.Count(); ++i) {
         const ManyFilesRow& row = model_.Row(i);
         if (row.Codes && row.Plan.Result == velmora::Outcome::Change)
-            changes.push_back({i, row.Path, row.Plan.Codes, row.Plan.Force});
+            changes.push_back({i, row.Path, row.Plan.Codes, row.Plan.Force, row.Package, player});
     }
     if (changes.empty()) {
         ShowMessage(tr("No file is planned for a change: nothing was written."));

@@ -2,6 +2,7 @@
 
 #include "Containers.h"
 #include "journal/Restore.h"
+#include "packages/Playlist.h"
 #include "write/Batch.h"
 
 #include <QMetaObject>
@@ -29,7 +30,8 @@ void WalkFolder(const fs::path& folder, std::vector<ListedFile>& files)
     for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, error), end;
          !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
-        if (!it->is_symlink(error) && it->is_regular_file(error) && velmora::HasContainerExtension(name))
+        if (!it->is_symlink(error) && it->is_regular_file(error) &&
+            (velmora::HasContainerExtension(name) || velmora::IsPlaylistName(name)))
             found.push_back({it->path().string(), it->path().lexically_relative(above).string()});
     }
     std::sort(found.begin(), found.end(), [](const ListedFile& a, const ListedFile& b) { return a.Path < b.Path; });
@@ -51,7 +53,7 @@ std::vector<ListedFile> FilesOf(const std::vector<std::string>& arguments)
         else
             files.push_back({path.string(), argument}); // the core says why it cannot be opened, if it cannot
     }
-    return files;
+    return WithPackages(std::move(files));
 }
 
 void BackgroundWork::Start(std::function<void(const std::atomic<bool>& stop)> work)
@@ -94,7 +96,8 @@ void ReadFiles(QObject* context, std::vector<std::string> arguments, const std::
         since = std::chrono::steady_clock::now();
     };
     for (std::size_t i = 0; i < files.size() && !stop; ++i) {
-        batch.push_back(velmora::Inspect(velmora::FilePlace(files[i].Path)));
+        batch.push_back(files[i].Package.empty() ? velmora::Inspect(velmora::FilePlace(files[i].Path))
+                                                 : ReadPackage(files[i]));
         if (batch.size() >= kBatchRows || std::chrono::steady_clock::now() - since >= kBatchTime)
             hand();
     }
@@ -123,7 +126,8 @@ void ApplyChanges(QObject* context, std::vector<PlannedChange> changes, velmora:
                                      velmora::Say(velmora::WordsId::JournalRefused, {recorded.Error().Reason}));
             return recorded;
         };
-        outcomes[i] = velmora::Patch(velmora::FilePlace(change.Path), code);
+        outcomes[i] = change.Package.empty() ? velmora::Patch(velmora::FilePlace(change.Path), code)
+                                             : ApplyPackage(change, journal);
     };
     work.Report = [&](std::size_t i) {
         BackgroundWork::Post(
