@@ -239,6 +239,10 @@ TEST(PackageTest, AVariantsLineGetsWhatApplesPlayersRead)
          "#EXT-X-STREAM-INF:CODECS=\"hev1.2.4.L93.B0\"",
          {*TextToCode("dvh1"), 0, dv(5, 0)},
          "#EXT-X-STREAM-INF:CODECS=\"dvh1.05.06\",VIDEO-RANGE=PQ"},
+        {"Dolby Vision 5 without CODECS",
+         "#EXT-X-STREAM-INF:BANDWIDTH=1",
+         {*TextToCode("dvh1"), 0, dv(5, 0), "dvh1.2.4.L93.B0,mp4a.40.2"},
+         "#EXT-X-STREAM-INF:BANDWIDTH=1,CODECS=\"dvh1.05.06,mp4a.40.2\",VIDEO-RANGE=PQ"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);

@@ -5,6 +5,7 @@
 #include "packages/PieceSource.h"
 #include "packages/Reference.h"
 #include "packages/Siblings.h"
+#include "packages/SoundCodecs.h"
 #include "packages/StreamAttributes.h"
 #include "packages/Supplemental.h"
 #include "stream/KnownCodes.h"
@@ -596,6 +597,65 @@ private:
         return nullptr;
     }
 
+    // The sound codecs of an init segment's tracks, from its first bytes.
+    std::vector<std::string> SoundOf(const InitFile& init) const
+    {
+        File& file = *files_.at(init.Path);
+        const ByteRange range = init.Range.value_or(ByteRange{0, file.Identity().Size});
+        std::vector<std::uint8_t> bytes(std::size_t(std::min<std::uint64_t>(range.Length, kWholeMaxLen)));
+        const auto got = file.ReadAt(range.From, bytes);
+        bytes.resize(got ? *got : 0);
+        return SoundCodecs(bytes);
+    }
+
+    // The sound codecs that a variant's playlist and its AUDIO group's
+    // renditions lead to; none where a rendition's cannot be told.
+    std::optional<std::vector<std::string>> SoundsOf(const PlaylistFile& playlist, const std::string& text,
+                                                     const std::string& line, std::size_t target) const
+    {
+        std::vector<std::size_t> targets{target};
+        if (const auto group = AttributeOf(line, "AUDIO"))
+            for (const std::string& uri : RenditionsOf(text, "AUDIO", *group)) {
+                std::size_t v = 0;
+                while (v < playlist.Variants.size() && playlist.Links.Variants[v].Uri != UriChain{uri})
+                    ++v;
+                if (v == playlist.Variants.size())
+                    return std::nullopt;
+                targets.push_back(playlist.Variants[v].first);
+            }
+        std::vector<std::string> sounds;
+        for (std::size_t t = 0; t < targets.size(); ++t) {
+            std::set<std::size_t> seen, inits;
+            Reach(targets[t], seen, inits);
+            bool heard = false;
+            for (const std::size_t i : inits)
+                for (const std::string& codecs : SoundOf(inits_[i])) {
+                    heard = true;
+                    if (std::find(sounds.begin(), sounds.end(), codecs) == sounds.end())
+                        sounds.push_back(codecs);
+                }
+            if (t > 0 && !heard) // a rendition whose sound is not told
+                return std::nullopt;
+        }
+        return sounds;
+    }
+
+    // The CODECS a variant's line without one gets: its video's, and its
+    // sound's; none where either cannot be told, rather than a partial one.
+    std::string CodecsFor(const PlaylistFile& playlist, const std::string& text, const std::string& line,
+                          std::size_t target, const InitFile& video) const
+    {
+        if (AttributeOf(line, "CODECS") || video.Before.Stream.CodecsTail.empty())
+            return {};
+        const auto sounds = SoundsOf(playlist, text, line, target);
+        if (!sounds)
+            return {};
+        std::string codecs = CodeText(*video.After.Used) + "." + video.Before.Stream.CodecsTail;
+        for (const std::string& sound : *sounds)
+            codecs += "," + sound;
+        return codecs;
+    }
+
     struct WholeText {
         std::string Text;
         std::vector<std::pair<std::string, std::string>> Lines; // each line changed, before and after
@@ -626,7 +686,8 @@ private:
                 continue;
             const std::string before = text.substr(std::size_t(line.Offset), std::size_t(line.Length));
             const std::string after =
-                AppleLine(before, {*video->After.Used, video->Before.Stream.Transfer, video->Before.Dolby});
+                AppleLine(before, {*video->After.Used, video->Before.Stream.Transfer, video->Before.Dolby,
+                                   CodecsFor(playlist, text, before, playlist.Variants[v].first, *video)});
             whole.Text += text.substr(copied, std::size_t(line.Offset) - copied) + after;
             copied = std::size_t(line.Offset + line.Length);
             if (after != before)

@@ -2,6 +2,7 @@
 
 #include "packages/Playlist.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace velmora {
@@ -97,6 +98,35 @@ std::vector<StreamInfLine> StreamInfLines(std::string_view text)
     return lines;
 }
 
+std::optional<std::string> AttributeOf(std::string_view line, std::string_view name)
+{
+    const std::size_t colon = line.find(':');
+    if (colon == std::string_view::npos)
+        return std::nullopt;
+    for (const Attr& attr : Split(line.substr(colon + 1)))
+        if (attr.Name == name)
+            return attr.Value.size() >= 2 && attr.Value.front() == '"' ? attr.Value.substr(1, attr.Value.size() - 2)
+                                                                       : attr.Value;
+    return std::nullopt;
+}
+
+std::vector<std::string> RenditionsOf(std::string_view text, std::string_view type, std::string_view group)
+{
+    std::vector<std::string> uris;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t next = std::min(text.find('\n', at), text.size());
+        std::string_view line = text.substr(at, next - at);
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+        if (line.starts_with("#EXT-X-MEDIA:") && AttributeOf(line, "TYPE") == type &&
+            AttributeOf(line, "GROUP-ID") == group)
+            if (auto uri = AttributeOf(line, "URI"))
+                uris.push_back(*uri);
+        at = next + 1;
+    }
+    return uris;
+}
+
 std::string_view VideoRange(const VariantVideo& video)
 {
     if (video.Dolby && video.Dolby->Profile == 5)
@@ -111,7 +141,10 @@ std::string AppleLine(std::string_view line, const VariantVideo& video)
     if (!line.starts_with(kTag))
         return std::string(line);
     std::vector<Attr> attrs = Split(line.substr(kTag.size()));
-    bool changed = Set(attrs, "VIDEO-RANGE", std::string(VideoRange(video)));
+    bool changed = false;
+    if (!video.Codecs.empty() && !AttributeOf(line, "CODECS"))
+        changed = Set(attrs, "CODECS", "\"" + video.Codecs + "\"");
+    changed |= Set(attrs, "VIDEO-RANGE", std::string(VideoRange(video)));
     const std::string code = CodeToText(video.Code);
     if (video.Dolby && video.Dolby->Profile == 8 && code == "hvc1")
         changed |=

@@ -7,6 +7,7 @@
 #include "stream/StreamReaders.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -255,6 +256,9 @@ std::optional<StreamInfo> H264FromSps(std::span<const std::uint8_t> unit)
     std::uint8_t transfer = 0;
     StreamInfo info{StreamKind::H264, {}, H264BFrames(unit, transfer), false, false, false, false, {}};
     info.Transfer = transfer;
+    static constexpr char kHex[] = "0123456789abcdef";
+    for (int i = 1; i <= 3; ++i)
+        info.CodecsTail += {kHex[unit[std::size_t(i)] >> 4], kHex[unit[std::size_t(i)] & 15]};
     info.Profile = std::string(profile) + "@L" + (level1b ? "1b" : Level(level, 10));
     return info;
 }
@@ -278,6 +282,32 @@ const char* HevcProfileName(unsigned idc)
     return nullptr;
 }
 
+// The profile space, profile, its compatibility flags in reverse order, the
+// tier and level, and the constraint bytes up to the last that is not zero.
+std::string HevcCodecsTail(std::span<const std::uint8_t> ptl)
+{
+    if (ptl.size() < 12)
+        return {};
+    const unsigned space = ptl[0] >> 6;
+    std::uint32_t flags = 0, reversed = 0;
+    for (int i = 1; i <= 4; ++i)
+        flags = flags << 8 | ptl[std::size_t(i)];
+    for (int bit = 0; bit < 32; ++bit)
+        reversed |= ((flags >> (31 - bit)) & 1u) << bit;
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%X", unsigned(reversed));
+    std::string tail = (space ? std::string(1, char('A' + space - 1)) : "") + std::to_string(ptl[0] & 0x1F) + "." +
+                       hex + "." + ((ptl[0] & 0x20) ? "H" : "L") + std::to_string(ptl[11]);
+    std::size_t last = 10;
+    while (last > 5 && ptl[last] == 0)
+        --last;
+    for (std::size_t i = 5; i <= last; ++i) {
+        std::snprintf(hex, sizeof hex, "%X", unsigned(ptl[i]));
+        tail += std::string(".") + hex;
+    }
+    return tail;
+}
+
 // The general part of profile_tier_level, from its first byte on.
 StreamInfo HevcFromTierLevel(std::span<const std::uint8_t> ptl)
 {
@@ -292,6 +322,7 @@ StreamInfo HevcFromTierLevel(std::span<const std::uint8_t> ptl)
     StreamInfo info{StreamKind::Hevc, {}, std::nullopt, false, false, interlaced, false, {}};
     if (profile && level > 0 && !bits.Overrun())
         info.Profile = std::string(profile) + "@L" + Level(level, 30) + (highTier ? " High tier" : "");
+    info.CodecsTail = HevcCodecsTail(ptl);
     return info;
 }
 

@@ -1694,6 +1694,26 @@ class PackageTest(CliCase):
                     self.assertEqual(run("undo", "--last")[0], 0)
                     self.assertEqual(folder_bytes(pkg), before)
 
+    def test_a_variant_without_codecs_gets_them_from_its_init_segments(self):
+        pkg = os.path.join(self.dir, "pkg")
+        os.makedirs(pkg)
+        subprocess.run(FFMPEG + ["-f", "lavfi", "-i", "testsrc=size=64x48:rate=10", "-f", "lavfi", "-i",
+                                 "sine=duration=4", "-t", "4", "-map", "0:v", "-map", "1:a", "-c:v", "libx264",
+                                 "-c:a", "aac", "-b:v", "100k", "-b:a", "64k", "-f", "hls", "-hls_segment_type", "fmp4",
+                                 "-master_pl_name", "master.m3u8", "-var_stream_map", "v:0,agroup:aud a:0,agroup:aud",
+                                 os.path.join(pkg, "stream_%v.m3u8")], check=True)
+        master = os.path.join(pkg, "master.m3u8")
+        made_by_ffmpeg = data(master)
+        video_line = re.search(rb"^#EXT-X-STREAM-INF:.*RESOLUTION.*$", made_by_ffmpeg, re.M).group(0)
+        self.assertIn(b'CODECS="avc1.', video_line)
+        write(master, re.sub(rb',CODECS="[^"]*"', b"", made_by_ffmpeg))
+        rc, out, err = run("set", "--no-journal", "--for", "apple", master)
+        self.assertEqual(rc, 0, err)
+        codecs = re.search(rb'CODECS="[^"]*"', video_line).group(0)
+        line = re.search(rb"^#EXT-X-STREAM-INF:.*RESOLUTION.*$", data(master), re.M).group(0)
+        self.assertEqual(re.search(rb'CODECS="[^"]*"', line).group(0), codecs, "as ffmpeg itself gives them")
+        self.assertIn(b"VIDEO-RANGE=SDR", line)
+
     def test_bom_and_crlf_and_a_range_of_a_single_file(self):
         pkg = os.path.join(self.dir, "pkg")
         package(pkg, "-single_file", "1")
