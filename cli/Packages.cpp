@@ -186,8 +186,9 @@ ForResult ForOfPackage(const PackageOutcome& outcome)
 {
     ForResult result;
     result.Result = outcome.Action == PatchAction::Unchanged ? Outcome::Right : Outcome::Change;
+    // A code only where one changes: a package whose playlists alone get attributes says "change".
     for (const PackageInit& init : outcome.Inits)
-        if (init.Video && !result.Code)
+        if (init.Video && !result.Code && (result.Result == Outcome::Right || init.After.Used != init.Before.Used))
             result.Code = init.After.Used;
     return result;
 }

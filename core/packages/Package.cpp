@@ -242,9 +242,10 @@ private:
     {
         PackageWalk trial(change_, Access::Read, true);
         trial.root_ = root_;
-        const bool read = bool(trial.AddPlaylist(path.substr(root_.size()), {}, false));
+        const auto read = trial.AddPlaylist(path.substr(root_.size()), {}, false);
         PackageNames names = trial.Names();
-        names.Unsure = names.Unsure || !read;
+        // A file that is no playlist (a music .m3u of its own) names nothing players follow.
+        names.Unsure = names.Unsure || (!read && read.Error().Kind != FailureKind::UnknownFormat);
         return names;
     }
 

@@ -1604,6 +1604,9 @@ class PackageTest(CliCase):
             write(os.path.join(pkg, "top.m3u8"), b'#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1,CODECS="hev1.1.6.L93.B0"\n'
                   b'master.m3u8\n#EXT-X-STREAM-INF:BANDWIDTH=2,CODECS="hev1.1.6.L93.B0"\ntop.m3u8\n')
 
+        def music(pkg):  # no HLS playlist: it names nothing a player of the package follows
+            write(os.path.join(pkg, "music.m3u"), b"/home/someone/a.mp3\n")
+
         hevc = {"hev1": "hvc1", "dvhe": "dvh1"}
         cases = [
             ("siblings set through the manifest", "out.mpd", ["--used", "hvc1"],
@@ -1612,6 +1615,7 @@ class PackageTest(CliCase):
                        b'codecs="hev1.1.6.L93.B0" scte214:supplementalCodecs="dvhe.08.07"')), hevc, "hvc1"),
             ("an init segment named alone", "init-stream0.m4s", ["--for", "apple"], lambda pkg: None, hevc, "hvc1"),
             ("a master listing a master and itself", "out.mpd", ["--for", "apple"], top, hevc, "hvc1"),
+            ("a music playlist beside it", "master.m3u8", ["--used", "hvc1"], music, hevc, "hvc1"),
             ("the avc1 codecs ffmpeg writes for avc3", "init.mp4", ["--for", "apple"], None, {}, "avc1"),
         ]
         for what, named, how, spoil, codes, init_code in cases:
