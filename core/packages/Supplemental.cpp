@@ -45,17 +45,23 @@ std::optional<std::size_t> CodecsOf(std::string_view text, std::uint64_t at, con
 std::vector<SupplementalAt> SupplementalCodecs(std::span<const std::uint8_t> bytes, const PlaylistLinks& links)
 {
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    const std::string_view name = links.Dash ? "scte214:supplementalCodecs" : "SUPPLEMENTAL-CODECS";
     std::vector<SupplementalAt> found;
-    for (std::size_t at = text.find(name); at != std::string_view::npos; at = text.find(name, at + 1)) {
-        // A comment's text names nothing.
-        const std::size_t opened = links.Dash ? text.rfind("<!--", at) : std::string_view::npos;
-        const std::size_t closed = text.rfind("-->", at);
-        if (opened != std::string_view::npos && (closed == std::string_view::npos || closed < opened))
-            continue;
-        if (auto value = ValueAfter(text, at, name))
-            found.push_back({*value, CodecsOf(text, value->Offset, links)});
-    }
+    const auto scan = [&](std::string_view name) {
+        for (std::size_t at = text.find(name); at != std::string_view::npos; at = text.find(name, at + 1)) {
+            // A comment's text names nothing.
+            const std::size_t opened = links.Dash ? text.rfind("<!--", at) : std::string_view::npos;
+            const std::size_t closed = text.rfind("-->", at);
+            if (opened != std::string_view::npos && (closed == std::string_view::npos || closed < opened))
+                continue;
+            const auto value = ValueAfter(text, at, name);
+            const auto known = [&](const TextAt& codecs) { return value && codecs.Offset == value->Offset; };
+            if (value && std::none_of(links.Codecs.begin(), links.Codecs.end(), known))
+                found.push_back({*value, CodecsOf(text, value->Offset, links)});
+        }
+    };
+    scan(links.Dash ? "scte214:supplementalCodecs" : "SUPPLEMENTAL-CODECS");
+    if (!links.Dash)
+        scan("CODECS"); // a CODECS repeated on its line, which the reader takes once
     return found;
 }
 

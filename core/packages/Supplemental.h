@@ -1,8 +1,9 @@
 #pragma once
 // The codes a playlist names besides its codecs values: HLS's
 // SUPPLEMENTAL-CODECS and DASH's scte214:supplementalCodecs (a Dolby Vision
-// layer's code over its base layer's), each tied to the codecs value of the
-// same variant, so that it changes with that variant's init segments.
+// layer's code over its base layer's), and an HLS CODECS repeated on its
+// line, each tied to the codecs value of the same variant, so that it
+// changes with that variant's init segments.
 
 #include "packages/Playlist.h"
 

@@ -1610,7 +1610,7 @@ class PackageTest(CliCase):
         hevc = {"hev1": "hvc1", "dvhe": "dvh1"}
         cases = [
             ("siblings set through the manifest", "out.mpd", ["--used", "hvc1"],
-             both(edit("master.m3u8", b'L93.B0"', b'L93.B0,hev1x.2",SUPPLEMENTAL-CODECS="dvhe.08.07/db4h"'),
+             both(edit("master.m3u8", b'L93.B0"', b'L93.B0,hev1x.2",SUPPLEMENTAL-CODECS="dvhe.08.07/db4h",CODECS="hev1.1.6.L93.B0"'),
                   edit("out.mpd", b'codecs="hev1.1.6.L93.B0"',
                        b'codecs="hev1.1.6.L93.B0" scte214:supplementalCodecs="dvhe.08.07"')), hevc, "hvc1"),
             ("an init segment named alone", "init-stream0.m4s", ["--for", "apple"], lambda pkg: None, hevc, "hvc1"),
