@@ -115,10 +115,14 @@ void ManyFilesModel::SetRead(std::size_t row, velmora::Result<velmora::HeaderCod
     ManyFilesRow& r = rows_.at(row);
     if (!r.Read())
         ++read_;
-    if (read)
+    // Read again, a row is what it is now, not what it was.
+    if (read) {
         r.Codes = std::move(*read);
-    else
+        r.Unreadable.reset();
+    } else {
         r.Unreadable = read.Error();
+        r.Codes.reset();
+    }
     Replan(r);
     emit dataChanged(index(int(row), Container), index(int(row), Becomes));
 }

@@ -355,6 +355,7 @@ void ManyFilesWindow::Finished(const QString& what)
         QDialog::reject();
         return;
     }
+    ReadRowsAgain();
     // Counts after a colon: no plural to get wrong in any language.
     QString text = tr("%1: %2 of %3 changed.").arg(what).arg(changed_).arg(planned_);
     if (same_)
@@ -364,6 +365,20 @@ void ManyFilesWindow::Finished(const QString& what)
     if (notBegun)
         text += "\n" + tr("Not begun, and unchanged: %1.").arg(notBegun);
     (failed_ ? ShowErrorMessage : ShowMessage)(text);
+}
+
+// Every row as its files are now: a package's files, and any file another
+// program changed meanwhile.
+void ManyFilesWindow::ReadRowsAgain()
+{
+    std::vector<ListedFile> rows;
+    for (std::size_t i = 0; i < model_.Count(); ++i)
+        rows.push_back({model_.Row(i).Path, model_.Row(i).Shown, model_.Row(i).Package});
+    work_.Start([this, rows = std::move(rows)](const std::atomic<bool>& stop) {
+        ReadAgain(this, rows, stop, [this](std::size_t first, std::vector<velmora::Result<velmora::HeaderCodes>> read) {
+            Read(first, std::move(read));
+        });
+    });
 }
 
 // Closing during Apply or Undo finishes the files in hand and leaves the

@@ -85,6 +85,12 @@ void ReadFiles(QObject* context, std::vector<std::string> arguments, const std::
 {
     auto files = FilesOf(arguments);
     BackgroundWork::Post(context, [listed, files] { listed(files); });
+    ReadAgain(context, std::move(files), stop, std::move(read));
+}
+
+void ReadAgain(QObject* context, std::vector<ListedFile> files, const std::atomic<bool>& stop,
+               std::function<void(std::size_t, std::vector<velmora::Result<velmora::HeaderCodes>>)> read)
+{
     std::vector<velmora::Result<velmora::HeaderCodes>> batch;
     std::size_t first = 0;
     auto since = std::chrono::steady_clock::now();

@@ -72,6 +72,11 @@ void ReadFiles(QObject* context, std::vector<std::string> arguments, const std::
                std::function<void(std::vector<ListedFile>)> listed,
                std::function<void(std::size_t first, std::vector<velmora::Result<velmora::HeaderCodes>>)> read);
 
+// Reads the listed files again, as ReadFiles reads them: after Apply and
+// Undo, every row as its files are now.
+void ReadAgain(QObject* context, std::vector<ListedFile> files, const std::atomic<bool>& stop,
+               std::function<void(std::size_t first, std::vector<velmora::Result<velmora::HeaderCodes>>)> read);
+
 struct PlannedChange {
     std::size_t Row;
     std::string Path;
