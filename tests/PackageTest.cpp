@@ -45,11 +45,13 @@ const std::string kMedia = "#EXTM3U\n#EXT-X-MAP:URI=\"init.mp4\"\n#EXTINF:2,\nse
 // A fragmented hev1 file cut after its moov: the init segment and the first media segment.
 struct Package {
     fixtures::TempDir dir;
-    explicit Package(const Bytes& sample = SampleOf({IdrSlice()}), const std::string& master = kMaster)
+    explicit Package(const Bytes& sample = SampleOf({IdrSlice()}), const std::string& master = kMaster,
+                     const std::vector<Bytes>& entries = {HevcEntry("hev1")})
     {
         Mp4Options options;
         options.Fragmented = true;
         options.Sample = sample;
+        options.Entries = entries;
         const Bytes whole = MakeMp4(options);
         const std::size_t cut = EndOf(whole, "moov");
         fixtures::WriteFile(dir.File("init.mp4"), Bytes(whole.begin(), whole.begin() + std::ptrdiff_t(cut)));
@@ -253,6 +255,26 @@ TEST(PackageTest, AVariantsLineGetsWhatApplesPlayersRead)
     ASSERT_EQ(lines.size(), 1u) << "a line that names no variant is none";
     EXPECT_EQ(master.substr(lines[0].Offset, lines[0].Length), line);
     EXPECT_EQ(lines[0].Uri, "v.m3u8");
+}
+
+// Where the stream's SPS does not say, a colr box tells the range.
+TEST(PackageTest, TheRangeOfAColrBoxWhereTheStreamDoesNotSay)
+{
+    for (const auto& [transfer, range] : {std::pair{16, "PQ"}, std::pair{18, "HLG"}, std::pair{1, "SDR"}}) {
+        SCOPED_TRACE(range);
+        const Bytes nclx{'n', 'c', 'l', 'x', 0, 9, 0, std::uint8_t(transfer), 0, 9, 0};
+        const Bytes entry = VisualEntry("hev1", {Box("hvcC", Hvcc({Vps(), Sps(), Pps()})), Box("colr", nclx)});
+        Package package(SampleOf({IdrSlice()}), kMaster, {entry});
+        Recorded recorded;
+        PackageChange change = ToHvc1(recorded);
+        change.AppleAttributes = true;
+        const auto outcome = ChangePackage({package.dir.File("master.m3u8")}, change);
+        ASSERT_TRUE(outcome) << ReasonOf(outcome.Error());
+        std::string master = kMaster;
+        master.replace(master.find("hev1"), 4, "hvc1");
+        master.insert(master.find("\nv.m3u8"), std::string(",VIDEO-RANGE=") + range);
+        EXPECT_EQ(package.Files().at("master.m3u8"), Text(master));
+    }
 }
 
 } // namespace

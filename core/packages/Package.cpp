@@ -4,8 +4,8 @@
 #include "HeaderSource.h"
 #include "packages/PieceSource.h"
 #include "packages/Reference.h"
+#include "packages/SampleEntries.h"
 #include "packages/Siblings.h"
-#include "packages/SoundCodecs.h"
 #include "packages/StreamAttributes.h"
 #include "packages/Supplemental.h"
 #include "stream/KnownCodes.h"
@@ -598,15 +598,23 @@ private:
         return nullptr;
     }
 
-    // The sound codecs of an init segment's tracks, from its first bytes.
-    std::vector<std::string> SoundOf(const InitFile& init) const
+    // An init segment's first bytes, as far as its sample entries go.
+    std::vector<std::uint8_t> BytesOf(const InitFile& init) const
     {
         File& file = *files_.at(init.Path);
         const ByteRange range = init.Range.value_or(ByteRange{0, file.Identity().Size});
         std::vector<std::uint8_t> bytes(std::size_t(std::min<std::uint64_t>(range.Length, kWholeMaxLen)));
         const auto got = file.ReadAt(range.From, bytes);
         bytes.resize(got ? *got : 0);
-        return SoundCodecs(bytes);
+        return bytes;
+    }
+
+    std::vector<std::string> SoundOf(const InitFile& init) const { return SoundCodecs(BytesOf(init)); }
+
+    // The stream's SPS first, as the decoder reads it; else the colr box.
+    std::uint8_t TransferOf(const InitFile& init) const
+    {
+        return init.Before.Stream.Transfer ? init.Before.Stream.Transfer : ColrTransfer(BytesOf(init));
     }
 
     // The sound codecs that a variant's playlist and its AUDIO group's
@@ -687,7 +695,7 @@ private:
                 continue;
             const std::string before = text.substr(std::size_t(line.Offset), std::size_t(line.Length));
             const std::string after =
-                AppleLine(before, {*video->After.Used, video->Before.Stream.Transfer, video->Before.Dolby,
+                AppleLine(before, {*video->After.Used, TransferOf(*video), video->Before.Dolby,
                                    CodecsFor(playlist, text, before, playlist.Variants[v].first, *video)});
             whole.Text += text.substr(copied, std::size_t(line.Offset) - copied) + after;
             copied = std::size_t(line.Offset + line.Length);

@@ -1,4 +1,4 @@
-#include "packages/SoundCodecs.h"
+#include "packages/SampleEntries.h"
 
 #include <array>
 #include <cstdio>
@@ -114,27 +114,46 @@ std::optional<std::string> EntryCodecs(const Child& entry)
     return esds ? Mp4aCodecs(*esds) : std::nullopt;
 }
 
-} // namespace
-
-std::vector<std::string> SoundCodecs(std::span<const std::uint8_t> init)
+// Every sample entry of every track.
+std::vector<Child> Entries(Bytes init)
 {
-    std::vector<std::string> codecs;
+    std::vector<Child> entries;
     const auto moov = Find(init, "moov");
-    if (!moov)
-        return codecs;
-    for (const Child& trak : Children(*moov)) {
+    for (const Child& trak : moov ? Children(*moov) : std::vector<Child>{}) {
         if (trak.Type != "trak")
             continue;
         std::optional<Bytes> at = trak.Payload;
         for (std::string_view step : {"mdia", "minf", "stbl", "stsd"})
             at = at ? Find(*at, step) : std::nullopt;
-        if (!at || at->size() < 8)
-            continue;
-        for (const Child& entry : Children(at->subspan(8)))
-            if (auto found = EntryCodecs(entry))
-                codecs.push_back(*found);
+        if (at && at->size() >= 8)
+            for (const Child& entry : Children(at->subspan(8)))
+                entries.push_back(entry);
     }
+    return entries;
+}
+
+} // namespace
+
+std::vector<std::string> SoundCodecs(std::span<const std::uint8_t> init)
+{
+    std::vector<std::string> codecs;
+    for (const Child& entry : Entries(init))
+        if (auto found = EntryCodecs(entry))
+            codecs.push_back(*found);
     return codecs;
+}
+
+std::uint8_t ColrTransfer(std::span<const std::uint8_t> init)
+{
+    constexpr std::size_t kVisualFields = 78; // a visual sample entry's fixed fields
+    for (const Child& entry : Entries(init)) {
+        if (entry.Payload.size() < kVisualFields)
+            continue;
+        const auto colr = Find(entry.Payload.subspan(kVisualFields), "colr");
+        if (colr && colr->size() >= 8 && std::string_view(reinterpret_cast<const char*>(colr->data()), 4) == "nclx")
+            return std::uint8_t(((*colr)[6] << 8 | (*colr)[7]) > 255 ? 0 : (*colr)[7]);
+    }
+    return 0;
 }
 
 } // namespace velmora
