@@ -582,6 +582,7 @@ private slots:
             {{"velmora", "--", "--help"}, A::Run, {"--help"}, {}, false},
             {{"velmora", "-"}, A::Run, {"-"}, {}, false},
             {{"velmora", "a.avi", "b.avi"}, A::Run, {"a.avi", "b.avi"}, {}, true},
+            {{"velmora", "hls/master.m3u8"}, A::Run, {"hls/master.m3u8"}, {}, true},
             {{"velmora", folder.c_str()}, A::Run, {folder}, {}, true},
             {{"velmora", "--for", "apple", "a.mp4"}, A::Run, {"a.mp4"}, "apple", true},
             {{"velmora", "a.avi", "--for=divx"}, A::Run, {"a.avi"}, "divx", true},
