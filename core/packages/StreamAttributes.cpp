@@ -15,8 +15,9 @@ struct Attr {
     std::string Name, Value; // the value as written, quotes and all
 };
 
-// The attribute list in order; a quoted value may hold commas.
-std::vector<Attr> Split(std::string_view list)
+// The attribute list in order; a quoted value may hold commas. None where a
+// quote is not closed: what follows it cannot be told apart from its value.
+std::optional<std::vector<Attr>> Split(std::string_view list)
 {
     std::vector<Attr> attrs;
     std::size_t at = 0;
@@ -25,8 +26,12 @@ std::vector<Attr> Split(std::string_view list)
         if (eq == std::string_view::npos)
             break;
         std::size_t end = eq + 1;
-        if (end < list.size() && list[end] == '"')
-            end = std::min(list.find('"', end + 1), list.size() - 1) + 1;
+        if (end < list.size() && list[end] == '"') {
+            end = list.find('"', end + 1);
+            if (end == std::string_view::npos)
+                return std::nullopt;
+            ++end;
+        }
         end = std::min(list.find(',', end), list.size());
         attrs.push_back({std::string(list.substr(at, eq - at)), std::string(list.substr(eq + 1, end - eq - 1))});
         at = end + 1;
@@ -103,7 +108,8 @@ std::optional<std::string> AttributeOf(std::string_view line, std::string_view n
     const std::size_t colon = line.find(':');
     if (colon == std::string_view::npos)
         return std::nullopt;
-    for (const Attr& attr : Split(line.substr(colon + 1)))
+    const auto attrs = Split(line.substr(colon + 1));
+    for (const Attr& attr : attrs ? *attrs : std::vector<Attr>{})
         if (attr.Name == name)
             return attr.Value.size() >= 2 && attr.Value.front() == '"' ? attr.Value.substr(1, attr.Value.size() - 2)
                                                                        : attr.Value;
@@ -138,9 +144,10 @@ std::string_view VideoRange(const VariantVideo& video)
 
 std::string AppleLine(std::string_view line, const VariantVideo& video)
 {
-    if (!line.starts_with(kTag))
+    auto split = line.starts_with(kTag) ? Split(line.substr(kTag.size())) : std::nullopt;
+    if (!split)
         return std::string(line);
-    std::vector<Attr> attrs = Split(line.substr(kTag.size()));
+    std::vector<Attr>& attrs = *split;
     bool changed = false;
     if (!video.Codecs.empty() && !AttributeOf(line, "CODECS"))
         changed = Set(attrs, "CODECS", "\"" + video.Codecs + "\"");
