@@ -1665,6 +1665,17 @@ class PackageTest(CliCase):
         self.assertEqual(probe_tag(lone), "hvc1")
         self.assertEqual(folder_bytes(pkg), {**before, "lone.mp4": data(lone)})
 
+        # -r meets the init segment of a package it refuses, and leaves it too.
+        walked = os.path.join(self.dir, "walked")
+        package(walked, "-init_seg_name", "init-$RepresentationID$.mp4")
+        os.remove(os.path.join(walked, sorted(n for n in os.listdir(walked) if n.endswith(".m4s"))[0]))
+        before = folder_bytes(walked)
+        rc, out, err = run("set", "--no-journal", "--used", "hvc1", "-r", walked)
+        self.assertEqual(rc, 1, err)
+        self.assertIn("which is missing", err)
+        self.assertNotIn("init-0.mp4: ", out)
+        self.assertEqual(folder_bytes(walked), before)
+
     def test_apple_reads_the_video_range_of_each_variant(self):
         cases = [
             ("PQ", "colorprim=bt2020:transfer=smpte2084:colormatrix=bt2020nc", b"", b"PQ"),
