@@ -1668,7 +1668,8 @@ class PackageTest(CliCase):
         # -r meets the init segment of a package it refuses, and leaves it too.
         walked = os.path.join(self.dir, "walked")
         package(walked, "-init_seg_name", "init-$RepresentationID$.mp4")
-        os.remove(os.path.join(walked, sorted(n for n in os.listdir(walked) if n.endswith(".m4s"))[0]))
+        with open(os.path.join(walked, "master.m3u8"), "ab") as f:
+            f.write(b"#EXT-X-STREAM-INF:BANDWIDTH=1\ngone.m3u8\n")
         before = folder_bytes(walked)
         rc, out, err = run("set", "--no-journal", "--used", "hvc1", "-r", walked)
         self.assertEqual(rc, 1, err)
