@@ -193,6 +193,15 @@ ForResult ForOfPackage(const PackageOutcome& outcome)
     return result;
 }
 
+// One path however its separators are written: on Windows a backslash is one too.
+std::string Separated(std::string path)
+{
+#ifdef _WIN32
+    std::replace(path.begin(), path.end(), '\\', '/');
+#endif
+    return path;
+}
+
 // An init segment named alone belongs to the playlists that name it, found
 // in its folder and the folders above, as far as a package's renditions are
 // put; the folders a walk covered give their playlists as targets already.
@@ -209,7 +218,8 @@ public:
             for (const std::string& playlist : In(folder)) {
                 near = near || level == 0;
                 const auto& names = NamesOfCached(playlist);
-                if (std::find(names.begin(), names.end(), path) != names.end())
+                const auto same = [&](const std::string& name) { return Separated(name) == Separated(path); };
+                if (std::any_of(names.begin(), names.end(), same))
                     naming.push_back(playlist);
             }
             if (folder.empty() || FolderOf(folder.substr(0, folder.size() - 1)) == folder)
@@ -284,9 +294,10 @@ std::vector<Item> WithPackages(std::vector<Target> targets)
             mine.insert(found->Inits.begin(), found->Inits.end());
             for (const std::string& p : found->Playlists)
                 if (p != targets[i].Path)
-                    named.insert(p);
+                    named.insert(Separated(p));
             mine.insert(found->Playlists.begin(), found->Playlists.end());
-            named.insert(found->Inits.begin(), found->Inits.end());
+            for (const std::string& init : found->Inits)
+                named.insert(Separated(init));
         }
         names.push_back(std::move(mine));
     }
@@ -295,7 +306,7 @@ std::vector<Item> WithPackages(std::vector<Target> targets)
     for (const auto& group : Groups(names, unread)) {
         std::vector<std::string> playlists;
         for (const std::size_t g : group)
-            if (!named.contains(targets[tops[g]].Path) || group.size() == 1)
+            if (!named.contains(Separated(targets[tops[g]].Path)) || group.size() == 1)
                 playlists.push_back(targets[tops[g]].Path);
         if (playlists.empty()) // playlists that only name each other: the first stands for all
             playlists.push_back(targets[tops[group.front()]].Path);
@@ -308,7 +319,7 @@ std::vector<Item> WithPackages(std::vector<Target> targets)
         if (targets[t].Walked())
             walkedFolders.insert(FolderOf(targets[t].Path));
     for (std::size_t i = 0; i < targets.size(); ++i) {
-        if (placed[i] || named.contains(targets[i].Path))
+        if (placed[i] || named.contains(Separated(targets[i].Path)))
             continue;
         std::string note = notes.contains(targets[i].Path) ? notes[targets[i].Path] : "";
         if (targets[i].Walked() && walkedFolders.contains(FolderOf(targets[i].Path)))
