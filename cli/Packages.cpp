@@ -6,8 +6,10 @@
 #include "Text.h"
 #include "packages/Package.h"
 #include "packages/Reference.h"
+#include "packages/Siblings.h"
 
 #include <algorithm>
+#include <map>
 #include <numeric>
 #include <set>
 
@@ -94,6 +96,11 @@ std::string CodecsLine(const PackageCodecs& codecs)
     return line + " in " + ShowName(codecs.Playlist);
 }
 
+std::string LineLine(const PackageLine& line)
+{
+    return "  line \"" + ShowText(line.Before) + "\" -> \"" + ShowText(line.After) + "\" in " + ShowName(line.Playlist);
+}
+
 std::string Counted(std::size_t n, const std::string& what)
 {
     return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
@@ -112,6 +119,8 @@ std::string TextLines(const PackageOutcome& outcome, bool look)
         text += "\n" + InitLine(init, look);
     for (const PackageCodecs& codecs : outcome.Codecs)
         text += "\n" + CodecsLine(codecs);
+    for (const PackageLine& line : outcome.Lines)
+        text += "\n" + LineLine(line);
     return text;
 }
 
@@ -125,7 +134,7 @@ std::string Array(const std::vector<std::string>& objects)
 
 std::string JsonLine(const PackageOutcome& outcome, bool look)
 {
-    std::vector<std::string> playlists, inits, codecs;
+    std::vector<std::string> playlists, inits, codecs, lines;
     for (const std::string& p : outcome.Playlists)
         playlists.push_back(JsonString(p));
     for (const PackageInit& i : outcome.Inits) {
@@ -143,6 +152,9 @@ std::string JsonLine(const PackageOutcome& outcome, bool look)
                              .Text("before", c.Before)
                              .Text("after", c.After)
                              .Done());
+    for (const PackageLine& l : outcome.Lines)
+        lines.push_back(
+            JsonObject().Text("playlist", l.Playlist).Text("before", l.Before).Text("after", l.After).Done());
     return JsonObject()
         .Text("path", outcome.Playlists.front())
         .Text("format", "package")
@@ -150,6 +162,7 @@ std::string JsonLine(const PackageOutcome& outcome, bool look)
         .Raw("playlists", Array(playlists))
         .Raw("init_segments", Array(inits))
         .Raw("codecs", Array(codecs))
+        .Raw("lines", Array(lines))
         .Number("media_bytes_read", outcome.MediaBytesRead)
         .Done();
 }
@@ -180,16 +193,99 @@ ForResult ForOfPackage(const PackageOutcome& outcome)
         result.Result = Outcome::Skip;
         result.Reason = "an init segment to change";
     }
+    // A code only where one changes: a package whose playlists alone get attributes says "change".
     for (const PackageInit& init : outcome.Inits)
-        if (init.Video && !result.Code)
+        if (init.Video && !result.Code && (result.Result == Outcome::Right || init.After.Used != init.Before.Used))
             result.Code = init.After.Used;
     return result;
+}
+
+// One path however its separators are written: on Windows a backslash is one too.
+std::string Separated(std::string path)
+{
+#ifdef _WIN32
+    std::replace(path.begin(), path.end(), '\\', '/');
+#endif
+    return path;
+}
+
+// An init segment named alone belongs to the playlists that name it, found
+// in its folder and the folders above, as far as a package's renditions are
+// put; the folders a walk covered give their playlists as targets already.
+class PlaylistsAbove {
+public:
+    // The playlists that name `path`; `near`: whether any playlist was found
+    // in its own folder, which makes a lone init segment worth a note.
+    std::vector<std::string> Naming(const std::string& path, bool& near)
+    {
+        std::vector<std::string> naming;
+        std::string folder = FolderOf(path);
+        near = false;
+        for (int level = 0; level < kLevels; ++level) {
+            for (const std::string& playlist : In(folder)) {
+                near = near || level == 0;
+                const auto& names = NamesOfCached(playlist);
+                const auto same = [&](const std::string& name) { return Separated(name) == Separated(path); };
+                if (std::any_of(names.begin(), names.end(), same))
+                    naming.push_back(playlist);
+            }
+            if (folder.empty() || FolderOf(folder.substr(0, folder.size() - 1)) == folder)
+                break;
+            folder = FolderOf(folder.substr(0, folder.size() - 1));
+        }
+        return naming;
+    }
+
+private:
+    static constexpr int kLevels = 3;
+
+    const std::vector<std::string>& In(const std::string& folder)
+    {
+        if (!listed_.contains(folder))
+            listed_[folder] = PlaylistsIn(folder, false);
+        return listed_[folder];
+    }
+
+    const std::vector<std::string>& NamesOfCached(const std::string& playlist)
+    {
+        if (!names_.contains(playlist)) {
+            const auto found = NamesOf(playlist);
+            names_[playlist] = found ? found->Inits : std::vector<std::string>{};
+        }
+        return names_[playlist];
+    }
+
+    std::map<std::string, std::vector<std::string>> listed_, names_;
+};
+
+// The playlists of the init segments named alone, added as targets of their
+// own; a lone init segment near playlists that do not name it gets a note.
+void AddPlaylistsOfInits(std::vector<Target>& targets, std::map<std::string, std::string>& notes)
+{
+    std::set<std::string> present;
+    for (const Target& t : targets)
+        present.insert(t.Path);
+    PlaylistsAbove above;
+    const std::size_t count = targets.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (targets[i].Refused || targets[i].Walked() || IsPlaylistName(targets[i].Path))
+            continue;
+        bool near = false;
+        const auto naming = above.Naming(targets[i].Path, near);
+        for (const std::string& playlist : naming)
+            if (present.insert(playlist).second)
+                targets.push_back({playlist, std::nullopt});
+        if (naming.empty() && near)
+            notes[targets[i].Path] = "no playlist of its folder names it, so it is changed as a file of its own";
+    }
 }
 
 } // namespace
 
 std::vector<Item> WithPackages(std::vector<Target> targets)
 {
+    std::map<std::string, std::string> notes;
+    AddPlaylistsOfInits(targets, notes);
     std::vector<std::size_t> tops;
     std::vector<std::set<std::string>> names;
     std::vector<std::string> unread; // the folder of a playlist whose names could not be read
@@ -200,14 +296,15 @@ std::vector<Item> WithPackages(std::vector<Target> targets)
         tops.push_back(i);
         std::set<std::string> mine{targets[i].Path};
         const auto found = NamesOf(targets[i].Path);
-        unread.push_back(found ? "" : FolderOf(targets[i].Path));
+        unread.push_back(found && !found->Unsure ? "" : FolderOf(targets[i].Path));
         if (found) {
             mine.insert(found->Inits.begin(), found->Inits.end());
             for (const std::string& p : found->Playlists)
                 if (p != targets[i].Path)
-                    named.insert(p);
+                    named.insert(Separated(p));
             mine.insert(found->Playlists.begin(), found->Playlists.end());
-            named.insert(found->Inits.begin(), found->Inits.end());
+            for (const std::string& init : found->Inits)
+                named.insert(Separated(init));
         }
         names.push_back(std::move(mine));
     }
@@ -216,7 +313,7 @@ std::vector<Item> WithPackages(std::vector<Target> targets)
     for (const auto& group : Groups(names, unread)) {
         std::vector<std::string> playlists;
         for (const std::size_t g : group)
-            if (!named.contains(targets[tops[g]].Path) || group.size() == 1)
+            if (!named.contains(Separated(targets[tops[g]].Path)) || group.size() == 1)
                 playlists.push_back(targets[tops[g]].Path);
         if (playlists.empty()) // playlists that only name each other: the first stands for all
             playlists.push_back(targets[tops[group.front()]].Path);
@@ -224,9 +321,18 @@ std::vector<Item> WithPackages(std::vector<Target> targets)
             placed[tops[g]] = true;
         items.push_back({targets[tops[group.front()]], playlists});
     }
-    for (std::size_t i = 0; i < targets.size(); ++i)
-        if (!placed[i] && !named.contains(targets[i].Path))
-            items.push_back({std::move(targets[i]), {}});
+    std::set<std::string> walkedFolders; // where -r met a playlist
+    for (const std::size_t t : tops)
+        if (targets[t].Walked())
+            walkedFolders.insert(FolderOf(targets[t].Path));
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        if (placed[i] || named.contains(Separated(targets[i].Path)))
+            continue;
+        std::string note = notes.contains(targets[i].Path) ? notes[targets[i].Path] : "";
+        if (targets[i].Walked() && walkedFolders.contains(FolderOf(targets[i].Path)))
+            note = "no playlist of its folder names it, so it is changed as a file of its own";
+        items.push_back({std::move(targets[i]), {}, note});
+    }
     return items;
 }
 
@@ -252,6 +358,7 @@ void PackageFiles(const std::vector<std::string>& playlists, Context& context)
     if (const Player* player = options.For) {
         change.Used.reset();
         change.ReadStream = player->ReadsStream;
+        change.AppleAttributes = player->Name == "apple";
         change.CodeFor = [player](const HeaderCodes& codes) { return PlayerCode(*player, codes); };
     }
     const auto outcome = ChangePackage(playlists, change);

@@ -1,7 +1,9 @@
 #pragma once
 // Playlists on the command line or met by -r: each package is one item of
 // the batch, made of the playlists that share its files, and the init
-// segments and playlists it names are no items of their own.
+// segments and playlists it names are no items of their own. An init
+// segment named alone brings the playlists that name it, and is changed
+// only with them.
 
 #include "Commands.h"
 #include "Walk.h"
@@ -14,6 +16,7 @@ namespace velmora::cli {
 struct Item {
     Target File;
     std::vector<std::string> Package; // the playlists of a package; empty for a plain file
+    std::string Note = {};            // said before it is worked on
 };
 
 std::vector<Item> WithPackages(std::vector<Target> targets);

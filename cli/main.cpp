@@ -296,6 +296,8 @@ int RunFiles(Options options, const std::string& command)
     items.Name = [&](std::size_t i) { return targets[i].File.Path; };
     items.Key = [&](std::size_t i) { return targets[i].File.Refused ? std::nullopt : KeyOf(targets[i].File.Path); };
     items.Work = [&](std::size_t i, Context& context) {
+        if (!targets[i].Note.empty())
+            context.Out.Note(ShowName(targets[i].File.Path) + ": " + targets[i].Note + ".");
         if (targets[i].Package.empty())
             RunOne(targets[i].File, context);
         else

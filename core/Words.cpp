@@ -366,6 +366,7 @@ constexpr WordsTemplate kTemplates[] = {
      QT_TRANSLATE_NOOP("FailureWords",
                        "%1; the files of the package written before it were put back (%2), so no file of the package "
                        "was changed")},
+    {PackageNoVideo, QT_TRANSLATE_NOOP("FailureWords", "no init segment of the package has a video track")},
 
     // Players, what a file needs for one, and Dolby Vision by profile.
     {PlaylistNotRead, QT_TRANSLATE_NOOP("FailureWords", "It is not a playlist we read: %1.")},

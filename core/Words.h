@@ -267,6 +267,7 @@ enum class WordsId : std::uint16_t {
     PackageWhole,
     PackagePartlyWritten,
     PackagePutBack,
+    PackageNoVideo,
     // Players, and what a file needs for one.
     // A playlist that is not read, and why (%1 of PlaylistNotRead); an init segment that cannot change.
     PlaylistNotRead,

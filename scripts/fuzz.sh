@@ -35,7 +35,7 @@ if command -v ffmpeg >/dev/null; then
 fi
 
 # The targets run side by side, each for its own time; then each is judged.
-targets=(FuzzHeader FuzzCodeText FuzzMp4 FuzzPlaylist FuzzPackage)
+targets=(FuzzHeader FuzzCodeText FuzzMp4 FuzzPlaylist FuzzPackage FuzzAttributes)
 pids=()
 for target in "${targets[@]}"; do
   mkdir -p "$out/$target"

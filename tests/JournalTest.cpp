@@ -576,4 +576,71 @@ TEST(JournalRead, ALineIsTakenOnlyAsItWasWritten)
     }
 }
 
+// A playlist given attributes changes its length: its journal line keeps the
+// old text whole, reads back as it was written, and undo puts the old text
+// back byte for byte, longer or shorter, only over the new text exactly.
+TEST(JournalWholeText, TheOldTextIsPutBackWholeOverTheNewOnly)
+{
+    const std::string old = "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1,VIDEO-RANGE=SDR\nv.m3u8\n";
+    const std::string longer = "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1,VIDEO-RANGE=SDR,CODECS=\"hvc1\"\nv.m3u8\n";
+    const std::string shorter = "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1,VIDEO-RANGE=PQ\nv.m3u8\n";
+    const struct {
+        const char* What;
+        std::string New, Now;
+        bool DryRun;
+        std::optional<RestoreAction> Action; // none: refused
+    } cases[] = {
+        {"longer", longer, longer, false, RestoreAction::Restored},
+        {"shorter", shorter, shorter, false, RestoreAction::Restored},
+        {"dry run", longer, longer, true, RestoreAction::WouldRestore},
+        {"holds the old text already", longer, old, false, RestoreAction::AlreadyOld},
+        {"changed since", longer, longer.substr(0, longer.size() - 2) + "x\n", false, std::nullopt},
+        {"cut short", longer, longer.substr(0, old.size()), false, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        fixtures::TempDir dir;
+        const std::string path = dir.File("master.m3u8");
+        fixtures::WriteFile(path, Bytes(old.begin(), old.end()));
+        auto opened = File::OpenForReading(path);
+        ASSERT_TRUE(opened.Ok());
+        JournalEntry entry{
+            path, opened->Identity(), {{0, Bytes(old.begin(), old.end()), Bytes(c.New.begin(), c.New.end())}}, {}};
+        ASSERT_TRUE(opened->Close().Ok());
+        ASSERT_TRUE(WholeText(entry));
+        const std::string journal = dir.File("j.jsonl");
+        const std::string text = "{\"velmora_journal\":1}\n" + JournalLine(entry) + "\n";
+        fixtures::WriteFile(journal, Bytes(text.begin(), text.end()));
+        const auto read = ReadJournal(journal);
+        ASSERT_TRUE(read.Ok());
+        ASSERT_EQ(read->Entries.size(), 1u);
+        EXPECT_EQ(read->Entries[0].Runs[0].New, entry.Runs[0].New);
+        fixtures::WriteFile(path, Bytes(c.Now.begin(), c.Now.end())); // in place: the same file
+        const auto restored = Restore(read->Entries[0], c.DryRun);
+        if (c.Action) {
+            ASSERT_TRUE(restored.Ok()) << FailureMessage(restored.Error());
+            EXPECT_EQ(*restored, *c.Action);
+        } else {
+            ASSERT_FALSE(restored.Ok());
+            EXPECT_EQ(restored.Error().Kind, FailureKind::Changed);
+            EXPECT_FALSE(restored.Error().Changed);
+        }
+        const bool back = c.Action && *c.Action != RestoreAction::WouldRestore;
+        const std::string& expected = back ? old : c.Now;
+        EXPECT_EQ(fixtures::ReadFile(path), Bytes(expected.begin(), expected.end()));
+    }
+
+    // Only a whole text from the first byte may change its length.
+    fixtures::TempDir dir;
+    const std::string journal = dir.File("j.jsonl");
+    const std::string line =
+        JournalLine({"/p.m3u8", {1, 2, 0, 5, {1, 2}, {3, 4}, {5, 6}}, {{3, {1, 2}, {1, 2, 3}}}, "/"});
+    const std::string text = "{\"velmora_journal\":1}\n" + line + "\n";
+    fixtures::WriteFile(journal, Bytes(text.begin(), text.end()));
+    const auto read = ReadJournal(journal);
+    ASSERT_TRUE(read.Ok());
+    EXPECT_TRUE(read->Entries.empty());
+    EXPECT_EQ(read->DamagedLines, std::vector<std::size_t>{2});
+}
+
 } // namespace

@@ -9,6 +9,7 @@
 #include "Mp4Fixtures.h"
 #include "Words.h"
 #include "files/File.h"
+#include "packages/StreamAttributes.h"
 
 #include <gtest/gtest.h>
 
@@ -45,11 +46,13 @@ const std::string kMedia = "#EXTM3U\n#EXT-X-MAP:URI=\"init.mp4\"\n#EXTINF:2,\nse
 // A fragmented hev1 file cut after its moov: the init segment and the first media segment.
 struct Package {
     fixtures::TempDir dir;
-    explicit Package(const Bytes& sample = SampleOf({IdrSlice()}), const std::string& master = kMaster)
+    explicit Package(const Bytes& sample = SampleOf({IdrSlice()}), const std::string& master = kMaster,
+                     const std::vector<Bytes>& entries = {HevcEntry("hev1")})
     {
         Mp4Options options;
         options.Fragmented = true;
         options.Sample = sample;
+        options.Entries = entries;
         const Bytes whole = MakeMp4(options);
         const std::size_t cut = EndOf(whole, "moov");
         fixtures::WriteFile(dir.File("init.mp4"), Bytes(whole.begin(), whole.begin() + std::ptrdiff_t(cut)));
@@ -367,6 +370,81 @@ TEST(PackageTest, AFailurePartWayNamesTheFilesWritten)
     const std::string reason = ReasonOf(outcome.Error());
     EXPECT_NE(reason.find(package.dir.File("init.mp4") + "), and velmora-cli undo puts them back"), std::string::npos)
         << reason;
+}
+
+// What Apple's players read on a variant's line, from its video: the range
+// by the transfer characteristics or the Dolby Vision profile, and the
+// layers' codes; a line already right keeps every byte.
+TEST(PackageTest, AVariantsLineGetsWhatApplesPlayersRead)
+{
+    const auto dv = [](int profile, int compatibility) {
+        return DolbyVision{profile, 6, true, false, profile == 8, compatibility};
+    };
+    const std::string line = "#EXT-X-STREAM-INF:BANDWIDTH=1,CODECS=\"hvc1.2.4.L93.B0,mp4a.40.2\"";
+    const struct {
+        const char* What;
+        std::string Line;
+        VariantVideo Video;
+        std::string After;
+    } cases[] = {
+        {"PQ", line, {*TextToCode("hvc1"), 16, {}}, line + ",VIDEO-RANGE=PQ"},
+        {"HLG", line, {*TextToCode("hvc1"), 18, {}}, line + ",VIDEO-RANGE=HLG"},
+        {"SDR, as BT.709 or untold", line, {*TextToCode("hvc1"), 1, {}}, line + ",VIDEO-RANGE=SDR"},
+        {"a range that contradicts the stream",
+         line + ",VIDEO-RANGE=SDR,FRAME-RATE=25",
+         {*TextToCode("hvc1"), 16, {}},
+         line + ",VIDEO-RANGE=PQ,FRAME-RATE=25"},
+        {"right already", line + ",VIDEO-RANGE=PQ", {*TextToCode("hvc1"), 16, {}}, line + ",VIDEO-RANGE=PQ"},
+        {"Dolby Vision 8.1",
+         line,
+         {*TextToCode("hvc1"), 16, dv(8, 1)},
+         line + ",VIDEO-RANGE=PQ,SUPPLEMENTAL-CODECS=\"dvh1.08.06/db1p\""},
+        {"Dolby Vision 8.4",
+         line,
+         {*TextToCode("hvc1"), 18, dv(8, 4)},
+         line + ",VIDEO-RANGE=HLG,SUPPLEMENTAL-CODECS=\"dvh1.08.06/db4h\""},
+        {"Dolby Vision 5",
+         "#EXT-X-STREAM-INF:CODECS=\"dvh1.05.06,mp4a.40.2\",BANDWIDTH=1",
+         {*TextToCode("dvh1"), 0, dv(5, 0)},
+         "#EXT-X-STREAM-INF:CODECS=\"dvh1.05.06,mp4a.40.2\",BANDWIDTH=1,VIDEO-RANGE=PQ"},
+        {"Dolby Vision 5 named by its base's code",
+         "#EXT-X-STREAM-INF:CODECS=\"hev1.2.4.L93.B0\"",
+         {*TextToCode("dvh1"), 0, dv(5, 0)},
+         "#EXT-X-STREAM-INF:CODECS=\"dvh1.05.06\",VIDEO-RANGE=PQ"},
+        {"Dolby Vision 5 without CODECS",
+         "#EXT-X-STREAM-INF:BANDWIDTH=1",
+         {*TextToCode("dvh1"), 0, dv(5, 0), "dvh1.2.4.L93.B0,mp4a.40.2"},
+         "#EXT-X-STREAM-INF:BANDWIDTH=1,CODECS=\"dvh1.05.06,mp4a.40.2\",VIDEO-RANGE=PQ"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        EXPECT_EQ(AppleLine(c.Line, c.Video), c.After);
+    }
+    const std::string master = "#EXTM3U\r\n" + line + "\r\n#comment\r\nv.m3u8\r\n#EXT-X-STREAM-INF:BANDWIDTH=2\n";
+    const auto lines = StreamInfLines(master);
+    ASSERT_EQ(lines.size(), 1u) << "a line that names no variant is none";
+    EXPECT_EQ(master.substr(lines[0].Offset, lines[0].Length), line);
+    EXPECT_EQ(lines[0].Uri, "v.m3u8");
+}
+
+// Where the stream's SPS does not say, a colr box tells the range.
+TEST(PackageTest, TheRangeOfAColrBoxWhereTheStreamDoesNotSay)
+{
+    for (const auto& [transfer, range] : {std::pair{16, "PQ"}, std::pair{18, "HLG"}, std::pair{1, "SDR"}}) {
+        SCOPED_TRACE(range);
+        const Bytes nclx{'n', 'c', 'l', 'x', 0, 9, 0, std::uint8_t(transfer), 0, 9, 0};
+        const Bytes entry = VisualEntry("hev1", {Box("hvcC", Hvcc({Vps(), Sps(), Pps()})), Box("colr", nclx)});
+        Package package(SampleOf({IdrSlice()}), kMaster, {entry});
+        Recorded recorded;
+        PackageChange change = ToHvc1(recorded);
+        change.AppleAttributes = true;
+        const auto outcome = ChangePackage({package.dir.File("master.m3u8")}, change);
+        ASSERT_TRUE(outcome) << ReasonOf(outcome.Error());
+        std::string master = kMaster;
+        master.replace(master.find("hev1"), 4, "hvc1");
+        master.insert(master.find("\nv.m3u8"), std::string(",VIDEO-RANGE=") + range);
+        EXPECT_EQ(package.Files().at("master.m3u8"), Text(master));
+    }
 }
 
 } // namespace

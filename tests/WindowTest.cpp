@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -582,6 +583,7 @@ private slots:
             {{"velmora", "--", "--help"}, A::Run, {"--help"}, {}, false},
             {{"velmora", "-"}, A::Run, {"-"}, {}, false},
             {{"velmora", "a.avi", "b.avi"}, A::Run, {"a.avi", "b.avi"}, {}, true},
+            {{"velmora", "hls/master.m3u8"}, A::Run, {"hls/master.m3u8"}, {}, true},
             {{"velmora", folder.c_str()}, A::Run, {folder}, {}, true},
             {{"velmora", "--for", "apple", "a.mp4"}, A::Run, {"a.mp4"}, "apple", true},
             {{"velmora", "a.avi", "--for=divx"}, A::Run, {"a.avi"}, "divx", true},
@@ -837,6 +839,69 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!window.Busy(), 30000);
         QVERIFY(fixtures::ReadFile(dir->File("library/one.mp4")) != bytes);
         QCOMPARE(fixtures::ReadFile(dir->File("seeding.mp4")), bytes);
+    }
+
+    // A package in the folder is one row, its init segment none; Apply
+    // changes it whole, with the bytes velmora-cli writes, and Undo puts
+    // every file back.
+    void aPackageIsOneRowChangedWholeAndUndone()
+    {
+        namespace mp4 = fixtures::mp4;
+        const StateHomeAt state(dir->File("state"));
+        std::filesystem::create_directories(dir->Path() / "pkg");
+        std::filesystem::create_directories(dir->Path() / "copy");
+        mp4::Mp4Options options;
+        options.Fragmented = true;
+        options.Sample = mp4::SampleOf({mp4::IdrSlice()});
+        const fixtures::Bytes whole = mp4::MakeMp4(options);
+        const std::string moof = "moof";
+        const auto cut = std::search(whole.begin(), whole.end(), moof.begin(), moof.end()) - 4;
+        const auto text = [](const std::string& t) { return fixtures::Bytes(t.begin(), t.end()); };
+        const std::map<std::string, fixtures::Bytes> files = {
+            {"init.mp4", {whole.begin(), cut}},
+            {"seg1.m4s", {cut, whole.end()}},
+            {"master.m3u8", text("#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1,CODECS=\"hev1.1.6.L93.B0\"\nv.m3u8\n")},
+            {"v.m3u8", text("#EXTM3U\n#EXT-X-MAP:URI=\"init.mp4\"\n#EXTINF:2,\nseg1.m4s\n")},
+        };
+        for (const auto& [name, bytes] : files) {
+            fixtures::WriteFile(dir->File("pkg/" + name), bytes);
+            fixtures::WriteFile(dir->File("copy/" + name), bytes);
+        }
+        ManyFilesWindow window({dir->File("pkg")}, std::string("apple"));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        ManyFilesModel& model = window.Model();
+        QTRY_COMPARE_WITH_TIMEOUT(model.CountRead(), std::size_t(1), 30000);
+        QCOMPARE(model.Count(), std::size_t(1));
+        const auto cell = [&](int column) { return model.index(0, column).data().toString(); };
+        QCOMPARE(cell(ManyFilesModel::File), QString("pkg/master.m3u8 (package; playlists: 2, init segments: 1)"));
+        QCOMPARE(cell(ManyFilesModel::Code), QString("hev1"));
+        QCOMPARE(cell(ManyFilesModel::Becomes), QString("hvc1"));
+
+        const auto applied = AnswerNextBox();
+        QTest::keyClick(window.findChild<QTableView*>(), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!applied->text.isEmpty(), 30000);
+        QCOMPARE(applied->text, QString("Apply: 1 of 1 changed."));
+        QTRY_VERIFY_WITH_TIMEOUT(!window.Busy(), 30000);
+        QCOMPARE(cell(ManyFilesModel::Result), QString("changed hev1 → hvc1"));
+        QCOMPARE(
+            std::system(
+                ("'" VELMORA_CLI "' set -q --no-journal --for apple '" + dir->File("copy/master.m3u8") + "'").c_str()),
+            0);
+        for (const auto& [name, bytes] : files)
+            QCOMPARE(fixtures::ReadFile(dir->File("pkg/" + name)), fixtures::ReadFile(dir->File("copy/" + name)));
+        QVERIFY(fixtures::ReadFile(dir->File("pkg/init.mp4")) != files.at("init.mp4"));
+
+        const auto undone = AnswerNextBox();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(&window, Qt::Key_U, Qt::AltModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(!undone->text.isEmpty(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.Busy(), 30000);
+        for (const auto& [name, bytes] : files)
+            QCOMPARE(fixtures::ReadFile(dir->File("pkg/" + name)), bytes);
+        QCOMPARE(cell(ManyFilesModel::Code), QString("hev1"));
+        QCOMPARE(cell(ManyFilesModel::Becomes), QString("hvc1"));
     }
 
     // Every mnemonic of the many-files window is its own, in every language:

@@ -3,6 +3,7 @@
 #include "Translations.h"
 
 #include "Players.h"
+#include "packages/Playlist.h"
 
 #include <QString>
 #include <QStringList>
@@ -63,7 +64,8 @@ TCommandLine ParseCommandLine(int argc, char** argv)
 
 bool TCommandLine::ForManyFiles() const
 {
-    if (Player || Files.size() > 1)
+    // A playlist is a package: its files are changed together, in the window for many files.
+    if (Player || Files.size() > 1 || (Files.size() == 1 && velmora::IsPlaylistName(Files.front())))
         return true;
     struct stat st {};
     return Files.size() == 1 && ::stat(Files.front().c_str(), &st) == 0 && S_ISDIR(st.st_mode);

@@ -63,6 +63,11 @@ QVariant ManyFilesModel::headerData(int section, Qt::Orientation orientation, in
 
 QString ManyFilesModel::Cell(const ManyFilesRow& row, int column) const
 {
+    if (column == File && !row.Package.empty())
+        return tr("%1 (package; playlists: %2, init segments: %3)")
+            .arg(ShownPath(row.Shown))
+            .arg(row.Playlists)
+            .arg(row.Inits);
     if (column == File)
         return ShownPath(row.Shown);
     if (column == Result)
@@ -104,7 +109,8 @@ void ManyFilesModel::AddFiles(const std::vector<ListedFile>& files)
         return;
     beginInsertRows({}, int(rows_.size()), int(rows_.size() + files.size() - 1));
     for (const ListedFile& file : files)
-        rows_.push_back({file.Path, file.Shown, {}, {}, {}, false, {}, file.Top});
+        rows_.push_back(
+            {file.Path, file.Shown, file.Package, file.Playlists, file.Inits, {}, {}, {}, false, {}, file.Top});
     endInsertRows();
 }
 
@@ -113,10 +119,14 @@ void ManyFilesModel::SetRead(std::size_t row, velmora::Result<velmora::HeaderCod
     ManyFilesRow& r = rows_.at(row);
     if (!r.Read())
         ++read_;
-    if (read)
+    // Read again, a row is what it is now, not what it was.
+    if (read) {
         r.Codes = std::move(*read);
-    else
+        r.Unreadable.reset();
+    } else {
         r.Unreadable = read.Error();
+        r.Codes.reset();
+    }
     Replan(r);
     emit dataChanged(index(int(row), Container), index(int(row), Becomes));
 }

@@ -17,8 +17,10 @@
 #include <vector>
 
 struct ManyFilesRow {
-    std::string Path;                          // the file system's bytes
-    std::string Shown;                         // as the File column shows it
+    std::string Path;                 // the file system's bytes
+    std::string Shown;                // as the File column shows it
+    std::vector<std::string> Package; // a package's playlists; its codes are its first video init segment's
+    std::size_t Playlists = 0, Inits = 0;
     std::optional<velmora::HeaderCodes> Codes; // once read
     std::optional<velmora::Failure> Unreadable;
     velmora::PlayerPlan Plan;

@@ -182,8 +182,11 @@ void ManyFilesWindow::ChoiceChanged()
 void ManyFilesWindow::Listed(std::vector<ListedFile> files)
 {
     setWindowTitle(files.size() == 1 ? tr("Velmora – 1 file") : tr("Velmora – %1 files").arg(files.size()));
-    for (std::size_t i = 0; i < files.size(); ++i)
+    for (std::size_t i = 0; i < files.size(); ++i) {
         rowOf_.emplace(files[i].Path, i);
+        for (const std::string& member : files[i].Members) // an undone file of a package shows on its row
+            rowOf_.emplace(member, i);
+    }
     model_.AddFiles(files);
     progress_->setRange(0, std::max(1, int(files.size())));
     progress_->setValue(files.empty() ? 1 : 0);
@@ -237,10 +240,12 @@ void ManyFilesWindow::Apply()
     if (busy_ || work_.Running())
         return;
     std::vector<PlannedChange> changes;
+    const velmora::Player* player = velmora::PlayerNamed(for_->currentData().toString().toStdString());
     for (std::size_t i = 0; i < model_.Count(); ++i) {
         const ManyFilesRow& row = model_.Row(i);
         if (row.Codes && row.Plan.Result == velmora::Outcome::Change)
-            changes.push_back({i, row.Path, row.Plan.Codes, row.Plan.Force, row.Top, row.Codes->Identity});
+            changes.push_back(
+                {i, row.Path, row.Plan.Codes, row.Plan.Force, row.Top, row.Codes->Identity, row.Package, player});
     }
     if (changes.empty()) {
         ShowMessage(tr("No file is planned for a change: nothing was written."));
@@ -351,6 +356,7 @@ void ManyFilesWindow::Finished(const QString& what)
         QDialog::reject();
         return;
     }
+    ReadRowsAgain();
     // Counts after a colon: no plural to get wrong in any language.
     QString text = tr("%1: %2 of %3 changed.").arg(what).arg(changed_).arg(planned_);
     if (same_)
@@ -360,6 +366,20 @@ void ManyFilesWindow::Finished(const QString& what)
     if (notBegun)
         text += "\n" + tr("Not begun, and unchanged: %1.").arg(notBegun);
     (failed_ ? ShowErrorMessage : ShowMessage)(text);
+}
+
+// Every row as its files are now: a package's files, and any file another
+// program changed meanwhile.
+void ManyFilesWindow::ReadRowsAgain()
+{
+    std::vector<ListedFile> rows;
+    for (std::size_t i = 0; i < model_.Count(); ++i)
+        rows.push_back({model_.Row(i).Path, model_.Row(i).Shown, model_.Row(i).Top, model_.Row(i).Package});
+    work_.Start([this, rows = std::move(rows)](const std::atomic<bool>& stop) {
+        ReadAgain(this, rows, stop, [this](std::size_t first, std::vector<velmora::Result<velmora::HeaderCodes>> read) {
+            Read(first, std::move(read));
+        });
+    });
 }
 
 // Closing during Apply or Undo finishes the files in hand and leaves the

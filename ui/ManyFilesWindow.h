@@ -54,6 +54,7 @@ private:
     void Undone(const velmora::JournalEntry& entry, const velmora::Result<UndoAction>& result,
                 velmora::Result<velmora::HeaderCodes> now);
     void Finished(const QString& what);
+    void ReadRowsAgain();
     void SetBusy(bool busy);
     void UpdateButtons();
     void Step();

@@ -2,6 +2,7 @@
 
 #include "Containers.h"
 #include "journal/Restore.h"
+#include "packages/Playlist.h"
 #include "write/Batch.h"
 
 #include <QMetaObject>
@@ -29,7 +30,8 @@ void WalkFolder(const fs::path& folder, std::vector<ListedFile>& files)
     for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, error), end;
          !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
-        if (!it->is_symlink(error) && it->is_regular_file(error) && velmora::HasContainerExtension(name))
+        if (!it->is_symlink(error) && it->is_regular_file(error) &&
+            (velmora::HasContainerExtension(name) || velmora::IsPlaylistName(name)))
             found.push_back({it->path().string(), it->path().lexically_relative(above).string(),
                              (folder / "").lexically_normal().string()});
     }
@@ -52,7 +54,7 @@ std::vector<ListedFile> FilesOf(const std::vector<std::string>& arguments)
         else
             files.push_back({path.string(), argument}); // the core says why it cannot be opened, if it cannot
     }
-    return files;
+    return WithPackages(std::move(files));
 }
 
 velmora::Result<velmora::FilePlace> PlaceOf(const std::string& path, const std::string& top)
@@ -97,6 +99,12 @@ void ReadFiles(QObject* context, std::vector<std::string> arguments, const std::
 {
     auto files = FilesOf(arguments);
     BackgroundWork::Post(context, [listed, files] { listed(files); });
+    ReadAgain(context, std::move(files), stop, std::move(read));
+}
+
+void ReadAgain(QObject* context, std::vector<ListedFile> files, const std::atomic<bool>& stop,
+               std::function<void(std::size_t, std::vector<velmora::Result<velmora::HeaderCodes>>)> read)
+{
     std::vector<velmora::Result<velmora::HeaderCodes>> batch;
     std::size_t first = 0;
     auto since = std::chrono::steady_clock::now();
@@ -109,7 +117,9 @@ void ReadFiles(QObject* context, std::vector<std::string> arguments, const std::
     };
     for (std::size_t i = 0; i < files.size() && !stop; ++i) {
         const auto place = PlaceOf(files[i].Path, files[i].Top);
-        batch.push_back(place ? velmora::Inspect(*place) : velmora::Result<velmora::HeaderCodes>(place.Error()));
+        batch.push_back(!files[i].Package.empty() ? ReadPackage(files[i])
+                        : place                   ? velmora::Inspect(*place)
+                                                  : velmora::Result<velmora::HeaderCodes>(place.Error()));
         if (batch.size() >= kBatchRows || std::chrono::steady_clock::now() - since >= kBatchTime)
             hand();
     }
@@ -142,7 +152,9 @@ void ApplyChanges(QObject* context, std::vector<PlannedChange> changes, velmora:
             return recorded;
         };
         const auto place = PlaceOf(change.Path, change.Top);
-        outcomes[i] = place ? velmora::Patch(*place, code) : velmora::Result<velmora::PatchOutcome>(place.Error());
+        outcomes[i] = !change.Package.empty() ? ApplyPackage(change, journal)
+                      : place                 ? velmora::Patch(*place, code)
+                                              : velmora::Result<velmora::PatchOutcome>(place.Error());
     };
     work.Report = [&](std::size_t i) {
         BackgroundWork::Post(

@@ -26,15 +26,28 @@
 struct ListedFile {
     std::string Path, Shown;
     std::string Top = {};
+    // A package's row: its playlists, the first the row's Path, and every
+    // file they name (playlists and init segments), none a row of its own.
+    std::vector<std::string> Package = {}, Members = {};
+    std::size_t Playlists = 0, Inits = 0; // as counted when listed
 };
 
 // Where a listed file is opened.
 velmora::Result<velmora::FilePlace> PlaceOf(const std::string& path, const std::string& top);
 
 // The files the arguments name, in order: a file as given, a folder walked
-// for the files whose names end in a container's extension, sorted. Links
-// inside a folder are not followed.
+// for the files whose names end in a container's extension or a
+// playlist's, sorted; the playlists of a package are one row. Links inside
+// a folder are not followed.
 std::vector<ListedFile> FilesOf(const std::vector<std::string>& arguments);
+
+// Playlists that name a file in common as one row, before the others; the
+// init segments and playlists they name are no rows of their own.
+std::vector<ListedFile> WithPackages(std::vector<ListedFile> files);
+
+// A package's row as read: the codes and stream of its first video init
+// segment, the whole package checked as a change would check it.
+velmora::Result<velmora::HeaderCodes> ReadPackage(const ListedFile& file);
 
 class BackgroundWork {
 public:
@@ -65,6 +78,11 @@ void ReadFiles(QObject* context, std::vector<std::string> arguments, const std::
                std::function<void(std::vector<ListedFile>)> listed,
                std::function<void(std::size_t first, std::vector<velmora::Result<velmora::HeaderCodes>>)> read);
 
+// Reads the listed files again, as ReadFiles reads them: after Apply and
+// Undo, every row as its files are now.
+void ReadAgain(QObject* context, std::vector<ListedFile> files, const std::atomic<bool>& stop,
+               std::function<void(std::size_t first, std::vector<velmora::Result<velmora::HeaderCodes>>)> read);
+
 struct PlannedChange {
     std::size_t Row;
     std::string Path;
@@ -72,7 +90,13 @@ struct PlannedChange {
     bool Force = false;
     std::string Top = {};                      // as ListedFile has it
     std::optional<velmora::FileIdentity> Read; // the file as its row read it
+    std::vector<std::string> Package = {};     // a package's playlists, changed whole
+    const velmora::Player* For = nullptr;      // a package's init segments each get this player's code
 };
+
+// A package changed whole, each file journaled before it is written; its
+// outcome as its first video init segment's.
+velmora::Result<velmora::PatchOutcome> ApplyPackage(const PlannedChange& change, velmora::Journal& journal);
 
 // Patches each file through the worker pool, every change in `journal`
 // before its first byte is written; `landed` runs on the context's thread

@@ -7,6 +7,7 @@
 
 #include "Containers.h"
 #include "Players.h"
+#include "packages/Playlist.h"
 
 #include <QFont>
 #include <QPalette>
@@ -199,7 +200,8 @@ void TForm1::OpenFileWhenShown(const std::string& path)
     QTimer::singleShot(0, this, [this, path] { OpenFile(path); });
 }
 
-// One file loads here; several, or a folder, open the window for many files.
+// One file loads here; several, a folder or a playlist (a package of files)
+// open the window for many files.
 void TForm1::FormDropFiles(const TDroppedFiles& dropped)
 {
     if (dropped.Files.empty()) {
@@ -208,7 +210,8 @@ void TForm1::FormDropFiles(const TDroppedFiles& dropped)
         return;
     }
     std::error_code error;
-    if (dropped.Files.size() == 1 && !std::filesystem::is_directory(dropped.Files.front(), error)) {
+    if (dropped.Files.size() == 1 && !std::filesystem::is_directory(dropped.Files.front(), error) &&
+        !velmora::IsPlaylistName(dropped.Files.front())) {
         OpenFile(dropped.Files.front());
         return;
     }

@@ -161,6 +161,9 @@ public:
     void WillRead(std::uint64_t offset, std::uint64_t len) const;
     // Writes all of `buf`; a failure after the first byte says the file changed.
     Status WriteAt(std::uint64_t offset, std::span<const std::uint8_t> buf);
+    // Cuts the file to `length` bytes, or extends it with zeros: for a text
+    // whose new length differs from the old.
+    Status SetLength(std::uint64_t length);
     Status Sync();
     // Sets the modification time, as Identity() gives it, leaving the
     // other times to the system.

@@ -328,6 +328,14 @@ Status File::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> buf)
     return Done{};
 }
 
+Status File::SetLength(std::uint64_t length)
+{
+    while (::ftruncate(fd_, off_t(length)) != 0)
+        if (errno != EINTR)
+            return ErrnoFailure(errno);
+    return Done{};
+}
+
 Status File::Sync()
 {
     if (Sys().Fsync(fd_) == 0)

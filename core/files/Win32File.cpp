@@ -424,6 +424,15 @@ Status File::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> buf)
     return Done{};
 }
 
+Status File::SetLength(std::uint64_t length)
+{
+    FILE_END_OF_FILE_INFO end{};
+    end.EndOfFile.QuadPart = LONGLONG(length);
+    if (::SetFileInformationByHandle(handle_, FileEndOfFileInfo, &end, sizeof end))
+        return Done{};
+    return LastFailure();
+}
+
 Status File::Sync()
 {
     if (Win32().Flush(handle_))

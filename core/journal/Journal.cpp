@@ -248,8 +248,9 @@ std::optional<RunChange> RunFrom(const JsonValue& value)
 {
     const JsonValue* offset = value.Field("offset");
     auto old = HexField(value, "old"), now = HexField(value, "new");
-    if (!offset || !offset->Unsigned() || !old || !now || old->size() != now->size() || old->empty() ||
-        old->size() > kMaxRunBytes)
+    // Only a whole text, from the first byte, may change its length.
+    if (!offset || !offset->Unsigned() || !old || !now || (old->size() != now->size() && *offset->Unsigned() != 0) ||
+        old->empty() || old->size() > kMaxRunBytes || now->size() > kMaxRunBytes)
         return std::nullopt;
     return RunChange{*offset->Unsigned(), std::move(*old), std::move(*now)};
 }
@@ -279,6 +280,10 @@ std::optional<JournalEntry> EntryFrom(const JsonValue& line)
             return std::nullopt;
         entry.Runs.push_back(std::move(*run));
     }
+    const bool lengthChanges = std::any_of(entry.Runs.begin(), entry.Runs.end(),
+                                           [](const RunChange& run) { return run.Old.size() != run.New.size(); });
+    if (lengthChanges != WholeText(entry))
+        return std::nullopt;
     return entry;
 }
 
@@ -406,6 +411,12 @@ std::string PathToOpen(const JournalEntry& entry)
 #else
     return entry.Folder + (ends ? "" : "/") + entry.Path;
 #endif
+}
+
+bool WholeText(const JournalEntry& entry)
+{
+    return entry.Runs.size() == 1 && entry.Runs[0].Offset == 0 && entry.Runs[0].Old.size() == entry.Identity.Size &&
+           entry.Runs[0].Old.size() != entry.Runs[0].New.size();
 }
 
 std::string JournalLine(const JournalEntry& e)

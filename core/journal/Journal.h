@@ -51,6 +51,10 @@ struct JournalEntry {
 // The name to open: Path, within Folder when it is relative.
 std::string PathToOpen(const JournalEntry& entry);
 
+// An entry of a text that changed its length (a playlist given attributes):
+// one run from the first byte, the old text whole, the new text whole.
+bool WholeText(const JournalEntry& entry);
+
 // One line, without its newline.
 std::string JournalLine(const JournalEntry& entry);
 

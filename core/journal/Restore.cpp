@@ -79,6 +79,44 @@ Status ReadBack(File& file, const JournalEntry& entry)
     return Done{};
 }
 
+// A text that changed its length is put back whole: it must hold the new
+// text exactly (a write cut short leaves the old length, or the new one
+// with bytes of each, and is refused as another program's change).
+Result<RestoreAction> RestoreWhole(File& file, const JournalEntry& entry, bool dryRun, const std::string& path)
+{
+    const RunChange& run = entry.Runs.front();
+    const std::uint64_t size = file.Identity().Size;
+    std::vector<std::uint8_t> now(std::size_t(std::min<std::uint64_t>(size, std::max(run.Old.size(), run.New.size()))));
+    auto read = file.ReadAt(0, now);
+    if (!read)
+        return During(read.Error(), FailureStep::ReadAgain, path);
+    now.resize(*read);
+    if (size == run.Old.size() && now == run.Old)
+        return RestoreAction::AlreadyOld;
+    if (size != run.New.size() || now != run.New)
+        return NotOurs(WordsId::RestoreChangedSince, path);
+    if (dryRun)
+        return RestoreAction::WouldRestore;
+    Status done = file.WriteAt(0, run.Old);
+    const bool wrote = bool(done);
+    if (done && run.Old.size() < run.New.size())
+        done = file.SetLength(run.Old.size());
+    if (done && entry.KeepTime)
+        done = file.SetModified(entry.Identity.Modified);
+    if (done)
+        if (auto synced = file.Sync(); !synced)
+            done =
+                Fail(FailureKind::IoError, Say(WordsId::RestoreNotConfirmed, {ReasonSentence(synced.Error())}), true);
+    if (!done) {
+        Failure failure = done.Error();
+        failure.Changed = failure.Changed || wrote;
+        return During(failure, FailureStep::Write, path);
+    }
+    if (auto back = ReadBack(file, entry); !back)
+        return During(back.Error(), FailureStep::ReadBack, path);
+    return RestoreAction::Restored;
+}
+
 } // namespace
 
 Result<RestoreAction> Restore(const JournalEntry& entry, const bool dryRun)
@@ -91,6 +129,8 @@ Result<RestoreAction> Restore(const JournalEntry& entry, const bool dryRun)
         return During(file.Error(), FailureStep::Open, path);
     if (!file->Identity().SameFileAs(entry.Identity))
         return NotOurs(WordsId::OtherFileNow, path);
+    if (WholeText(entry))
+        return RestoreWhole(*file, entry, dryRun, path);
     if (file->Identity().Size != entry.Identity.Size)
         return NotOurs(WordsId::LengthChanged, path);
     auto now = ReadRuns(*file, entry);

@@ -5,6 +5,10 @@
 #include "journal/Restore.h"
 #include "packages/PieceSource.h"
 #include "packages/Reference.h"
+#include "packages/SampleEntries.h"
+#include "packages/Siblings.h"
+#include "packages/StreamAttributes.h"
+#include "packages/Supplemental.h"
 #include "stream/KnownCodes.h"
 
 #include <algorithm>
@@ -23,7 +27,9 @@ struct PlaylistFile {
     std::string Root; // that folder: of the playlist named first
     std::vector<std::uint8_t> Bytes;
     PlaylistLinks Links;
+    std::vector<SupplementalAt> Supplemental;
     std::vector<std::size_t> Inits; // the package's index of each of Links.Inits
+    std::vector<std::pair<std::size_t, std::vector<std::size_t>>> Variants; // playlist, its codecs strings
 };
 
 struct InitFile {
@@ -46,8 +52,17 @@ struct FileWrite {
     HeaderImage Image;
     Regions Wanted;
     FileIdentity Read = Handle ? Handle->Identity() : FileIdentity{}; // as it was read
-    std::vector<RunChange> Runs() const { return ChangedRuns(Image.Read, Wanted, Image.Layout); }
+    bool Whole = false; // one region from the first byte, whose new length differs
+    std::vector<RunChange> Runs() const
+    {
+        if (Whole)
+            return {{0, Image.Read.front().Bytes, Wanted.front().Bytes}};
+        return ChangedRuns(Image.Read, Wanted, Image.Layout);
+    }
 };
+
+// The largest text written whole: its journal line holds it twice.
+constexpr std::size_t kWholeMaxLen = 1 << 20;
 
 Failure Refused(Words why) { return Fail(FailureKind::BadCode, Say(WordsId::PackageWhole, {std::move(why)})); }
 
@@ -93,9 +108,26 @@ bool ChangesPast(const Regions& read, const Regions& wanted, std::uint64_t end)
     return false;
 }
 
+// The Dolby Vision code over a base layer's: how a supplemental codecs
+// value names the layer of a stream whose base code changes.
+std::optional<FourCC> LayerCodeOf(const FourCC& base)
+{
+    static const std::pair<const char*, const char*> kLayers[] = {
+        {"hev1", "dvhe"}, {"hvc1", "dvh1"}, {"avc3", "dvav"}, {"avc1", "dva1"}};
+    for (const auto& [from, layer] : kLayers)
+        if (CodeText(base) == from)
+            return TextToCode(layer);
+    return std::nullopt;
+}
+
 class PackageWalk {
 public:
-    PackageWalk(const PackageChange& change, Access access) : change_(change), access_(access) {}
+    // `lenient`: every reference that can be resolved is followed and the
+    // rest passed over, so that the files even a broken package names are known.
+    PackageWalk(const PackageChange& change, Access access, bool lenient = false)
+        : change_(change), access_(access), lenient_(lenient)
+    {
+    }
 
     Status Walk(const std::vector<std::string>& tops)
     {
@@ -110,6 +142,11 @@ public:
             if (auto added = AddPlaylist(top.substr(root_.size()), {}, true); !added)
                 return added.Error();
         }
+        if (!lenient_)
+            for (const std::string& top : tops)
+                if (auto closed = Close(FolderOf(top)); !closed)
+                    return closed.Error();
+        LinkVariants();
         return Done{};
     }
 
@@ -139,6 +176,7 @@ public:
             names.Playlists.push_back(p.Path);
         for (const InitFile& i : inits_)
             names.Inits.push_back(i.Path);
+        names.Unsure = passedOver_;
         return names;
     }
 
@@ -186,8 +224,12 @@ public:
         for (const InitFile& i : inits_)
             outcome.Inits.push_back({i.Path, i.Range, i.Before, i.After, i.Video});
         for (const PlaylistFile& p : playlists_)
-            for (const TextAt& codecs : p.Links.Codecs)
-                outcome.Codecs.push_back({p.Path, codecs.Offset, codecs.Text, NewCodecs(p, codecs)});
+            for (const auto& [value, after] : Values(p))
+                outcome.Codecs.push_back({p.Path, value->Offset, value->Text, after});
+        for (std::size_t p = 0; p < playlists_.size(); ++p)
+            if (const auto apple = AppleText(p))
+                for (const auto& [before, after] : apple->Lines)
+                    outcome.Lines.push_back({playlists_[p].Path, before, after});
         outcome.MediaBytesRead = mediaRead_;
         return outcome;
     }
@@ -207,6 +249,62 @@ private:
         return access_ == Access::Write         ? File::OpenExisting(*place)
                : access_ == Access::AsIfWriting ? File::OpenAsIfForWriting(*place)
                                                 : File::OpenForReading(*place);
+    }
+
+    // Every playlist of the folder and below that names a file of the
+    // package joins it, until none more does: DASH and HLS siblings, and a
+    // master above a master. Each is read once, leniently, to see what it names.
+    Status Close(const std::string& root)
+    {
+        root_ = root;
+        std::vector<std::pair<std::string, PackageNames>> candidates;
+        for (const std::string& path : PlaylistsIn(root_, true))
+            if (!Has(path))
+                candidates.push_back({path, NamesFrom(path)});
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (auto& [path, names] : candidates) {
+                if (Has(path) || !Shares(path, names))
+                    continue;
+                if (auto added = AddPlaylist(path.substr(root_.size()), playlists_.front().Path, false); !added)
+                    return added.Error();
+                grew = true;
+            }
+        }
+        return Done{};
+    }
+
+    bool Has(const std::string& path) const
+    {
+        return std::any_of(playlists_.begin(), playlists_.end(), [&](const auto& p) { return p.Path == path; });
+    }
+
+    PackageNames NamesFrom(const std::string& path) const
+    {
+        PackageWalk trial(change_, Access::Read, true);
+        trial.root_ = root_;
+        auto base = OpenBaseFolder(root_);
+        if (!base)
+            return {{}, {}, true};
+        trial.bases_.emplace(root_, std::move(*base));
+        const auto read = trial.AddPlaylist(path.substr(root_.size()), {}, false);
+        PackageNames names = trial.Names();
+        // A file that is no playlist (a music .m3u of its own) names nothing players follow.
+        names.Unsure = names.Unsure || (!read && read.Error().Kind != FailureKind::UnknownFormat);
+        return names;
+    }
+
+    // A playlist that names one of the package's files; or one that names
+    // what cannot be resolved, beside one of them, which may be any of them.
+    bool Shares(const std::string& path, const PackageNames& names) const
+    {
+        const auto named = [&](const std::string& file) {
+            return std::find(names.Playlists.begin(), names.Playlists.end(), file) != names.Playlists.end() ||
+                   std::find(names.Inits.begin(), names.Inits.end(), file) != names.Inits.end() ||
+                   (names.Unsure && FolderOf(file) == FolderOf(path));
+        };
+        return std::any_of(inits_.begin(), inits_.end(), [&](const auto& i) { return named(i.Path); }) ||
+               std::any_of(playlists_.begin(), playlists_.end(), [&](const auto& p) { return named(p.Path); });
     }
 
     Result<File*> Open(const std::string& path, bool named, const std::string& from, const std::string& as)
@@ -252,7 +350,8 @@ private:
             return file.Error();
         if ((*file)->Identity().Size > PlaylistMaxLen)
             return Refused(Say(WordsId::PackageTooLarge, {FileName(path)}), FailureKind::UnknownFormat);
-        PlaylistFile playlist{path, root_, std::vector<std::uint8_t>(std::size_t((*file)->Identity().Size)), {}, {}};
+        PlaylistFile playlist{path, root_, std::vector<std::uint8_t>(std::size_t((*file)->Identity().Size)), {}, {},
+                              {},   {}};
         const auto got = (*file)->ReadAt(0, playlist.Bytes);
         if (!got)
             return During(got.Error(), FailureStep::Open, path);
@@ -262,6 +361,7 @@ private:
             return Refused(Say(WordsId::PackageNotPlaylist, {FileName(path), links.Error().Reason}),
                            FailureKind::UnknownFormat);
         playlist.Links = std::move(*links);
+        playlist.Supplemental = SupplementalCodecs(playlist.Bytes, playlist.Links);
         const std::size_t index = playlists_.size();
         playlists_.push_back(std::move(playlist));
         return Follow(index);
@@ -273,24 +373,54 @@ private:
         const PlaylistLinks links = playlists_[index].Links;
         for (const InitRef& ref : links.Inits) {
             auto init = AddInit(ref, index);
+            passedOver_ = passedOver_ || !init;
+            if (!init && lenient_)
+                continue;
             if (!init)
                 return init.Error();
             playlists_[index].Inits.push_back(*init);
         }
         for (const VariantRef& variant : links.Variants) {
             auto target = Resolved(variant.Uri, path);
-            if (!target)
-                return target.Error();
-            auto media = AddPlaylist(target->substr(root_.size()), path, false);
+            auto media =
+                target ? AddPlaylist(target->substr(root_.size()), path, false) : Result<std::size_t>(target.Error());
+            passedOver_ = passedOver_ || !media;
+            if (!media && lenient_)
+                continue;
             if (!media)
                 return media.Error();
-            for (const std::size_t init : std::vector(playlists_[*media].Inits))
-                for (const std::size_t codecs : variant.Codecs) {
-                    inits_[init].Codecs.push_back({index, codecs});
-                    inits_[init].Video = inits_[init].Video || !VideoElements(links.Codecs[codecs].Text).empty();
-                }
+            playlists_[index].Variants.push_back({*media, variant.Codecs});
         }
         return index;
+    }
+
+    // The init segments a playlist leads to, through masters of masters and
+    // a master that lists itself.
+    void Reach(std::size_t p, std::set<std::size_t>& seen, std::set<std::size_t>& inits) const
+    {
+        if (!seen.insert(p).second)
+            return;
+        inits.insert(playlists_[p].Inits.begin(), playlists_[p].Inits.end());
+        for (const auto& variant : playlists_[p].Variants)
+            Reach(variant.first, seen, inits);
+    }
+
+    // A master's codecs strings describe every init segment its variant leads to.
+    void LinkVariants()
+    {
+        for (std::size_t p = 0; p < playlists_.size(); ++p)
+            for (const auto& [target, codecs] : playlists_[p].Variants) {
+                std::set<std::size_t> seen, inits;
+                Reach(target, seen, inits);
+                for (const std::size_t init : inits)
+                    for (const std::size_t c : codecs) {
+                        if (std::find(inits_[init].Codecs.begin(), inits_[init].Codecs.end(), std::pair{p, c}) ==
+                            inits_[init].Codecs.end())
+                            inits_[init].Codecs.push_back({p, c});
+                        const auto& value = playlists_[p].Links.Codecs[c].Text;
+                        inits_[init].Video = inits_[init].Video || !VideoElements(value).empty();
+                    }
+            }
     }
 
     Result<std::size_t> AddInit(const InitRef& ref, std::size_t playlist)
@@ -300,7 +430,7 @@ private:
         if (!path)
             return path.Error();
         std::optional<std::string> media;
-        if (ref.FirstMedia) {
+        if (ref.FirstMedia && !lenient_) {
             auto resolved = Resolved(*ref.FirstMedia, from);
             if (!resolved)
                 return resolved.Error();
@@ -313,7 +443,7 @@ private:
         if (found == inits_.end()) {
             inits_.push_back({*path, ref.Range, media, ref.MediaRange, {}, false, playlist, {}, {}, {}, {}});
             found = inits_.end() - 1;
-            if (auto open = Open(*path, false, from, Joined(ref.Uri)); !open)
+            if (auto open = Open(*path, false, from, Joined(ref.Uri)); !open && !lenient_)
                 return open.Error();
         }
         const auto& codecs = playlists_[playlist].Links.Codecs;
@@ -408,13 +538,13 @@ private:
         if (!image)
             return image.Error();
         init.Before = CodesIn(image->Read, image->Layout);
-        if (change_.JustLook || change_.ReadStream)
+        if (change_.JustLook || change_.ReadStream || change_.AppleAttributes)
             init.Before.Stream = StreamIn(source, image->Layout);
         auto chosen = change_.CodeFor ? change_.CodeFor(init.Before) : Result<std::optional<FourCC>>(change_.Used);
         if (!chosen)
             return chosen.Error();
         const NewCodes codes{*chosen ? *chosen : init.Before.Used, std::nullopt};
-        if (!change_.JustLook && !change_.ReadStream && codes.Used && init.Before.Used &&
+        if (!change_.JustLook && !change_.ReadStream && !change_.AppleAttributes && codes.Used && init.Before.Used &&
             KindOfCode(*codes.Used) != KindOfCode(*init.Before.Used))
             init.Before.Stream = StreamIn(source, image->Layout);
         auto wanted = StoreCodes(*image, codes);
@@ -433,16 +563,20 @@ private:
         });
     }
 
-    // Each codecs string that describes the init segment names its code, and no other video code.
+    // Each codecs string that describes the init segment names its code, and
+    // no other video code; or names the code the change gives it (ffmpeg
+    // writes avc1 for an avc3 init segment), and agrees once it is made.
     Status Match(const InitFile& init) const
     {
+        const auto names = [&](const CodecsElement& e) {
+            return (init.Before.Used && e.Code == CodeText(*init.Before.Used)) ||
+                   (init.After.Used && e.Code == CodeText(*init.After.Used));
+        };
         for (const auto& [p, c] : init.Codecs) {
             const PlaylistFile& playlist = playlists_[p];
             const std::string& value = playlist.Links.Codecs[c].Text;
             const auto video = VideoElements(value);
-            const bool matches = !video.empty() && std::all_of(video.begin(), video.end(), [&](const auto& e) {
-                return init.Before.Used && e.Code == CodeText(*init.Before.Used);
-            });
+            const bool matches = !video.empty() && std::all_of(video.begin(), video.end(), names);
             if (!matches)
                 return Refused(
                     Say(WordsId::PackageCodecsDiffer, {FileName(playlist.Path), Literal(value), FileName(init.Path),
@@ -456,42 +590,199 @@ private:
         return Done{};
     }
 
-    // The new code of the init segment a codecs string describes; none where it keeps its code.
-    std::optional<FourCC> NewCodeOf(const PlaylistFile& playlist, const TextAt& codecs) const
+    // The init segment that codecs string `c` of playlist `p` describes, where its code changes.
+    const InitFile* ChangedInit(std::size_t p, std::size_t c) const
     {
-        const std::size_t p = std::size_t(&playlist - playlists_.data());
-        const std::size_t c = std::size_t(&codecs - playlist.Links.Codecs.data());
         for (const InitFile& init : inits_)
             for (const auto& link : init.Codecs)
                 if (init.Video && link == std::pair{p, c} && init.After.Used && init.After.Used != init.Before.Used)
-                    return init.After.Used;
-        return std::nullopt;
+                    return &init;
+        return nullptr;
     }
 
     std::string NewCodecs(const PlaylistFile& playlist, const TextAt& codecs) const
     {
         std::string text = codecs.Text;
-        if (const auto code = NewCodeOf(playlist, codecs))
+        const std::size_t p = std::size_t(&playlist - playlists_.data());
+        if (const InitFile* init = ChangedInit(p, std::size_t(&codecs - playlist.Links.Codecs.data())))
             for (const CodecsElement& e : VideoElements(codecs.Text))
-                text.replace(e.At, 4, CodeText(*code));
+                text.replace(e.At, 4, CodeText(*init->After.Used));
         return text;
     }
 
-    // A playlist's codecs strings as regions of their own, the code at the
-    // start of each video element a field of them.
+    // A supplemental value names the base code, or the Dolby Vision layer
+    // over it: each such element follows the base's change.
+    std::string NewSupplemental(const PlaylistFile& playlist, const SupplementalAt& value) const
+    {
+        std::string text = value.Value.Text;
+        const std::size_t p = std::size_t(&playlist - playlists_.data());
+        const InitFile* init = value.Codecs ? ChangedInit(p, *value.Codecs) : nullptr;
+        if (!init || !init->Before.Used)
+            return text;
+        const auto fromLayer = LayerCodeOf(*init->Before.Used), toLayer = LayerCodeOf(*init->After.Used);
+        for (const CodecsElement& e : CodecsElements(value.Value.Text)) {
+            if (e.Code == CodeText(*init->Before.Used))
+                text.replace(e.At, 4, CodeText(*init->After.Used));
+            else if (fromLayer && toLayer && e.Code == CodeText(*fromLayer))
+                text.replace(e.At, 4, CodeText(*toLayer));
+        }
+        return text;
+    }
+
+    // Every value of the playlist that names codes, as read and as wanted.
+    std::vector<std::pair<const TextAt*, std::string>> Values(const PlaylistFile& playlist) const
+    {
+        std::vector<std::pair<const TextAt*, std::string>> values;
+        for (const TextAt& codecs : playlist.Links.Codecs)
+            values.push_back({&codecs, NewCodecs(playlist, codecs)});
+        for (const SupplementalAt& value : playlist.Supplemental)
+            values.push_back({&value.Value, NewSupplemental(playlist, value)});
+        return values;
+    }
+
+    // The first video init segment a variant leads to.
+    const InitFile* VideoOf(std::size_t target) const
+    {
+        std::set<std::size_t> seen, inits;
+        Reach(target, seen, inits);
+        for (const std::size_t i : inits)
+            if (inits_[i].Video && inits_[i].After.Used)
+                return &inits_[i];
+        return nullptr;
+    }
+
+    // An init segment's first bytes, as far as its sample entries go.
+    std::vector<std::uint8_t> BytesOf(const InitFile& init) const
+    {
+        File& file = *files_.at(init.Path);
+        const ByteRange range = init.Range.value_or(ByteRange{0, file.Identity().Size});
+        std::vector<std::uint8_t> bytes(std::size_t(std::min<std::uint64_t>(range.Length, kWholeMaxLen)));
+        const auto got = file.ReadAt(range.From, bytes);
+        bytes.resize(got ? *got : 0);
+        return bytes;
+    }
+
+    std::vector<std::string> SoundOf(const InitFile& init) const { return SoundCodecs(BytesOf(init)); }
+
+    // The stream's SPS first, as the decoder reads it; else the colr box.
+    std::uint8_t TransferOf(const InitFile& init) const
+    {
+        return init.Before.Stream.Transfer ? init.Before.Stream.Transfer : ColrTransfer(BytesOf(init));
+    }
+
+    // The sound codecs that a variant's playlist and its AUDIO group's
+    // renditions lead to; none where a rendition's cannot be told.
+    std::optional<std::vector<std::string>> SoundsOf(const PlaylistFile& playlist, const std::string& text,
+                                                     const std::string& line, std::size_t target) const
+    {
+        std::vector<std::size_t> targets{target};
+        if (const auto group = AttributeOf(line, "AUDIO"))
+            for (const std::string& uri : RenditionsOf(text, "AUDIO", *group)) {
+                std::size_t v = 0;
+                while (v < playlist.Variants.size() && playlist.Links.Variants[v].Uri != UriChain{uri})
+                    ++v;
+                if (v == playlist.Variants.size())
+                    return std::nullopt;
+                targets.push_back(playlist.Variants[v].first);
+            }
+        std::vector<std::string> sounds;
+        for (std::size_t t = 0; t < targets.size(); ++t) {
+            std::set<std::size_t> seen, inits;
+            Reach(targets[t], seen, inits);
+            bool heard = false;
+            for (const std::size_t i : inits)
+                for (const std::string& codecs : SoundOf(inits_[i])) {
+                    heard = true;
+                    if (std::find(sounds.begin(), sounds.end(), codecs) == sounds.end())
+                        sounds.push_back(codecs);
+                }
+            if (t > 0 && !heard) // a rendition whose sound is not told
+                return std::nullopt;
+        }
+        return sounds;
+    }
+
+    // The CODECS a variant's line without one gets: its video's, and its
+    // sound's; none where either cannot be told, rather than a partial one.
+    std::string CodecsFor(const PlaylistFile& playlist, const std::string& text, const std::string& line,
+                          std::size_t target, const InitFile& video) const
+    {
+        if (AttributeOf(line, "CODECS") || video.Before.Stream.CodecsTail.empty())
+            return {};
+        const auto sounds = SoundsOf(playlist, text, line, target);
+        if (!sounds)
+            return {};
+        std::string codecs = CodeText(*video.After.Used) + "." + video.Before.Stream.CodecsTail;
+        for (const std::string& sound : *sounds)
+            codecs += "," + sound;
+        return codecs;
+    }
+
+    struct WholeText {
+        std::string Text;
+        std::vector<std::pair<std::string, std::string>> Lines; // each line changed, before and after
+    };
+
+    // An HLS master with its codes changed and its variants' lines given
+    // what Apple's players read; none where that changes no line.
+    std::optional<WholeText> AppleText(std::size_t p) const
+    {
+        const PlaylistFile& playlist = playlists_[p];
+        if (!change_.AppleAttributes || playlist.Links.Dash || playlist.Bytes.size() > kWholeMaxLen / 2)
+            return std::nullopt;
+        std::string text(playlist.Bytes.begin(), playlist.Bytes.end());
+        for (const auto& [value, after] : Values(playlist))
+            text.replace(std::size_t(value->Offset), after.size(), after);
+        WholeText whole;
+        std::vector<bool> taken(playlist.Links.Variants.size(), false);
+        std::size_t copied = 0;
+        for (const StreamInfLine& line : StreamInfLines(text)) {
+            std::size_t v = 0;
+            while (v < taken.size() && (taken[v] || playlist.Links.Variants[v].Uri != UriChain{line.Uri}))
+                ++v;
+            if (v == taken.size() || v >= playlist.Variants.size())
+                continue;
+            taken[v] = true;
+            const InitFile* video = VideoOf(playlist.Variants[v].first);
+            if (!video)
+                continue;
+            const std::string before = text.substr(std::size_t(line.Offset), std::size_t(line.Length));
+            const std::string after =
+                AppleLine(before, {*video->After.Used, TransferOf(*video), video->Before.Dolby,
+                                   CodecsFor(playlist, text, before, playlist.Variants[v].first, *video)});
+            whole.Text += text.substr(copied, std::size_t(line.Offset) - copied) + after;
+            copied = std::size_t(line.Offset + line.Length);
+            if (after != before)
+                whole.Lines.push_back({before, after});
+        }
+        if (whole.Lines.empty())
+            return std::nullopt;
+        whole.Text += text.substr(copied);
+        return whole;
+    }
+
+    // A playlist's codes values as regions of their own, each code that
+    // changes a field of them.
     std::optional<FileWrite> PlaylistWrite(std::size_t p)
     {
         const PlaylistFile& playlist = playlists_[p];
         FileWrite write{playlist.Path, files_.at(playlist.Path).get(), {}, {}};
         write.Image.Layout.Name = "playlist"; // its Format stays unset: the write steps never ask one
-        for (const TextAt& codecs : playlist.Links.Codecs) {
-            const std::string after = NewCodecs(playlist, codecs);
-            if (after == codecs.Text)
+        if (const auto apple = AppleText(p)) {
+            write.Image.Read.push_back({0, playlist.Bytes});
+            write.Wanted.push_back({0, {apple->Text.begin(), apple->Text.end()}});
+            write.Whole = true;
+            return write;
+        }
+        for (const auto& [value, after] : Values(playlist)) {
+            if (after == value->Text)
                 continue;
-            write.Image.Read.push_back({codecs.Offset, {codecs.Text.begin(), codecs.Text.end()}});
-            write.Wanted.push_back({codecs.Offset, {after.begin(), after.end()}});
-            for (const CodecsElement& e : VideoElements(codecs.Text)) {
-                const CodeField field{codecs.Offset + e.At, CodeAt(write.Image.Read.back().Bytes, e.At)};
+            write.Image.Read.push_back({value->Offset, {value->Text.begin(), value->Text.end()}});
+            write.Wanted.push_back({value->Offset, {after.begin(), after.end()}});
+            for (const CodecsElement& e : CodecsElements(value->Text)) {
+                if (e.Code.size() != 4 || after.compare(e.At, 4, e.Code) == 0)
+                    continue;
+                const CodeField field{value->Offset + e.At, CodeAt(write.Image.Read.back().Bytes, e.At)};
                 if (!write.Image.Layout.Used)
                     write.Image.Layout.Used = field;
                 else
@@ -505,6 +796,8 @@ private:
 
     const PackageChange& change_;
     Access access_;
+    bool lenient_;
+    bool passedOver_ = false; // a reference could not be followed
     std::string root_;
     std::map<std::string, BaseFolder> bases_; // by root
     std::map<std::string, std::unique_ptr<File>> files_;
@@ -555,6 +848,29 @@ Failure ChangedBeforeWrite(Failure failure, const std::vector<FileWrite>& writes
     return failure;
 }
 
+// A text whose length changes: written from its first byte, then cut to its
+// new length, its length checked before the read-back.
+Result<Written> WriteWhole(const FileWrite& w)
+{
+    Written written{w.Runs(), {}};
+    const auto& text = w.Wanted.front().Bytes;
+    Status done = w.Handle->WriteAt(0, text);
+    const bool wrote = bool(done);
+    if (done && text.size() < w.Image.Read.front().Bytes.size())
+        done = w.Handle->SetLength(text.size());
+    if (done)
+        done = w.Handle->Restat();
+    if (done && w.Handle->Identity().Size != text.size())
+        done = Fail(FailureKind::IoError, Say(WordsId::ReadBackDiffers), true);
+    if (!done) {
+        Failure failure = done.Error();
+        failure.Changed = failure.Changed || wrote;
+        return During(failure, FailureStep::Write, w.Path);
+    }
+    written.Identity = w.Handle->Identity();
+    return written;
+}
+
 // Journal, write, sync and read back each file in turn, each found still as
 // read first, and all of them before the first is journaled. A write that
 // fails part-way is told with the files already written, which the journal
@@ -574,8 +890,9 @@ Status WriteAll(std::vector<FileWrite>& writes, const PackageChange& change, Pac
             done = During(done.Error(), FailureStep::Write, w.Path);
         else if (auto still = StillAsRead(*w.Handle, w.Read, runs, w.Path); !still)
             return ChangedBeforeWrite(still.Error(), writes, outcome.Written);
-        Result<Written> written =
-            done ? WriteChanges(*w.Handle, w.Image.Read, w.Wanted, layout, w.Path) : Result<Written>(done.Error());
+        Result<Written> written = !done     ? Result<Written>(done.Error())
+                                  : w.Whole ? WriteWhole(w)
+                                            : WriteChanges(*w.Handle, w.Image.Read, w.Wanted, layout, w.Path);
         if (written)
             done = FinishWrite(*w.Handle, w.Wanted, *written, layout, w.Path);
         else
@@ -592,7 +909,7 @@ Status WriteAll(std::vector<FileWrite>& writes, const PackageChange& change, Pac
 Result<PackageNames> NamesOf(const std::string& playlist)
 {
     PackageChange look;
-    PackageWalk walk(look, Access::Read);
+    PackageWalk walk(look, Access::Read, true);
     if (auto walked = walk.Walk({playlist}); !walked)
         return walked.Error();
     return walk.Names();

@@ -39,6 +39,11 @@ struct PackageChange {
     std::function<Result<std::optional<FourCC>>(const HeaderCodes& codes)> CodeFor;
     bool ReadStream = false;
     bool CountSize = false; // give PackageSize: every file's size is looked up
+    // An HLS master's EXT-X-STREAM-INF lines get what Apple's players read
+    // besides the code (VIDEO-RANGE; Dolby Vision's codes), from its init
+    // segments' streams, which are read for it. Such a playlist changes its
+    // length, and is written whole.
+    bool AppleAttributes = false;
 };
 
 struct PackageInit {
@@ -54,10 +59,17 @@ struct PackageCodecs {
     std::string Before, After;
 };
 
+// An EXT-X-STREAM-INF line given attributes.
+struct PackageLine {
+    std::string Playlist;
+    std::string Before, After;
+};
+
 struct PackageOutcome {
     std::vector<std::string> Playlists; // those named first
     std::vector<PackageInit> Inits;
     std::vector<PackageCodecs> Codecs;
+    std::vector<PackageLine> Lines;
     PatchAction Action = PatchAction::Unchanged;
     std::vector<std::string> Written; // the files changed, in the order written
     std::uint64_t MediaBytesRead = 0; // of the media segments, for the in-band check
@@ -68,14 +80,18 @@ struct PackageOutcome {
 
 // The playlists and init segments a playlist names, read without opening
 // anything for writing: how velmora-cli finds which playlists of a folder
-// make one package.
+// make one package. Every reference that resolves is named, even where the
+// package cannot change (a file missing, another outside its folder), so
+// that no file of a refused package is ever taken for a file of its own.
 struct PackageNames {
     std::vector<std::string> Playlists, Inits;
+    bool Unsure = false; // a reference was passed over: it may name any file of its folder
 };
 Result<PackageNames> NamesOf(const std::string& playlist);
 
 // The package of these playlists (one or more that share init segments),
-// changed whole. A refusal names the playlist, the reference and why, and
+// changed whole: with every playlist of their folders and below that names
+// one of its files, until no more does. A refusal names the playlist, the reference and why, and
 // no byte is written; a failure while writing says which files were written.
 Result<PackageOutcome> ChangePackage(const std::vector<std::string>& playlists, const PackageChange& change);
 

@@ -34,6 +34,12 @@ struct StreamInfo {
     // is then not known at all, which is not the same as a frame read and
     // not recognised.
     std::optional<Words> Unread = std::nullopt;
+    // The SPS's transfer_characteristics (H.264, HEVC): 16 for SMPTE ST 2084
+    // (PQ), 18 for ARIB STD-B67 (HLG); 0 where the stream does not say.
+    std::uint8_t Transfer = 0;
+    // What a codecs string says of the stream after its code (H.264, HEVC):
+    // "64001f" for High@L3.1, "1.6.L93.B0" for HEVC Main@L3.1.
+    std::string CodecsTail = {};
 };
 
 // How the H.264 or HEVC units of a frame are delimited.

@@ -6,6 +6,8 @@
 #include "stream/BitReader.h"
 #include "stream/StreamReaders.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -156,7 +158,8 @@ void SkipHrd(BitReader& bits)
 }
 
 // max_num_reorder_frames of the VUI's bitstream restriction, where the SPS has one.
-std::optional<std::uint32_t> H264ReorderFrames(BitReader& bits, unsigned profile)
+// Also gives the colour description's transfer characteristics, where the VUI has one.
+std::optional<std::uint32_t> H264ReorderFrames(BitReader& bits, unsigned profile, std::uint8_t& transfer)
 {
     SkipUe(bits); // seq_parameter_set_id
     if (H264HasChromaInfo(profile)) {
@@ -192,9 +195,12 @@ std::optional<std::uint32_t> H264ReorderFrames(BitReader& bits, unsigned profile
     if (bits.Bit() && bits.Bits(8) == 255) // aspect ratio, extended
         bits.Skip(32);
     if (bits.Bit())
-        bits.Skip(1); // overscan_appropriate_flag
-    if (bits.Bit() && (bits.Skip(4), bits.Bit()))
-        bits.Skip(24); // video format, range, colour description
+        bits.Skip(1);                               // overscan_appropriate_flag
+    if (bits.Bit() && (bits.Skip(4), bits.Bit())) { // video format, range, colour description
+        bits.Skip(8);
+        transfer = std::uint8_t(bits.Bits(8));
+        bits.Skip(8);
+    }
     if (bits.Bit())
         SkipUe(bits, 2); // chroma sample locations
     if (bits.Bit())
@@ -220,13 +226,16 @@ std::optional<std::uint32_t> H264ReorderFrames(BitReader& bits, unsigned profile
 
 // Without a bitstream restriction, only the profile can tell: Baseline has
 // no B slices, and the intra profiles no inter prediction at all.
-std::optional<bool> H264BFrames(std::span<const std::uint8_t> unit)
+std::optional<bool> H264BFrames(std::span<const std::uint8_t> unit, std::uint8_t& transfer)
 {
     const auto payload = Unescaped(unit.subspan(1), unit.size());
     BitReader bits(payload);
     const unsigned profile = bits.Bits(8), constraints = bits.Bits(8);
     bits.Skip(8);
-    if (const auto reorder = H264ReorderFrames(bits, profile))
+    const auto reorder = H264ReorderFrames(bits, profile, transfer);
+    if (bits.Overrun())
+        transfer = 0;
+    if (reorder)
         return *reorder > 0;
     const bool intra = (constraints & 0x10) && (profile == 110 || profile == 122 || profile == 244);
     if (profile == 66 || profile == 44 || intra)
@@ -244,7 +253,12 @@ std::optional<StreamInfo> H264FromSps(std::span<const std::uint8_t> unit)
     if (!profile || level == 0)
         return std::nullopt;
     const bool level1b = level == 9 || (level == 11 && (unit[2] & 0x10) && (unit[1] == 66 || unit[1] == 77));
-    StreamInfo info{StreamKind::H264, {}, H264BFrames(unit), false, false, false, false, {}};
+    std::uint8_t transfer = 0;
+    StreamInfo info{StreamKind::H264, {}, H264BFrames(unit, transfer), false, false, false, false, {}};
+    info.Transfer = transfer;
+    static constexpr char kHex[] = "0123456789abcdef";
+    for (int i = 1; i <= 3; ++i)
+        info.CodecsTail += {kHex[unit[std::size_t(i)] >> 4], kHex[unit[std::size_t(i)] & 15]};
     info.Profile = std::string(profile) + "@L" + (level1b ? "1b" : Level(level, 10));
     return info;
 }
@@ -268,6 +282,32 @@ const char* HevcProfileName(unsigned idc)
     return nullptr;
 }
 
+// The profile space, profile, its compatibility flags in reverse order, the
+// tier and level, and the constraint bytes up to the last that is not zero.
+std::string HevcCodecsTail(std::span<const std::uint8_t> ptl)
+{
+    if (ptl.size() < 12)
+        return {};
+    const unsigned space = ptl[0] >> 6;
+    std::uint32_t flags = 0, reversed = 0;
+    for (int i = 1; i <= 4; ++i)
+        flags = flags << 8 | ptl[std::size_t(i)];
+    for (int bit = 0; bit < 32; ++bit)
+        reversed |= ((flags >> (31 - bit)) & 1u) << bit;
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%X", unsigned(reversed));
+    std::string tail = (space ? std::string(1, char('A' + space - 1)) : "") + std::to_string(ptl[0] & 0x1F) + "." +
+                       hex + "." + ((ptl[0] & 0x20) ? "H" : "L") + std::to_string(ptl[11]);
+    std::size_t last = 10;
+    while (last > 5 && ptl[last] == 0)
+        --last;
+    for (std::size_t i = 5; i <= last; ++i) {
+        std::snprintf(hex, sizeof hex, "%X", unsigned(ptl[i]));
+        tail += std::string(".") + hex;
+    }
+    return tail;
+}
+
 // The general part of profile_tier_level, from its first byte on.
 StreamInfo HevcFromTierLevel(std::span<const std::uint8_t> ptl)
 {
@@ -282,6 +322,7 @@ StreamInfo HevcFromTierLevel(std::span<const std::uint8_t> ptl)
     StreamInfo info{StreamKind::Hevc, {}, std::nullopt, false, false, interlaced, false, {}};
     if (profile && level > 0 && !bits.Overrun())
         info.Profile = std::string(profile) + "@L" + Level(level, 30) + (highTier ? " High tier" : "");
+    info.CodecsTail = HevcCodecsTail(ptl);
     return info;
 }
 
@@ -313,9 +354,89 @@ bool IsHevcSps(std::span<const std::uint8_t> unit)
     return unit.size() >= 3 && !(unit[0] & 0x81) && unit[1] == 0x01 && ((unit[0] >> 1) & 0x3F) == kHevcSps;
 }
 
+void SkipHevcScalingLists(BitReader& bits)
+{
+    for (unsigned size = 0; size < 4; ++size)
+        for (unsigned matrix = 0; matrix < 6; matrix += size == 3 ? 3 : 1) {
+            if (!bits.Bit()) { // scaling_list_pred_mode_flag
+                SkipUe(bits);
+                continue;
+            }
+            SkipUe(bits, std::min(64u, 1u << (4 + (size << 1))) + (size > 1 ? 1 : 0));
+        }
+}
+
+// st_ref_pic_set(index) of an SPS; gives its NumDeltaPocs, which a later set
+// predicted from it needs.
+std::uint32_t SkipShortTermSet(BitReader& bits, std::size_t index, const std::vector<std::uint32_t>& deltas)
+{
+    if (index > 0 && bits.Bit()) { // inter_ref_pic_set_prediction_flag
+        bits.Skip(1);              // delta_rps_sign
+        SkipUe(bits);              // abs_delta_rps_minus1
+        std::uint32_t count = 0;
+        for (std::uint32_t j = 0; j <= deltas[index - 1] && !bits.Overrun(); ++j)
+            if (bits.Bit() || bits.Bit()) // used_by_curr_pic_flag, else use_delta_flag
+                ++count;
+        return count;
+    }
+    const std::uint32_t negative = Ue(bits), positive = Ue(bits);
+    if (negative > 16 || positive > 16) {
+        bits.MarkOverrun();
+        return 0;
+    }
+    for (std::uint32_t i = 0; i < negative + positive; ++i) {
+        SkipUe(bits);
+        bits.Skip(1);
+    }
+    return negative + positive;
+}
+
+struct HevcSpsFacts {
+    std::optional<bool> BFrames;
+    std::uint8_t Transfer = 0;
+};
+
+// The VUI's transfer characteristics, read on from the SPS's sub-layer
+// ordering information.
+std::uint8_t HevcTransfer(BitReader& bits, unsigned pocLsbBits)
+{
+    SkipUe(bits, 6);              // the coding and transform block sizes and depths
+    if (bits.Bit() && bits.Bit()) // scaling_list_enabled_flag, sps_scaling_list_data_present_flag
+        SkipHevcScalingLists(bits);
+    bits.Skip(2);     // amp_enabled_flag, sample_adaptive_offset_enabled_flag
+    if (bits.Bit()) { // pcm_enabled_flag
+        bits.Skip(8);
+        SkipUe(bits, 2);
+        bits.Skip(1);
+    }
+    const std::uint32_t sets = Ue(bits);
+    if (sets > 64)
+        return 0;
+    std::vector<std::uint32_t> deltas;
+    for (std::size_t i = 0; i < sets && !bits.Overrun(); ++i)
+        deltas.push_back(SkipShortTermSet(bits, i, deltas));
+    if (bits.Bit()) { // long_term_ref_pics_present_flag
+        const std::uint32_t count = Ue(bits);
+        for (std::uint32_t i = 0; i < count && i < 33 && !bits.Overrun(); ++i)
+            bits.Skip(pocLsbBits + 1);
+    }
+    bits.Skip(2);    // sps_temporal_mvp_enabled_flag, strong_intra_smoothing_enabled_flag
+    if (!bits.Bit()) // vui_parameters_present_flag
+        return 0;
+    if (bits.Bit() && bits.Bits(8) == 255) // aspect ratio, extended
+        bits.Skip(32);
+    if (bits.Bit())
+        bits.Skip(1); // overscan_appropriate_flag
+    if (!bits.Bit() || (bits.Skip(4), !bits.Bit()))
+        return 0; // no video signal type, or no colour description
+    bits.Skip(8);
+    const auto transfer = std::uint8_t(bits.Bits(8));
+    return bits.Overrun() ? 0 : transfer;
+}
+
 // sps_max_num_reorder_pics of the highest sub-layer: frames may come out of
 // display order when it is above zero.
-std::optional<bool> HevcBFrames(std::span<const std::uint8_t> unit)
+HevcSpsFacts HevcSps(std::span<const std::uint8_t> unit)
 {
     const auto payload = Unescaped(unit.subspan(2), unit.size());
     BitReader bits(payload);
@@ -336,7 +457,8 @@ std::optional<bool> HevcBFrames(std::span<const std::uint8_t> unit)
     SkipUe(bits, 2);  // the picture's width and height
     if (bits.Bit())
         SkipUe(bits, 4); // the conformance window
-    SkipUe(bits, 3);     // bit depths, log2_max_pic_order_cnt_lsb_minus4
+    SkipUe(bits, 2);     // bit depths
+    const unsigned pocLsbBits = std::min<std::uint32_t>(Ue(bits), 12) + 4;
     const bool eachSubLayer = bits.Bit();
     std::uint32_t reorder = 0;
     for (unsigned i = eachSubLayer ? 0 : subLayers; i <= subLayers; ++i) {
@@ -345,8 +467,8 @@ std::optional<bool> HevcBFrames(std::span<const std::uint8_t> unit)
         SkipUe(bits); // sps_max_latency_increase_plus1
     }
     if (bits.Overrun())
-        return std::nullopt;
-    return reorder > 0;
+        return {};
+    return {reorder > 0, HevcTransfer(bits, pocLsbBits)};
 }
 
 } // namespace
@@ -363,7 +485,9 @@ std::optional<StreamInfo> ReadNalStream(std::span<const std::uint8_t> frame, con
             // The profile may come from the VPS; the SPS says more.
             for (const auto sps : *units)
                 if (IsHevcSps(sps)) {
-                    hevc->BFrames = HevcBFrames(sps);
+                    const HevcSpsFacts facts = HevcSps(sps);
+                    hevc->BFrames = facts.BFrames;
+                    hevc->Transfer = facts.Transfer;
                     break;
                 }
             return hevc;

@@ -1671,6 +1671,28 @@ def folder_bytes(folder):
     return {n: data(os.path.join(folder, n)) for n in os.listdir(folder) if os.path.isfile(os.path.join(folder, n))}
 
 
+def is_playlist(name):
+    return name.endswith((".m3u8", ".mpd"))
+
+
+def codes_mended(text, codes):
+    """A playlist with the elements of every attribute that names codes
+    changed by `codes` (old: new), an element that only begins with one left."""
+    def element(m):
+        code = m.group(2).decode()
+        return m.group(1) + codes.get(code, code).encode()
+
+    def value(m):
+        return m.group(1) + re.sub(rb"(^|[,/])([^.,/]+)", element, m.group(2)) + m.group(3)
+    return re.sub(rb'((?:CODECS|codecs|scte214:supplementalCodecs)=")([^"]*)(")', value, text)
+
+
+def with_range(text, video_range):
+    """A playlist with VIDEO-RANGE added to every EXT-X-STREAM-INF line that lacks it."""
+    return re.sub(rb"^(#EXT-X-STREAM-INF:(?:(?!VIDEO-RANGE)[^\r\n])*)$",
+                  lambda m: m.group(1) + b",VIDEO-RANGE=" + video_range, text, flags=re.M)
+
+
 def probe_package(path):
     return subprocess.run(["ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
                            "stream=codec_tag_string", "-of", "default=nw=1:nk=1", path],
@@ -1712,6 +1734,9 @@ class PackageTest(CliCase):
             self.assertEqual(after[name], before[name], "media segments are never written")
         for name in ("out.mpd", "master.m3u8"):
             at = before[name].index(b"hev1.1.6.L93.B0")
+            if name == "master.m3u8" and how[0] == "--for":
+                self.assertEqual(after[name], with_range(codes_mended(before[name], {"hev1": "hvc1"}), b"SDR"))
+                continue
             self.assertEqual(changed_offsets(os.path.join(pkg, name), self.saved(before, name, os.path.dirname(pkg))), [at + 1, at + 2])
             self.assertEqual(after[name][at:at + 15], b"hvc1.1.6.L93.B0")
         self.assertEqual(after["media_0.m3u8"], before["media_0.m3u8"])
@@ -1777,6 +1802,147 @@ class PackageTest(CliCase):
                 if elsewhere:
                     self.assertEqual(folder_bytes(os.path.join(pkg, "..", "elsewhere")), elsewhere)
                 self.assertFalse(os.path.exists(journal), "nothing journaled, nothing written")
+
+    def test_every_playlist_that_names_the_init_segments_changes_with_them(self):
+        def edit(name, old, new):
+            def apply(pkg):
+                text = data(os.path.join(pkg, name))
+                assert old in text
+                write(os.path.join(pkg, name), text.replace(old, new, 1))
+            return apply
+
+        def both(*edits):
+            return lambda pkg: [e(pkg) for e in edits]
+
+        def top(pkg):  # a master listing the master, and itself
+            write(os.path.join(pkg, "top.m3u8"), b'#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1,CODECS="hev1.1.6.L93.B0"\n'
+                  b'master.m3u8\n#EXT-X-STREAM-INF:BANDWIDTH=2,CODECS="hev1.1.6.L93.B0"\ntop.m3u8\n')
+
+        def music(pkg):  # no HLS playlist: it names nothing a player of the package follows
+            write(os.path.join(pkg, "music.m3u"), b"/home/someone/a.mp3\n")
+
+        hevc = {"hev1": "hvc1", "dvhe": "dvh1"}
+        cases = [
+            ("siblings set through the manifest", "out.mpd", ["--used", "hvc1"],
+             both(edit("master.m3u8", b'L93.B0"', b'L93.B0,hev1x.2",SUPPLEMENTAL-CODECS="dvhe.08.07/db4h",CODECS="hev1.1.6.L93.B0"'),
+                  edit("out.mpd", b'codecs="hev1.1.6.L93.B0"',
+                       b'codecs="hev1.1.6.L93.B0" scte214:supplementalCodecs="dvhe.08.07"')), hevc, "hvc1"),
+            ("an init segment named alone", "init-stream0.m4s", ["--for", "apple"], lambda pkg: None, hevc, "hvc1"),
+            ("a master listing a master and itself", "out.mpd", ["--for", "apple"], top, hevc, "hvc1"),
+            ("a music playlist beside it", "master.m3u8", ["--used", "hvc1"], music, hevc, "hvc1"),
+            ("the avc1 codecs ffmpeg writes for avc3", "init.mp4", ["--for", "apple"], None, {}, "avc1"),
+        ]
+        for what, named, how, spoil, codes, init_code in cases:
+            with self.subTest(what):
+                pkg = os.path.join(self.dir, what.replace(" ", "-"), "pkg")
+                if spoil is None:
+                    os.makedirs(pkg)
+                    subprocess.run(FFMPEG + ["-f", "lavfi", "-i", "testsrc=size=64x48:rate=10", "-t", "4", "-c:v",
+                                             "libx264", "-b:v", "100k", "-tag:v", "avc3", "-f", "hls",
+                                             "-hls_segment_type", "fmp4", "-hls_time", "2", "-master_pl_name",
+                                             "master.m3u8", os.path.join(pkg, "media.m3u8")], check=True)
+                else:
+                    package(pkg)
+                    spoil(pkg)
+                before = folder_bytes(pkg)
+                rc, out, err = run("set", *how, os.path.join(pkg, named))
+                self.assertEqual(rc, 0, err)
+                after = folder_bytes(pkg)
+                for name in before:
+                    if is_playlist(name):
+                        mended = codes_mended(before[name], codes)
+                        self.assertEqual(after[name], with_range(mended, b"SDR") if "apple" in how else mended, name)
+                    elif name.startswith("init"):
+                        self.assertEqual(probe_tag(os.path.join(pkg, name)), init_code, name)
+                    else:
+                        self.assertEqual(after[name], before[name], "media segments are never written")
+                if not UNDER_WINE:
+                    self.assertEqual(run("undo", "--last")[0], 0)
+                    self.assertEqual(folder_bytes(pkg), before)
+
+    def test_an_init_segment_is_refused_with_its_package_or_changed_alone_with_a_note(self):
+        pkg = os.path.join(self.dir, "pkg")
+        package(pkg)
+        media = os.path.join(pkg, "media_0.m3u8")
+        write(media, data(media).replace(b'URI="init', b'URI="https://example.com/init'))
+        before = folder_bytes(pkg)
+        rc, _, err = run("set", "--no-journal", "--used", "hvc1", os.path.join(pkg, "init-stream0.m4s"))
+        self.assertEqual(rc, 1, err)
+        self.assertIn("media_0.m3u8", err)
+        self.assertIn("an absolute URL", err)
+        self.assertEqual(folder_bytes(pkg), before)
+        lone = os.path.join(pkg, "lone.mp4")
+        shutil.copyfile(os.path.join(pkg, "init-stream0.m4s"), lone)
+        rc, out, err = run("set", "--no-journal", "--used", "hvc1", lone)
+        self.assertEqual(rc, 0, err)
+        self.assertIn("no playlist of its folder names it", out + err)
+        self.assertEqual(probe_tag(lone), "hvc1")
+        self.assertEqual(folder_bytes(pkg), {**before, "lone.mp4": data(lone)})
+
+        # -r meets the init segment of a package it refuses, and leaves it too.
+        walked = os.path.join(self.dir, "walked")
+        package(walked, "-init_seg_name", "init-$RepresentationID$.mp4")
+        with open(os.path.join(walked, "master.m3u8"), "ab") as f:
+            f.write(b"#EXT-X-STREAM-INF:BANDWIDTH=1\ngone.m3u8\n")
+        before = folder_bytes(walked)
+        rc, out, err = run("set", "--no-journal", "--used", "hvc1", "-r", walked)
+        self.assertEqual(rc, 1, err)
+        self.assertIn("which is missing", err)
+        self.assertNotIn("init-0.mp4: ", out)
+        self.assertEqual(folder_bytes(walked), before)
+
+    def test_apple_reads_the_video_range_of_each_variant(self):
+        cases = [
+            ("PQ", "colorprim=bt2020:transfer=smpte2084:colormatrix=bt2020nc", b"", b"PQ"),
+            ("HLG", "colorprim=bt2020:transfer=arib-std-b67:colormatrix=bt2020nc", b"", b"HLG"),
+            ("SDR", "colorprim=bt709:transfer=bt709:colormatrix=bt709", b"", b"SDR"),
+            ("mended", "transfer=smpte2084", b",VIDEO-RANGE=SDR", b"PQ"),
+        ]
+        for what, params, had, video_range in cases:
+            with self.subTest(what):
+                pkg = os.path.join(self.dir, what)
+                os.makedirs(pkg)
+                subprocess.run(FFMPEG + ["-f", "lavfi", "-i", "testsrc=size=64x48:rate=10", "-t", "2", "-c:v",
+                                         "libx265", "-pix_fmt", "yuv420p10le", "-b:v", "100k", "-x265-params",
+                                         "log-level=none:" + params, "-tag:v", "hvc1", "-f", "hls",
+                                         "-hls_segment_type", "fmp4", "-master_pl_name", "master.m3u8",
+                                         os.path.join(pkg, "media.m3u8")], check=True)
+                master = os.path.join(pkg, "master.m3u8")
+                text = re.sub(rb"(#EXT-X-STREAM-INF:[^\n]*)", lambda m: m.group(1) + had, data(master))
+                write(master, text)
+                before = folder_bytes(pkg)
+                rc, out, err = run("set", "--for", "apple", "-r", pkg)
+                self.assertEqual(rc, 0, err)
+                after = folder_bytes(pkg)
+                expected = re.sub(rb",VIDEO-RANGE=\w+", b"", text)
+                self.assertEqual(after["master.m3u8"], with_range(expected, video_range))
+                self.assertEqual({n: b for n, b in after.items() if n != "master.m3u8"},
+                                 {n: b for n, b in before.items() if n != "master.m3u8"}, "only the master changes")
+                rc, out, _ = run("set", "--no-journal", "--for", "apple", master)
+                self.assertIn("unchanged", out)
+                if not UNDER_WINE:
+                    self.assertEqual(run("undo", "--last")[0], 0)
+                    self.assertEqual(folder_bytes(pkg), before)
+
+    def test_a_variant_without_codecs_gets_them_from_its_init_segments(self):
+        pkg = os.path.join(self.dir, "pkg")
+        os.makedirs(pkg)
+        subprocess.run(FFMPEG + ["-f", "lavfi", "-i", "testsrc=size=64x48:rate=10", "-f", "lavfi", "-i",
+                                 "sine=duration=4", "-t", "4", "-map", "0:v", "-map", "1:a", "-c:v", "libx264",
+                                 "-c:a", "aac", "-b:v", "100k", "-b:a", "64k", "-f", "hls", "-hls_segment_type", "fmp4",
+                                 "-master_pl_name", "master.m3u8", "-var_stream_map", "v:0,agroup:aud a:0,agroup:aud",
+                                 os.path.join(pkg, "stream_%v.m3u8")], check=True)
+        master = os.path.join(pkg, "master.m3u8")
+        made_by_ffmpeg = data(master)
+        video_line = re.search(rb"^#EXT-X-STREAM-INF:.*RESOLUTION.*$", made_by_ffmpeg, re.M).group(0)
+        self.assertIn(b'CODECS="avc1.', video_line)
+        write(master, re.sub(rb',CODECS="[^"]*"', b"", made_by_ffmpeg))
+        rc, out, err = run("set", "--no-journal", "--for", "apple", master)
+        self.assertEqual(rc, 0, err)
+        codecs = re.search(rb'CODECS="[^"]*"', video_line).group(0)
+        line = re.search(rb"^#EXT-X-STREAM-INF:.*RESOLUTION.*$", data(master), re.M).group(0)
+        self.assertEqual(re.search(rb'CODECS="[^"]*"', line).group(0), codecs, "as ffmpeg itself gives them")
+        self.assertIn(b"VIDEO-RANGE=SDR", line)
 
     def test_bom_and_crlf_and_a_range_of_a_single_file(self):
         pkg = os.path.join(self.dir, "pkg")

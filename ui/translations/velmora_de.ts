@@ -455,6 +455,10 @@ velmora-cli ändert die Codes vieler Dateien im Terminal.</translation>
         <translation>%1; die zuvor geschriebenen Dateien des Pakets wurden zurückgesetzt (%2), deshalb wurde keine Datei des Pakets geändert</translation>
     </message>
     <message>
+        <source>no init segment of the package has a video track</source>
+        <translation>kein Init-Segment des Pakets hat eine Videospur</translation>
+    </message>
+    <message>
         <source>Its header changed since it was looked at, so it was not repaired.</source>
         <translation>Ihr Kopf hat sich seit dem Ansehen verändert, deshalb wurde sie nicht repariert.</translation>
     </message>
@@ -1355,6 +1359,10 @@ Es wurde keine Datei geöffnet.</translation>
     <message>
         <source>right already</source>
         <translation>schon richtig</translation>
+    </message>
+    <message>
+        <source>%1 (package; playlists: %2, init segments: %3)</source>
+        <translation>%1 (Paket; Playlists: %2, Init-Segmente: %3)</translation>
     </message>
     <message>
         <source>no: needs %1</source>

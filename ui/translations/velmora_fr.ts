@@ -455,6 +455,10 @@ velmora-cli change les codes de nombreux fichiers depuis un terminal.</translati
         <translation>%1 ; les fichiers du paquet écrits avant lui ont été remis comme avant (%2), aucun fichier du paquet n&apos;a donc été modifié</translation>
     </message>
     <message>
+        <source>no init segment of the package has a video track</source>
+        <translation>aucun segment d&apos;initialisation du paquet n&apos;a de piste vidéo</translation>
+    </message>
+    <message>
         <source>Its header changed since it was looked at, so it was not repaired.</source>
         <translation>Son en-tête a changé depuis son examen, il n’a donc pas été réparé.</translation>
     </message>
@@ -1355,6 +1359,10 @@ Aucun fichier n’a été ouvert.</translation>
     <message>
         <source>right already</source>
         <translation>déjà bon</translation>
+    </message>
+    <message>
+        <source>%1 (package; playlists: %2, init segments: %3)</source>
+        <translation>%1 (paquet ; listes de lecture : %2, segments d&apos;initialisation : %3)</translation>
     </message>
     <message>
         <source>no: needs %1</source>
