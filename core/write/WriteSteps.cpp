@@ -75,12 +75,14 @@ namespace {
 Result<bool> RunsHoldOld(File& file, std::span<const RunChange> runs)
 {
     constexpr std::uint64_t kOneRead = 64 * 1024;
+    // The bytes a run overwrites are its old ones: a text written whole may grow.
+    const auto oldEnd = [](const RunChange& run) { return run.Offset + run.Old.size(); };
     for (std::size_t first = 0, last = 0; first < runs.size(); first = last) {
-        while (last < runs.size() && runs[last].End() - runs[first].Offset <= kOneRead)
+        while (last < runs.size() && oldEnd(runs[last]) - runs[first].Offset <= kOneRead)
             ++last;
         last = std::max(last, first + 1);
         const std::uint64_t from = runs[first].Offset;
-        std::vector<std::uint8_t> now(std::size_t(runs[last - 1].End() - from));
+        std::vector<std::uint8_t> now(std::size_t(oldEnd(runs[last - 1]) - from));
         const auto got = file.ReadAt(from, now);
         if (!got)
             return got.Error();
