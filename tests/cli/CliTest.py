@@ -199,9 +199,9 @@ class ShowTest(CliCase):
             with self.subTest(code=code):
                 self.assertEqual(run("set", "--force", "--used", code, avi)[0], 0)
                 self.assertEqual(data(avi)[USED_AT:USED_AT + 4], bytes.fromhex(hex_))
-                rc, out, _ = run("show", avi)
+                rc, out, err = run("show", avi)
                 tail = f" ({meaning})" if meaning else ""
-                self.assertIn(f": AVI, used {shown}{tail}, descr", out)
+                self.assertIn(f": AVI, used {shown}{tail}, descr", out, f"status {rc}: {err}")
                 used = json.loads(run("show", "--json", avi)[1])["used"]
                 self.assertEqual((used["hex"], used["meaning"]), (hex_, meaning))
 
