@@ -3,10 +3,10 @@
 // with and without fsync, beside the least a patch can do in plain POSIX.
 
 #include "Fixtures.h"
-#include "Words.h"
+#include "Sentences.h"
 #include "checksum/OggCrc.h"
 #include "files/File.h"
-#include "write/LoadedHeader.h"
+#include "flows/LoadedHeader.h"
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>

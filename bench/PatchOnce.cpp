@@ -2,8 +2,8 @@
 // as a process, for timing against a remux and for counting bytes with strace.
 // Usage: PatchOnce <file> <code>
 
-#include "Words.h"
-#include "write/LoadedHeader.h"
+#include "Sentences.h"
+#include "flows/LoadedHeader.h"
 
 #include <cstdio>
 

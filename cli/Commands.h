@@ -4,8 +4,8 @@
 #include "Options.h"
 #include "Output.h"
 #include "files/File.h"
+#include "flows/Patch.h"
 #include "journal/Journal.h"
-#include "write/Patch.h"
 
 #include <string>
 #include <string_view>

@@ -1,9 +1,9 @@
 #include "Completion.h"
 
-#include "Containers.h"
 #include "Options.h"
-#include "Players.h"
+#include "formats/Containers.h"
 #include "packages/Playlist.h"
+#include "players/Players.h"
 #include "stream/KnownCodes.h"
 
 #include <algorithm>

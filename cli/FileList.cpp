@@ -51,7 +51,7 @@ Result<std::vector<std::string>> ReadNames(const std::string& from, bool nulSepa
     const bool stdinput = from == "-";
     const int fd = OpenList(from);
     if (fd < 0)
-        return SystemFail(KindOfErrno(errno), ErrnoWords(errno));
+        return SystemFail(KindOfErrno(errno), ErrnoSentence(errno));
     std::string text;
     char buf[65536];
     ssize_t n = 0;
@@ -61,7 +61,7 @@ Result<std::vector<std::string>> ReadNames(const std::string& from, bool nulSepa
     if (!stdinput)
         ::close(fd);
     if (n < 0)
-        return SystemFail(KindOfErrno(err), ErrnoWords(err));
+        return SystemFail(KindOfErrno(err), ErrnoSentence(err));
     std::vector<std::string> names;
     const char end = nulSeparated ? '\0' : '\n';
     for (std::size_t at = 0; at < text.size();) {

@@ -18,7 +18,10 @@ bool SameFolder(const struct stat& st, dev_t device, ino_t inode)
     return S_ISDIR(st.st_mode) && st.st_dev == device && st.st_ino == inode;
 }
 
-Failure Unreadable(int err) { return SystemFail(KindOfErrno(err), Say(WordsId::FolderUnreadable, {ErrnoWords(err)})); }
+Failure Unreadable(int err)
+{
+    return SystemFail(KindOfErrno(err), Say(SentenceId::FolderUnreadable, {ErrnoSentence(err)}));
+}
 
 // The folder as opened: its identity read from the descriptor itself.
 Result<Folder::Opened> Made(int fd, std::shared_ptr<const Folder> parent, const std::string& name,

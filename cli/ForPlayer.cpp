@@ -1,8 +1,8 @@
 #include "ForPlayer.h"
 
 #include "Json.h"
+#include "Sentences.h"
 #include "Text.h"
-#include "Words.h"
 
 #include <cstdio>
 

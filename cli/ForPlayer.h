@@ -3,8 +3,8 @@
 // gave it, and the closing census of outcomes and bytes.
 
 #include "Commands.h"
-#include "Players.h"
-#include "write/Patch.h"
+#include "flows/Patch.h"
+#include "players/Players.h"
 
 #include <optional>
 #include <string>

@@ -4,8 +4,8 @@
 #include "Commands.h"
 #include "Console.h"
 #include "Json.h"
+#include "Sentences.h"
 #include "Text.h"
-#include "Words.h"
 #include "journal/JournalPlace.h"
 
 #ifdef _WIN32
@@ -95,7 +95,7 @@ int ListJournals(const Options& options)
 {
     const std::string folder = DefaultJournalFolder();
     const auto safe = CheckJournalFolder(folder);
-    const bool none = !safe && safe.Error().Reason.Id == WordsId::JournalNoneIn; // never made yet
+    const bool none = !safe && safe.Error().Reason.Id == SentenceId::JournalNoneIn; // never made yet
     auto paths = none   ? Result<std::vector<std::string>>(std::vector<std::string>{})
                  : safe ? JournalPaths(folder)
                         : Result<std::vector<std::string>>(safe.Error());

@@ -1,6 +1,6 @@
 #include "Options.h"
 
-#include "Containers.h"
+#include "formats/Containers.h"
 
 #include "Text.h"
 

@@ -3,8 +3,8 @@
 // leaves every file as it was.
 
 #include "FourCC.h"
-#include "Players.h"
-#include "write/Batch.h"
+#include "flows/Batch.h"
+#include "players/Players.h"
 
 #include <optional>
 #include <string>

@@ -2,8 +2,8 @@
 
 #include "Console.h"
 #include "Json.h"
+#include "Sentences.h"
 #include "Text.h"
-#include "Words.h"
 
 #include <cstdio>
 
@@ -35,7 +35,7 @@ void Output::Failed(const std::string& path, const Failure& failure, bool writin
     }
     std::string line = ShowName(path) + (failure.Changed ? ": FAILED: " : ": refused: ") + ShownReason(failure) + ".";
     if (failure.Changed || writing)
-        line += " " + Render(failure.Changed ? ChangeSentence(failure) : Say(WordsId::NotModified));
+        line += " " + Render(failure.Changed ? ChangeSentence(failure) : Say(SentenceId::NotModified));
     ToErr(forText.empty() ? line : line + " (" + forText + ")");
 }
 

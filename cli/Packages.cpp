@@ -1,9 +1,9 @@
 #include "Packages.h"
 
-#include "Containers.h"
 #include "ForPlayer.h"
 #include "Json.h"
 #include "Text.h"
+#include "formats/Containers.h"
 #include "packages/Package.h"
 #include "packages/Reference.h"
 #include "packages/Siblings.h"

@@ -6,7 +6,7 @@
 // only with them.
 
 #include "Commands.h"
-#include "Walk.h"
+#include "FolderWalk.h"
 
 #include <string>
 #include <vector>

@@ -5,7 +5,7 @@
 #include "Commands.h"
 #include "Json.h"
 #include "Text.h"
-#include "write/Repair.h"
+#include "flows/Repair.h"
 
 #include <cstdio>
 

@@ -3,12 +3,12 @@
 // codes, so that the change can be undone with the same command too.
 
 #include "Commands.h"
-#include "Containers.h"
 #include "ForPlayer.h"
 #include "Json.h"
+#include "Sentences.h"
 #include "Text.h"
-#include "Words.h"
-#include "write/Patch.h"
+#include "flows/Patch.h"
+#include "formats/Containers.h"
 
 namespace velmora::cli {
 
@@ -45,9 +45,9 @@ std::string NotApplied(const Options& options, const HeaderCodes& codes)
 {
     const Container& row = ContainerOf(codes.Format);
     if (options.Descr && !row.HasDescr)
-        return Render(Say(WordsId::FieldNotThere, {Literal("descr"), Literal(std::string(row.FieldWords))}));
+        return Render(Say(SentenceId::FieldNotThere, {Literal("descr"), Literal(std::string(row.FieldWords))}));
     if (options.Used && !row.HasUsed)
-        return Render(Say(WordsId::FieldNotThere, {Literal("used"), Literal(std::string(row.FieldWords))}));
+        return Render(Say(SentenceId::FieldNotThere, {Literal("used"), Literal(std::string(row.FieldWords))}));
     return "";
 }
 

@@ -1,12 +1,12 @@
 // show: the format and the codes of each file, read without opening it for writing.
 
 #include "Commands.h"
-#include "Containers.h"
 #include "ForPlayer.h"
 #include "Json.h"
 #include "Text.h"
+#include "flows/Patch.h"
+#include "formats/Containers.h"
 #include "stream/Bitstream.h"
-#include "write/Patch.h"
 
 #include <algorithm>
 

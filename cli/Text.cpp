@@ -1,8 +1,8 @@
 #include "Text.h"
 #include "stream/KnownCodes.h"
 
-#include "Containers.h"
-#include "Words.h"
+#include "Sentences.h"
+#include "formats/Containers.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -4,8 +4,8 @@
 // that cannot be seen or that would steer the terminal.
 
 #include "FourCC.h"
-#include "HeaderImage.h"
 #include "Result.h"
+#include "header/HeaderImage.h"
 
 #include <cstddef>
 #include <string>

@@ -4,7 +4,7 @@
 #include "Commands.h"
 #include "Json.h"
 #include "Text.h"
-#include "journal/Restore.h"
+#include "journal/Undo.h"
 
 namespace velmora::cli {
 
@@ -38,22 +38,22 @@ std::string JsonLine(const JournalEntry& entry, const char* action)
 
 void UndoEntry(const JournalEntry& entry, Context& context)
 {
-    const auto restored = Restore(entry, context.Opts.DryRun);
+    const auto restored = UndoChange(entry, context.Opts.DryRun);
     if (!restored) {
         RefuseFile(PathToOpen(entry), restored.Error(), context); // with the folder the journal recorded
         return;
     }
     const std::string name = ShowName(entry.Path);
     switch (*restored) {
-    case RestoreAction::Restored:
+    case UndoChangeAction::Restored:
         context.Out.Good(name + ": undone (" + Offsets(entry) + " put back)", JsonLine(entry, "undone"));
         context.Counts.Add("undone");
         break;
-    case RestoreAction::WouldRestore:
+    case UndoChangeAction::WouldRestore:
         context.Out.Good(name + ": would undo (" + Offsets(entry) + ")", JsonLine(entry, "would undo"));
         context.Counts.Add("would undo");
         break;
-    case RestoreAction::AlreadyOld:
+    case UndoChangeAction::AlreadyOld:
         context.Out.Good(name + ": unchanged (it holds the bytes from before the change)",
                          JsonLine(entry, "unchanged"));
         context.Counts.Add("unchanged");

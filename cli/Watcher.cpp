@@ -1,6 +1,6 @@
 #include "Watcher.h"
 
-#include "Walk.h"
+#include "FolderWalk.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -6,16 +6,16 @@
 #include "Completion.h"
 #include "Console.h"
 #include "FileList.h"
+#include "FolderWalk.h"
 #include "ForPlayer.h"
 #include "Interrupt.h"
 #include "Options.h"
 #include "Packages.h"
+#include "Sentences.h"
 #include "Text.h"
-#include "Walk.h"
-#include "Words.h"
+#include "flows/Batch.h"
 #include "journal/JournalPlace.h"
 #include "packages/Reference.h"
-#include "write/Batch.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -257,7 +257,7 @@ Result<std::vector<JournalEntry>> RepairRecords(const Options& options)
         if (!contents && options.Journal)
             return contents.Error();
         if (contents && contents->OthersFile && options.Journal)
-            return Fail(FailureKind::NoAccess, Say(WordsId::JournalOthers, {FileName(path)}));
+            return Fail(FailureKind::NoAccess, Say(SentenceId::JournalOthers, {FileName(path)}));
         // An undone journal's change is no longer the file's: it explains nothing.
         if (contents && !contents->OthersFile && !contents->Undone)
             entries.insert(entries.end(), contents->Entries.begin(), contents->Entries.end());

@@ -1,5 +1,5 @@
 #pragma once
-// Little-endian fields assembled with shifts, independent of the host's byte order.
+// Little- and big-endian fields assembled with shifts, independent of the host's byte order.
 
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +30,20 @@ inline std::uint32_t ReadLe32(std::span<const std::uint8_t> b, std::size_t at)
 inline void WriteLe32(std::span<std::uint8_t> b, std::size_t at, std::uint32_t v)
 {
     PutLe32(b.subspan(at).first<4>(), v);
+}
+
+// Big-endian fields at `at`, which the caller has checked lie inside `b`.
+inline std::uint16_t ReadBe16(std::span<const std::uint8_t> b, std::size_t at)
+{
+    return std::uint16_t(b[at] << 8 | b[at + 1]);
+}
+inline std::uint32_t ReadBe32(std::span<const std::uint8_t> b, std::size_t at)
+{
+    return std::uint32_t(b[at]) << 24 | std::uint32_t(b[at + 1]) << 16 | std::uint32_t(b[at + 2]) << 8 | b[at + 3];
+}
+inline std::uint64_t ReadBe64(std::span<const std::uint8_t> b, std::size_t at)
+{
+    return std::uint64_t(ReadBe32(b, at)) << 32 | ReadBe32(b, at + 4);
 }
 
 // True when the four bytes at `at` are the ASCII characters of `tag`.

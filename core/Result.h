@@ -1,9 +1,9 @@
 #pragma once
 // One shape for every outcome in the core: a value or a Failure, never both.
 // A failure is made where it is found, with its kind and the words of its
-// reason; Words.h makes the sentences the front ends show.
+// reason; Sentences.h makes the sentences the front ends show.
 
-#include "Words.h"
+#include "Sentences.h"
 
 #include <cassert>
 #include <string>
@@ -46,7 +46,7 @@ enum class FailureStep {
 
 struct Failure {
     FailureKind Kind = FailureKind::IoError;
-    Words Reason;            // a template of Words.h, or a free text for a rare, specific reason
+    Sentence Reason;         // a template of Sentences.h, or a free text for a rare, specific reason
     bool Changed = false;    // the file may have been changed before the failure
     bool Verified = false;   // with Changed: the change was written and read back whole before the failure
     bool FromSystem = false; // Reason is a phrase of the system's kind ("Permission denied"), not a sentence
@@ -96,7 +96,7 @@ private:
 struct Done {};
 using Status = Result<Done>;
 
-inline Failure Fail(FailureKind kind, Words reason, bool changed = false)
+inline Failure Fail(FailureKind kind, Sentence reason, bool changed = false)
 {
     return Failure{kind, std::move(reason), changed, false, false, FailureStep::None, {}};
 }
@@ -107,7 +107,7 @@ inline Failure Fail(FailureKind kind, std::string reason, bool changed = false)
     return Fail(kind, Literal(std::move(reason)), changed);
 }
 
-inline Failure SystemFail(FailureKind kind, Words phrase, bool changed = false)
+inline Failure SystemFail(FailureKind kind, Sentence phrase, bool changed = false)
 {
     return Failure{kind, std::move(phrase), changed, false, true, FailureStep::None, {}};
 }

@@ -2,9 +2,9 @@
 // each is reported, its bytes stay as they were, and the loaded file stays loaded.
 
 #include "Fixtures.h"
-#include "Words.h"
+#include "Sentences.h"
 #include "files/File.h"
-#include "write/LoadedHeader.h"
+#include "flows/LoadedHeader.h"
 
 #include <csignal>
 #include <fcntl.h>

@@ -2,7 +2,7 @@
 // desktop entry, the metainfo, the man pages and the README list the same
 // containers, media types and extensions as the rows do.
 
-#include "Containers.h"
+#include "formats/Containers.h"
 
 #include <gtest/gtest.h>
 

@@ -23,9 +23,9 @@
 #include "Fixtures.h"
 #include "MkvFixtures.h"
 #include "Mp4Fixtures.h"
-#include "Words.h"
-#include "write/LoadedHeader.h"
-#include "write/Patch.h"
+#include "Sentences.h"
+#include "flows/LoadedHeader.h"
+#include "flows/Patch.h"
 
 #include <gtest/gtest.h>
 

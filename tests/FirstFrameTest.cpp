@@ -8,12 +8,12 @@
 #include "Missing.h"
 #include "MkvFixtures.h"
 #include "avi/AviWalk.h"
+#include "header/FirstFrameReads.h"
 #include "mkv/MkvWalk.h"
 #include "ogm/OgmWalk.h"
 #include "stream/Bitstream.h"
-#include "stream/FrameWalk.h"
 
-#include "Words.h"
+#include "Sentences.h"
 
 #include <gtest/gtest.h>
 

@@ -2,15 +2,15 @@
 // it, only its two code fields (or its page's code and checksum) written.
 
 #include "BoxText.h"
-#include "Containers.h"
 #include "Fixtures.h"
-#include "HeaderSource.h"
 #include "MkvFixtures.h"
-#include "Words.h"
+#include "Sentences.h"
 #include "checksum/OggCrc.h"
 #include "files/File.h"
-#include "write/LoadedHeader.h"
-#include "write/Patch.h"
+#include "flows/LoadedHeader.h"
+#include "flows/Patch.h"
+#include "formats/Containers.h"
+#include "header/HeaderSource.h"
 
 #include <gtest/gtest.h>
 

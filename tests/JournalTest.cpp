@@ -4,10 +4,10 @@
 
 #include "journal/Journal.h"
 #include "Fixtures.h"
-#include "journal/Restore.h"
-#include "write/Patch.h"
+#include "flows/Patch.h"
+#include "journal/Undo.h"
 
-#include "Words.h"
+#include "Sentences.h"
 #include "journal/JournalPlace.h"
 
 #include <gtest/gtest.h>
@@ -130,7 +130,7 @@ struct RestoreCase {
     const char* name;
     void (*after)(const std::string& path, Bytes& file); // what happens to the file after the patch
     bool dryRun;
-    std::optional<RestoreAction> action;             // none: refused
+    std::optional<UndoChangeAction> action;          // none: refused
     bool backToOld;                                  // else the file is as `after` left it
     void (*recorded)(JournalEntry& entry) = nullptr; // what the journal holds, where not the patch's own
 };
@@ -171,10 +171,10 @@ void FirstByteOfARun(const std::string& path, Bytes& file)
 void BornBefore(JournalEntry& entry) { entry.Identity.Born.Sec -= 1; }
 
 const RestoreCase kRestoreCases[] = {
-    {"as the batch left it", Nothing, false, RestoreAction::Restored, true},
-    {"dry run", Nothing, true, RestoreAction::WouldRestore, false},
-    {"holds the old bytes already", UndoneAlready, false, RestoreAction::AlreadyOld, true},
-    {"a write cut short", TornWrite, false, RestoreAction::Restored, true},
+    {"as the batch left it", Nothing, false, UndoChangeAction::Restored, true},
+    {"dry run", Nothing, true, UndoChangeAction::WouldRestore, false},
+    {"holds the old bytes already", UndoneAlready, false, UndoChangeAction::AlreadyOld, true},
+    {"a write cut short", TornWrite, false, UndoChangeAction::Restored, true},
     {"changed by hand since", ByHand, false, std::nullopt, false},
     {"replaced by a copy", Replaced, false, std::nullopt, false},
     {"rewritten in place to another length", Lengthened, false, std::nullopt, false},
@@ -197,7 +197,7 @@ TEST_P(RestoreTest, PutsBackOnlyWhatItCanExplain)
         GetParam().recorded(entry);
     Bytes file = fixtures::ReadFile(path);
     GetParam().after(path, file);
-    const auto restored = Restore(entry, GetParam().dryRun);
+    const auto restored = UndoChange(entry, GetParam().dryRun);
     if (GetParam().action) {
         ASSERT_TRUE(restored.Ok()) << FailureMessage(restored.Error());
         EXPECT_EQ(*restored, *GetParam().action);
@@ -588,12 +588,12 @@ TEST(JournalWholeText, TheOldTextIsPutBackWholeOverTheNewOnly)
         const char* What;
         std::string New, Now;
         bool DryRun;
-        std::optional<RestoreAction> Action; // none: refused
+        std::optional<UndoChangeAction> Action; // none: refused
     } cases[] = {
-        {"longer", longer, longer, false, RestoreAction::Restored},
-        {"shorter", shorter, shorter, false, RestoreAction::Restored},
-        {"dry run", longer, longer, true, RestoreAction::WouldRestore},
-        {"holds the old text already", longer, old, false, RestoreAction::AlreadyOld},
+        {"longer", longer, longer, false, UndoChangeAction::Restored},
+        {"shorter", shorter, shorter, false, UndoChangeAction::Restored},
+        {"dry run", longer, longer, true, UndoChangeAction::WouldRestore},
+        {"holds the old text already", longer, old, false, UndoChangeAction::AlreadyOld},
         {"changed since", longer, longer.substr(0, longer.size() - 2) + "x\n", false, std::nullopt},
         {"cut short", longer, longer.substr(0, old.size()), false, std::nullopt},
     };
@@ -616,7 +616,7 @@ TEST(JournalWholeText, TheOldTextIsPutBackWholeOverTheNewOnly)
         ASSERT_EQ(read->Entries.size(), 1u);
         EXPECT_EQ(read->Entries[0].Runs[0].New, entry.Runs[0].New);
         fixtures::WriteFile(path, Bytes(c.Now.begin(), c.Now.end())); // in place: the same file
-        const auto restored = Restore(read->Entries[0], c.DryRun);
+        const auto restored = UndoChange(read->Entries[0], c.DryRun);
         if (c.Action) {
             ASSERT_TRUE(restored.Ok()) << FailureMessage(restored.Error());
             EXPECT_EQ(*restored, *c.Action);
@@ -625,7 +625,7 @@ TEST(JournalWholeText, TheOldTextIsPutBackWholeOverTheNewOnly)
             EXPECT_EQ(restored.Error().Kind, FailureKind::Changed);
             EXPECT_FALSE(restored.Error().Changed);
         }
-        const bool back = c.Action && *c.Action != RestoreAction::WouldRestore;
+        const bool back = c.Action && *c.Action != UndoChangeAction::WouldRestore;
         const std::string& expected = back ? old : c.Now;
         EXPECT_EQ(fixtures::ReadFile(path), Bytes(expected.begin(), expected.end()));
     }

@@ -1,9 +1,9 @@
 // Open and apply on files built in code: what is shown, and which bytes change.
 
-#include "write/LoadedHeader.h"
+#include "flows/LoadedHeader.h"
 #include "BoxText.h"
 #include "Fixtures.h"
-#include "Words.h"
+#include "Sentences.h"
 #include "checksum/OggCrc.h"
 
 #include <gtest/gtest.h>

@@ -4,14 +4,14 @@
 
 #include "BoxText.h"
 #include "Bytes.h"
-#include "Containers.h"
 #include "MkvFixtures.h"
-#include "Words.h"
-#include "checksum/Checksums.h"
+#include "Sentences.h"
 #include "checksum/Crc32.h"
+#include "flows/LoadedHeader.h"
+#include "flows/Repair.h"
+#include "formats/Containers.h"
 #include "mkv/MkvWalk.h"
-#include "write/LoadedHeader.h"
-#include "write/Repair.h"
+#include "write/Checksums.h"
 #include "write/WriteSteps.h"
 
 #include <gtest/gtest.h>

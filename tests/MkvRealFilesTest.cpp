@@ -4,14 +4,14 @@
 
 #include "BoxText.h"
 #include "Bytes.h"
-#include "Containers.h"
-#include "HeaderSource.h"
 #include "Missing.h"
 #include "MkvFixtures.h"
-#include "Words.h"
-#include "write/LoadedHeader.h"
-#include "write/Patch.h"
-#include "write/Repair.h"
+#include "Sentences.h"
+#include "flows/LoadedHeader.h"
+#include "flows/Patch.h"
+#include "flows/Repair.h"
+#include "formats/Containers.h"
+#include "header/HeaderSource.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "files/File.h"
 #include "mp4/Mp4Walk.h"
 
-#include "Words.h"
+#include "Sentences.h"
 
 #include <gtest/gtest.h>
 

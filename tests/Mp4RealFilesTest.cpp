@@ -4,13 +4,13 @@
 // read the new code while the video decodes to the same frames.
 
 #include "files/File.h"
-#include "mp4/Mp4Row.h"
+#include "mp4/Mp4Container.h"
 #include "mp4/Mp4Walk.h"
 
 #include "Fixtures.h"
 #include "Missing.h"
 
-#include "Words.h"
+#include "Sentences.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "packages/Package.h"
 #include "Fixtures.h"
 #include "Mp4Fixtures.h"
-#include "Words.h"
+#include "Sentences.h"
 #include "files/File.h"
 #include "packages/StreamAttributes.h"
 
@@ -162,7 +162,7 @@ TEST(PackageTest, RefusedWholeBeforeAnyWrite)
         Bytes Sample;
         std::string Master;
         std::function<void(Package&)> Spoil;
-        const char* Words;
+        const char* Sentence;
     } cases[] = {
         {"a parameter set in band that its init segment lacks", SampleOf({Vps(), Sps(1), Pps(), IdrSlice()}), kMaster,
          [](Package&) {}, "its stream changes parameter sets in band"},
@@ -182,7 +182,7 @@ TEST(PackageTest, RefusedWholeBeforeAnyWrite)
         const auto outcome = ChangePackage({package.dir.File("master.m3u8")}, ToHvc1(recorded));
         ASSERT_FALSE(outcome);
         const std::string reason = ReasonOf(outcome.Error());
-        EXPECT_NE(reason.find(c.Words), std::string::npos) << reason;
+        EXPECT_NE(reason.find(c.Sentence), std::string::npos) << reason;
         EXPECT_NE(reason.find("no file of the package was changed"), std::string::npos) << reason;
         EXPECT_FALSE(outcome.Error().Changed);
         EXPECT_TRUE(recorded.Paths.empty());
@@ -203,7 +203,7 @@ TEST(PackageTest, NoReferenceIsFollowedThroughALink)
         std::string Master, Media;
         std::vector<const char*> Moved; // into the other folder
         bool SubIsLink, InitIsLink;
-        const char* Words; // none: changed
+        const char* Sentence; // none: changed
     } cases[] = {
         {"a linked folder in an init segment's reference",
          kMaster,
@@ -247,7 +247,7 @@ TEST(PackageTest, NoReferenceIsFollowedThroughALink)
         const auto before = package.Files();
         Recorded recorded;
         const auto outcome = ChangePackage({package.dir.File("master.m3u8")}, ToHvc1(recorded));
-        if (!c.Words) {
+        if (!c.Sentence) {
             ASSERT_TRUE(outcome) << ReasonOf(outcome.Error());
             EXPECT_EQ(outcome->Action, PatchAction::Changed);
             EXPECT_NE(fixtures::ReadFile((to / "init.mp4").string()), outside);
@@ -255,7 +255,7 @@ TEST(PackageTest, NoReferenceIsFollowedThroughALink)
         }
         ASSERT_FALSE(outcome);
         const std::string reason = ReasonOf(outcome.Error());
-        EXPECT_NE(reason.find(c.Words), std::string::npos) << reason;
+        EXPECT_NE(reason.find(c.Sentence), std::string::npos) << reason;
         EXPECT_EQ(reason.find("since its folder was read"), std::string::npos) << reason;
         EXPECT_FALSE(outcome.Error().Changed);
         EXPECT_TRUE(recorded.Paths.empty());
@@ -305,7 +305,7 @@ TEST(PackageTest, AFileRewrittenByAnotherProgramSinceTheReadRefusesThePackageWho
     const struct {
         const char* What;
         std::string Theirs; // the playlist as the other program leaves it; empty: the init segment touched
-        const char* Words;
+        const char* Sentence;
     } cases[] = {
         {"the playlist rewritten longer while the init segment is written", moved, "Its length is not what it was"},
         {"the playlist's code rewritten in place", recoded, "Another program changed its header"},
@@ -341,7 +341,7 @@ TEST(PackageTest, AFileRewrittenByAnotherProgramSinceTheReadRefusesThePackageWho
         atFirstWrite = nullptr;
         ASSERT_FALSE(outcome);
         const std::string reason = ReasonOf(outcome.Error());
-        EXPECT_NE(reason.find(c.Words), std::string::npos) << reason;
+        EXPECT_NE(reason.find(c.Sentence), std::string::npos) << reason;
         EXPECT_NE(reason.find("no file of the package was changed"), std::string::npos) << reason;
         EXPECT_FALSE(outcome.Error().Changed);
         if (!c.Theirs.empty()) {

@@ -1,11 +1,11 @@
 // The one-open patch: only the fields asked for change, conditions and dry
 // runs write nothing, and what it reports is what the file holds.
 
-#include "write/Patch.h"
+#include "flows/Patch.h"
 #include "Fixtures.h"
-#include "Words.h"
+#include "Sentences.h"
 #include "files/File.h"
-#include "write/LoadedHeader.h"
+#include "flows/LoadedHeader.h"
 #ifdef _WIN32
 #include "files/Win32Calls.h"
 #else
@@ -154,7 +154,7 @@ TEST(Patch, AWriteByAnotherProgramSinceTheReadIsNeverOverwritten)
     const struct {
         const char* What;
         std::function<void(const std::string& path)> Other;
-        const char* Words;
+        const char* Sentence;
     } cases[] = {
         {"the code rewritten in place",
          [](const std::string& path) {
@@ -203,7 +203,7 @@ TEST(Patch, AWriteByAnotherProgramSinceTheReadIsNeverOverwritten)
             ASSERT_FALSE(done);
             EXPECT_FALSE(done.Error().Changed);
             EXPECT_EQ(done.Error().Kind, FailureKind::Changed);
-            EXPECT_NE(FailureMessage(done.Error()).find(c.Words), std::string::npos) << FailureMessage(done.Error());
+            EXPECT_NE(FailureMessage(done.Error()).find(c.Sentence), std::string::npos) << FailureMessage(done.Error());
             const Bytes now = fixtures::ReadFile(path);
             EXPECT_EQ(std::string(now.begin() + 112, now.begin() + 116), "DIVX") << "nothing of ours was written";
         }

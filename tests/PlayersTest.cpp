@@ -7,12 +7,12 @@
 #include "MkvFixtures.h"
 #include "Mp4Fixtures.h"
 
-#include "Containers.h"
-#include "Players.h"
+#include "formats/Containers.h"
 #include "mp4/Mp4Walk.h"
+#include "players/Players.h"
 
+#include "flows/Patch.h"
 #include "stream/DolbyVision.h"
-#include "write/Patch.h"
 #include <any>
 
 #include <gtest/gtest.h>

@@ -3,11 +3,11 @@
 
 #include "BoxText.h"
 #include "Bytes.h"
-#include "Containers.h"
 #include "Fixtures.h"
 #include "Missing.h"
-#include "Words.h"
-#include "write/LoadedHeader.h"
+#include "Sentences.h"
+#include "flows/LoadedHeader.h"
+#include "formats/Containers.h"
 
 #include <gtest/gtest.h>
 

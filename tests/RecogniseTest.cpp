@@ -1,7 +1,7 @@
 // What a refused file is, from its first bytes: one small image per kind, cut
 // to the bytes the kind needs, and files that must not be given a kind.
 
-#include "Recognise.h"
+#include "formats/Recognise.h"
 #include "MkvFixtures.h"
 
 #include <gtest/gtest.h>

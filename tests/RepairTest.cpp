@@ -3,12 +3,12 @@
 // the code the user names explains, and that it writes nothing when the file
 // is not what was planned or a system call fails.
 
-#include "write/Repair.h"
-#include "Containers.h"
+#include "flows/Repair.h"
 #include "Fixtures.h"
-#include "HeaderSource.h"
-#include "Words.h"
+#include "Sentences.h"
 #include "files/File.h"
+#include "formats/Containers.h"
+#include "header/HeaderSource.h"
 
 #include <gtest/gtest.h>
 

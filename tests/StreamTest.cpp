@@ -295,7 +295,7 @@ TEST(Stream, GuardRefusesOnlyACodeOfAnotherKnownFamily)
         StreamInfo stream;
         stream.Kind = c.stream;
         if (c.unreadHolding)
-            stream.Unread = Say(WordsId::FrameBeyondReads);
+            stream.Unread = Say(SentenceId::FrameBeyondReads);
         const auto claimed = c.unreadHolding ? TextToCode(c.unreadHolding) : std::nullopt;
         const auto refusal = CodeDoesNotFit(stream, Code(c.code), claimed);
         EXPECT_EQ(refusal.has_value(), c.refused) << KindName(c.stream) << " / " << c.code;
@@ -304,7 +304,7 @@ TEST(Stream, GuardRefusesOnlyACodeOfAnotherKnownFamily)
     mpeg4.Kind = StreamKind::Mpeg4Part2;
     EXPECT_EQ(Render(CodeDoesNotFit(mpeg4, Code("H264")).value_or(Literal(""))),
               "The code H264 names H.264, but the stream is MPEG-4 Part 2: players would not decode it.");
-    mpeg4.Unread = Say(WordsId::FrameBeyondReads);
+    mpeg4.Unread = Say(SentenceId::FrameBeyondReads);
     EXPECT_EQ(Render(CodeDoesNotFit(mpeg4, Code("H264"), Code("XVID")).value_or(Literal(""))),
               "Its first video frame lies beyond the headers that are read to find it. What the stream is cannot be "
               "told, and the code H264 names H.264, not the family of the code the file holds: players might not "

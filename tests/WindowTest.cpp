@@ -5,14 +5,14 @@
 // the window for many files: a folder listed, planned, applied and undone.
 
 #include "CommandLine.h"
-#include "FailureText.h"
 #include "FileNames.h"
 #include "Fixtures.h"
 #include "ManyFilesWindow.h"
 #include "Mp4Fixtures.h"
+#include "SentenceText.h"
 #include "Translations.h"
 #include "Unit1.h"
-#include "write/LoadedHeader.h"
+#include "flows/LoadedHeader.h"
 
 #include <QAccessible>
 #include <QComboBox>
@@ -146,7 +146,7 @@ QStringList Pieces(const QString& text)
 // more between its parameters, that `text` still holds.
 QString EnglishLeftIn(const QString& text)
 {
-    for (const velmora::WordsTemplate& row : velmora::WordsTemplates())
+    for (const velmora::SentenceTemplate& row : velmora::SentenceTemplates())
         for (const QString& piece : Pieces(row.English)) {
             const QString words = piece.trimmed();
             if (words.contains(' ') && text.contains(words))
@@ -1193,13 +1193,13 @@ private slots:
             for (bool system : {false, true})
                 for (bool changed : {false, true}) {
                     velmora::Failure failure{velmora::FailureKind::IoError,
-                                             system ? velmora::ErrnoWords(EIO) : velmora::Literal("It is odd."),
+                                             system ? velmora::ErrnoSentence(EIO) : velmora::Literal("It is odd."),
                                              changed,
                                              false,
                                              system,
                                              FailureStep(step),
                                              "/a/Trailer \"final\".avi"};
-                    QCOMPARE(FailureText::Of(failure), QString::fromStdString(velmora::FailureMessage(failure)));
+                    QCOMPARE(SentenceText::Of(failure), QString::fromStdString(velmora::FailureMessage(failure)));
                 }
     }
 
@@ -1207,13 +1207,13 @@ private slots:
     {
         InstallTranslations(QLocale(QLocale::German, QLocale::Germany));
         const velmora::Failure locked{velmora::FailureKind::Locked,
-                                      velmora::Say(velmora::WordsId::LockedByOther),
+                                      velmora::Say(velmora::SentenceId::LockedByOther),
                                       false,
                                       false,
                                       true,
                                       velmora::FailureStep::Open,
                                       "/a/b.avi"};
-        const QString text = FailureText::Of(locked);
+        const QString text = SentenceText::Of(locked);
         InstallTranslations(QLocale(QLocale::English));
         QCOMPARE(text, QString("„/a/b.avi“ konnte nicht geöffnet werden.\n\nDer Grund: Ein anderes Programm hat "
                                "sie gesperrt.\n\nDie Datei wurde nicht verändert."));
@@ -1223,8 +1223,8 @@ private slots:
     {
         for (const QLocale& locale : {QLocale(QLocale::German), QLocale(QLocale::French)}) {
             const InLanguage language(locale);
-            for (const velmora::WordsTemplate& row : velmora::WordsTemplates()) {
-                const QString translated = QCoreApplication::translate(velmora::WordsContext, row.English);
+            for (const velmora::SentenceTemplate& row : velmora::SentenceTemplates()) {
+                const QString translated = QCoreApplication::translate(velmora::SentenceContext, row.English);
                 QVERIFY2(!translated.isEmpty() && translated != row.English,
                          qPrintable(locale.name() + ": " + row.English));
                 QVERIFY2(Placeholders(translated) == Placeholders(row.English),

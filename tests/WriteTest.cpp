@@ -4,11 +4,11 @@
 
 #include "Fixtures.h"
 #include "MkvFixtures.h"
-#include "Words.h"
+#include "Sentences.h"
 #include "files/File.h"
+#include "flows/LoadedHeader.h"
+#include "flows/Repair.h"
 #include "ogm/OggPage.h"
-#include "write/LoadedHeader.h"
-#include "write/Repair.h"
 
 #include <gtest/gtest.h>
 

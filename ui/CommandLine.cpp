@@ -2,8 +2,8 @@
 
 #include "Translations.h"
 
-#include "Players.h"
 #include "packages/Playlist.h"
+#include "players/Players.h"
 
 #include <QString>
 #include <QStringList>

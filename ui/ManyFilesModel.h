@@ -4,8 +4,8 @@
 // Every cell is plain text: a file name never becomes markup.
 
 #include "ManyFilesWork.h"
-#include "Players.h"
 #include "Result.h"
+#include "players/Players.h"
 
 #include <QAbstractTableModel>
 #include <QCoreApplication>

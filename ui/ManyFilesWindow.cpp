@@ -1,7 +1,7 @@
 #include "ManyFilesWindow.h"
 
-#include "FailureText.h"
 #include "Forms.h"
+#include "SentenceText.h"
 #include "journal/JournalPlace.h"
 
 #include <QComboBox>
@@ -40,7 +40,7 @@ velmora::PlayerPlan PlanCodes(const velmora::HeaderCodes& codes, std::optional<v
     if (descr && codes.Descr)
         wanted.Descr = descr;
     if (!wanted.Used && !wanted.Descr)
-        return {velmora::Outcome::Refuse, {}, velmora::Say(velmora::WordsId::TypedFieldMissing)};
+        return {velmora::Outcome::Refuse, {}, velmora::Say(velmora::SentenceId::TypedFieldMissing)};
     if ((!wanted.Used || wanted.Used == codes.Used) && (!wanted.Descr || wanted.Descr == codes.Descr))
         return {velmora::Outcome::Right, {}, {}};
     if (auto fits = velmora::CheckFits(codes, wanted, false); !fits)
@@ -52,7 +52,7 @@ velmora::PlayerPlan PlanCodes(const velmora::HeaderCodes& codes, std::optional<v
 QString FailedText(const velmora::Failure& failure)
 {
     return ManyFilesWindow::tr("failed: %1 %2")
-        .arg(FailureText::Of(failure.Reason), FailureText::Of(velmora::ChangeSentence(failure)));
+        .arg(SentenceText::Of(failure.Reason), SentenceText::Of(velmora::ChangeSentence(failure)));
 }
 
 } // namespace
@@ -82,7 +82,7 @@ void ManyFilesWindow::BuildControls()
     auto* forLabel = new QLabel(tr("&For:"), this);
     for_ = new QComboBox(this);
     for (const velmora::Player& player : velmora::Players())
-        for_->addItem(FailureText::Of(velmora::Say(player.Title)), QString::fromUtf8(player.Name.data()));
+        for_->addItem(SentenceText::Of(velmora::Say(player.Title)), QString::fromUtf8(player.Name.data()));
     for_->addItem(tr("Code:"), QString());
     forLabel->setBuddy(for_);
     auto* usedLabel = new QLabel(tr("u&sed"), this);
@@ -253,8 +253,8 @@ void ManyFilesWindow::Apply()
     }
     auto place = velmora::NewJournalPath(velmora::JournalFolder(Environment("XDG_STATE_HOME"), Environment("HOME")));
     if (!place) {
-        ShowErrorMessage(FailureText::Of(velmora::Say(velmora::WordsId::JournalRefused, {place.Error().Reason})) +
-                         "\n\n" + FailureText::Of(velmora::Say(velmora::WordsId::Unchanged)));
+        ShowErrorMessage(SentenceText::Of(velmora::Say(velmora::SentenceId::JournalRefused, {place.Error().Reason})) +
+                         "\n\n" + SentenceText::Of(velmora::Say(velmora::SentenceId::Unchanged)));
         return;
     }
     journal_ = std::make_unique<velmora::Journal>(*place, "velmora (window for many files)");
@@ -305,7 +305,7 @@ void ManyFilesWindow::Undo()
         return;
     auto contents = velmora::ReadJournal(journal_->Path());
     if (!contents) {
-        ShowErrorMessage(FailureText::Of(contents.Error()));
+        ShowErrorMessage(SentenceText::Of(contents.Error()));
         return;
     }
     planned_ = contents->Entries.size();

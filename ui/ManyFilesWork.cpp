@@ -1,9 +1,9 @@
 #include "ManyFilesWork.h"
 
-#include "Containers.h"
-#include "journal/Restore.h"
+#include "flows/Batch.h"
+#include "formats/Containers.h"
+#include "journal/Undo.h"
 #include "packages/Playlist.h"
-#include "write/Batch.h"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -148,7 +148,7 @@ void ApplyChanges(QObject* context, std::vector<PlannedChange> changes, velmora:
             auto recorded = journal.Record({change.Path, identity, {runs.begin(), runs.end()}, {}});
             if (!recorded)
                 return velmora::Fail(recorded.Error().Kind,
-                                     velmora::Say(velmora::WordsId::JournalRefused, {recorded.Error().Reason}));
+                                     velmora::Say(velmora::SentenceId::JournalRefused, {recorded.Error().Reason}));
             return recorded;
         };
         const auto place = PlaceOf(change.Path, change.Top);
@@ -173,12 +173,12 @@ void UndoChanges(QObject* context, std::vector<velmora::JournalEntry> entries, c
     for (const velmora::JournalEntry& entry : entries) {
         if (stop)
             return;
-        const auto restored = velmora::Restore(entry, false);
+        const auto restored = velmora::UndoChange(entry, false);
         velmora::Result<UndoAction> result =
-            restored
-                ? velmora::Result<UndoAction>(*restored == velmora::RestoreAction::AlreadyOld ? UndoAction::AlreadyOld
-                                                                                              : UndoAction::Restored)
-                : velmora::Result<UndoAction>(restored.Error());
+            restored ? velmora::Result<UndoAction>(*restored == velmora::UndoChangeAction::AlreadyOld
+                                                       ? UndoAction::AlreadyOld
+                                                       : UndoAction::Restored)
+                     : velmora::Result<UndoAction>(restored.Error());
         auto now = velmora::Inspect(velmora::FilePlace(velmora::PathToOpen(entry)));
         BackgroundWork::Post(context, [landed, entry, result, now = std::move(now)] { landed(entry, result, now); });
     }

@@ -5,10 +5,10 @@
 // the window stays answerable throughout. Destroying one asks it to stop and
 // waits for the file in hand: a file is never left half done.
 
-#include "Players.h"
 #include "Result.h"
+#include "flows/Patch.h"
 #include "journal/Journal.h"
-#include "write/Patch.h"
+#include "players/Players.h"
 
 #include <QObject>
 

@@ -77,7 +77,7 @@ velmora::Result<velmora::HeaderCodes> ReadPackage(const ListedFile& file)
         return outcome.Error();
     const velmora::PackageInit* video = FirstVideo(*outcome);
     if (!video)
-        return velmora::Fail(velmora::FailureKind::NoVideoStream, velmora::Say(velmora::WordsId::PackageNoVideo));
+        return velmora::Fail(velmora::FailureKind::NoVideoStream, velmora::Say(velmora::SentenceId::PackageNoVideo));
     return video->Before;
 }
 
@@ -105,7 +105,7 @@ velmora::Result<velmora::PatchOutcome> ApplyPackage(const PlannedChange& change,
         auto recorded = journal.Record({path, identity, {runs.begin(), runs.end()}, {}});
         if (!recorded)
             return velmora::Fail(recorded.Error().Kind,
-                                 velmora::Say(velmora::WordsId::JournalRefused, {recorded.Error().Reason}));
+                                 velmora::Say(velmora::SentenceId::JournalRefused, {recorded.Error().Reason}));
         return recorded;
     };
     const auto outcome = velmora::ChangePackage(change.Package, whole);

@@ -1,13 +1,13 @@
 #include "Unit1.h"
 #include "stream/KnownCodes.h"
 
-#include "FailureText.h"
 #include "FileNames.h"
 #include "ManyFilesWindow.h"
+#include "SentenceText.h"
 
-#include "Containers.h"
-#include "Players.h"
+#include "formats/Containers.h"
 #include "packages/Playlist.h"
+#include "players/Players.h"
 
 #include <QFont>
 #include <QPalette>
@@ -69,11 +69,11 @@ QString WhatPlayersWant(const velmora::HeaderCodes& codes)
     QStringList lines;
     for (const velmora::Player& player : velmora::Players()) {
         const velmora::PlayerPlan plan = player.Plan(codes, codes.Stream);
-        QString wants = FailureText::Of(plan.Reason);
+        QString wants = SentenceText::Of(plan.Reason);
         if ((plan.Result == velmora::Outcome::Change || plan.Result == velmora::Outcome::Right) && plan.Codes.Used)
             wants = QString::fromStdString(velmora::CodeToText(*plan.Codes.Used)) +
                     (plan.Codes.Descr ? ", " + QString::fromStdString(velmora::CodeToText(*plan.Codes.Descr)) : "");
-        lines << TForm1::tr("%1: %2").arg(FailureText::Of(velmora::Say(player.Title)), wants);
+        lines << TForm1::tr("%1: %2").arg(SentenceText::Of(velmora::Say(player.Title)), wants);
     }
     return lines.join("\n");
 }
@@ -151,7 +151,7 @@ void TForm1::OpenFile(const std::string& path)
     OpenDialog1->InitialDir = FolderOf(path);
     const auto result = Header.Open(path);
     if (!result) {
-        ShowErrorMessage(FailureText::Of(result.Error()));
+        ShowErrorMessage(SentenceText::Of(result.Error()));
         return;
     }
     Show(*result, path);
@@ -244,12 +244,12 @@ bool TForm1::CodeBoxesHoldCodes()
     for (const auto& b : boxes) {
         if (!b.box.Text().isEmpty() || b.loaded.empty())
             continue;
-        using velmora::Say, velmora::WordsId;
+        using velmora::Say, velmora::SentenceId;
         const QString why = tr("The box \"%1\" is empty, and an empty box is not a code. A code of four zero bytes "
                                "is written only by velmora-cli set --%2 ''.")
                                 .arg(b.name, b.option);
-        ShowErrorMessage(FailureText::Of(Say(WordsId::HeadStore, {velmora::FileName(Header.FilePath)})) + "\n\n" + why +
-                         "\n\n" + FailureText::Of(Say(WordsId::Unchanged)));
+        ShowErrorMessage(SentenceText::Of(Say(SentenceId::HeadStore, {velmora::FileName(Header.FilePath)})) + "\n\n" +
+                         why + "\n\n" + SentenceText::Of(Say(SentenceId::Unchanged)));
         return false;
     }
     return true;
@@ -272,7 +272,7 @@ bool TForm1::CodesFitTheStream()
         if (!b.box.Enabled() || text == b.loaded || !code || (b.handler && *code == velmora::FourCC{}))
             continue;
         const auto words = velmora::CodeDoesNotFit(shown_->Stream, *code, velmora::TextToCode(shown_->UsedText));
-        if (words && !AskYesNo(FailureText::Of(*words) + "\n\n" + tr("Write it all the same?")))
+        if (words && !AskYesNo(SentenceText::Of(*words) + "\n\n" + tr("Write it all the same?")))
             return false;
     }
     return true;
@@ -294,7 +294,7 @@ bool TForm1::CodeIsATarget()
         targets << QString::fromStdString(velmora::CodeToText(target));
     ShowErrorMessage(tr("\"%1\" cannot become \"%2\": its code can become only %3.")
                          .arg(ShownPath(shown_->FileName), QString::fromStdString(text), targets.join(", ")) +
-                     "\n\n" + FailureText::Of(velmora::Say(velmora::WordsId::Unchanged)));
+                     "\n\n" + SentenceText::Of(velmora::Say(velmora::SentenceId::Unchanged)));
     return false;
 }
 
@@ -305,7 +305,7 @@ void TForm1::Button2Click()
     const auto applied =
         Header.Apply(Utf8(ComboBox1->Text()), Utf8(ComboBox2->Text()), UndoJournal.RecorderFor(Header.FilePath));
     if (!applied) {
-        ShowErrorMessage(FailureText::Of(applied.Error()));
+        ShowErrorMessage(SentenceText::Of(applied.Error()));
         return;
     }
     const std::string note = Header.AfterChange();

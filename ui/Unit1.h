@@ -4,7 +4,7 @@
 #include "Forms.h"
 #include "OpenDialog.h"
 #include "WindowJournal.h"
-#include "write/LoadedHeader.h"
+#include "flows/LoadedHeader.h"
 
 #include <memory>
 #include <optional>

@@ -30,7 +30,7 @@ std::string FolderFor(const std::string& path)
 
 velmora::Failure Refused(const velmora::Failure& why)
 {
-    return velmora::Fail(why.Kind, velmora::Say(velmora::WordsId::JournalRefused, {why.Reason}));
+    return velmora::Fail(why.Kind, velmora::Say(velmora::SentenceId::JournalRefused, {why.Reason}));
 }
 
 } // namespace

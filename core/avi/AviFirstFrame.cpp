@@ -4,7 +4,7 @@
 // their first frames in the same place; their index chunks are skipped.
 
 #include "Bytes.h"
-#include "stream/FrameWalk.h"
+#include "header/FirstFrameReads.h"
 
 #include <algorithm>
 #include <optional>
@@ -47,11 +47,11 @@ Result<Chunk> ChunkAt(Reads& reads, std::uint64_t at, std::uint64_t parentEnd)
     if (isList && (size == kAllOnes || chunk.End > parentEnd))
         chunk.End = parentEnd;
     if (chunk.End > parentEnd)
-        return CannotFind(WordsId::FrameChunkPastList, {Literal(std::to_string(at))});
+        return CannotFind(SentenceId::FrameChunkPastList, {Literal(std::to_string(at))});
     // Zero bytes where a chunk belongs (a hole, a file not yet written) name
     // no chunk; walking them 8 bytes at a time would find nothing.
     if (std::all_of(bytes.begin(), bytes.begin() + 8, [](std::uint8_t b) { return b == 0; }))
-        return CannotFind(WordsId::FrameZeroChunk, {Literal(std::to_string(at))});
+        return CannotFind(SentenceId::FrameZeroChunk, {Literal(std::to_string(at))});
     return chunk;
 }
 
@@ -76,7 +76,7 @@ Result<unsigned> VideoStreamNumber(Reads& reads, const Chunk& hdrl)
         }
         at = chunk->Next();
     }
-    return CannotFind(WordsId::FrameNoVideoList);
+    return CannotFind(SentenceId::FrameNoVideoList);
 }
 
 // "NNdc" compressed, "NNdb" uncompressed, "NN__" the interleaved DV of a type-1 stream.
@@ -102,7 +102,7 @@ Result<std::vector<std::uint8_t>> FrameIn(Reads& reads, const Chunk& movi, unsig
             return reads.Frame(chunk->Data, chunk->End - chunk->Data);
         at = chunk->Next();
     }
-    return CannotFind(WordsId::FrameMoviNoFrame);
+    return CannotFind(SentenceId::FrameMoviNoFrame);
 }
 
 } // namespace
@@ -114,7 +114,7 @@ Result<std::vector<std::uint8_t>> AviFirstFrame(HeaderSource& source)
     if (!riff)
         return riff.Error();
     if (!HasTag(*riff, 0, "RIFF") || !HasTag(*riff, 8, "AVI "))
-        return CannotFind(WordsId::FrameNotAvi);
+        return CannotFind(SentenceId::FrameNotAvi);
     // The RIFF size is not trusted: writers to a pipe leave it unset.
     const std::uint64_t end = reads.Size();
     std::optional<unsigned> number;
@@ -129,12 +129,12 @@ Result<std::vector<std::uint8_t>> AviFirstFrame(HeaderSource& source)
             number = *found;
         } else if (chunk->IsList("movi")) {
             if (!number)
-                return CannotFind(WordsId::FrameMoviFirst);
+                return CannotFind(SentenceId::FrameMoviFirst);
             return FrameIn(reads, *chunk, *number);
         }
         at = chunk->Next();
     }
-    return CannotFind(WordsId::FrameNoMovi);
+    return CannotFind(SentenceId::FrameNoMovi);
 }
 
 } // namespace velmora

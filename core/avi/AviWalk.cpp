@@ -9,7 +9,7 @@ namespace velmora {
 
 namespace {
 
-constexpr WordsId kWhat = WordsId::PartAvi;
+constexpr SentenceId kWhat = SentenceId::PartAvi;
 
 struct ExpectedTag {
     std::size_t Offset;
@@ -36,10 +36,10 @@ constexpr std::size_t kStrhMinLen = 8;
 constexpr std::size_t kStrfCompression = 16;
 constexpr std::size_t kStrfMinLen = 20;
 
-Failure DamagedAt(const HeaderBytes& bytes, std::size_t at, Words what)
+Failure DamagedAt(const HeaderBytes& bytes, std::size_t at, Sentence what)
 {
-    return Fail(FailureKind::Damaged, Say(WordsId::AviChunkDamaged, {Literal(DescribeTag(bytes.At(at, 4), 0)),
-                                                                     Literal(std::to_string(at)), std::move(what)}));
+    return Fail(FailureKind::Damaged, Say(SentenceId::AviChunkDamaged, {Literal(DescribeTag(bytes.At(at, 4), 0)),
+                                                                        Literal(std::to_string(at)), std::move(what)}));
 }
 
 bool TagAt(const HeaderBytes& bytes, std::size_t at, std::string_view tag)
@@ -132,8 +132,8 @@ private:
     Failure NotAviAt(std::size_t at, std::string_view expected)
     {
         return Fail(FailureKind::UnknownFormat,
-                    Say(WordsId::NotAvi, {Literal(std::string(expected)), Literal(DescribeTag(bytes_.At(at, 4), 0)),
-                                          Literal(std::to_string(at))}));
+                    Say(SentenceId::NotAvi, {Literal(std::string(expected)), Literal(DescribeTag(bytes_.At(at, 4), 0)),
+                                             Literal(std::to_string(at))}));
     }
 
     // LIST hdrl: the first chunk, or after chunks players skip; the movie
@@ -153,7 +153,7 @@ private:
             if (*list == "movi" || TagAt(bytes_, at, "idx1"))
                 return NotAviAt(*list == "movi" ? at + 8 : at, "hdrl");
             if (chunk->DataEnd == kUnbounded) // a list of all-ones size before the header
-                return DamagedAt(bytes_, at, Say(WordsId::AviChunkClaims, {Literal(std::to_string(kAllOnes))}));
+                return DamagedAt(bytes_, at, Say(SentenceId::AviChunkClaims, {Literal(std::to_string(kAllOnes))}));
             at = chunk->Next();
         }
     }
@@ -165,8 +165,8 @@ private:
     {
         if (++chunks_ > kMaxChunks)
             return Fail(FailureKind::UnknownFormat,
-                        Say(WordsId::HeaderWalkBound,
-                            {Say(kWhat), Literal(std::to_string(kMaxChunks)), Say(WordsId::WalkChunks)}));
+                        Say(SentenceId::HeaderWalkBound,
+                            {Say(kWhat), Literal(std::to_string(kMaxChunks)), Say(SentenceId::WalkChunks)}));
         if (auto read = Need(at, 8); !read)
             return read.Error();
         const std::uint32_t size = ReadLe32(bytes_.At(at, 8), 4);
@@ -175,7 +175,7 @@ private:
             return Chunk{at, parentEnd}; // the walk then ends where the file does
         const std::size_t data = at + 8;
         if (size == kAllOnes || (parentEnd != kUnbounded && (data > parentEnd || size > parentEnd - data)))
-            return DamagedAt(bytes_, at, Say(WordsId::AviChunkClaims, {Literal(std::to_string(size))}));
+            return DamagedAt(bytes_, at, Say(SentenceId::AviChunkClaims, {Literal(std::to_string(size))}));
         return Chunk{at, data + size};
     }
 
@@ -207,7 +207,7 @@ private:
                     return stream; // DV type 1 keeps its DVINFO as it is
             } else if (haveStrh && TagAt(bytes_, at, "strf")) {
                 if (chunk->DataEnd - chunk->Data() < kStrfMinLen)
-                    return DamagedAt(bytes_, at, Say(WordsId::AviChunkTooShort));
+                    return DamagedAt(bytes_, at, Say(SentenceId::AviChunkTooShort));
                 if (auto read = Need(chunk->Data(), kStrfMinLen); !read)
                     return read.Error();
                 stream.Used = chunk->Data() + kStrfCompression;
@@ -217,13 +217,13 @@ private:
         }
         if (!haveStrh)
             return stream; // a stream list without a header: no stream to take
-        return DamagedAt(bytes_, strl.Offset, Say(WordsId::AviNoFormatChunk));
+        return DamagedAt(bytes_, strl.Offset, Say(SentenceId::AviNoFormatChunk));
     }
 
     Status ReadStrh(const Chunk& strh, StreamCodes& stream)
     {
         if (strh.DataEnd - strh.Data() < kStrhMinLen)
-            return DamagedAt(bytes_, strh.Offset, Say(WordsId::AviChunkTooShort));
+            return DamagedAt(bytes_, strh.Offset, Say(SentenceId::AviChunkTooShort));
         if (auto read = Need(strh.Data(), kStrhMinLen); !read)
             return read;
         const std::size_t type = strh.Data() + kStrhType;
@@ -236,11 +236,11 @@ private:
     static Failure NoVideo(const std::vector<std::string>& seen)
     {
         if (seen.empty())
-            return Fail(FailureKind::NoVideoStream, Say(WordsId::AviNoVideo));
+            return Fail(FailureKind::NoVideoStream, Say(SentenceId::AviNoVideo));
         std::string streams;
         for (const std::string& type : seen)
             streams += (streams.empty() ? "" : ", ") + type;
-        return Fail(FailureKind::NoVideoStream, Say(WordsId::AviNoVideoHas, {Literal(streams)}));
+        return Fail(FailureKind::NoVideoStream, Say(SentenceId::AviNoVideoHas, {Literal(streams)}));
     }
 
     HeaderBytes& bytes_;

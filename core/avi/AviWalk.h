@@ -3,8 +3,8 @@
 // (description) and, for a "vids" stream, the bitmap's compression (used).
 // A type-1 DV stream ("iavs") has a handler but no compression code.
 
-#include "HeaderImage.h"
-#include "HeaderSource.h"
+#include "header/HeaderImage.h"
+#include "header/HeaderSource.h"
 
 #include <span>
 

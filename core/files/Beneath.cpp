@@ -17,14 +17,14 @@ namespace {
 // O_PATH: a folder one may pass through but not list is still a way.
 constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
 
-Failure ErrnoFailure(int err) { return SystemFail(KindOfErrno(err), ErrnoWords(err)); }
+Failure ErrnoFailure(int err) { return SystemFail(KindOfErrno(err), ErrnoSentence(err)); }
 
 // Why a folder on the way could not be opened: a link, or the system's error.
 Failure NoWayThrough(int dirFd, const std::string& name, const std::string& shown, int err)
 {
     struct stat st {};
     if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
-        return SystemFail(FailureKind::NotRegularFile, Say(WordsId::FolderOnWayIsLink, {FileName(shown)}));
+        return SystemFail(FailureKind::NotRegularFile, Say(SentenceId::FolderOnWayIsLink, {FileName(shown)}));
     return ErrnoFailure(err);
 }
 
@@ -33,7 +33,7 @@ Failure NoWayThrough(int dirFd, const std::string& name, const std::string& show
 Result<BaseFolder> OpenBaseFolder(const std::string& path)
 {
     if (path.find('\0') != std::string::npos)
-        return SystemFail(FailureKind::Missing, Say(WordsId::ZeroByteName));
+        return SystemFail(FailureKind::Missing, Say(SentenceId::ZeroByteName));
     const int fd = Sys().Open(AT_FDCWD, path.empty() ? "." : path.c_str(), kFolderFlags);
     if (fd < 0)
         return ErrnoFailure(errno);

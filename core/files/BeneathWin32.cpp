@@ -17,7 +17,7 @@ Result<DWORD> AttributesOf(const std::string& path)
 {
     const auto wide = LongPath(path);
     if (!wide)
-        return SystemFail(FailureKind::Missing, Say(WordsId::WinNoSuchName));
+        return SystemFail(FailureKind::Missing, Say(SentenceId::WinNoSuchName));
     const DWORD attributes = Win32().GetAttributes(wide->c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return Win32Failure(::GetLastError());
@@ -29,7 +29,7 @@ Result<DWORD> AttributesOf(const std::string& path)
 Result<BaseFolder> OpenBaseFolder(const std::string& path)
 {
     if (path.find('\0') != std::string::npos)
-        return SystemFail(FailureKind::Missing, Say(WordsId::ZeroByteName));
+        return SystemFail(FailureKind::Missing, Say(SentenceId::ZeroByteName));
     const auto attributes = AttributesOf(path.empty() ? "." : path);
     if (!attributes)
         return attributes.Error();
@@ -50,9 +50,9 @@ Result<FilePlace> PlaceBeneath(const BaseFolder& base, const std::string& relati
         const auto attributes = AttributesOf(base.Path + relative.substr(0, end));
         if (!attributes)
             return attributes.Error();
-        const Words shown = FileName(base.ShownPath() + relative.substr(0, end));
+        const Sentence shown = FileName(base.ShownPath() + relative.substr(0, end));
         if (*attributes & FILE_ATTRIBUTE_REPARSE_POINT)
-            return SystemFail(FailureKind::NotRegularFile, Say(WordsId::WinFolderOnWayIsLink, {shown}));
+            return SystemFail(FailureKind::NotRegularFile, Say(SentenceId::WinFolderOnWayIsLink, {shown}));
         if (!(*attributes & FILE_ATTRIBUTE_DIRECTORY))
             return Win32Failure(ERROR_DIRECTORY);
     }

@@ -26,7 +26,7 @@ Result<std::vector<std::string>> StepsOf(const std::string& relative)
         const std::size_t slash = relative.find('/', at);
         const std::string name = relative.substr(at, slash - at);
         if (name.empty() || name == "." || name == ".." || name.find('\0') != std::string::npos)
-            return SystemFail(FailureKind::Missing, Say(WordsId::NameStepNotTaken));
+            return SystemFail(FailureKind::Missing, Say(SentenceId::NameStepNotTaken));
         names.push_back(name);
         if (slash == std::string::npos)
             return names;

@@ -65,18 +65,18 @@ int OpenToLook(const FilePlace& place)
 
 // Why a file cannot be opened for writing although its permissions allow it:
 // the append-only or immutable attribute, which only `chattr` lifts.
-std::optional<Words> AttributeThatForbids(int fd)
+std::optional<Sentence> AttributeThatForbids(int fd)
 {
     int flags = 0;
     const bool got = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
     if (got && (flags & FS_IMMUTABLE_FL))
-        return Say(WordsId::Immutable);
+        return Say(SentenceId::Immutable);
     if (got && (flags & FS_APPEND_FL))
-        return Say(WordsId::AppendOnly);
+        return Say(SentenceId::AppendOnly);
     return std::nullopt;
 }
 
-std::optional<Words> AttributeThatForbids(const FilePlace& place)
+std::optional<Sentence> AttributeThatForbids(const FilePlace& place)
 {
     const int fd = OpenToLook(place);
     if (fd < 0)
@@ -86,7 +86,10 @@ std::optional<Words> AttributeThatForbids(const FilePlace& place)
     return attribute;
 }
 
-Failure ErrnoFailure(int err, bool changed = false) { return SystemFail(KindOfErrno(err), ErrnoWords(err), changed); }
+Failure ErrnoFailure(int err, bool changed = false)
+{
+    return SystemFail(KindOfErrno(err), ErrnoSentence(err), changed);
+}
 
 // A walk's file was a file when its folder was read, and a link put in its
 // place could lead anywhere; a name resolved beneath a folder is never
@@ -94,14 +97,14 @@ Failure ErrnoFailure(int err, bool changed = false) { return SystemFail(KindOfEr
 Failure SymbolicLinkFailure(const FilePlace& place)
 {
     if (!place.SeenAsFile)
-        return SystemFail(FailureKind::NotRegularFile, Say(WordsId::LinkNotFollowed));
-    return SystemFail(FailureKind::Changed, Say(WordsId::ReplacedBySymlink));
+        return SystemFail(FailureKind::NotRegularFile, Say(SentenceId::LinkNotFollowed));
+    return SystemFail(FailureKind::Changed, Say(SentenceId::ReplacedBySymlink));
 }
 
 Failure OpenFailure(int err, const FilePlace& place)
 {
     if (err == EWOULDBLOCK) // a lease held by another process
-        return SystemFail(FailureKind::Locked, Say(WordsId::LeasedByOther));
+        return SystemFail(FailureKind::Locked, Say(SentenceId::LeasedByOther));
     if (err == EPERM)
         if (auto attribute = AttributeThatForbids(place))
             return SystemFail(FailureKind::NoAccess, *attribute);
@@ -137,7 +140,7 @@ Status NoOtherWriter(const FilePlace& place)
     switch (err) {
     case EAGAIN:
     case EBUSY:
-        return SystemFail(FailureKind::Locked, Say(WordsId::WrittenByOtherNow));
+        return SystemFail(FailureKind::Locked, Say(SentenceId::WrittenByOtherNow));
     case EINVAL:
     case EACCES:
     case EPERM:
@@ -172,7 +175,7 @@ Status WritableAsFar(int fd, const FilePlace& place)
 // locks, which an open-file-description lock conflicts with.
 Status LockExclusively(int fd)
 {
-    const Failure locked = SystemFail(FailureKind::Locked, Say(WordsId::LockedByOther));
+    const Failure locked = SystemFail(FailureKind::Locked, Say(SentenceId::LockedByOther));
     if (Sys().Flock(fd, LOCK_EX | LOCK_NB) != 0)
         return errno == EWOULDBLOCK ? locked : ErrnoFailure(errno);
     struct flock range {};
@@ -190,8 +193,8 @@ Status NotRegular(const struct stat& st, const FilePlace& place)
     if (S_ISLNK(st.st_mode))
         return SymbolicLinkFailure(place);
     if (S_ISDIR(st.st_mode))
-        return SystemFail(FailureKind::NotRegularFile, Say(WordsId::IsFolder));
-    return SystemFail(FailureKind::NotRegularFile, Say(WordsId::NotRegular));
+        return SystemFail(FailureKind::NotRegularFile, Say(SentenceId::IsFolder));
+    return SystemFail(FailureKind::NotRegularFile, Say(SentenceId::NotRegular));
 }
 
 // O_NONBLOCK keeps a FIFO swapped in after the check from hanging the open;
@@ -245,7 +248,7 @@ Status File::OpenChecked(const FilePlace& place, Access access)
 {
     // The system would take the name only up to the zero byte: another file.
     if (place.Name.find('\0') != std::string::npos)
-        return SystemFail(FailureKind::Missing, Say(WordsId::ZeroByteName));
+        return SystemFail(FailureKind::Missing, Say(SentenceId::ZeroByteName));
     struct stat st {};
     // Refuse folders, FIFOs and devices before opening them at all.
     if (Sys().Stat(place.FolderFd(), place.Name.c_str(), &st, place.FollowLink ? 0 : AT_SYMLINK_NOFOLLOW) != 0)
@@ -259,7 +262,7 @@ Status File::OpenChecked(const FilePlace& place, Access access)
     if (writes && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
         return SystemFail(
             FailureKind::NoAccess,
-            Say((st.st_mode & (S_IRUSR | S_IRGRP | S_IROTH)) == 0 ? WordsId::NoReadNoWrite : WordsId::ReadOnly));
+            Say((st.st_mode & (S_IRUSR | S_IRGRP | S_IROTH)) == 0 ? SentenceId::NoReadNoWrite : SentenceId::ReadOnly));
     if (writes)
         if (auto alone = NoOtherWriter(place); !alone)
             return alone;
@@ -322,7 +325,7 @@ Status File::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> buf)
         if (n < 0)
             return ErrnoFailure(errno, written > 0);
         if (n == 0)
-            return SystemFail(FailureKind::IoError, Say(WordsId::NothingWritten), written > 0);
+            return SystemFail(FailureKind::IoError, Say(SentenceId::NothingWritten), written > 0);
         written += std::size_t(n);
     }
     return Done{};

@@ -96,7 +96,7 @@ private:
 Failure LockFailure(bool changed = false)
 {
     return ::GetLastError() == ERROR_LOCK_VIOLATION
-               ? SystemFail(FailureKind::Locked, Say(WordsId::LockedByOther), changed)
+               ? SystemFail(FailureKind::Locked, Say(SentenceId::LockedByOther), changed)
                : Win32Failure(::GetLastError(), changed);
 }
 
@@ -124,7 +124,7 @@ Status IdentityOf(HANDLE file, FileIdentity& identity)
         !Win32().GetInfo(file, FileStandardInfo, &standard, sizeof standard))
         return LastFailure();
     if (standard.Directory)
-        return SystemFail(FailureKind::NotRegularFile, Say(WordsId::IsFolder));
+        return SystemFail(FailureKind::NotRegularFile, Say(SentenceId::IsFolder));
     std::uint64_t low = 0, high = 0;
     std::memcpy(&low, id.FileId.Identifier, 8);
     std::memcpy(&high, id.FileId.Identifier + 8, 8);
@@ -148,15 +148,15 @@ Status IdentityOf(HANDLE file, FileIdentity& identity)
 Status RefusedByAttributes(DWORD attributes, bool forWriting)
 {
     if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-        return SystemFail(FailureKind::NotRegularFile, Say(WordsId::IsFolder));
+        return SystemFail(FailureKind::NotRegularFile, Say(SentenceId::IsFolder));
     if (attributes & FILE_ATTRIBUTE_DEVICE)
-        return SystemFail(FailureKind::NotRegularFile, Say(WordsId::NotRegular));
+        return SystemFail(FailureKind::NotRegularFile, Say(SentenceId::NotRegular));
     if (!forWriting)
         return Done{};
     if (attributes & FILE_ATTRIBUTE_READONLY)
-        return SystemFail(FailureKind::NoAccess, Say(WordsId::WinReadOnly));
+        return SystemFail(FailureKind::NoAccess, Say(SentenceId::WinReadOnly));
     if (attributes & FILE_ATTRIBUTE_SYSTEM)
-        return SystemFail(FailureKind::NoAccess, Say(WordsId::WinSystemFile));
+        return SystemFail(FailureKind::NoAccess, Say(SentenceId::WinSystemFile));
     return Done{};
 }
 
@@ -199,7 +199,7 @@ Failure Win32Failure(DWORD err, bool changed)
     switch (err) {
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
-        return SystemFail(FailureKind::Locked, Say(WordsId::LeasedByOther), changed);
+        return SystemFail(FailureKind::Locked, Say(SentenceId::LeasedByOther), changed);
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_NAME:
@@ -298,15 +298,15 @@ Status File::OpenChecked(const FilePlace& place, Access access)
     // A place is a whole path here; a folder handle would be another file
     // layer, and a name taken from the wrong folder is the worst outcome.
     if (place.Folder)
-        return SystemFail(FailureKind::Missing, Say(WordsId::WinOpenFolderFile));
+        return SystemFail(FailureKind::Missing, Say(SentenceId::WinOpenFolderFile));
     if (place.Name.find('\0') != std::string::npos)
-        return SystemFail(FailureKind::Missing, Say(WordsId::ZeroByteName));
+        return SystemFail(FailureKind::Missing, Say(SentenceId::ZeroByteName));
     // Under the \\?\ prefix a name is a name; without it, a device's.
     if (!place.Name.starts_with("\\\\?\\") && IsReservedDeviceName(place.Name))
-        return SystemFail(FailureKind::NotRegularFile, Say(WordsId::ReservedDeviceName));
+        return SystemFail(FailureKind::NotRegularFile, Say(SentenceId::ReservedDeviceName));
     auto wide = LongPath(place.Name);
     if (!wide)
-        return SystemFail(FailureKind::Missing, Say(WordsId::WinNoSuchName));
+        return SystemFail(FailureKind::Missing, Say(SentenceId::WinNoSuchName));
     path_ = std::move(*wide);
     const bool writes = access != Access::Read;
     // Refuse folders, links the walk did not follow and marked files before
@@ -315,8 +315,8 @@ Status File::OpenChecked(const FilePlace& place, Access access)
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return LastFailure();
     if (!place.FollowLink && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
-        return place.SeenAsFile ? SystemFail(FailureKind::Changed, Say(WordsId::ReplacedByLink))
-                                : SystemFail(FailureKind::NotRegularFile, Say(WordsId::WinLinkNotFollowed));
+        return place.SeenAsFile ? SystemFail(FailureKind::Changed, Say(SentenceId::ReplacedByLink))
+                                : SystemFail(FailureKind::NotRegularFile, Say(SentenceId::WinLinkNotFollowed));
     if (auto allowed = RefusedByAttributes(attributes, writes); !allowed)
         return allowed;
     // Writing, or as if: others may go on reading, no one else may write,
@@ -331,7 +331,7 @@ Status File::OpenChecked(const FilePlace& place, Access access)
         return LastFailure();
     handle_ = file;
     if (::GetFileType(file) != FILE_TYPE_DISK)
-        return SystemFail(FailureKind::NotRegularFile, Say(WordsId::NotRegular));
+        return SystemFail(FailureKind::NotRegularFile, Say(SentenceId::NotRegular));
     if (access == Access::Write) {
         if (!RangeLock(file, 0, kLockAt).Held())
             return LockFailure();
@@ -418,7 +418,7 @@ Status File::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> buf)
         if (!Win32().Write(handle_, buf.data() + written, count, &n, offset + written))
             return LastFailure(written > 0);
         if (n == 0)
-            return SystemFail(FailureKind::IoError, Say(WordsId::NothingWritten), written > 0);
+            return SystemFail(FailureKind::IoError, Say(SentenceId::NothingWritten), written > 0);
         written += n;
     }
     return Done{};

@@ -1,6 +1,6 @@
 #include "journal/Journal.h"
 
-#include "Words.h"
+#include "Sentences.h"
 #include "checksum/Crc32.h"
 #include "files/File.h"
 #include "journal/JsonRead.h"
@@ -288,12 +288,12 @@ std::optional<JournalEntry> EntryFrom(const JsonValue& line)
 }
 
 // The failure of a journal call, in the words of `id`: %1 the journal, %2 the system's reason.
-Failure ErrnoFailure(WordsId id, const std::string& path)
+Failure ErrnoFailure(SentenceId id, const std::string& path)
 {
     const int err = errno;
     if (err == ELOOP)
-        return Fail(FailureKind::NotRegularFile, Say(WordsId::JournalIsLink, {FileName(path)}));
-    return Fail(KindOfErrno(err), Say(id, {FileName(path), ErrnoWords(err)}));
+        return Fail(FailureKind::NotRegularFile, Say(SentenceId::JournalIsLink, {FileName(path)}));
+    return Fail(KindOfErrno(err), Say(id, {FileName(path), ErrnoSentence(err)}));
 }
 
 // A journal is a regular file; one of another user's is said so, for the caller to weigh.
@@ -305,9 +305,9 @@ Status CheckOpened(int fd, const std::string& path, bool& othersFile)
 #else
     if (Sys().Fstat(fd, &st) != 0)
 #endif
-        return ErrnoFailure(WordsId::JournalNotRead, path);
+        return ErrnoFailure(SentenceId::JournalNotRead, path);
     if (!S_ISREG(st.st_mode))
-        return Fail(FailureKind::NotRegularFile, Say(WordsId::JournalNotRegular, {FileName(path)}));
+        return Fail(FailureKind::NotRegularFile, Say(SentenceId::JournalNotRegular, {FileName(path)}));
     othersFile = OwnedByOther(st);
     return Done{};
 }
@@ -320,7 +320,7 @@ Result<std::string> ReadAll(int fd, const std::string& path)
     while ((n = ::read(fd, buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))
         text.append(buf, std::size_t(n > 0 ? n : 0));
     if (n < 0)
-        return ErrnoFailure(WordsId::JournalNotRead, path);
+        return ErrnoFailure(SentenceId::JournalNotRead, path);
     return text;
 }
 
@@ -441,7 +441,7 @@ Result<JournalContents> ReadJournal(const std::string& path)
 {
     const int fd = OpenPath(path, Open::Read);
     if (fd < 0)
-        return ErrnoFailure(WordsId::JournalNotOpened, path);
+        return ErrnoFailure(SentenceId::JournalNotOpened, path);
     JournalContents contents;
     auto checked = CheckOpened(fd, path, contents.OthersFile);
     auto text = checked ? ReadAll(fd, path) : Result<std::string>(checked.Error());
@@ -450,7 +450,7 @@ Result<JournalContents> ReadJournal(const std::string& path)
         return text.Error();
     const auto head = HeadOf(*text);
     if (!head && !text->empty())
-        return Fail(FailureKind::UnknownFormat, Say(WordsId::JournalNotJournal, {FileName(path)}));
+        return Fail(FailureKind::UnknownFormat, Say(SentenceId::JournalNotJournal, {FileName(path)}));
     if (const JsonValue* command = head ? head->Field("command") : nullptr)
         contents.Command = command->Text;
     ReadLines(*text, contents);
@@ -463,7 +463,7 @@ Status CheckJournalPath(const std::string& path)
     if (fd < 0 && errno == ENOENT)
         return Done{};
     if (fd < 0)
-        return ErrnoFailure(WordsId::JournalNotOpened, path);
+        return ErrnoFailure(SentenceId::JournalNotOpened, path);
     bool others = false;
     auto checked = CheckOpened(fd, path, others);
     std::string start(4096, '\0');
@@ -472,10 +472,10 @@ Status CheckJournalPath(const std::string& path)
     if (!checked)
         return checked;
     if (others)
-        return Fail(FailureKind::NoAccess, Say(WordsId::JournalOthers, {FileName(path)}));
+        return Fail(FailureKind::NoAccess, Say(SentenceId::JournalOthers, {FileName(path)}));
     start.resize(std::size_t(n > 0 ? n : 0));
     if (!start.empty() && !HeadOf(start))
-        return Fail(FailureKind::UnknownFormat, Say(WordsId::JournalNotJournal, {FileName(path)}));
+        return Fail(FailureKind::UnknownFormat, Say(SentenceId::JournalNotJournal, {FileName(path)}));
     return Done{};
 }
 
@@ -483,15 +483,15 @@ Status MarkUndone(const std::string& path, std::size_t files)
 {
     const int fd = OpenPath(path, Open::Append);
     if (fd < 0)
-        return ErrnoFailure(WordsId::JournalNotWritten, path);
+        return ErrnoFailure(SentenceId::JournalNotWritten, path);
     const std::string line = Sealed("{\"undone\":" + NowTime() + ",\"files\":" + std::to_string(files) + "}") + "\n";
     bool others = false;
     auto checked = CheckOpened(fd, path, others);
     const bool written = checked && ::write(fd, line.data(), line.size()) == ssize_t(line.size());
     const bool synced = written && SyncData(fd) == 0;
-    const Failure failure = checked
-                                ? ErrnoFailure(written ? WordsId::JournalNotSynced : WordsId::JournalNotWritten, path)
-                                : checked.Error();
+    const Failure failure =
+        checked ? ErrnoFailure(written ? SentenceId::JournalNotSynced : SentenceId::JournalNotWritten, path)
+                : checked.Error();
     ::close(fd);
     if (!synced)
         return failure;
@@ -547,7 +547,7 @@ Status Journal::OpenOnce()
     if (fd_ < 0 && errno == EEXIST)
         fd_ = OpenPath(path_, Open::Append);
     if (fd_ < 0)
-        return ErrnoFailure(WordsId::JournalNotMade, path_);
+        return ErrnoFailure(SentenceId::JournalNotMade, path_);
     auto usable = CheckTaken(fd_);
     if (!usable) {
         if (made_)
@@ -566,10 +566,10 @@ Status Journal::CheckTaken(int fd)
     if (auto checked = CheckOpened(fd, path_, others); !checked)
         return checked;
     if (others)
-        return Fail(FailureKind::NoAccess, Say(WordsId::JournalOthers, {FileName(path_)}));
+        return Fail(FailureKind::NoAccess, Say(SentenceId::JournalOthers, {FileName(path_)}));
     struct stat st {};
     if (::fstat(fd, &st) != 0)
-        return ErrnoFailure(WordsId::JournalNotRead, path_);
+        return ErrnoFailure(SentenceId::JournalNotRead, path_);
     sizeAtOpen_ = std::int64_t(st.st_size);
     if (st.st_size == 0)
         return Done{}; // made now, or an empty file to begin
@@ -577,7 +577,7 @@ Status Journal::CheckTaken(int fd)
     const long n = ReadStart(fd, start);
     start.resize(std::size_t(n > 0 ? n : 0));
     if (!HeadOf(start))
-        return Fail(FailureKind::UnknownFormat, Say(WordsId::JournalNotJournal, {FileName(path_)}));
+        return Fail(FailureKind::UnknownFormat, Say(SentenceId::JournalNotJournal, {FileName(path_)}));
     return Done{};
 }
 
@@ -614,17 +614,17 @@ Status Journal::WriteLines(bool first, const std::string& lines)
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            return ErrnoFailure(WordsId::JournalNotWritten, path_);
+            return ErrnoFailure(SentenceId::JournalNotWritten, path_);
         done += std::size_t(n);
     }
     if (SyncData(fd_) != 0)
-        return ErrnoFailure(WordsId::JournalNotSynced, path_);
+        return ErrnoFailure(SentenceId::JournalNotSynced, path_);
     // The new file's name must outlast a crash as its lines do. Synced after
     // the file's data, the folder's entry has mostly gone out with it (ext4
     // commits both in one transaction), where synced before it cost a commit
     // of its own.
     if (!folderSynced_ && !SyncFolderOf(path_))
-        return ErrnoFailure(WordsId::JournalNotSynced, path_);
+        return ErrnoFailure(SentenceId::JournalNotSynced, path_);
     folderSynced_ = true;
     return Done{};
 }

@@ -29,7 +29,7 @@
 
 #include "Result.h"
 #include "files/File.h"
-#include "write/Patch.h"
+#include "flows/Patch.h"
 
 #include <condition_variable>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "journal/JournalPlace.h"
 
-#include "Words.h"
+#include "Sentences.h"
 #include "files/File.h"
 #include "journal/Journal.h"
 
@@ -54,7 +54,7 @@ Status MakeFolders(const std::string& folder)
     std::filesystem::create_directories(Native(folder), error);
     if (error)
         return Fail(FailureKind::NoAccess,
-                    Say(WordsId::JournalFolderNotMade, {FileName(folder), Literal(error.message())}));
+                    Say(SentenceId::JournalFolderNotMade, {FileName(folder), Literal(error.message())}));
     return Done{};
 }
 
@@ -75,7 +75,7 @@ bool Names(const std::string& folder, std::vector<std::string>& names)
 
 Failure FolderFailure(const std::string& folder)
 {
-    return Fail(FailureKind::Missing, Say(WordsId::JournalFolderFailed, {FileName(folder), ErrnoWords(ENOENT)}));
+    return Fail(FailureKind::Missing, Say(SentenceId::JournalFolderFailed, {FileName(folder), ErrnoSentence(ENOENT)}));
 }
 
 // The profile's folder is the user's alone by its access list.
@@ -92,7 +92,7 @@ constexpr char kSeparator = '/';
 Failure FolderFailure(const std::string& folder)
 {
     const int err = errno;
-    return Fail(KindOfErrno(err), Say(WordsId::JournalFolderFailed, {FileName(folder), ErrnoWords(err)}));
+    return Fail(KindOfErrno(err), Say(SentenceId::JournalFolderFailed, {FileName(folder), ErrnoSentence(err)}));
 }
 
 // A new folder's name outlasts a crash as the journal in it does.
@@ -144,7 +144,7 @@ Status CheckFolder(const std::string& folder)
     if (!seen && errno == ENOENT) {
         if (fd >= 0)
             Sys().Close(fd);
-        return Fail(FailureKind::Missing, Say(WordsId::JournalNoneIn, {FileName(folder)})); // never made yet
+        return Fail(FailureKind::Missing, Say(SentenceId::JournalNoneIn, {FileName(folder)})); // never made yet
     }
     if (!seen) {
         const Failure failure = FolderFailure(folder);
@@ -154,9 +154,9 @@ Status CheckFolder(const std::string& folder)
     }
     Sys().Close(fd);
     if (st.st_uid != ::geteuid())
-        return Fail(FailureKind::NoAccess, Say(WordsId::JournalFolderOthers, {FileName(folder)}));
+        return Fail(FailureKind::NoAccess, Say(SentenceId::JournalFolderOthers, {FileName(folder)}));
     if (st.st_mode & (S_IWGRP | S_IWOTH))
-        return Fail(FailureKind::NoAccess, Say(WordsId::JournalFolderOpen, {FileName(folder)}));
+        return Fail(FailureKind::NoAccess, Say(SentenceId::JournalFolderOpen, {FileName(folder)}));
     return Done{};
 }
 
@@ -187,14 +187,14 @@ std::string WindowsJournalFolder(std::string_view localAppData)
 Status CheckJournalFolder(const std::string& folder)
 {
     if (folder.empty())
-        return Fail(FailureKind::Missing, Say(WordsId::JournalNoPlace));
+        return Fail(FailureKind::Missing, Say(SentenceId::JournalNoPlace));
     return CheckFolder(folder);
 }
 
 Result<std::string> NewJournalPath(const std::string& folder)
 {
     if (folder.empty())
-        return Fail(FailureKind::Missing, Say(WordsId::JournalNoPlace));
+        return Fail(FailureKind::Missing, Say(SentenceId::JournalNoPlace));
     if (auto made = MakeFolders(folder); !made)
         return made.Error();
     if (auto safe = CheckFolder(folder); !safe)
@@ -239,7 +239,7 @@ std::optional<std::int64_t> BeganAt(std::string_view path)
 Status RemoveJournal(const std::string& path)
 {
     if (!BeganAt(path))
-        return Fail(FailureKind::UnknownFormat, Say(WordsId::JournalNotJournal, {FileName(path)}));
+        return Fail(FailureKind::UnknownFormat, Say(SentenceId::JournalNotJournal, {FileName(path)}));
 #ifdef _WIN32
     const auto wide = ToUtf16(path);
     const bool removed = wide && ::_wunlink(reinterpret_cast<const wchar_t*>(wide->c_str())) == 0;
@@ -248,7 +248,7 @@ Status RemoveJournal(const std::string& path)
 #endif
     if (!removed) {
         const int err = errno;
-        return Fail(KindOfErrno(err), Say(WordsId::JournalNotWritten, {FileName(path), ErrnoWords(err)}));
+        return Fail(KindOfErrno(err), Say(SentenceId::JournalNotWritten, {FileName(path), ErrnoSentence(err)}));
     }
     return Done{};
 }
@@ -261,17 +261,17 @@ Result<std::string> LastJournalPath(const std::string& folder)
     if (!paths)
         return paths.Error();
     if (paths->empty())
-        return Fail(FailureKind::Missing, Say(WordsId::JournalNoneIn, {FileName(folder)}));
+        return Fail(FailureKind::Missing, Say(SentenceId::JournalNoneIn, {FileName(folder)}));
     for (auto it = paths->rbegin(); it != paths->rend(); ++it) {
         auto contents = ReadJournal(*it);
         if (!contents)
             return contents.Error();
         if (contents->OthersFile)
-            return Fail(FailureKind::NoAccess, Say(WordsId::JournalOthers, {FileName(*it)}));
+            return Fail(FailureKind::NoAccess, Say(SentenceId::JournalOthers, {FileName(*it)}));
         if (!contents->Undone && !contents->Entries.empty())
             return *it;
     }
-    return Fail(FailureKind::Missing, Say(WordsId::JournalNoneToUndo, {FileName(folder)}));
+    return Fail(FailureKind::Missing, Say(SentenceId::JournalNoneToUndo, {FileName(folder)}));
 }
 
 } // namespace velmora

@@ -26,7 +26,7 @@ std::string WindowsJournalFolder(std::string_view localAppData);
 // Whether journals may be kept in and taken from `folder`: a folder, not a
 // link, of the user's own, that no other user may write in. Anyone who can
 // write there could plant a journal that undo would follow. A folder not
-// yet made is refused as holding no journal (WordsId::JournalNoneIn).
+// yet made is refused as holding no journal (SentenceId::JournalNoneIn).
 Status CheckJournalFolder(const std::string& folder);
 
 // A new journal's name in `folder`, which is made (0700) when missing and

@@ -102,12 +102,12 @@ std::string Name(std::uint32_t id)
     return hex;
 }
 
-Words Describe(const Element& element)
+Sentence Describe(const Element& element)
 {
-    return Say(WordsId::MkvElementAt, {Literal(Name(element.Id)), Literal(std::to_string(element.Offset))});
+    return Say(SentenceId::MkvElementAt, {Literal(Name(element.Id)), Literal(std::to_string(element.Offset))});
 }
 
-Failure Damaged(Words what) { return Fail(FailureKind::Damaged, Say(WordsId::MkvDamaged, {std::move(what)})); }
+Failure Damaged(Sentence what) { return Fail(FailureKind::Damaged, Say(SentenceId::MkvDamaged, {std::move(what)})); }
 
 Result<std::uint32_t> Reader::IdAt(std::size_t at, std::size_t& len)
 {
@@ -115,7 +115,7 @@ Result<std::uint32_t> Reader::IdAt(std::size_t at, std::size_t& len)
         return read.Error();
     len = VintLen(bytes_.At(at, 1)[0]);
     if (len > kMaxIdLen)
-        return Damaged(Say(WordsId::MkvLongId, {Literal(std::to_string(at)), Literal(std::to_string(kMaxIdLen))}));
+        return Damaged(Say(SentenceId::MkvLongId, {Literal(std::to_string(at)), Literal(std::to_string(kMaxIdLen))}));
     if (auto read = Need(at, len); !read)
         return read.Error();
     std::uint32_t id = 0;
@@ -124,7 +124,7 @@ Result<std::uint32_t> Reader::IdAt(std::size_t at, std::size_t& len)
     // An ID's bits after its marker are never all zeros or all ones.
     const std::uint64_t bits = id & AllOnes(len);
     if (bits == 0 || bits == AllOnes(len))
-        return Damaged(Say(WordsId::MkvInvalidId, {Literal(std::to_string(at)), Literal(Name(id))}));
+        return Damaged(Say(SentenceId::MkvInvalidId, {Literal(std::to_string(at)), Literal(Name(id))}));
     return id;
 }
 
@@ -134,7 +134,8 @@ Result<std::uint64_t> Reader::SizeAt(std::size_t at, std::size_t& len, bool& unk
         return read.Error();
     len = VintLen(bytes_.At(at, 1)[0]);
     if (len > kMaxSizeLen)
-        return Damaged(Say(WordsId::MkvLongSize, {Literal(std::to_string(at)), Literal(std::to_string(kMaxSizeLen))}));
+        return Damaged(
+            Say(SentenceId::MkvLongSize, {Literal(std::to_string(at)), Literal(std::to_string(kMaxSizeLen))}));
     if (auto read = Need(at, len); !read)
         return read.Error();
     const auto b = bytes_.At(at, len);
@@ -149,8 +150,8 @@ Result<Element> Reader::ElementAt(std::size_t at, std::size_t parentEnd, bool ma
 {
     if (++elements_ > MaxElements)
         return Fail(FailureKind::UnknownFormat,
-                    Say(WordsId::HeaderWalkBound,
-                        {Say(WordsId::PartMkv), Literal(std::to_string(MaxElements)), Say(WordsId::WalkElements)}));
+                    Say(SentenceId::HeaderWalkBound, {Say(SentenceId::PartMkv), Literal(std::to_string(MaxElements)),
+                                                      Say(SentenceId::WalkElements)}));
     std::size_t idLen = 0, sizeLen = 0;
     bool unknown = false;
     const auto id = IdAt(at, idLen);
@@ -163,15 +164,15 @@ Result<Element> Reader::ElementAt(std::size_t at, std::size_t parentEnd, bool ma
     // By subtraction, which cannot overflow: the data start is known to lie
     // within the parent before its size is compared with the room left.
     if (element.Data > parentEnd)
-        return Damaged(Say(WordsId::MkvPastParent, {Describe(element)}));
+        return Damaged(Say(SentenceId::MkvPastParent, {Describe(element)}));
     if (unknown) {
         if (!mayBeUnknown)
-            return Damaged(Say(WordsId::MkvUnknownSize, {Describe(element)}));
+            return Damaged(Say(SentenceId::MkvUnknownSize, {Describe(element)}));
         element.End = parentEnd;
         return element;
     }
     if (*size > std::uint64_t(parentEnd - element.Data))
-        return Damaged(Say(WordsId::MkvClaims, {Describe(element), Literal(std::to_string(*size))}));
+        return Damaged(Say(SentenceId::MkvClaims, {Describe(element), Literal(std::to_string(*size))}));
     element.End = element.Data + std::size_t(*size);
     return element;
 }
@@ -179,7 +180,7 @@ Result<Element> Reader::ElementAt(std::size_t at, std::size_t parentEnd, bool ma
 Result<std::uint64_t> Reader::Unsigned(const Element& element)
 {
     if (element.Size() > kMaxUnsignedLen)
-        return Damaged(Say(WordsId::MkvLongNumber, {Describe(element), Literal(std::to_string(element.Size()))}));
+        return Damaged(Say(SentenceId::MkvLongNumber, {Describe(element), Literal(std::to_string(element.Size()))}));
     if (auto read = Need(element.Data, element.Size()); !read)
         return read.Error();
     std::uint64_t value = 0;

@@ -4,7 +4,7 @@
 // leading zeros give their length: IDs of 1 to 4 bytes, kept with their
 // marker bit, and sizes of 1 to 8 bytes without it, all ones meaning "unknown".
 
-#include "HeaderSource.h"
+#include "header/HeaderSource.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -77,10 +77,10 @@ struct Element {
 std::string Name(std::uint32_t id);
 
 // The element `element` as messages name it: "the Tracks element at offset 293".
-Words Describe(const Element& element);
+Sentence Describe(const Element& element);
 
 // Refusal of a damaged element, in one wording: "Its Matroska header is damaged: <what>."
-Failure Damaged(Words what);
+Failure Damaged(Sentence what);
 
 // Reads elements anywhere in a file, fetching what each step needs as it
 // goes, within the bounds of `bytes`. Each step reads its bytes first, then

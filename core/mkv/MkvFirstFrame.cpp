@@ -2,8 +2,8 @@
 // number from Tracks, then the first SimpleBlock or Block of that track in
 // the Clusters that follow. Other elements are skipped by their sizes.
 
+#include "header/FirstFrameReads.h"
 #include "mkv/Ebml.h"
-#include "stream/FrameWalk.h"
 
 #include <algorithm>
 #include <bit>
@@ -72,7 +72,7 @@ Result<Element> ElementAt(Reads& reads, std::uint64_t at, std::uint64_t parentEn
     // Within what the file holds: a file cut short keeps its first blocks.
     const std::uint64_t available = std::min(parentEnd, reads.Size());
     if (at >= available)
-        return NotFound(WordsId::FrameCannotBeFoundBeforeEnd);
+        return NotFound(SentenceId::FrameCannotBeFoundBeforeEnd);
     const auto header = reads.Header(at, std::size_t(std::min<std::uint64_t>(kMaxHeaderLen, available - at)));
     if (!header)
         return header.Error();
@@ -80,11 +80,11 @@ Result<Element> ElementAt(Reads& reads, std::uint64_t at, std::uint64_t parentEn
     const auto id = Vint(*header, 0, 4, true, idLen);
     const auto size = id ? Vint(*header, idLen, 8, false, sizeLen) : std::nullopt;
     if (!size)
-        return CannotFind(WordsId::FrameElementDamaged, {Literal(std::to_string(at))});
+        return CannotFind(SentenceId::FrameElementDamaged, {Literal(std::to_string(at))});
     Element element{std::uint32_t(*id), at + idLen + sizeLen, 0, *size == (std::uint64_t(1) << (7 * sizeLen)) - 1};
     element.End = element.SizeUnknown ? parentEnd : element.Data + *size;
     if (element.End > parentEnd || element.End < element.Data)
-        return CannotFind(WordsId::FrameElementPastParent, {Literal(std::to_string(at))});
+        return CannotFind(SentenceId::FrameElementPastParent, {Literal(std::to_string(at))});
     return element;
 }
 
@@ -92,7 +92,7 @@ Result<std::uint64_t> Unsigned(Reads& reads, const Element& element)
 {
     const std::uint64_t len = element.End - element.Data;
     if (len > 8)
-        return CannotFind(WordsId::FrameTrackNumber);
+        return CannotFind(SentenceId::FrameTrackNumber);
     const auto bytes = reads.Header(element.Data, std::size_t(len));
     if (!bytes)
         return bytes.Error();
@@ -126,12 +126,12 @@ Result<std::uint64_t> VideoTrackNumber(Reads& reads, const Element& tracks)
         }
         if (type == kVideoTrack && number) {
             if (encoded)
-                return NotFound(WordsId::FrameCompressed);
+                return NotFound(SentenceId::FrameCompressed);
             return *number;
         }
         at = entry->End;
     }
-    return CannotFind(WordsId::FrameNoVideoTrack);
+    return CannotFind(SentenceId::FrameNoVideoTrack);
 }
 
 // The frame of a SimpleBlock or Block of `track`, when the block holds one
@@ -144,11 +144,11 @@ Result<std::optional<std::vector<std::uint8_t>>> FrameOfBlock(Reads& reads, cons
     std::size_t len = 0;
     const auto number = Vint(*header, 0, 8, false, len);
     if (!number || len + 3 > header->size())
-        return CannotFind(WordsId::FrameBlockDamaged);
+        return CannotFind(SentenceId::FrameBlockDamaged);
     if (*number != track)
         return std::optional<std::vector<std::uint8_t>>();
     if ((*header)[len + 2] & 0x06)
-        return NotFound(WordsId::FrameLaced);
+        return NotFound(SentenceId::FrameLaced);
     const std::uint64_t frame = block.Data + len + 3;
     auto bytes = reads.Frame(frame, block.End - frame);
     if (!bytes)
@@ -182,7 +182,7 @@ Result<std::optional<std::vector<std::uint8_t>>> FrameInCluster(Reads& reads, co
                 in = part->End;
             }
         } else if (child->SizeUnknown) {
-            return CannotFind(WordsId::FrameUnknownInCluster);
+            return CannotFind(SentenceId::FrameUnknownInCluster);
         }
         at = child->End;
     }
@@ -203,7 +203,7 @@ Result<std::vector<std::uint8_t>> MkvFirstFrame(HeaderSource& source)
     if (!segment)
         return segment.Error();
     if (header->Id != EbmlHeader || segment->Id != Segment)
-        return CannotFind(WordsId::FrameNotMkv);
+        return CannotFind(SentenceId::FrameNotMkv);
     std::optional<std::uint64_t> track;
     for (std::uint64_t at = segment->Data; at < segment->End;) {
         const auto child = ElementAt(reads, at, segment->End);
@@ -216,7 +216,7 @@ Result<std::vector<std::uint8_t>> MkvFirstFrame(HeaderSource& source)
             track = *number;
         } else if (child->Id == Cluster) {
             if (!track)
-                return CannotFind(WordsId::FrameClusterFirst);
+                return CannotFind(SentenceId::FrameClusterFirst);
             std::uint64_t next = 0;
             auto frame = FrameInCluster(reads, *child, *track, next);
             if (!frame)
@@ -226,11 +226,11 @@ Result<std::vector<std::uint8_t>> MkvFirstFrame(HeaderSource& source)
             at = next;
             continue;
         } else if (child->SizeUnknown) {
-            return CannotFind(WordsId::FrameUnknownInSegment);
+            return CannotFind(SentenceId::FrameUnknownInSegment);
         }
         at = child->End;
     }
-    return CannotFind(WordsId::FrameNoBlock);
+    return CannotFind(SentenceId::FrameNoBlock);
 }
 
 } // namespace velmora

@@ -37,9 +37,9 @@ bool CrcMatches(const HeaderBytes& bytes, const ChecksumField& crc)
            Crc32(covered) == ReadLe32(stored, 0);
 }
 
-Failure NotPatchable(Words why)
+Failure NotPatchable(Sentence why)
 {
-    return Fail(FailureKind::UnknownFormat, Say(WordsId::MkvNotPatchable, {std::move(why)}));
+    return Fail(FailureKind::UnknownFormat, Say(SentenceId::MkvNotPatchable, {std::move(why)}));
 }
 
 // A codec ID as messages show it: printable ASCII only, not too long.
@@ -124,7 +124,7 @@ public:
         if (!segment)
             return segment.Error();
         if (segment->Id != ebml::Segment)
-            return ebml::Damaged(Say(WordsId::MkvNotSegment, {ebml::Describe(*segment)}));
+            return ebml::Damaged(Say(SentenceId::MkvNotSegment, {ebml::Describe(*segment)}));
         const auto tracks = FindTracks(*segment);
         if (!tracks)
             return tracks.Error();
@@ -152,11 +152,12 @@ private:
             return read;
         if (readVersion != kReadVersion)
             return Fail(FailureKind::UnknownFormat,
-                        Say(WordsId::EbmlReadVersion, {Literal(std::to_string(readVersion))}));
+                        Say(SentenceId::EbmlReadVersion, {Literal(std::to_string(readVersion))}));
         if (docType == kWebm)
-            return Fail(FailureKind::UnsupportedTrack, Say(WordsId::WebmFile));
+            return Fail(FailureKind::UnsupportedTrack, Say(SentenceId::WebmFile));
         if (docType != kMatroska)
-            return Fail(FailureKind::UnknownFormat, Say(WordsId::EbmlDocType, {Literal(Shown(docType.value_or("")))}));
+            return Fail(FailureKind::UnknownFormat,
+                        Say(SentenceId::EbmlDocType, {Literal(Shown(docType.value_or("")))}));
         return Done{};
     }
 
@@ -173,9 +174,9 @@ private:
             case ebml::Tracks:
                 return WholeTracks(*child);
             case ebml::Cluster:
-                return NotPatchable(Say(WordsId::MkvBeforeTracks, {ebml::Describe(*child)}));
+                return NotPatchable(Say(SentenceId::MkvBeforeTracks, {ebml::Describe(*child)}));
             case ebml::Crc32:
-                return NotPatchable(Say(WordsId::MkvSegmentCrc));
+                return NotPatchable(Say(SentenceId::MkvSegmentCrc));
             case ebml::SeekHead:
             case ebml::Void:
             case ebml::Info:
@@ -184,10 +185,10 @@ private:
             case ebml::Attachments:
             case ebml::Cues:
                 if (child->SizeUnknown)
-                    return ebml::Damaged(Say(WordsId::MkvUnknownSize, {ebml::Describe(*child)}));
+                    return ebml::Damaged(Say(SentenceId::MkvUnknownSize, {ebml::Describe(*child)}));
                 break;
             default:
-                return ebml::Damaged(Say(WordsId::MkvNotInSegment, {ebml::Describe(*child)}));
+                return ebml::Damaged(Say(SentenceId::MkvNotInSegment, {ebml::Describe(*child)}));
             }
             at = child->End;
         }
@@ -196,9 +197,9 @@ private:
     Status SegmentGoesOn(const Element& segment, std::size_t at)
     {
         if (!segment.SizeUnknown && at >= segment.End)
-            return Fail(FailureKind::NoVideoStream, Say(WordsId::MkvNoTracks));
+            return Fail(FailureKind::NoVideoStream, Say(SentenceId::MkvNoTracks));
         if (segment.SizeUnknown && reader_.EndsAt(at))
-            return Fail(FailureKind::NoVideoStream, Say(WordsId::MkvEndsWithoutTracks));
+            return Fail(FailureKind::NoVideoStream, Say(SentenceId::MkvEndsWithoutTracks));
         return Done{};
     }
 
@@ -206,7 +207,7 @@ private:
     Result<Element> WholeTracks(const Element& tracks)
     {
         if (tracks.SizeUnknown)
-            return ebml::Damaged(Say(WordsId::MkvUnknownSize, {ebml::Describe(tracks)}));
+            return ebml::Damaged(Say(SentenceId::MkvUnknownSize, {ebml::Describe(tracks)}));
         return tracks;
     }
 
@@ -229,7 +230,7 @@ private:
             }
             at = child->End;
         }
-        return Fail(FailureKind::NoVideoStream, Say(WordsId::MkvNoVideoTrack));
+        return Fail(FailureKind::NoVideoStream, Say(SentenceId::MkvNoVideoTrack));
     }
 
     Result<TrackFields> ReadTrackEntry(const Element& entry)
@@ -273,10 +274,10 @@ private:
         if (auto inside = EachInsideItsParent(entry); !inside)
             return inside.Error();
         if (!track.Codec)
-            return Fail(FailureKind::UnsupportedTrack, Say(WordsId::MkvNoCodecId));
+            return Fail(FailureKind::UnsupportedTrack, Say(SentenceId::MkvNoCodecId));
         if (*track.Codec != kVfwCodec)
             return Fail(FailureKind::UnsupportedTrack,
-                        Say(WordsId::MkvCodecWithoutCode, {Literal(Shown(*track.Codec))}));
+                        Say(SentenceId::MkvCodecWithoutCode, {Literal(Shown(*track.Codec))}));
         // Compressed data first: its length says nothing of a bitmap header's.
         if (track.Private && track.Encodings)
             if (auto plain = CheckPrivatePlain(*track.Encodings); !plain)
@@ -298,12 +299,12 @@ private:
         const std::size_t len = codecPrivate ? codecPrivate->Size() : 0;
         if (len < kBitmapInfoLen)
             return ebml::Damaged(
-                Say(WordsId::MkvPrivateShort, {Literal(std::string(kVfwCodec)), Literal(std::to_string(len))}));
+                Say(SentenceId::MkvPrivateShort, {Literal(std::string(kVfwCodec)), Literal(std::to_string(len))}));
         if (auto read = reader_.Need(codecPrivate->Data, kBitmapInfoLen); !read)
             return read;
         const std::uint32_t biSize = ReadLe32(bytes_.At(codecPrivate->Data, kBitmapInfoLen), 0);
         if (biSize < kBitmapInfoLen)
-            return ebml::Damaged(Say(WordsId::MkvBitmapSize, {Literal(std::to_string(biSize))}));
+            return ebml::Damaged(Say(SentenceId::MkvBitmapSize, {Literal(std::to_string(biSize))}));
         return Done{};
     }
 
@@ -317,7 +318,7 @@ private:
             if (!fields)
                 return fields.Error();
             if (fields->Scope.value_or(kScopeFrames) & kScopePrivate)
-                return Fail(FailureKind::UnsupportedTrack, Say(WordsId::MkvPrivateCompressed));
+                return Fail(FailureKind::UnsupportedTrack, Say(SentenceId::MkvPrivateCompressed));
             return Done{};
         });
     }
@@ -349,12 +350,15 @@ private:
     Status CheckCrc(const ChecksumField& crc)
     {
         if (!CrcMatches(bytes_, crc))
-            return Fail(FailureKind::Damaged, Say(WordsId::MkvCrc, {Literal(std::to_string(crc.Offset))}));
+            return Fail(FailureKind::Damaged, Say(SentenceId::MkvCrc, {Literal(std::to_string(crc.Offset))}));
         return Done{};
     }
 
     // Each field is taken once: a repeated one leaves in doubt which counts.
-    Status Repeated(const Element& child) { return ebml::Damaged(Say(WordsId::MkvRepeats, {ebml::Describe(child)})); }
+    Status Repeated(const Element& child)
+    {
+        return ebml::Damaged(Say(SentenceId::MkvRepeats, {ebml::Describe(child)}));
+    }
 
     Status Take(std::optional<std::uint64_t>& field, const Element& child)
     {
@@ -391,13 +395,13 @@ private:
     Status Take(std::optional<ChecksumField>& field, const Element& child, const Element& parent)
     {
         if (child.Offset != parent.Data)
-            return ebml::Damaged(Say(WordsId::MkvCrcNotFirst, {ebml::Describe(child)}));
+            return ebml::Damaged(Say(SentenceId::MkvCrcNotFirst, {ebml::Describe(child)}));
         if (child.Size() != kCrcLen)
             return ebml::Damaged(
-                Say(WordsId::MkvCrcSize, {ebml::Describe(child), Literal(std::to_string(child.Size()))}));
+                Say(SentenceId::MkvCrcSize, {ebml::Describe(child), Literal(std::to_string(child.Size()))}));
         if (parent.Size() > kMaxCrcSpan)
             return Fail(FailureKind::UnknownFormat,
-                        Say(WordsId::MkvTracksTooLong,
+                        Say(SentenceId::MkvTracksTooLong,
                             {Literal(std::to_string(parent.Size())), Literal(std::to_string(kMaxCrcSpan))}));
         if (auto read = reader_.Need(parent.Data, parent.Size()); !read)
             return read;
@@ -417,7 +421,7 @@ namespace {
 
 Result<HeaderImage> LoadWithCrcs(HeaderSource& source, std::vector<std::uint8_t> bytes, bool checkCrcs)
 {
-    HeaderBytes held(source, std::move(bytes), Say(WordsId::PartMkv), kMaxReadBeyond);
+    HeaderBytes held(source, std::move(bytes), Say(SentenceId::PartMkv), kMaxReadBeyond);
     MkvWalk walk(held, checkCrcs);
     auto track = walk.FindVfwTrack();
     if (!track)

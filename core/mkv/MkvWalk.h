@@ -5,8 +5,8 @@
 // element or of the track entry covers the code; each is checked at load and
 // computed again when the code is stored.
 
-#include "HeaderImage.h"
-#include "HeaderSource.h"
+#include "header/HeaderImage.h"
+#include "header/HeaderSource.h"
 
 #include <span>
 

@@ -5,9 +5,10 @@
 // bytes after the header. The reader walks box headers by seeking, never
 // reading a payload it was not asked for, and logs every byte it reads.
 
+#include "Bytes.h"
 #include "FourCC.h"
-#include "HeaderImage.h"
-#include "HeaderSource.h"
+#include "header/HeaderImage.h"
+#include "header/HeaderSource.h"
 
 #include <array>
 #include <cstdint>
@@ -41,20 +42,6 @@ using Uuid = std::array<std::uint8_t, 16>;
 
 inline constexpr std::size_t MaxHeaderLen = 32; // size, type, 64-bit size, uuid type
 
-// Big-endian fields at `at`, which the caller has checked lie inside `b`.
-inline std::uint16_t Be16(std::span<const std::uint8_t> b, std::size_t at)
-{
-    return std::uint16_t(b[at] << 8 | b[at + 1]);
-}
-inline std::uint32_t Be32(std::span<const std::uint8_t> b, std::size_t at)
-{
-    return std::uint32_t(b[at]) << 24 | std::uint32_t(b[at + 1]) << 16 | std::uint32_t(b[at + 2]) << 8 | b[at + 3];
-}
-inline std::uint64_t Be64(std::span<const std::uint8_t> b, std::size_t at)
-{
-    return std::uint64_t(Be32(b, at)) << 32 | Be32(b, at + 4);
-}
-
 struct Box {
     FourCC Type{};
     std::uint64_t Offset = 0; // of its size field
@@ -66,15 +53,15 @@ struct Box {
 };
 
 // A number as the words of a template's parameter.
-Words Number(std::uint64_t n);
+Sentence Number(std::uint64_t n);
 // A code or box type, quoted: "\"moov\"".
-Words Quoted(const FourCC& code);
+Sentence Quoted(const FourCC& code);
 
 // "the "moov" box at offset 1160"
-Words Describe(const Box& box);
+Sentence Describe(const Box& box);
 
 // Refusal of a damaged box, in one wording: "Its MP4 header is damaged: <what>."
-Failure Damaged(Words what);
+Failure Damaged(Sentence what);
 
 // The box whose header begins at `at`, from `head`, the bytes read there
 // (fewer than MaxHeaderLen where the parent ends first). The box must end

@@ -28,7 +28,7 @@ public:
     std::uint8_t Byte() { return b_[at_++]; }
     std::uint16_t Be16Field()
     {
-        const std::uint16_t v = Be16(b_, at_);
+        const std::uint16_t v = ReadBe16(b_, at_);
         at_ += 2;
         return v;
     }
@@ -59,14 +59,14 @@ std::size_t Count(const Config& config, std::uint8_t type)
         std::count_if(config.Sets.begin(), config.Sets.end(), [&](const NalUnit& u) { return u.Type == type; }));
 }
 
-Config Unsound(Words problem)
+Config Unsound(Sentence problem)
 {
     Config config;
     config.Problem = std::move(problem);
     return config;
 }
 
-Words Said(WordsId id, const char* box, std::vector<Words> more = {})
+Sentence Said(SentenceId id, const char* box, std::vector<Sentence> more = {})
 {
     more.insert(more.begin(), Literal(box));
     return Say(id, std::move(more));
@@ -77,7 +77,7 @@ Config Requiring(Config config, std::initializer_list<std::pair<std::uint8_t, co
 {
     for (const auto& [type, name] : kinds)
         if (Count(config, type) == 0)
-            return Unsound(Said(WordsId::Mp4ConfigLacks, box, {Literal(name)}));
+            return Unsound(Said(SentenceId::Mp4ConfigLacks, box, {Literal(name)}));
     config.Sound = true;
     return config;
 }
@@ -143,25 +143,25 @@ bool IsVcl(Family family, std::uint8_t type)
 Config ReadHvcc(std::span<const std::uint8_t> payload)
 {
     if (payload.size() < kHvccFixedLen)
-        return Unsound(Said(WordsId::Mp4ConfigShort, "hvcC",
+        return Unsound(Said(SentenceId::Mp4ConfigShort, "hvcC",
                             {Literal(std::to_string(payload.size())), Literal(std::to_string(kHvccFixedLen))}));
     if (payload[0] != kRecordVersion)
-        return Unsound(Said(WordsId::Mp4ConfigVersion, "hvcC", {Literal(std::to_string(payload[0]))}));
+        return Unsound(Said(SentenceId::Mp4ConfigVersion, "hvcC", {Literal(std::to_string(payload[0]))}));
     Config config;
     config.LengthSize = std::size_t(payload[21] & 0x3) + 1;
     if (config.LengthSize == 3)
-        return Unsound(Said(WordsId::Mp4ConfigLength3, "hvcC", {Literal("HEVC")}));
+        return Unsound(Said(SentenceId::Mp4ConfigLength3, "hvcC", {Literal("HEVC")}));
     SetReader reader(payload, kHvccFixedLen, Family::Hevc);
     for (std::size_t arrays = payload[22]; arrays > 0; --arrays) {
         if (!reader.Has(3))
-            return Unsound(Said(WordsId::Mp4ConfigCut, "hvcC"));
+            return Unsound(Said(SentenceId::Mp4ConfigCut, "hvcC"));
         const std::size_t arrayByte = reader.At();
         const std::uint8_t type = reader.Byte() & 0x3F;
         if (IsParameterSet(Family::Hevc, type))
             config.Complete.push_back(arrayByte);
         for (std::size_t n = reader.Be16Field(); n > 0; --n)
             if (!reader.Unit(config))
-                return Unsound(Said(WordsId::Mp4ConfigCut, "hvcC"));
+                return Unsound(Said(SentenceId::Mp4ConfigCut, "hvcC"));
     }
     return Requiring(std::move(config), {{kHevcVps, "VPS"}, {kHevcSps, "SPS"}, {kHevcPps, "PPS"}}, "hvcC");
 }
@@ -169,23 +169,23 @@ Config ReadHvcc(std::span<const std::uint8_t> payload)
 Config ReadAvcc(std::span<const std::uint8_t> payload)
 {
     if (payload.size() < kAvccFixedLen)
-        return Unsound(Said(WordsId::Mp4ConfigShort, "avcC",
+        return Unsound(Said(SentenceId::Mp4ConfigShort, "avcC",
                             {Literal(std::to_string(payload.size())), Literal(std::to_string(kAvccFixedLen))}));
     if (payload[0] != kRecordVersion)
-        return Unsound(Said(WordsId::Mp4ConfigVersion, "avcC", {Literal(std::to_string(payload[0]))}));
+        return Unsound(Said(SentenceId::Mp4ConfigVersion, "avcC", {Literal(std::to_string(payload[0]))}));
     Config config;
     config.LengthSize = std::size_t(payload[4] & 0x3) + 1;
     if (config.LengthSize == 3)
-        return Unsound(Said(WordsId::Mp4ConfigLength3, "avcC", {Literal("H.264")}));
+        return Unsound(Said(SentenceId::Mp4ConfigLength3, "avcC", {Literal("H.264")}));
     SetReader reader(payload, kAvccFixedLen, Family::Avc);
     for (std::size_t n = payload[5] & 0x1F; n > 0; --n)
         if (!reader.Unit(config))
-            return Unsound(Said(WordsId::Mp4ConfigCut, "avcC"));
+            return Unsound(Said(SentenceId::Mp4ConfigCut, "avcC"));
     if (!reader.Has(1))
-        return Unsound(Said(WordsId::Mp4ConfigCut, "avcC"));
+        return Unsound(Said(SentenceId::Mp4ConfigCut, "avcC"));
     for (std::size_t n = reader.Byte(); n > 0; --n)
         if (!reader.Unit(config))
-            return Unsound(Said(WordsId::Mp4ConfigCut, "avcC"));
+            return Unsound(Said(SentenceId::Mp4ConfigCut, "avcC"));
     return Requiring(std::move(config), {{kAvcSps, "SPS"}, {kAvcPps, "PPS"}}, "avcC");
 }
 

@@ -6,7 +6,7 @@
 // (Mp4DolbyVision.h).
 
 #include "FourCC.h"
-#include "Words.h"
+#include "Sentences.h"
 
 #include <cstdint>
 #include <span>
@@ -40,7 +40,7 @@ bool IsVcl(Family family, std::uint8_t type);
 
 struct Config {
     bool Sound = false;
-    Words Problem;                     // why not, as a phrase of Mp4CannotBecome
+    Sentence Problem;                  // why not, as a phrase of Mp4CannotBecome
     std::size_t LengthSize = 4;        // of the NAL unit lengths in the samples
     std::vector<NalUnit> Sets;         // the parameter sets it holds
     std::vector<std::size_t> Complete; // hvcC: offsets in the payload of the VPS, SPS and PPS array bytes

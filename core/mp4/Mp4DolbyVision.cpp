@@ -31,7 +31,7 @@ Result<std::optional<DolbyVision>> DolbyVisionIn(const Region& region, const std
     for (const Box& child : children)
         if (child.Is(type::Dvcc) || child.Is(type::Dvvc) || child.Is(type::Dvwc)) {
             if (record)
-                return Damaged(Say(WordsId::Mp4TwoBoxes, {Describe(entry), Literal("Dolby Vision configuration")}));
+                return Damaged(Say(SentenceId::Mp4TwoBoxes, {Describe(entry), Literal("Dolby Vision configuration")}));
             record = child;
         }
     if (!record || record->Size() < kRecordLen)
@@ -60,7 +60,7 @@ std::optional<Failure> DolbyRecordMissing(const FourCC& from, const FourCC& to, 
         return std::nullopt;
     for (const FourCC& code : {from, to})
         if (IsDolbyVisionCode(code))
-            return Fail(FailureKind::BadCode, Say(WordsId::DolbyConfigMissing, {Literal(CodeToText(code))}));
+            return Fail(FailureKind::BadCode, Say(SentenceId::DolbyConfigMissing, {Literal(CodeToText(code))}));
     return std::nullopt;
 }
 

@@ -15,7 +15,7 @@ constexpr std::uint32_t kDataOffset = 0x1, kFirstSampleFlags = 0x4, kSampleDurat
 constexpr std::size_t kBatch = 32; // table entries read at once: the walk needs few
 constexpr std::size_t kShortTable = 1024;
 
-std::uint32_t FlagsOf(std::span<const std::uint8_t> fullBox) { return Be32(fullBox, 0) & 0xFFFFFF; }
+std::uint32_t FlagsOf(std::span<const std::uint8_t> fullBox) { return ReadBe32(fullBox, 0) & 0xFFFFFF; }
 
 // The entries of a sample table box: `count` entries of `width` bytes from
 // `first`, read a batch at a time, in order.
@@ -30,7 +30,7 @@ public:
     Status Check() const
     {
         if (count_ > (box_.End - first_) / width_)
-            return Damaged(Say(WordsId::Mp4TableCount, {Describe(box_), Number(count_)}));
+            return Damaged(Say(SentenceId::Mp4TableCount, {Describe(box_), Number(count_)}));
         return Done{};
     }
     std::uint64_t Count() const { return count_; }
@@ -47,7 +47,7 @@ public:
             start_ = i;
         }
         const std::size_t pos = std::size_t(i - start_) * width_ + at;
-        return len == 8 ? Be64(read_, pos) : Be32(read_, pos);
+        return len == 8 ? ReadBe64(read_, pos) : ReadBe32(read_, pos);
     }
 
 private:
@@ -66,7 +66,7 @@ Result<Table> OpenTable(Reader& reader, const Box& box, std::size_t width, std::
     const auto head = reader.Payload(box, 8 + extra);
     if (!head)
         return head.Error();
-    Table table(reader, box, box.Data + 8 + extra, Be32(*head, 4 + extra), width, batch);
+    Table table(reader, box, box.Data + 8 + extra, ReadBe32(*head, 4 + extra), width, batch);
     if (auto fits = table.Check(); !fits)
         return fits.Error();
     return table;
@@ -95,14 +95,14 @@ Result<std::optional<Chunk>> ChunkOf(Reader& reader, const Box& stsc, std::uint6
         if (!chunk || !perChunk || !desc)
             return !chunk ? chunk.Error() : !perChunk ? perChunk.Error() : desc.Error();
         if (*chunk <= cursor.FirstChunk || (i == 0 && *chunk != 1) || *perChunk == 0)
-            return Damaged(Say(WordsId::Mp4ChunkRuns, {Describe(stsc)}));
+            return Damaged(Say(SentenceId::Mp4ChunkRuns, {Describe(stsc)}));
         std::uint64_t chunks = std::numeric_limits<std::uint32_t>::max();
         if (i + 1 < table->Count()) {
             const auto next = table->Field(i + 1, 0, 4);
             if (!next)
                 return next.Error();
             if (*next <= *chunk)
-                return Damaged(Say(WordsId::Mp4ChunkRuns, {Describe(stsc)}));
+                return Damaged(Say(SentenceId::Mp4ChunkRuns, {Describe(stsc)}));
             chunks = *next - *chunk;
         }
         if (number < cursor.FirstSample + chunks * *perChunk) {
@@ -111,7 +111,7 @@ Result<std::optional<Chunk>> ChunkOf(Reader& reader, const Box& stsc, std::uint6
         }
         cursor = RunCursor{i + 1, cursor.FirstSample + chunks * *perChunk, *chunk};
     }
-    return Damaged(Say(WordsId::Mp4NoChunk, {Describe(stsc), Number(number)}));
+    return Damaged(Say(SentenceId::Mp4NoChunk, {Describe(stsc), Number(number)}));
 }
 
 Result<std::uint64_t> ChunkOffset(Reader& reader, const SampleTables& tables, std::uint64_t chunk)
@@ -121,14 +121,14 @@ Result<std::uint64_t> ChunkOffset(Reader& reader, const SampleTables& tables, st
     if (!table)
         return table.Error();
     if (chunk > table->Count())
-        return Damaged(Say(WordsId::Mp4NoChunkOffset, {Describe(box), Number(chunk)}));
+        return Damaged(Say(SentenceId::Mp4NoChunkOffset, {Describe(box), Number(chunk)}));
     return table->Field(chunk - 1, 0, tables.Co64 ? 8 : 4);
 }
 
 Status InFile(const Reader& reader, const Sample& sample)
 {
     if (sample.Offset > reader.FileSize() || sample.Size > reader.FileSize() - sample.Offset)
-        return Damaged(Say(WordsId::Mp4SamplePastEnd, {Number(sample.Number)}));
+        return Damaged(Say(SentenceId::Mp4SamplePastEnd, {Number(sample.Number)}));
     return Done{};
 }
 
@@ -141,10 +141,10 @@ Result<std::optional<Sample>> PlaceInChunk(Reader& reader, const Box& stsz, cons
     const auto head = reader.Payload(stsz, 12);
     if (!head)
         return head.Error();
-    const std::uint64_t fixed = Be32(*head, 4);
+    const std::uint64_t fixed = ReadBe32(*head, 4);
     Sample sample{chunkOffset, fixed, chunk.Description, number};
     const std::uint64_t fileSize = reader.FileSize();
-    const auto pastFile = [&] { return Damaged(Say(WordsId::Mp4SamplePastEnd, {Number(number)})); };
+    const auto pastFile = [&] { return Damaged(Say(SentenceId::Mp4SamplePastEnd, {Number(number)})); };
     if (sample.Offset > fileSize)
         return pastFile();
     if (fixed != 0) {
@@ -160,7 +160,7 @@ Result<std::optional<Sample>> PlaceInChunk(Reader& reader, const Box& stsz, cons
     if (!table)
         return table.Error();
     if (number > table->Count())
-        return Damaged(Say(WordsId::Mp4NoSampleSize, {Describe(stsz), Number(number)}));
+        return Damaged(Say(SentenceId::Mp4NoSampleSize, {Describe(stsz), Number(number)}));
     for (std::uint64_t n = chunk.FirstSample; n <= number; ++n) {
         const auto size = table->Field(n - 1, 0, 4);
         if (!size)
@@ -182,13 +182,13 @@ Result<std::optional<Sample>> SampleAt(Reader& reader, SampleTables& tables, std
     const auto sizes = reader.Payload(*tables.Stsz, 12);
     if (!sizes)
         return sizes.Error();
-    const std::uint64_t count = Be32(*sizes, 8);
+    const std::uint64_t count = ReadBe32(*sizes, 8);
     if (count == 0)
         return std::optional<Sample>{};
     if (number == 0 || number > count)
-        return Damaged(Say(WordsId::Mp4SyncNotAmong, {Number(number), Number(count)}));
+        return Damaged(Say(SentenceId::Mp4SyncNotAmong, {Number(number), Number(count)}));
     if (!tables.Stsc || (!tables.Stco && !tables.Co64))
-        return Damaged(Say(WordsId::Mp4TablesMissing));
+        return Damaged(Say(SentenceId::Mp4TablesMissing));
     const std::uint64_t before = reader.BytesRead();
     const auto chunk = ChunkOf(reader, *tables.Stsc, number, tables.Runs, budget / 12);
     if (!chunk || !*chunk)
@@ -222,7 +222,7 @@ Result<std::vector<std::uint64_t>> SyncSamples(Reader& reader, const SampleTable
         const auto sizes = reader.Payload(*tables.Stsz, 12);
         if (!sizes)
             return sizes.Error();
-        count = Be32(*sizes, 8);
+        count = ReadBe32(*sizes, 8);
     }
     const std::uint64_t n = most == 0 ? count : std::min<std::uint64_t>(most, count);
     std::vector<std::uint64_t> numbers;
@@ -263,7 +263,7 @@ Result<std::vector<std::uint64_t>> DescriptionStarts(Reader& reader, const Sampl
         if (!next)
             return next.Error();
         if (*next <= *chunk)
-            return Damaged(Say(WordsId::Mp4ChunkRuns, {Describe(*tables.Stsc)}));
+            return Damaged(Say(SentenceId::Mp4ChunkRuns, {Describe(*tables.Stsc)}));
         firstSample += (*next - *chunk) * *perChunk;
     }
     return starts;
@@ -282,7 +282,7 @@ Result<FragmentHeader> ReadTfhd(Reader& reader, const Box& tfhd, const Box& moof
     const auto head = reader.Payload(tfhd, 8);
     if (!head)
         return head.Error();
-    FragmentHeader h{Be32(*head, 4), FlagsOf(*head), track.Description, track.SampleSize, moof.Offset};
+    FragmentHeader h{ReadBe32(*head, 4), FlagsOf(*head), track.Description, track.SampleSize, moof.Offset};
     std::size_t len = 8;
     for (std::uint32_t flag : {kBaseDataOffset, kDescriptionIndex, kDefaultDuration, kDefaultSize, kDefaultFlags})
         len += (h.Flags & flag) ? (flag == kBaseDataOffset ? 8 : 4) : 0;
@@ -291,16 +291,16 @@ Result<FragmentHeader> ReadTfhd(Reader& reader, const Box& tfhd, const Box& moof
         return all.Error();
     std::size_t at = 8;
     if (h.Flags & kBaseDataOffset) {
-        h.Base = Be64(*all, at);
+        h.Base = ReadBe64(*all, at);
         at += 8;
     }
     if (h.Flags & kDescriptionIndex) {
-        h.Description = Be32(*all, at);
+        h.Description = ReadBe32(*all, at);
         at += 4;
     }
     at += (h.Flags & kDefaultDuration) ? 4 : 0;
     if (h.Flags & kDefaultSize)
-        h.SampleSize = Be32(*all, at);
+        h.SampleSize = ReadBe32(*all, at);
     return h;
 }
 
@@ -311,7 +311,7 @@ Result<std::optional<Sample>> FirstOfRun(Reader& reader, const Box& trun, const 
     if (!head)
         return head.Error();
     const std::uint32_t flags = FlagsOf(*head);
-    if (Be32(*head, 4) == 0)
+    if (ReadBe32(*head, 4) == 0)
         return std::optional<Sample>{};
     std::size_t len = 8;
     for (std::uint32_t flag : {kDataOffset, kFirstSampleFlags, kSampleDuration, kSampleSize})
@@ -322,18 +322,18 @@ Result<std::optional<Sample>> FirstOfRun(Reader& reader, const Box& trun, const 
     std::size_t at = 8;
     Sample sample{h.Base, h.SampleSize, h.Description};
     if (sample.Offset > reader.FileSize())
-        return Damaged(Say(WordsId::Mp4RunOutside, {Describe(trun)}));
+        return Damaged(Say(SentenceId::Mp4RunOutside, {Describe(trun)}));
     if (flags & kDataOffset) {
-        const auto offset = std::int32_t(Be32(*all, at));
+        const auto offset = std::int32_t(ReadBe32(*all, at));
         if (offset < 0 && std::uint64_t(-std::int64_t(offset)) > sample.Offset)
-            return Damaged(Say(WordsId::Mp4RunOutside, {Describe(trun)}));
+            return Damaged(Say(SentenceId::Mp4RunOutside, {Describe(trun)}));
         sample.Offset += std::uint64_t(std::int64_t(offset)); // wraps as two's complement
         at += 4;
     }
     at += (flags & kFirstSampleFlags) ? 4 : 0;
     at += (flags & kSampleDuration) ? 4 : 0;
     if (flags & kSampleSize)
-        sample.Size = Be32(*all, at);
+        sample.Size = ReadBe32(*all, at);
     if (auto in = InFile(reader, sample); !in)
         return in.Error();
     return std::optional<Sample>{sample};
@@ -359,7 +359,7 @@ Result<std::optional<Sample>> FirstFragmentSample(Reader& reader, const Box& moo
                 header = *h;
                 if (header->TrackId == track.TrackId && !firstTraf &&
                     !(header->Flags & (kBaseDataOffset | kBaseIsMoof)))
-                    return Fail(FailureKind::UnsupportedTrack, Say(WordsId::Mp4FragmentOrder));
+                    return Fail(FailureKind::UnsupportedTrack, Say(SentenceId::Mp4FragmentOrder));
             } else if (child.Is(type::Trun) && header && header->TrackId == track.TrackId) {
                 auto sample = FirstOfRun(reader, child, *header);
                 if (!sample)
@@ -418,7 +418,7 @@ Result<InBand> InBandSets(Reader& reader, const Sample& sample, Family family, s
     SampleBytes bytes(reader, sample, ahead);
     const std::uint64_t end = sample.Offset + sample.Size;
     const auto misfit = [&](std::uint64_t at) {
-        return Damaged(Say(WordsId::Mp4NalDoesNotFit, {Number(sample.Number), Number(sample.Offset), Number(at)}));
+        return Damaged(Say(SentenceId::Mp4NalDoesNotFit, {Number(sample.Number), Number(sample.Offset), Number(at)}));
     };
     for (std::uint64_t at = sample.Offset, units = 0; at < end; ++units) {
         if (units == MaxNalUnitsToSlice)

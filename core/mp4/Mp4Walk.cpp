@@ -31,7 +31,7 @@ using mp4::Number;
 using mp4::Quoted;
 namespace type = mp4::type;
 
-Failure Unsupported(Words words) { return Fail(FailureKind::UnsupportedTrack, std::move(words)); }
+Failure Unsupported(Sentence words) { return Fail(FailureKind::UnsupportedTrack, std::move(words)); }
 
 // The children of a box, by their headers, in order.
 Result<std::vector<Box>> ChildrenOf(mp4::Reader& reader, const Box& parent)
@@ -53,7 +53,7 @@ Result<std::optional<Box>> One(const std::vector<Box>& children, const FourCC& t
     for (const Box& child : children)
         if (child.Is(type)) {
             if (found)
-                return Damaged(Say(WordsId::Mp4TwoBoxes, {Describe(parent), Quoted(type)}));
+                return Damaged(Say(SentenceId::Mp4TwoBoxes, {Describe(parent), Quoted(type)}));
             found = child;
         }
     return found;
@@ -65,7 +65,7 @@ Result<Box> Needed(const std::vector<Box>& children, const FourCC& type, const B
     if (!found)
         return found.Error();
     if (!*found)
-        return Damaged(Say(WordsId::Mp4NoBox, {Describe(parent), Quoted(type)}));
+        return Damaged(Say(SentenceId::Mp4NoBox, {Describe(parent), Quoted(type)}));
     return **found;
 }
 
@@ -104,7 +104,7 @@ public:
         if (auto brand = ReadFtyp(*top, layout.QuickTime); !brand)
             return brand.Error();
         if (!top->Moov)
-            return Damaged(Say(WordsId::Mp4NoMoov));
+            return Damaged(Say(SentenceId::Mp4NoMoov));
         auto entries = ReadMoov(*top);
         if (!entries)
             return entries.Error();
@@ -128,7 +128,7 @@ private:
         std::size_t count = 0;
         for (std::uint64_t at = 0; at < size; ++count) {
             if (count == Mp4MaxTopLevelBoxes)
-                return Unsupported(Say(WordsId::Mp4TooManyBoxes, {Number(Mp4MaxTopLevelBoxes)}));
+                return Unsupported(Say(SentenceId::Mp4TooManyBoxes, {Number(Mp4MaxTopLevelBoxes)}));
             const auto box = reader_.BoxAt(at, size, true);
             if (!box)
                 return box.Error();
@@ -143,7 +143,7 @@ private:
     static Status Keep(TopLevel& top, const Box& box)
     {
         if (box.Is(type::Moov) && top.Moov)
-            return Damaged(Say(WordsId::Mp4TwoMoov, {Describe(*top.Moov), Describe(box)}));
+            return Damaged(Say(SentenceId::Mp4TwoMoov, {Describe(*top.Moov), Describe(box)}));
         for (auto [type, slot] : {std::pair{type::Ftyp, &top.Ftyp}, {type::Moov, &top.Moov}})
             if (box.Is(type) && !*slot)
                 *slot = box;
@@ -175,7 +175,7 @@ private:
         std::optional<Box> mvex;
         for (const Box& child : *children) {
             if (child.Is(type::Cmov))
-                return Unsupported(Say(WordsId::Mp4Compressed));
+                return Unsupported(Say(SentenceId::Mp4Compressed));
             if (child.Is(type::Mvex) && !mvex)
                 mvex = child;
         }
@@ -193,7 +193,7 @@ private:
             tracks_ += entries->empty() ? 0 : 1;
         }
         if (all.empty())
-            return Fail(FailureKind::NoVideoStream, Say(WordsId::Mp4NoVideo));
+            return Fail(FailureKind::NoVideoStream, Say(SentenceId::Mp4NoVideo));
         return all;
     }
 
@@ -394,16 +394,16 @@ private:
     Result<std::vector<EntryRead>> ReadStsd(const Box& stsd, bool video)
     {
         if (stsd.End - stsd.Offset > Mp4MaxStsd)
-            return Unsupported(Say(WordsId::Mp4StsdTooBig, {Number(stsd.End - stsd.Offset), Number(Mp4MaxStsd)}));
+            return Unsupported(Say(SentenceId::Mp4StsdTooBig, {Number(stsd.End - stsd.Offset), Number(Mp4MaxStsd)}));
         if (stsd.Size() < 8)
-            return Damaged(Say(WordsId::Mp4FewerBytes, {Describe(stsd), Number(stsd.Size()), Number(8)}));
+            return Damaged(Say(SentenceId::Mp4FewerBytes, {Describe(stsd), Number(stsd.Size()), Number(8)}));
         auto bytes = reader_.Read(stsd.Offset, std::size_t(stsd.End - stsd.Offset));
         if (!bytes)
             return bytes.Error();
         const Region region{stsd.Offset, std::move(*bytes)};
-        const std::uint32_t count = mp4::Be32(mp4::Slice(region, stsd.Data, stsd.Data + 8), 4);
+        const std::uint32_t count = ReadBe32(mp4::Slice(region, stsd.Data, stsd.Data + 8), 4);
         if (count == 0)
-            return Damaged(Say(WordsId::Mp4NoEntry, {Describe(stsd)}));
+            return Damaged(Say(SentenceId::Mp4NoEntry, {Describe(stsd)}));
         if (!video) {
             auto named = NamesVideo(region, stsd);
             if (!named || !*named)
@@ -412,7 +412,7 @@ private:
         std::vector<EntryRead> entries;
         for (std::uint64_t at = stsd.Data + 8; entries.size() < count;) {
             if (at >= stsd.End)
-                return Damaged(Say(WordsId::Mp4FewerEntries, {Describe(stsd), Number(count)}));
+                return Damaged(Say(SentenceId::Mp4FewerEntries, {Describe(stsd), Number(count)}));
             const auto entry = mp4::BoxIn(region, at, stsd.End);
             if (!entry)
                 return entry.Error();
@@ -442,7 +442,7 @@ private:
     {
         if (entry.Size() < kVisualEntryFields)
             return Damaged(
-                Say(WordsId::Mp4FewerBytes, {Describe(entry), Number(entry.Size()), Number(kVisualEntryFields)}));
+                Say(SentenceId::Mp4FewerBytes, {Describe(entry), Number(entry.Size()), Number(kVisualEntryFields)}));
         std::vector<Box> children;
         auto walked = mp4::ChildrenIn(region, entry, entry.Data + kVisualEntryFields, [&](const Box& child) -> Status {
             children.push_back(child);
@@ -476,9 +476,9 @@ private:
             return mp4::ChildrenIn(region, parent, parent.Data, [&](const Box& child) -> Status {
                 if (child.Is(type::Frma)) {
                     if (one)
-                        return Damaged(Say(WordsId::Mp4TwoBoxes, {Describe(parent), Quoted(type::Frma)}));
+                        return Damaged(Say(SentenceId::Mp4TwoBoxes, {Describe(parent), Quoted(type::Frma)}));
                     if (child.Size() < 4)
-                        return Damaged(Say(WordsId::Mp4NoFrma, {Describe(entry)}));
+                        return Damaged(Say(SentenceId::Mp4NoFrma, {Describe(entry)}));
                     one = child;
                     frmas.push_back(child);
                 }
@@ -488,13 +488,13 @@ private:
         if (auto walked = walk(*sinf, walk); !walked)
             return walked;
         if (frmas.empty())
-            return Damaged(Say(WordsId::Mp4NoFrma, {Describe(entry)}));
+            return Damaged(Say(SentenceId::Mp4NoFrma, {Describe(entry)}));
         const auto codeOf = [&](const Box& frma) { return CodeAt(mp4::Slice(region, frma.Data, frma.Data + 4), 0); };
         const Box& read = frmas.back();
         for (const Box& other : frmas) {
             if (codeOf(other) != codeOf(read))
-                return Damaged(
-                    Say(WordsId::Mp4TwoFrma, {Describe(entry), Quoted(codeOf(frmas.front())), Quoted(codeOf(read))}));
+                return Damaged(Say(SentenceId::Mp4TwoFrma,
+                                   {Describe(entry), Quoted(codeOf(frmas.front())), Quoted(codeOf(read))}));
             if (other.Data != read.Data)
                 out.AlsoAt.push_back(other.Data);
         }
@@ -510,11 +510,11 @@ private:
         const auto payload = [&](const Box& b) { return mp4::Slice(region, b.Data, b.End); };
         const FourCC box = family == mp4::Family::Avc ? type::Avcc : type::Hvcc;
         if (family == mp4::Family::None) {
-            read.Config.Problem = Say(WordsId::Mp4CodeNotChangeable, {Quoted(read.Entry.Code)});
+            read.Config.Problem = Say(SentenceId::Mp4CodeNotChangeable, {Quoted(read.Entry.Code)});
         } else if (auto record = One(children, box, entry); !record) {
             return record.Error();
         } else if (!*record) {
-            read.Config.Problem = Say(WordsId::Mp4NoConfig, {Literal(CodeToText(box))});
+            read.Config.Problem = Say(SentenceId::Mp4NoConfig, {Literal(CodeToText(box))});
         } else {
             read.Config =
                 family == mp4::Family::Avc ? mp4::ReadAvcc(payload(**record)) : mp4::ReadHvcc(payload(**record));
@@ -547,7 +547,7 @@ private:
         if (!head)
             return head.Error();
         mp4::TrackDefaults defaults;
-        defaults.TrackId = mp4::Be32(*head, idAt);
+        defaults.TrackId = ReadBe32(*head, idAt);
         const auto extends = ChildrenOf(reader_, mvex);
         if (!extends)
             return extends.Error();
@@ -557,9 +557,9 @@ private:
             const auto fields = reader_.Payload(trex, 24);
             if (!fields)
                 return fields.Error();
-            if (mp4::Be32(*fields, 4) == defaults.TrackId) {
-                defaults.Description = mp4::Be32(*fields, 8);
-                defaults.SampleSize = mp4::Be32(*fields, 16);
+            if (ReadBe32(*fields, 4) == defaults.TrackId) {
+                defaults.Description = ReadBe32(*fields, 8);
+                defaults.SampleSize = ReadBe32(*fields, 16);
             }
         }
         return defaults;
@@ -570,9 +570,9 @@ private:
     {
         if (sample.Offset < moov_.End && sample.Offset + sample.Size > moov_.Offset)
             return Damaged(
-                Say(WordsId::Mp4SampleInMoov, {Number(sample.Number), Number(sample.Offset), Describe(moov_)}));
+                Say(SentenceId::Mp4SampleInMoov, {Number(sample.Number), Number(sample.Offset), Describe(moov_)}));
         if (sample.Description == 0 || sample.Description > entries.size())
-            return Damaged(Say(WordsId::Mp4SampleDescription,
+            return Damaged(Say(SentenceId::Mp4SampleDescription,
                                {Number(sample.Number), Number(sample.Description), Number(entries.size())}));
         EntryRead& entry = entries[sample.Description - 1];
         const mp4::Family family = mp4::EntryFamilyOf(entry.Entry.Code);
@@ -582,10 +582,10 @@ private:
         if (!found)
             return found.Error();
         if (!found->Walked)
-            entry.Entry.InBandProblem = Say(WordsId::Mp4SliceNotReached, {Number(sample.Number)});
+            entry.Entry.InBandProblem = Say(SentenceId::Mp4SliceNotReached, {Number(sample.Number)});
         else if (std::any_of(found->Sets.begin(), found->Sets.end(),
                              [&](const mp4::NalUnit& unit) { return !mp4::ConfigHolds(entry.Config, unit); }))
-            entry.Entry.InBandProblem = Say(WordsId::Mp4InBandDiffers, {Number(sample.Number)});
+            entry.Entry.InBandProblem = Say(SentenceId::Mp4InBandDiffers, {Number(sample.Number)});
         return Done{};
     }
 
@@ -604,7 +604,7 @@ bool IsMp4Start(std::span<const std::uint8_t> first)
 {
     if (first.size() < 8)
         return false;
-    const std::uint32_t size = mp4::Be32(first, 0);
+    const std::uint32_t size = ReadBe32(first, 0);
     if (CodeAt(first, 4) == type::Ftyp)
         return size >= 16 || size == 1;
     for (const FourCC& type : {type::Moov, type::Mdat, type::Free, type::Wide, type::Skip})
@@ -629,10 +629,10 @@ std::vector<FourCC> Mp4CodesFor(const FourCC& from, const std::optional<DolbyVis
 namespace {
 
 // "hev1 can become hvc1", for every code among the entries.
-Words WhatEachCanBecome(const Mp4Layout& layout)
+Sentence WhatEachCanBecome(const Mp4Layout& layout)
 {
     std::vector<FourCC> seen;
-    std::optional<Words> words;
+    std::optional<Sentence> words;
     for (const Mp4Entry& entry : layout.Entries) {
         if (std::find(seen.begin(), seen.end(), entry.Code) != seen.end())
             continue;
@@ -641,9 +641,9 @@ Words WhatEachCanBecome(const Mp4Layout& layout)
         std::string each;
         for (const FourCC& code : codes)
             each += (each.empty() ? "" : " or ") + DescribeTag(code, 0);
-        Words one = codes.empty() ? Say(WordsId::Mp4CannotChange, {Quoted(entry.Code)})
-                                  : Say(WordsId::Mp4CanBecome, {Quoted(entry.Code), Literal(each)});
-        words = words ? Say(WordsId::AndList, {std::move(*words), std::move(one)}) : std::move(one);
+        Sentence one = codes.empty() ? Say(SentenceId::Mp4CannotChange, {Quoted(entry.Code)})
+                                     : Say(SentenceId::Mp4CanBecome, {Quoted(entry.Code), Literal(each)});
+        words = words ? Say(SentenceId::AndList, {std::move(*words), std::move(one)}) : std::move(one);
     }
     return words.value_or(Literal(""));
 }
@@ -673,7 +673,7 @@ Status PlanEntry(const Mp4Layout& layout, const Mp4Entry& entry, const FourCC& t
     for (std::uint64_t at : outOfBand ? entry.CompletenessBytes : std::vector<std::uint64_t>{}) {
         const auto old = ByteAt(layout, at);
         if (!old)
-            return Damaged(Say(WordsId::Mp4NotRead, {Number(at)}));
+            return Damaged(Say(SentenceId::Mp4NotRead, {Number(at)}));
         if (!(*old & kComplete))
             mine.push_back(ByteChange(at, *old, std::uint8_t(*old | kComplete)));
     }
@@ -682,8 +682,8 @@ Status PlanEntry(const Mp4Layout& layout, const Mp4Entry& entry, const FourCC& t
     const bool same = entry.Code == to;
     if (mine.empty() || (same && (!entry.ConfigSound || entry.InBandProblem)))
         return Done{};
-    const auto cannot = [&](Words why) {
-        return Fail(FailureKind::BadCode, Say(WordsId::Mp4CannotBecome, {Quoted(to), std::move(why)}));
+    const auto cannot = [&](Sentence why) {
+        return Fail(FailureKind::BadCode, Say(SentenceId::Mp4CannotBecome, {Quoted(to), std::move(why)}));
     };
     if (outOfBand && !entry.ConfigSound)
         return cannot(entry.ConfigProblem);
@@ -694,13 +694,13 @@ Status PlanEntry(const Mp4Layout& layout, const Mp4Entry& entry, const FourCC& t
 }
 
 // The video tracks, from 1, as a list: "2", "1 and 3".
-Words TrackList(const std::vector<std::size_t>& tracks)
+Sentence TrackList(const std::vector<std::size_t>& tracks)
 {
     std::string first;
     for (std::size_t i = 0; i + 1 < tracks.size(); ++i)
         first += (i == 0 ? "" : ", ") + std::to_string(tracks[i] + 1);
-    const Words last = Literal(std::to_string(tracks.back() + 1));
-    return tracks.size() == 1 ? last : Say(WordsId::AndList, {Literal(first), last});
+    const Sentence last = Literal(std::to_string(tracks.back() + 1));
+    return tracks.size() == 1 ? last : Say(SentenceId::AndList, {Literal(first), last});
 }
 
 // A code some entries cannot take: where other video tracks can, the
@@ -709,8 +709,8 @@ Failure CannotBeCoded(const Mp4Layout& layout, const FourCC& to, std::vector<std
 {
     failing.erase(std::unique(failing.begin(), failing.end()), failing.end());
     if (layout.Tracks < 2 || failing.size() == layout.Tracks)
-        return Fail(FailureKind::BadCode, Say(WordsId::Mp4CannotBeCoded, {Quoted(to), WhatEachCanBecome(layout)}));
-    const WordsId id = failing.size() == 1 ? WordsId::Mp4TrackCannotBeCoded : WordsId::Mp4TracksCannotBeCoded;
+        return Fail(FailureKind::BadCode, Say(SentenceId::Mp4CannotBeCoded, {Quoted(to), WhatEachCanBecome(layout)}));
+    const SentenceId id = failing.size() == 1 ? SentenceId::Mp4TrackCannotBeCoded : SentenceId::Mp4TracksCannotBeCoded;
     return Fail(FailureKind::BadCode, Say(id, {TrackList(failing), Quoted(to), WhatEachCanBecome(layout)}));
 }
 
@@ -737,7 +737,7 @@ Result<std::vector<RunChange>> PlanMp4Change(const Mp4Layout& layout, const Four
 Result<std::vector<RunChange>> PlanMp4Change(const Mp4Layout& layout, std::span<const FourCC> each, bool dolbyBoxes)
 {
     if (layout.Entries.empty() || each.empty())
-        return Fail(FailureKind::NoVideoStream, Say(WordsId::Mp4NoSampleEntry));
+        return Fail(FailureKind::NoVideoStream, Say(SentenceId::Mp4NoSampleEntry));
     std::vector<std::size_t> failing;
     std::optional<FourCC> refused;
     for (std::size_t i = 0; i < layout.Entries.size(); ++i) {
@@ -745,7 +745,7 @@ Result<std::vector<RunChange>> PlanMp4Change(const Mp4Layout& layout, std::span<
         const FourCC& to = i < each.size() ? each[i] : each.back();
         const mp4::Family family = mp4::EntryFamilyOf(entry.Code);
         if (family == mp4::Family::None)
-            return Unsupported(Say(WordsId::Mp4CodeFixed, {Quoted(entry.Code)}));
+            return Unsupported(Say(SentenceId::Mp4CodeFixed, {Quoted(entry.Code)}));
         if (auto missing = mp4::DolbyRecordMissing(entry.Code, to, entry.Dolby))
             return *missing;
         if (const auto wrong = entry.Dolby ? DolbyVisionContradiction(*entry.Dolby, entry.Code) : std::nullopt)

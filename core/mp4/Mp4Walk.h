@@ -9,7 +9,7 @@
 // the stream differs. Nothing moves and no box changes size.
 
 #include "FourCC.h"
-#include "HeaderSource.h"
+#include "header/HeaderSource.h"
 #include "mp4/Mp4Box.h"
 #include "stream/DolbyVision.h"
 
@@ -31,13 +31,13 @@ struct Mp4Entry {
     std::vector<std::uint64_t> CompletenessBytes;
     // Why its samples cannot do without their own parameter sets: a sample
     // read carries one its configuration box lacks, or could not be checked.
-    std::optional<Words> InBandProblem;
+    std::optional<Sentence> InBandProblem;
     bool ConfigSound = false;      // the configuration box its family needs is there and well-formed
     std::size_t NalLengthSize = 0; // of the NAL unit lengths in its samples; 0 where no sound avcC or hvcC tells
     // The parameter sets its configuration box holds, each a whole NAL unit:
     // what a sample that carries none of its own is decoded with.
     std::vector<std::vector<std::uint8_t>> ParameterSets;
-    Words ConfigProblem;              // why not, as a phrase of Mp4CannotBecome
+    Sentence ConfigProblem;           // why not, as a phrase of Mp4CannotBecome
     std::optional<DolbyVision> Dolby; // its dvcC, dvvC or dvwC record
     std::uint64_t DolbyBoxAt = 0;     // with a record: the offset of its box's type
 };

@@ -4,8 +4,8 @@
 // other streams are skipped unread.
 
 #include "Bytes.h"
+#include "header/FirstFrameReads.h"
 #include "ogm/OggPage.h"
-#include "stream/FrameWalk.h"
 
 #include <algorithm>
 #include <numeric>
@@ -36,7 +36,7 @@ Result<Page> PageAt(Reads& reads, std::uint64_t at)
     if (!header)
         return header.Error();
     if (!HasTag(*header, 0, "OggS") || ogg::Version(*header) != 0)
-        return CannotFind(WordsId::FrameNoOggPage, {Literal(std::to_string(at))});
+        return CannotFind(SentenceId::FrameNoOggPage, {Literal(std::to_string(at))});
     auto lacing = reads.Header(at + ogg::HeaderLen, ogg::SegmentCount(*header));
     if (!lacing)
         return lacing.Error();
@@ -134,7 +134,7 @@ Result<std::vector<std::uint8_t>> OgmFirstFrame(HeaderSource& source)
             if (*video)
                 serial = page->Serial;
             else if (!(page->Type & ogg::BeginningOfStream))
-                return CannotFind(WordsId::FrameNoOgmVideo);
+                return CannotFind(SentenceId::FrameNoOgmVideo);
         }
         if (serial == page->Serial) {
             const auto whole = gatherer.Take(*page);
@@ -145,7 +145,7 @@ Result<std::vector<std::uint8_t>> OgmFirstFrame(HeaderSource& source)
         }
         at = page->End;
     }
-    return CannotFind(WordsId::FrameNoDataPacket);
+    return CannotFind(SentenceId::FrameNoDataPacket);
 }
 
 } // namespace velmora

@@ -11,7 +11,7 @@ namespace velmora {
 
 namespace {
 
-constexpr WordsId kWhat = WordsId::PartOgg;
+constexpr SentenceId kWhat = SentenceId::PartOgg;
 
 // Each beginning-of-stream page before the video stream's is read whole, so
 // that its checksum is checked: the walk is bounded by pages and by bytes.
@@ -42,7 +42,7 @@ struct Page {
     std::size_t Offset = 0, BodyOffset = 0, End = 0, FirstPacketLen = 0;
 };
 
-Failure PageRefused(std::size_t at, WordsId what, std::vector<Words> more = {})
+Failure PageRefused(std::size_t at, SentenceId what, std::vector<Sentence> more = {})
 {
     more.insert(more.begin(), Literal(std::to_string(at)));
     return Fail(FailureKind::Damaged, Say(what, std::move(more)));
@@ -59,8 +59,8 @@ bool ChecksumMatches(const HeaderBytes& bytes, const Page& page)
 Failure ChecksumRefused(std::size_t at, bool holdsCode)
 {
     if (!holdsCode)
-        return Fail(FailureKind::Damaged, Say(WordsId::OggPageChecksumOther, {Literal(std::to_string(at))}));
-    return Fail(FailureKind::Damaged, Say(WordsId::OggPageChecksum, {Literal(std::to_string(at))}));
+        return Fail(FailureKind::Damaged, Say(SentenceId::OggPageChecksumOther, {Literal(std::to_string(at))}));
+    return Fail(FailureKind::Damaged, Say(SentenceId::OggPageChecksum, {Literal(std::to_string(at))}));
 }
 
 // Reads and checks the whole page at `at`, in the order a page is trusted:
@@ -72,12 +72,12 @@ Result<Page> ReadPage(HeaderBytes& bytes, std::size_t at)
         return read.Error();
     const auto page = bytes.At(at, ogg::HeaderLen);
     if (!HasTag(page, 0, "OggS"))
-        return PageRefused(at, WordsId::OggNotOggS);
+        return PageRefused(at, SentenceId::OggNotOggS);
     if (ogg::Version(page) != 0)
-        return PageRefused(at, WordsId::OggVersion, {Literal(std::to_string(ogg::Version(page)))});
+        return PageRefused(at, SentenceId::OggVersion, {Literal(std::to_string(ogg::Version(page)))});
     const std::size_t segments = ogg::SegmentCount(page);
     if (segments == 0)
-        return PageRefused(at, WordsId::OggNoSegments);
+        return PageRefused(at, SentenceId::OggNoSegments);
     Page found{at, at + ogg::HeaderLen + segments};
     if (auto read = bytes.Need(at, ogg::HeaderLen + segments); !read)
         return read.Error();
@@ -124,13 +124,13 @@ Result<bool> AnotherStreamFollows(HeaderBytes& bytes, std::size_t end)
 // `forRepair` lets that one page, and no other, fail its checksum.
 Result<HeaderImage> FindVideoPage(HeaderSource& source, std::vector<std::uint8_t> first, bool forRepair)
 {
-    const Failure noVideo = Fail(FailureKind::NoVideoStream, Say(WordsId::OgmNoVideo));
+    const Failure noVideo = Fail(FailureKind::NoVideoStream, Say(SentenceId::OgmNoVideo));
     HeaderBytes bytes(source, std::move(first), Say(kWhat), kMaxReadBeyond);
     for (std::size_t at = 0, pages = 1;; ++pages) {
         if (pages > kMaxPages)
             return Fail(FailureKind::UnknownFormat,
-                        Say(WordsId::HeaderWalkBound,
-                            {Say(kWhat), Literal(std::to_string(kMaxPages)), Say(WordsId::WalkPages)}));
+                        Say(SentenceId::HeaderWalkBound,
+                            {Say(kWhat), Literal(std::to_string(kMaxPages)), Say(SentenceId::WalkPages)}));
         const auto page = ReadPage(bytes, at);
         if (!page)
             return page.Error();

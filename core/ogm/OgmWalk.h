@@ -3,8 +3,8 @@
 // first Ogg page or on one of the beginning-of-stream pages after it. The
 // page is read whole so its checksum can be redone.
 
-#include "HeaderImage.h"
-#include "HeaderSource.h"
+#include "header/HeaderImage.h"
+#include "header/HeaderSource.h"
 
 #include <span>
 

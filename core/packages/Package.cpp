@@ -1,8 +1,8 @@
 #include "packages/Package.h"
 
-#include "Containers.h"
-#include "HeaderSource.h"
-#include "journal/Restore.h"
+#include "formats/Containers.h"
+#include "header/HeaderSource.h"
+#include "journal/Undo.h"
 #include "packages/PieceSource.h"
 #include "packages/Reference.h"
 #include "packages/SampleEntries.h"
@@ -64,9 +64,9 @@ struct FileWrite {
 // The largest text written whole: its journal line holds it twice.
 constexpr std::size_t kWholeMaxLen = 1 << 20;
 
-Failure Refused(Words why) { return Fail(FailureKind::BadCode, Say(WordsId::PackageWhole, {std::move(why)})); }
+Failure Refused(Sentence why) { return Fail(FailureKind::BadCode, Say(SentenceId::PackageWhole, {std::move(why)})); }
 
-Failure Refused(Words why, FailureKind kind)
+Failure Refused(Sentence why, FailureKind kind)
 {
     Failure failure = Refused(std::move(why));
     failure.Kind = kind;
@@ -320,8 +320,8 @@ private:
             if (named)
                 return During(file.Error(), FailureStep::Open, path);
             if (file.Error().Kind == FailureKind::Missing)
-                return Refused(Say(WordsId::PackageMissing, {FileName(from), Literal(as)}), FailureKind::Missing);
-            return Refused(Say(WordsId::PackageUnreadable, {FileName(from), Literal(as), file.Error().Reason}),
+                return Refused(Say(SentenceId::PackageMissing, {FileName(from), Literal(as)}), FailureKind::Missing);
+            return Refused(Say(SentenceId::PackageUnreadable, {FileName(from), Literal(as), file.Error().Reason}),
                            file.Error().Kind);
         }
         return files_.emplace(path, std::make_unique<File>(std::move(*file))).first->second.get();
@@ -333,9 +333,9 @@ private:
         if (const auto* path = std::get_if<std::string>(&resolved))
             return root_ + *path;
         const auto problem = std::get<ReferenceProblem>(resolved);
-        const WordsId id = problem == ReferenceProblem::Absolute  ? WordsId::PackageAbsoluteUrl
-                           : problem == ReferenceProblem::Outside ? WordsId::PackageOutsideFolder
-                                                                  : WordsId::PackageMissing;
+        const SentenceId id = problem == ReferenceProblem::Absolute  ? SentenceId::PackageAbsoluteUrl
+                              : problem == ReferenceProblem::Outside ? SentenceId::PackageOutsideFolder
+                                                                     : SentenceId::PackageMissing;
         return Refused(Say(id, {FileName(from), Literal(Joined(uri))}));
     }
 
@@ -349,7 +349,7 @@ private:
         if (!file)
             return file.Error();
         if ((*file)->Identity().Size > PlaylistMaxLen)
-            return Refused(Say(WordsId::PackageTooLarge, {FileName(path)}), FailureKind::UnknownFormat);
+            return Refused(Say(SentenceId::PackageTooLarge, {FileName(path)}), FailureKind::UnknownFormat);
         PlaylistFile playlist{path, root_, std::vector<std::uint8_t>(std::size_t((*file)->Identity().Size)), {}, {},
                               {},   {}};
         const auto got = (*file)->ReadAt(0, playlist.Bytes);
@@ -358,7 +358,7 @@ private:
         playlist.Bytes.resize(*got);
         auto links = IsDashName(path) ? ReadDash(playlist.Bytes) : ReadHls(playlist.Bytes);
         if (!links)
-            return Refused(Say(WordsId::PackageNotPlaylist, {FileName(path), links.Error().Reason}),
+            return Refused(Say(SentenceId::PackageNotPlaylist, {FileName(path), links.Error().Reason}),
                            FailureKind::UnknownFormat);
         playlist.Links = std::move(*links);
         playlist.Supplemental = SupplementalCodecs(playlist.Bytes, playlist.Links);
@@ -468,10 +468,10 @@ private:
             const auto place = Beneath(from.Root, *init.Media);
             auto opened = place ? File::OpenForReading(*place) : Result<File>(place.Error());
             if (!opened) {
-                const WordsId id =
-                    opened.Error().Kind == FailureKind::Missing ? WordsId::PackageMissing : WordsId::PackageUnreadable;
-                std::vector<Words> args{FileName(from.Path), Literal(init.Media->substr(from.Root.size()))};
-                if (id == WordsId::PackageUnreadable)
+                const SentenceId id = opened.Error().Kind == FailureKind::Missing ? SentenceId::PackageMissing
+                                                                                  : SentenceId::PackageUnreadable;
+                std::vector<Sentence> args{FileName(from.Path), Literal(init.Media->substr(from.Root.size()))};
+                if (id == SentenceId::PackageUnreadable)
                     args.push_back(opened.Error().Reason);
                 return Refused(Say(id, std::move(args)), opened.Error().Kind);
             }
@@ -484,7 +484,7 @@ private:
 
     Failure InitCannot(const InitFile& init, const Failure& why) const
     {
-        Failure failure = Refused(Say(WordsId::PackageInitCannot, {FileName(init.Path), why.Reason}));
+        Failure failure = Refused(Say(SentenceId::PackageInitCannot, {FileName(init.Path), why.Reason}));
         failure.Kind = why.Kind;
         return failure;
     }
@@ -496,7 +496,7 @@ private:
         const std::uint64_t size = whole.Size();
         const ByteRange range = init.Range.value_or(ByteRange{0, size});
         if (range.From > size || range.Length > size - range.From)
-            return InitCannot(init, Fail(FailureKind::TooShort, Say(WordsId::InitRangeBeyond)));
+            return InitCannot(init, Fail(FailureKind::TooShort, Say(SentenceId::InitRangeBeyond)));
         std::unique_ptr<File> mediaFile;
         std::optional<FileSource> mediaSource;
         auto media = MediaSource(init, mediaFile, mediaSource);
@@ -516,7 +516,7 @@ private:
             return InitCannot(init, loaded.Error());
         // A player reads the init segment's range alone: a byte to change past it is in a media segment.
         if (ChangesPast(loaded->first.Read, loaded->second, range.Length))
-            return InitCannot(init, Fail(FailureKind::Damaged, Say(WordsId::InitPastRange)));
+            return InitCannot(init, Fail(FailureKind::Damaged, Say(SentenceId::InitPastRange)));
         init.Image = InFile(loaded->first, range.From, range.Length);
         init.Wanted = InFile(loaded->second, range.From, range.Length);
         return Done{};
@@ -533,7 +533,7 @@ private:
         first.resize(*got);
         const Container& row = ContainerOf(HeaderFormat::Mp4);
         if (first.size() < FormatTestLen || !row.Claims(first))
-            return Fail(FailureKind::UnknownFormat, Say(WordsId::InitNotMp4));
+            return Fail(FailureKind::UnknownFormat, Say(SentenceId::InitNotMp4));
         auto image = row.Load(source, first);
         if (!image)
             return image.Error();
@@ -578,13 +578,13 @@ private:
             const auto video = VideoElements(value);
             const bool matches = !video.empty() && std::all_of(video.begin(), video.end(), names);
             if (!matches)
-                return Refused(
-                    Say(WordsId::PackageCodecsDiffer, {FileName(playlist.Path), Literal(value), FileName(init.Path),
-                                                       Literal(init.Before.Used ? CodeText(*init.Before.Used) : "?")}),
-                    FailureKind::Damaged);
+                return Refused(Say(SentenceId::PackageCodecsDiffer,
+                                   {FileName(playlist.Path), Literal(value), FileName(init.Path),
+                                    Literal(init.Before.Used ? CodeText(*init.Before.Used) : "?")}),
+                               FailureKind::Damaged);
             // Written with XML's references, its code is not four bytes that can change in place.
             if (!playlist.Links.Codecs[c].Verbatim && init.After.Used != init.Before.Used)
-                return Refused(Say(WordsId::PackageCodecsEscaped, {FileName(playlist.Path), Literal(value)}),
+                return Refused(Say(SentenceId::PackageCodecsEscaped, {FileName(playlist.Path), Literal(value)}),
                                FailureKind::UnknownFormat);
         }
         return Done{};
@@ -822,7 +822,7 @@ Failure PartlyWritten(Failure failure, const std::vector<std::string>& written)
     std::string names;
     for (const std::string& path : written)
         names += (names.empty() ? "" : ", ") + path;
-    failure.Reason = Say(WordsId::PackagePartlyWritten, {failure.Reason, Literal(names)});
+    failure.Reason = Say(SentenceId::PackagePartlyWritten, {failure.Reason, Literal(names)});
     failure.Changed = true;
     return failure;
 }
@@ -834,7 +834,7 @@ Failure ChangedBeforeWrite(Failure failure, const std::vector<FileWrite>& writes
                            const std::vector<std::string>& written)
 {
     if (written.empty()) {
-        failure.Reason = Say(WordsId::PackageWhole, {failure.Reason});
+        failure.Reason = Say(SentenceId::PackageWhole, {failure.Reason});
         return failure;
     }
     std::string names;
@@ -844,7 +844,7 @@ Failure ChangedBeforeWrite(Failure failure, const std::vector<FileWrite>& writes
             return PartlyWritten(failure, written);
         names = w.Path + (names.empty() ? "" : ", ") + names;
     }
-    failure.Reason = Say(WordsId::PackagePutBack, {failure.Reason, Literal(names)});
+    failure.Reason = Say(SentenceId::PackagePutBack, {failure.Reason, Literal(names)});
     return failure;
 }
 
@@ -861,7 +861,7 @@ Result<Written> WriteWhole(const FileWrite& w)
     if (done)
         done = w.Handle->Restat();
     if (done && w.Handle->Identity().Size != text.size())
-        done = Fail(FailureKind::IoError, Say(WordsId::ReadBackDiffers), true);
+        done = Fail(FailureKind::IoError, Say(SentenceId::ReadBackDiffers), true);
     if (!done) {
         Failure failure = done.Error();
         failure.Changed = failure.Changed || wrote;

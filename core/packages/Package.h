@@ -7,11 +7,11 @@
 // as the row's check of in-band parameter sets needs; a playlist's codecs
 // strings are regions of their own, whose codes change in place.
 
-#include "HeaderImage.h"
 #include "Result.h"
 #include "files/File.h"
+#include "flows/Patch.h"
+#include "header/HeaderImage.h"
 #include "packages/Playlist.h"
-#include "write/Patch.h"
 #include "write/WriteSteps.h"
 
 #include <cstdint>

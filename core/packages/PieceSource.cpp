@@ -1,6 +1,6 @@
 #include "packages/PieceSource.h"
 
-#include "HeaderImage.h"
+#include "header/HeaderImage.h"
 
 #include <algorithm>
 

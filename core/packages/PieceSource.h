@@ -5,8 +5,8 @@
 // one fragmented file. Only the first piece is ever written; the bytes read
 // of each piece are counted.
 
-#include "HeaderImage.h"
-#include "HeaderSource.h"
+#include "header/HeaderImage.h"
+#include "header/HeaderSource.h"
 
 #include <cstdint>
 #include <vector>

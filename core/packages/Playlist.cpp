@@ -26,7 +26,7 @@ std::string_view AsText(std::span<const std::uint8_t> bytes)
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-Failure NotPlaylist(WordsId why) { return Fail(FailureKind::Damaged, Say(WordsId::PlaylistNotRead, {Say(why)})); }
+Failure NotPlaylist(SentenceId why) { return Fail(FailureKind::Damaged, Say(SentenceId::PlaylistNotRead, {Say(why)})); }
 
 std::optional<std::uint64_t> Number(std::string_view text)
 {
@@ -97,14 +97,14 @@ public:
             const std::size_t end = std::min(text_.find_first_of("\r\n", at), text_.size());
             const std::string_view line = text_.substr(at, end - at);
             if (first && !line.starts_with("#EXTM3U"))
-                return NotPlaylist(WordsId::PlaylistNoExtm3u);
+                return NotPlaylist(SentenceId::PlaylistNoExtm3u);
             first = false;
             if (auto read = Line(line, at); !read)
                 return read.Error();
             at = end + (text_.substr(end).starts_with("\r\n") ? 2 : 1);
         }
         if (first)
-            return NotPlaylist(WordsId::PlaylistEmpty);
+            return NotPlaylist(SentenceId::PlaylistEmpty);
         return std::move(links_);
     }
 
@@ -120,7 +120,7 @@ private:
         const auto read = colon == std::string_view::npos ? std::map<std::string, Attribute>{}
                                                           : Attributes(line.substr(colon + 1), offset + colon + 1);
         if (!read)
-            return NotPlaylist(WordsId::PlaylistQuoteOpen);
+            return NotPlaylist(SentenceId::PlaylistQuoteOpen);
         const auto& attrs = *read;
         if (tag == "#EXT-X-STREAM-INF") {
             variantCodecs_ = CodecsOf(attrs);
@@ -133,7 +133,7 @@ private:
         } else if (tag == "#EXT-X-BYTERANGE") {
             segmentRange_ = HlsRange(line.substr(colon + 1), nextFrom_);
             if (!segmentRange_)
-                return NotPlaylist(WordsId::PlaylistByteRange);
+                return NotPlaylist(SentenceId::PlaylistByteRange);
         }
         return Done{};
     }
@@ -151,12 +151,12 @@ private:
     {
         const auto uri = attrs.find("URI");
         if (uri == attrs.end())
-            return NotPlaylist(WordsId::PlaylistMapNoUri);
+            return NotPlaylist(SentenceId::PlaylistMapNoUri);
         InitRef init{{uri->second.Value}, {}, {}, {}, {}, true};
         if (const auto range = attrs.find("BYTERANGE"); range != attrs.end()) {
             init.Range = HlsRange(range->second.Value, 0);
             if (!init.Range)
-                return NotPlaylist(WordsId::PlaylistMapRange);
+                return NotPlaylist(SentenceId::PlaylistMapRange);
         }
         links_.Inits.push_back(std::move(init));
         awaitingMedia_ = true;
@@ -286,7 +286,7 @@ public:
         if (auto read = ReadXml(text_, *this); !read)
             return read.Error();
         if (!sawMpd_)
-            return NotPlaylist(WordsId::PlaylistNoMpd);
+            return NotPlaylist(SentenceId::PlaylistNoMpd);
         return std::move(links_);
     }
 
@@ -415,7 +415,7 @@ private:
         } else if (values.contains("initialization")) {
             const auto url = Expand(values["initialization"], values);
             if (!url)
-                return NotPlaylist(WordsId::PlaylistTemplate);
+                return NotPlaylist(SentenceId::PlaylistTemplate);
             init.Uri = base;
             init.Uri.push_back(*url);
             TemplateMedia(init, values, base);
@@ -427,7 +427,7 @@ private:
         if (const auto range = Inherited(&Level::InitRange)) {
             init.Range = DashRange(*range);
             if (!init.Range)
-                return NotPlaylist(WordsId::PlaylistInitRange);
+                return NotPlaylist(SentenceId::PlaylistInitRange);
         }
         if (const auto media = Inherited(&Level::FirstListMedia)) {
             init.FirstMedia = base;
@@ -440,7 +440,7 @@ private:
             init.MediaRange = ByteRange{init.Range->From + init.Range->Length, 0};
         }
         if (init.Uri.empty())
-            return NotPlaylist(WordsId::PlaylistNoInit);
+            return NotPlaylist(SentenceId::PlaylistNoInit);
         for (const Level& level : levels_)
             for (const std::string& media : level.ListMedia) {
                 links_.Segments.push_back(base);

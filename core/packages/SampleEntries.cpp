@@ -11,7 +11,7 @@ namespace {
 
 using Bytes = std::span<const std::uint8_t>;
 
-std::uint32_t Be32(Bytes b, std::size_t at)
+std::uint32_t ReadBe32(Bytes b, std::size_t at)
 {
     return std::uint32_t(b[at]) << 24 | std::uint32_t(b[at + 1]) << 16 | std::uint32_t(b[at + 2]) << 8 | b[at + 3];
 }
@@ -26,7 +26,7 @@ std::vector<Child> Children(Bytes bytes)
 {
     std::vector<Child> children;
     for (std::size_t at = 0; at + 8 <= bytes.size();) {
-        const std::size_t size = Be32(bytes, at);
+        const std::size_t size = ReadBe32(bytes, at);
         if (size < 8 || size > bytes.size() - at)
             break;
         children.push_back({{reinterpret_cast<const char*>(&bytes[at + 4]), 4}, bytes.subspan(at + 8, size - 8)});

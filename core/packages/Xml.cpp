@@ -10,7 +10,7 @@ namespace velmora {
 
 namespace {
 
-Failure NotXml(WordsId why) { return Fail(FailureKind::Damaged, Say(WordsId::PlaylistNotRead, {Say(why)})); }
+Failure NotXml(SentenceId why) { return Fail(FailureKind::Damaged, Say(SentenceId::PlaylistNotRead, {Say(why)})); }
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -70,11 +70,11 @@ Result<std::string> Decoded(std::string_view raw, bool attribute)
             const std::size_t semi = raw.find(';', i);
             const auto c = semi == std::string_view::npos ? std::nullopt : Reference(raw.substr(i + 1, semi - i - 1));
             if (!c)
-                return NotXml(WordsId::XmlReference);
+                return NotXml(SentenceId::XmlReference);
             out += *c;
             i = semi;
         } else if (raw[i] == '<') {
-            return NotXml(WordsId::PlaylistTagCut);
+            return NotXml(SentenceId::PlaylistTagCut);
         } else {
             out += attribute && IsSpace(raw[i]) ? ' ' : raw[i];
         }
@@ -95,7 +95,7 @@ public:
                 return step;
         }
         if (!rootDone_)
-            return NotXml(open_.empty() ? WordsId::PlaylistNoMpd : WordsId::XmlUnclosed);
+            return NotXml(open_.empty() ? SentenceId::PlaylistNoMpd : SentenceId::XmlUnclosed);
         return Done{};
     }
 
@@ -111,7 +111,7 @@ private:
         if (Rest().starts_with("<![CDATA[")) {
             const std::size_t from = at_ + 9, end = text_.find("]]>", from);
             if (end == std::string_view::npos || open_.empty())
-                return NotXml(WordsId::PlaylistTagCut);
+                return NotXml(SentenceId::PlaylistTagCut);
             handler_.Text(text_.substr(from, end - from));
             at_ = end + 3;
             return Done{};
@@ -127,7 +127,7 @@ private:
     {
         const std::size_t found = text_.find(end, at_ + 2);
         if (found == std::string_view::npos)
-            return NotXml(WordsId::PlaylistTagCut);
+            return NotXml(SentenceId::PlaylistTagCut);
         at_ = found + end.size();
         return Done{};
     }
@@ -137,9 +137,9 @@ private:
     {
         const std::size_t end = text_.find_first_of("[>", at_);
         if (end == std::string_view::npos)
-            return NotXml(WordsId::PlaylistTagCut);
+            return NotXml(SentenceId::PlaylistTagCut);
         if (text_[end] == '[' || seenRoot_)
-            return NotXml(WordsId::XmlDoctype);
+            return NotXml(SentenceId::XmlDoctype);
         at_ = end + 1;
         return Done{};
     }
@@ -150,7 +150,7 @@ private:
         const std::string_view raw = text_.substr(at_, end - at_);
         at_ = end;
         if (open_.empty()) // outside the root only white space may stand
-            return std::all_of(raw.begin(), raw.end(), IsSpace) ? Status(Done{}) : NotXml(WordsId::XmlOutsideRoot);
+            return std::all_of(raw.begin(), raw.end(), IsSpace) ? Status(Done{}) : NotXml(SentenceId::XmlOutsideRoot);
         auto text = Decoded(raw, false);
         if (!text)
             return text.Error();
@@ -182,10 +182,10 @@ private:
         const auto name = Name();
         SkipSpace();
         if (!name || at_ >= text_.size() || text_[at_] != '>')
-            return NotXml(WordsId::PlaylistTagCut);
+            return NotXml(SentenceId::PlaylistTagCut);
         ++at_;
         if (open_.empty() || open_.back() != *name)
-            return NotXml(WordsId::XmlUnclosed);
+            return NotXml(SentenceId::XmlUnclosed);
         open_.pop_back();
         rootDone_ = open_.empty();
         return handler_.Close(*name);
@@ -196,16 +196,16 @@ private:
         ++at_;
         const auto name = Name();
         if (!name)
-            return NotXml(WordsId::PlaylistTagCut);
+            return NotXml(SentenceId::PlaylistTagCut);
         if (rootDone_)
-            return NotXml(WordsId::XmlOutsideRoot);
+            return NotXml(SentenceId::XmlOutsideRoot);
         std::vector<XmlAttribute> attributes;
         while (true) {
             const bool spaced = SkipSpace();
             if (Rest().starts_with("/>") || Rest().starts_with(">"))
                 break;
             if (!spaced)
-                return NotXml(at_ >= text_.size() ? WordsId::PlaylistTagCut : WordsId::PlaylistUnquoted);
+                return NotXml(at_ >= text_.size() ? SentenceId::PlaylistTagCut : SentenceId::PlaylistUnquoted);
             auto attribute = Attribute(attributes);
             if (!attribute)
                 return attribute.Error();
@@ -214,7 +214,7 @@ private:
         const bool empty = text_[at_] == '/';
         at_ += empty ? 2 : 1;
         if (open_.size() >= XmlMostDepth)
-            return NotXml(WordsId::XmlTooDeep);
+            return NotXml(SentenceId::XmlTooDeep);
         seenRoot_ = true;
         if (auto opened = handler_.Open(*name, attributes, at_); !opened)
             return opened;
@@ -231,18 +231,18 @@ private:
         const auto name = Name();
         SkipSpace();
         if (!name || at_ >= text_.size() || text_[at_] != '=')
-            return NotXml(at_ >= text_.size() ? WordsId::PlaylistTagCut : WordsId::PlaylistUnquoted);
+            return NotXml(at_ >= text_.size() ? SentenceId::PlaylistTagCut : SentenceId::PlaylistUnquoted);
         ++at_;
         SkipSpace();
         if (at_ >= text_.size() || (text_[at_] != '"' && text_[at_] != '\''))
-            return NotXml(WordsId::PlaylistUnquoted);
+            return NotXml(SentenceId::PlaylistUnquoted);
         const std::size_t from = at_ + 1, close = text_.find(text_[at_], from);
         if (close == std::string_view::npos)
-            return NotXml(WordsId::PlaylistTagCut);
+            return NotXml(SentenceId::PlaylistTagCut);
         const std::string_view raw = text_.substr(from, close - from);
         at_ = close + 1;
         if (std::any_of(before.begin(), before.end(), [&](const XmlAttribute& a) { return a.Name == *name; }))
-            return NotXml(WordsId::XmlTwice);
+            return NotXml(SentenceId::XmlTwice);
         auto value = Decoded(raw, true);
         if (!value)
             return value.Error();

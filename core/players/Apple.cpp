@@ -52,19 +52,19 @@ bool DolbyBoxWrong(const DolbyVision& dv)
 PlayerPlan AppleDevices(const HeaderCodes& codes, const StreamInfo&)
 {
     if (codes.Format != HeaderFormat::Mp4 || !codes.Used)
-        return SkipFor(Say(WordsId::NeedsRemuxTo, {Literal("MP4")}));
+        return SkipFor(Say(SentenceId::NeedsRemuxTo, {Literal("MP4")}));
     const std::vector<FourCC> each = codes.UsedEach.empty() ? std::vector<FourCC>{*codes.Used} : codes.UsedEach;
     NewCodes wants;
     for (std::size_t i = 0; i < each.size(); ++i) {
         const FourCC& from = each[i];
         const auto& dv = i < codes.DolbyEach.size() ? codes.DolbyEach[i] : codes.Dolby;
         if (IsDolbyVisionCode(from) && !dv)
-            return RefuseFor(Say(WordsId::DolbyConfigMissing, {Literal(CodeToText(from))}));
+            return RefuseFor(Say(SentenceId::DolbyConfigMissing, {Literal(CodeToText(from))}));
         if (const auto wrong = dv ? DolbyVisionContradiction(*dv, from) : std::nullopt)
             return RefuseFor(*wrong);
         const auto want = Wanted(from, dv);
         if (!want)
-            return SkipFor(Say(WordsId::NeedsCodeChangeable, {Literal(CodeToText(from))}));
+            return SkipFor(Say(SentenceId::NeedsCodeChangeable, {Literal(CodeToText(from))}));
         // Right as it is only where the code is one its record allows.
         if (const auto refused = dv ? DolbyVisionRefusal(*dv, *want) : std::nullopt)
             return RefuseFor(*refused);

@@ -27,14 +27,14 @@ PlayerPlan DivxPlayers(const HeaderCodes& codes, const StreamInfo& stream)
 {
     // The code alone is no ground for a change made for these players.
     if (stream.Unread)
-        return SkipFor(Say(WordsId::NeedsReadableFrame, {*stream.Unread}));
+        return SkipFor(Say(SentenceId::NeedsReadableFrame, {*stream.Unread}));
     const bool part2 = KindOf(codes, stream) == StreamKind::Mpeg4Part2;
     if (!part2)
-        return SkipFor(Say(WordsId::NeedsReencodeTo, {Literal("MPEG-4 Part 2 in AVI")}));
+        return SkipFor(Say(SentenceId::NeedsReencodeTo, {Literal("MPEG-4 Part 2 in AVI")}));
     if (codes.Format != HeaderFormat::Avi)
-        return SkipFor(Say(WordsId::NeedsRemuxTo, {Literal("AVI")}));
+        return SkipFor(Say(SentenceId::NeedsRemuxTo, {Literal("AVI")}));
     const NewCodes want{kDx50, codes.Descr ? std::optional(kDivx) : std::nullopt};
-    Words note = HardwarePlayersMayRefuse(stream) ? Literal(std::string(HardwarePlayersSentence())) : Words{};
+    Sentence note = HardwarePlayersMayRefuse(stream) ? Literal(std::string(HardwarePlayersSentence())) : Sentence{};
     return ChangeTo(codes, want, std::move(note));
 }
 

@@ -1,4 +1,4 @@
-#include "Players.h"
+#include "players/Players.h"
 
 #include "players/PlayerRows.h"
 
@@ -13,10 +13,10 @@ constexpr HeaderFormat kMp4[] = {HeaderFormat::Mp4};
 constexpr HeaderFormat kAvi[] = {HeaderFormat::Avi};
 
 const std::array kPlayers{
-    Player{"apple", WordsId::PlayerApple, players::AppleDevices,
+    Player{"apple", SentenceId::PlayerApple, players::AppleDevices,
            "hvc1 (HEVC), avc1 (H.264), dvh1 (Dolby Vision 5), hvc1 (Dolby Vision 8), avc1 (Dolby Vision 9)", false,
            kMp4},
-    Player{"divx", WordsId::PlayerDivx, players::DivxPlayers, "DX50, description divx (MPEG-4 Part 2 in AVI)", true,
+    Player{"divx", SentenceId::PlayerDivx, players::DivxPlayers, "DX50, description divx (MPEG-4 Part 2 in AVI)", true,
            kAvi},
 };
 
@@ -67,7 +67,7 @@ bool Holds(const std::optional<FourCC>& want, const std::optional<FourCC>& have)
 
 } // namespace
 
-PlayerPlan ChangeTo(const HeaderCodes& codes, const NewCodes& want, Words note)
+PlayerPlan ChangeTo(const HeaderCodes& codes, const NewCodes& want, Sentence note)
 {
     bool eachRight = !want.DolbyBoxes;
     for (std::size_t i = 0; i < codes.UsedEach.size(); ++i) {
@@ -79,9 +79,9 @@ PlayerPlan ChangeTo(const HeaderCodes& codes, const NewCodes& want, Words note)
     return {Outcome::Change, want, std::move(note), false};
 }
 
-PlayerPlan SkipFor(Words needed) { return {Outcome::Skip, {}, std::move(needed), false}; }
+PlayerPlan SkipFor(Sentence needed) { return {Outcome::Skip, {}, std::move(needed), false}; }
 
-PlayerPlan RefuseFor(Words why) { return {Outcome::Refuse, {}, std::move(why), false}; }
+PlayerPlan RefuseFor(Sentence why) { return {Outcome::Refuse, {}, std::move(why), false}; }
 
 } // namespace players
 

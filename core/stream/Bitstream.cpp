@@ -1,7 +1,7 @@
 #include "stream/Bitstream.h"
 #include "stream/KnownCodes.h"
 
-#include "stream/StreamReaders.h"
+#include "stream/Readers.h"
 
 #include <algorithm>
 #include <utility>
@@ -157,8 +157,8 @@ bool Fits(StreamKind stream, StreamKind family)
 
 } // namespace
 
-std::optional<Words> CodeDoesNotFit(const StreamInfo& stream, const FourCC& newCode,
-                                    const std::optional<FourCC>& claimed)
+std::optional<Sentence> CodeDoesNotFit(const StreamInfo& stream, const FourCC& newCode,
+                                       const std::optional<FourCC>& claimed)
 {
     const auto family = KindOfCode(newCode);
     if (!family)
@@ -167,7 +167,7 @@ std::optional<Words> CodeDoesNotFit(const StreamInfo& stream, const FourCC& newC
         const auto claimedFamily = claimed ? KindOfCode(*claimed) : std::nullopt;
         if (claimedFamily && Fits(*claimedFamily, *family))
             return std::nullopt;
-        return Say(WordsId::CodeDoesNotFitUnread,
+        return Say(SentenceId::CodeDoesNotFitUnread,
                    {*stream.Unread, Literal(CodeToText(newCode)), Literal(std::string(KindName(*family)))});
     }
     if (stream.Kind == StreamKind::NotRecognised || Fits(stream.Kind, *family))

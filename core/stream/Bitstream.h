@@ -3,7 +3,7 @@
 // frame rather than from its code: the code is only a claim about them.
 
 #include "FourCC.h"
-#include "Words.h"
+#include "Sentences.h"
 #include "stream/StreamKind.h"
 
 #include <cstddef>
@@ -33,7 +33,7 @@ struct StreamInfo {
     // Why the first frame could not be read, where it could not: the stream
     // is then not known at all, which is not the same as a frame read and
     // not recognised.
-    std::optional<Words> Unread = std::nullopt;
+    std::optional<Sentence> Unread = std::nullopt;
     // The SPS's transfer_characteristics (H.264, HEVC): 16 for SMPTE ST 2084
     // (PQ), 18 for ARIB STD-B67 (HLG); 0 where the stream does not say.
     std::uint8_t Transfer = 0;
@@ -72,7 +72,7 @@ std::string_view HardwarePlayersSentence();
 // could not be read, `claimed` (the code the file holds) stands for the
 // stream: a code of another family than its, or any known family where it
 // names none, is refused, as it would be were the frame read.
-std::optional<Words> CodeDoesNotFit(const StreamInfo& stream, const FourCC& newCode,
-                                    const std::optional<FourCC>& claimed = std::nullopt);
+std::optional<Sentence> CodeDoesNotFit(const StreamInfo& stream, const FourCC& newCode,
+                                       const std::optional<FourCC>& claimed = std::nullopt);
 
 } // namespace velmora

@@ -1,7 +1,7 @@
 #include "stream/DolbyVision.h"
 
 #include "Bytes.h"
-#include "Words.h"
+#include "Sentences.h"
 #include "stream/KnownCodes.h"
 
 namespace velmora {
@@ -44,7 +44,7 @@ bool IsBaseLayerCode(const FourCC& to)
     return !IsDolbyVisionCode(to) && kind && (*kind == StreamKind::Hevc || *kind == StreamKind::H264);
 }
 
-Words Code(const FourCC& code) { return Literal(CodeToText(code)); }
+Sentence Code(const FourCC& code) { return Literal(CodeToText(code)); }
 
 } // namespace
 
@@ -75,26 +75,26 @@ bool IsDolbyVisionCode(const FourCC& code)
     return HasTag(code, 0, "dvh1") || HasTag(code, 0, "dvhe") || HasTag(code, 0, "dva1") || HasTag(code, 0, "dvav");
 }
 
-std::optional<Words> DolbyVisionRefusal(const DolbyVision& dv, const FourCC& to)
+std::optional<Sentence> DolbyVisionRefusal(const DolbyVision& dv, const FourCC& to)
 {
     if (IsBaseLayerCode(to) && (dv.Profile == kNoBaseLayerProfile || dv.Compatibility == 0))
-        return Say(WordsId::DolbyNoBaseLayer, {Literal(DescribeDolbyVision(dv)), Code(to)});
+        return Say(SentenceId::DolbyNoBaseLayer, {Literal(DescribeDolbyVision(dv)), Code(to)});
     if (IsDolbyVisionCode(to) && dv.Profile == 8 && dv.Compatibility == kHlg)
-        return Say(WordsId::DolbyRefusedBySafari, {Literal(DescribeDolbyVision(dv)), Code(to)});
+        return Say(SentenceId::DolbyRefusedBySafari, {Literal(DescribeDolbyVision(dv)), Code(to)});
     return std::nullopt;
 }
 
-std::optional<Words> DolbyVisionContradiction(const DolbyVision& dv, const FourCC& entry)
+std::optional<Sentence> DolbyVisionContradiction(const DolbyVision& dv, const FourCC& entry)
 {
-    const Words profile = Literal(std::to_string(dv.Profile));
+    const Sentence profile = Literal(std::to_string(dv.Profile));
     if (dv.Profile == 8 && !dv.Bl)
-        return Say(WordsId::DolbyNoBaseLayerFlag, {profile});
+        return Say(SentenceId::DolbyNoBaseLayerFlag, {profile});
     if (dv.Compatibility > kHighestCompatibility)
-        return Say(WordsId::DolbyUnknownCompatibility, {Literal(std::to_string(dv.Compatibility))});
+        return Say(SentenceId::DolbyUnknownCompatibility, {Literal(std::to_string(dv.Compatibility))});
     const auto base = BaseOfProfile(dv.Profile), coded = KindOfEntry(entry);
     if (base && coded && base != coded)
-        return Say(WordsId::DolbyOtherBase, {profile, Literal(std::string(KindName(*base))), Code(entry),
-                                             Literal(std::string(KindName(*coded)))});
+        return Say(SentenceId::DolbyOtherBase, {profile, Literal(std::string(KindName(*base))), Code(entry),
+                                                Literal(std::string(KindName(*coded)))});
     return std::nullopt;
 }
 
@@ -107,10 +107,10 @@ std::optional<FourCC> DolbyBoxFor(const DolbyVision& dv)
     return std::nullopt;
 }
 
-std::optional<Words> DolbyVisionNote(const DolbyVision& dv, const FourCC& to)
+std::optional<Sentence> DolbyVisionNote(const DolbyVision& dv, const FourCC& to)
 {
     if (IsDolbyVisionCode(to) && dv.Profile == 8 && dv.Compatibility == kHdr10)
-        return Say(WordsId::DolbyLosesHdr10, {Literal(DescribeDolbyVision(dv)), Code(to)});
+        return Say(SentenceId::DolbyLosesHdr10, {Literal(DescribeDolbyVision(dv)), Code(to)});
     return std::nullopt;
 }
 

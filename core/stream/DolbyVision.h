@@ -12,7 +12,7 @@
 
 namespace velmora {
 
-struct Words;
+struct Sentence;
 
 struct DolbyVision {
     int Profile = 0;       // 5, 8, 9, ...
@@ -39,17 +39,17 @@ bool IsDolbyVisionCode(const FourCC& code);
 // The words that refuse, without --force, giving a stream with this record
 // the code `to`: a base-layer code where no decoder of it can show the
 // stream, a Dolby Vision code where players refuse the profile by it.
-std::optional<Words> DolbyVisionRefusal(const DolbyVision& dv, const FourCC& to);
+std::optional<Sentence> DolbyVisionRefusal(const DolbyVision& dv, const FourCC& to);
 
 // What is wrong with a record that contradicts itself, or the entry coded
 // `entry` it sits in: none for a sound one. Nothing is planned on such a record.
-std::optional<Words> DolbyVisionContradiction(const DolbyVision& dv, const FourCC& entry);
+std::optional<Sentence> DolbyVisionContradiction(const DolbyVision& dv, const FourCC& entry);
 
 // The box type the record's profile calls for: dvcC up to profile 7, dvvC
 // for 8 to 10; none beyond.
 std::optional<FourCC> DolbyBoxFor(const DolbyVision& dv);
 
 // A word on a change that is allowed but costs the user something; none else.
-std::optional<Words> DolbyVisionNote(const DolbyVision& dv, const FourCC& to);
+std::optional<Sentence> DolbyVisionNote(const DolbyVision& dv, const FourCC& to);
 
 } // namespace velmora

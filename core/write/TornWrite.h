@@ -11,8 +11,8 @@
 // solvable for 32 consecutive bits under a degree-32 polynomial).
 
 #include "FourCC.h"
-#include "HeaderImage.h"
 #include "Result.h"
+#include "header/HeaderImage.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "write/WriteSteps.h"
 
 #include "Bytes.h"
-#include "Words.h"
-#include "checksum/Checksums.h"
+#include "Sentences.h"
+#include "write/Checksums.h"
 
 #include <algorithm>
 
@@ -48,13 +48,13 @@ bool HoldsChecksum(const Region& region, const HeaderLayout& layout)
 
 Result<Regions> CheckStillLoaded(File& file, const Expected& expected, const std::string& path)
 {
-    const auto changed = [&](WordsId why) {
+    const auto changed = [&](SentenceId why) {
         return During(Fail(FailureKind::Changed, Say(why)), FailureStep::Check, path);
     };
     if (!file.Identity().SameFileAs(expected.Identity))
-        return changed(WordsId::OtherFileNow);
+        return changed(SentenceId::OtherFileNow);
     if (file.Identity().Size != expected.Identity.Size)
-        return changed(WordsId::LengthChanged);
+        return changed(SentenceId::LengthChanged);
     auto now = ReadRegionsLike(file, expected.Loaded);
     if (!now)
         return During(now.Error(), FailureStep::ReadAgain, path);
@@ -62,10 +62,10 @@ Result<Regions> CheckStillLoaded(File& file, const Expected& expected, const std
     if (sameHeader && file.Identity().SameTimes(expected.Identity))
         return now;
     if (expected.EarlierWriteTorn)
-        return changed(WordsId::EarlierApplyTorn);
+        return changed(SentenceId::EarlierApplyTorn);
     if (!sameHeader)
-        return changed(WordsId::HeaderChangedByOther);
-    return changed(WordsId::WrittenByOther);
+        return changed(SentenceId::HeaderChangedByOther);
+    return changed(SentenceId::WrittenByOther);
 }
 
 namespace {
@@ -100,30 +100,30 @@ Result<bool> RunsHoldOld(File& file, std::span<const RunChange> runs)
 
 Status SameAsRead(const FileIdentity& now, const FileIdentity& read, const std::string& path)
 {
-    const WordsId why = !now.SameFileAs(read)   ? WordsId::OtherFileNow
-                        : now.Size != read.Size ? WordsId::LengthChanged
-                        : !now.SameTimes(read)  ? WordsId::WrittenByOther
-                                                : WordsId::Text;
-    if (why == WordsId::Text)
+    const SentenceId why = !now.SameFileAs(read)   ? SentenceId::OtherFileNow
+                           : now.Size != read.Size ? SentenceId::LengthChanged
+                           : !now.SameTimes(read)  ? SentenceId::WrittenByOther
+                                                   : SentenceId::Text;
+    if (why == SentenceId::Text)
         return Done{};
     return During(Fail(FailureKind::Changed, Say(why)), FailureStep::Check, path);
 }
 
 Status StillAsRead(File& file, const FileIdentity& read, std::span<const RunChange> runs, const std::string& path)
 {
-    const auto changed = [&](WordsId why) {
+    const auto changed = [&](SentenceId why) {
         return During(Fail(FailureKind::Changed, Say(why)), FailureStep::Check, path);
     };
     if (auto restat = file.Restat(); !restat)
         return During(restat.Error(), FailureStep::Check, path);
     if (!file.Identity().SameFileAs(read))
-        return changed(WordsId::OtherFileNow);
+        return changed(SentenceId::OtherFileNow);
     if (file.Identity().Size != read.Size)
-        return changed(WordsId::LengthChanged);
+        return changed(SentenceId::LengthChanged);
     if (auto same = RunsHoldOld(file, runs); !same)
         return During(same.Error(), FailureStep::ReadAgain, path);
     else if (!*same)
-        return changed(WordsId::HeaderChangedByOther);
+        return changed(SentenceId::HeaderChangedByOther);
     return SameAsRead(file.Identity(), read, path);
 }
 
@@ -216,7 +216,7 @@ Status FinishWrite(File& file, const Regions& wanted, const Written& written, co
 {
     if (auto synced = file.Sync(); !synced) {
         Failure failure =
-            Fail(FailureKind::IoError, Say(WordsId::NotConfirmed, {ReasonSentence(synced.Error())}), true);
+            Fail(FailureKind::IoError, Say(SentenceId::NotConfirmed, {ReasonSentence(synced.Error())}), true);
         return During(failure, FailureStep::Write, path);
     }
     // Read from the storage, not from the copy in the cache that the write
@@ -231,7 +231,7 @@ Status FinishWrite(File& file, const Regions& wanted, const Written& written, co
         return During(failure, FailureStep::ReadBack, path);
     }
     if (!RunsReadBack(*back, written.Runs) || !ChecksumsMatch(*back, layout.Checksums))
-        return During(Fail(FailureKind::IoError, Say(WordsId::ReadBackDiffers), true), FailureStep::Write, path);
+        return During(Fail(FailureKind::IoError, Say(SentenceId::ReadBackDiffers), true), FailureStep::Write, path);
     if (auto closed = file.Close(); !closed) {
         Failure failure = closed.Error();
         failure.Changed = failure.Verified = true;

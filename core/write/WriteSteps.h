@@ -4,8 +4,8 @@
 // loaded, write, sync, read back and verify. They know regions, fields and
 // checksums, never a container.
 
-#include "HeaderImage.h"
 #include "files/File.h"
+#include "header/HeaderImage.h"
 
 #include <cstdint>
 #include <functional>

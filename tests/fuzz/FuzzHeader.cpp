@@ -3,9 +3,9 @@
 // and the checksum fields (an OGM page's, Matroska's CRC-32 elements), and
 // every checksum matches afterwards.
 
-#include "Containers.h"
-#include "Words.h"
-#include "checksum/Checksums.h"
+#include "Sentences.h"
+#include "formats/Containers.h"
+#include "write/Checksums.h"
 #include "write/WriteSteps.h"
 
 #include <cstdlib>

@@ -4,8 +4,8 @@
 // file loads again with the new code at the same offsets.
 
 #include "FourCC.h"
-#include "HeaderSource.h"
-#include "Words.h"
+#include "Sentences.h"
+#include "header/HeaderSource.h"
 #include "mp4/Mp4Walk.h"
 
 #include <algorithm>

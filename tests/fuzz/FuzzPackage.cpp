@@ -5,8 +5,8 @@
 // with only its code bytes and codecs strings changed.
 
 #include "Mp4Fixtures.h"
-#include "Players.h"
 #include "packages/Package.h"
+#include "players/Players.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -5,10 +5,10 @@
 // refused and left as it was, or changed as asked.
 
 #include "Fixtures.h"
-#include "Words.h"
+#include "Sentences.h"
 #include "files/File.h"
 #include "files/Win32Calls.h"
-#include "write/Patch.h"
+#include "flows/Patch.h"
 
 #include <gtest/gtest.h>
 

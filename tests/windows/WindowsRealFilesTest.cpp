@@ -5,8 +5,8 @@
 
 #include "Fixtures.h"
 #include "Missing.h"
-#include "Words.h"
-#include "write/Patch.h"
+#include "Sentences.h"
+#include "flows/Patch.h"
 
 #include <gtest/gtest.h>
 

@@ -22,8 +22,8 @@ set(skipped_under_wine
   # "\\" and ":" are parts of a name on Linux, and separate names on Windows.
   FileNamePart.TakesWhatFollowsTheLastSlash
   # Windows' C library numbers and words its errors its own way; the words
-  # shown there are the templates', which the other Words tests check.
-  Words.TheSystemsErrorsReadAsTheCLibraryWordsThem
+  # shown there are the templates', which the other Sentences tests check.
+  Sentences.TheSystemsErrorsReadAsTheCLibraryWordsThem
   # These make their files with ffmpeg, mkvmerge, ogmmerge or dvgrab and judge
   # them with ffprobe and mkvinfo, Linux programs a Windows program cannot
   # start. The Win32 layer meets such files in WindowsRealFiles instead; the

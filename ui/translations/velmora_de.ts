@@ -45,7 +45,7 @@ velmora-cli ändert die Codes vieler Dateien im Terminal.</translation>
     </message>
 </context>
 <context>
-    <name>FailureWords</name>
+    <name>Sentences</name>
     <message>
         <source>It is not there: it may have been moved, renamed or removed since the change.</source>
         <translation>Sie ist nicht da: Sie wurde seit der Änderung vielleicht verschoben, umbenannt oder gelöscht.</translation>

@@ -45,7 +45,7 @@ velmora-cli change les codes de nombreux fichiers depuis un terminal.</translati
     </message>
 </context>
 <context>
-    <name>FailureWords</name>
+    <name>Sentences</name>
     <message>
         <source>It is not there: it may have been moved, renamed or removed since the change.</source>
         <translation>Il n’est pas là : il a peut-être été déplacé, renommé ou supprimé depuis la modification.</translation>
