@@ -4,9 +4,9 @@
 
 #include "Fixtures.h"
 #include "Sentences.h"
-#include "checksum/OggCrc.h"
 #include "files/File.h"
 #include "flows/LoadedHeader.h"
+#include "ogm/OggPage.h"
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>

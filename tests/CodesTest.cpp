@@ -3,6 +3,7 @@
 #include "Fixtures.h"
 #include "FourCC.h"
 #include "checksum/OggCrc.h"
+#include "ogm/OggPage.h"
 
 #include <gtest/gtest.h>
 

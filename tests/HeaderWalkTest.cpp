@@ -5,12 +5,12 @@
 #include "Fixtures.h"
 #include "MkvFixtures.h"
 #include "Sentences.h"
-#include "checksum/OggCrc.h"
 #include "files/File.h"
 #include "flows/LoadedHeader.h"
 #include "flows/Patch.h"
 #include "formats/Containers.h"
 #include "header/HeaderSource.h"
+#include "ogm/OggPage.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "BoxText.h"
 #include "Fixtures.h"
 #include "Sentences.h"
-#include "checksum/OggCrc.h"
+#include "ogm/OggPage.h"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 #include "Bytes.h"
 #include "Fixtures.h"
 #include "MkvFixtures.h"
+#include "ogm/OggPage.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +66,7 @@ TEST(CodeThatFits, IsTheOneCodeThatMakesTheStoredChecksumFit)
     const Bytes page = OgmWith("DIVX");
     Bytes changed = page;
     fixtures::PutTag(changed, kOgmCode, "XVID");
-    EXPECT_EQ(CodeThatFitsOgg(changed, kOgmCode, ReadLe32(page, 22)), Code("DIVX"));
+    EXPECT_EQ(CodeThatFitsOgg(changed, kOgmCode, ogg::ChecksumAt, ReadLe32(page, ogg::ChecksumAt)), Code("DIVX"));
     // Any bytes, any stored value: the code found makes an independent CRC-32 give it.
     std::mt19937 random(7);
     for (int round = 0; round < 20; ++round) {

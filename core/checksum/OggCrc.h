@@ -1,11 +1,10 @@
 #pragma once
-// The Ogg page checksum (RFC 3533): CRC-32 with polynomial 0x04C11DB7,
+// The CRC of the Ogg page checksum (RFC 3533): CRC-32 with polynomial 0x04C11DB7,
 // most significant bit first, initial value 0, no reflection, no final xor.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <span>
 
 namespace velmora {
 
@@ -30,14 +29,5 @@ constexpr std::uint32_t OggCrcStep(std::uint32_t crc, std::uint8_t byte)
 {
     return OggCrcTable[((crc >> 24) ^ byte) & 0xFF] ^ (crc << 8);
 }
-
-// Checksum of a whole page; the caller zeroes the checksum field first.
-std::uint32_t OggPageChecksum(std::span<const std::uint8_t> page);
-
-// True when the checksum stored in the page matches its bytes.
-bool OggPageChecksumValid(std::span<const std::uint8_t> page);
-
-// Zeroes the checksum field, computes the checksum and stores it.
-void OggPageUpdateChecksum(std::span<std::uint8_t> page);
 
 } // namespace velmora

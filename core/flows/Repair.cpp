@@ -5,7 +5,6 @@
 #include "Sentences.h"
 #include "formats/Containers.h"
 #include "header/HeaderSource.h"
-#include "ogm/OgmWalk.h"
 #include "write/WriteSteps.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
-#include "checksum/OggCrc.h"
+#include "ogm/OggPage.h"
 
 #include "Bytes.h"
-#include "ogm/OggPage.h"
+#include "checksum/OggCrc.h"
 
 namespace velmora {
 

@@ -35,3 +35,16 @@ inline std::span<const std::uint8_t> Lacing(std::span<const std::uint8_t> page)
 }
 
 } // namespace velmora::ogg
+
+namespace velmora {
+
+// Checksum of a whole page; the caller zeroes the checksum field first.
+std::uint32_t OggPageChecksum(std::span<const std::uint8_t> page);
+
+// True when the checksum stored in the page matches its bytes.
+bool OggPageChecksumValid(std::span<const std::uint8_t> page);
+
+// Zeroes the checksum field, computes the checksum and stores it.
+void OggPageUpdateChecksum(std::span<std::uint8_t> page);
+
+} // namespace velmora

@@ -1,7 +1,6 @@
 #include "ogm/OgmWalk.h"
 
 #include "Bytes.h"
-#include "checksum/OggCrc.h"
 #include "ogm/OggPage.h"
 
 #include <algorithm>

@@ -3,7 +3,6 @@
 #include "Bytes.h"
 #include "checksum/Crc32.h"
 #include "checksum/OggCrc.h"
-#include "ogm/OggPage.h"
 
 #include <algorithm>
 #include <array>
@@ -240,9 +239,10 @@ std::optional<Mend> CompleteJournal(std::span<const std::uint8_t> bytes, const C
 
 } // namespace
 
-std::optional<FourCC> CodeThatFitsOgg(std::span<const std::uint8_t> page, std::size_t codeAt, std::uint32_t stored)
+std::optional<FourCC> CodeThatFitsOgg(std::span<const std::uint8_t> page, std::size_t codeAt, std::size_t checksumAt,
+                                      std::uint32_t stored)
 {
-    const ChecksumField field{ChecksumKind::OggPage, ogg::ChecksumAt, 0, page.size()};
+    const ChecksumField field{ChecksumKind::OggPage, checksumAt, 0, page.size()};
     if (!FieldsValid(page, {codeAt, {field}}))
         return std::nullopt;
     std::vector<std::uint8_t> made(page.begin(), page.end());

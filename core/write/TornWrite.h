@@ -24,8 +24,10 @@
 namespace velmora {
 
 // The one code that makes an Ogg page's checksum `stored`: `page` is the
-// whole page (its checksum field is read as zero), the code at `codeAt` in it.
-std::optional<FourCC> CodeThatFitsOgg(std::span<const std::uint8_t> page, std::size_t codeAt, std::uint32_t stored);
+// whole page (its checksum field at `checksumAt` is read as zero), the code
+// at `codeAt` in it.
+std::optional<FourCC> CodeThatFitsOgg(std::span<const std::uint8_t> page, std::size_t codeAt, std::size_t checksumAt,
+                                      std::uint32_t stored);
 
 // The same for an EBML CRC-32 element: `covered` is what it covers (the rest
 // of its parent after its value), the code at `codeAt` in it.
