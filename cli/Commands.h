@@ -6,6 +6,7 @@
 #include "files/File.h"
 #include "flows/Patch.h"
 #include "journal/Journal.h"
+#include "write/WriteSteps.h"
 
 #include <string>
 #include <string_view>

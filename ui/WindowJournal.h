@@ -5,6 +5,7 @@
 // changes back.
 
 #include "journal/Journal.h"
+#include "write/WriteSteps.h"
 
 #include <memory>
 #include <string>

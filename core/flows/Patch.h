@@ -36,13 +36,6 @@ struct CodeChange {
     std::optional<FileIdentity> SameAs;
 };
 
-enum class PatchAction {
-    Changed,     // written, synced and read back
-    Unchanged,   // the codes already were the new ones, or no field to change
-    Skipped,     // a condition did not hold
-    WouldChange, // a dry run that would have written
-};
-
 struct PatchOutcome {
     HeaderCodes Before, After;
     PatchAction Action = PatchAction::Unchanged;

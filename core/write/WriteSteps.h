@@ -15,6 +15,14 @@
 
 namespace velmora {
 
+// What a change of a file's codes came to.
+enum class PatchAction {
+    Changed,     // written, synced and read back
+    Unchanged,   // the codes already were the new ones, or no field to change
+    Skipped,     // a condition did not hold
+    WouldChange, // a dry run that would have written
+};
+
 // A copy of the header prefix as the window's buffer holds it until apply: an
 // Ogg page's checksum field is zero there.
 void PrepareLoaded(std::span<std::uint8_t> headerBuf, const HeaderLayout& layout);
