@@ -16,22 +16,6 @@
 
 namespace velmora {
 
-// The codes to store; an absent one keeps the loaded bytes.
-struct NewCodes {
-    NewCodes() = default;
-    NewCodes(std::optional<FourCC> used, std::optional<FourCC> descr, std::vector<FourCC> each = {},
-             bool dolbyBoxes = false)
-        : Used(used), Descr(descr), UsedEach(std::move(each)), DolbyBoxes(dolbyBoxes)
-    {
-    }
-    std::optional<FourCC> Used, Descr;
-    // Where each place of the used code takes its own code (an MP4 entry
-    // the one its player wants for its own stream): one a place, in the
-    // order of HeaderCodes::UsedEach, Used the first of them.
-    std::vector<FourCC> UsedEach;
-    bool DolbyBoxes = false; // each Dolby Vision record's box takes the type its profile calls for
-};
-
 struct Container {
     HeaderFormat Format;
     std::string_view Name;                        // as shown and in JSON: "AVI"

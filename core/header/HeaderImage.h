@@ -19,7 +19,7 @@
 
 namespace velmora {
 
-// The containers, one row each in the table of Containers.h.
+// The containers, one row each in the table of formats/Containers.h.
 enum class HeaderFormat { Avi, Ogm, Mkv, Mp4 };
 
 // Bytes of the file as read, from `Offset` on.
@@ -102,6 +102,22 @@ struct HeaderCodes {
     bool MendsAsIs = false;
     std::optional<FileIdentity> Identity = {}; // of the file the codes were read from, as it was then
     std::uint64_t Links = 1;                   // the file's names (hard links), as the file read had them
+};
+
+// The codes to store; an absent one keeps the loaded bytes.
+struct NewCodes {
+    NewCodes() = default;
+    NewCodes(std::optional<FourCC> used, std::optional<FourCC> descr, std::vector<FourCC> each = {},
+             bool dolbyBoxes = false)
+        : Used(used), Descr(descr), UsedEach(std::move(each)), DolbyBoxes(dolbyBoxes)
+    {
+    }
+    std::optional<FourCC> Used, Descr;
+    // Where each place of the used code takes its own code (an MP4 entry
+    // the one its player wants for its own stream): one a place, in the
+    // order of HeaderCodes::UsedEach, Used the first of them.
+    std::vector<FourCC> UsedEach;
+    bool DolbyBoxes = false; // each Dolby Vision record's box takes the type its profile calls for
 };
 
 // The bytes [offset, offset + len) where one region holds them all; empty otherwise.
