@@ -5,7 +5,7 @@
 #include "FolderWalk.h"
 
 #include "files/WideText.h"
-#include "files/Win32Calls.h"
+#include "files/Win32Text.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 // The Win32 calls the file layer makes on Windows, replaceable so tests can
 // make each fail, as SysCalls is on POSIX (a failing call sets the last
-// error); and what the CLI shares with the file layer.
+// error).
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -11,12 +11,9 @@
 #endif
 #include <windows.h>
 
-#include "Result.h"
+#include "files/Win32Text.h"
 
 #include <cstdint>
-#include <optional>
-#include <string>
-#include <string_view>
 
 namespace velmora {
 
@@ -32,20 +29,5 @@ struct Win32Calls {
 };
 Win32Calls& Win32();
 const Win32Calls& RealWin32Calls();
-
-// What a Win32 error code means for the user, in the system's words.
-Failure Win32Failure(DWORD err, bool changed = false);
-
-// The full path with the \\?\ prefix, which lifts the 260-character limit
-// and takes the name as it is, so it is made whole here first; nothing for a
-// name no Windows file can have.
-std::optional<std::wstring> LongPath(const std::string& path);
-
-// The names Windows takes for its devices in any folder and with any
-// extension ("CON.mp4" is the console), the last name of `path` judged.
-bool IsReservedDeviceName(std::string_view path);
-
-// The system's words for a Win32 error code, in UTF-8, without the full stop.
-std::string Win32Message(DWORD err);
 
 } // namespace velmora
