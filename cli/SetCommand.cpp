@@ -7,6 +7,7 @@
 #include "Json.h"
 #include "Sentences.h"
 #include "Text.h"
+#include "flows/JournalRecorder.h"
 #include "flows/Patch.h"
 #include "formats/Containers.h"
 
@@ -211,17 +212,9 @@ std::string OtherNamesWords(const PatchOutcome& outcome, bool dryRun)
 // No byte of a file changes before its line in the journal is on the storage.
 BeforeWrite Recorder(const std::string& path, const Context& context)
 {
-    Journal* journal = context.Log;
-    if (!journal)
+    if (!context.Log)
         return {};
-    return [&path, journal, folder = context.Folder,
-            keep = context.Opts.KeepTime](const FileIdentity& identity, std::span<const RunChange> runs) -> Status {
-        auto recorded = journal->Record({path, identity, {runs.begin(), runs.end()}, std::string(folder), keep});
-        if (!recorded)
-            return Fail(recorded.Error().Kind, "the undo journal could not take its line, so it was left as it is (" +
-                                                   ReasonOf(recorded.Error()) + ")");
-        return recorded;
-    };
+    return RecordFirst(*context.Log, path, std::string(context.Folder), context.Opts.KeepTime);
 }
 
 void SetFile(const FilePlace& place, Context& context, bool walked)

@@ -14,6 +14,7 @@
 #include "Sentences.h"
 #include "Text.h"
 #include "flows/Batch.h"
+#include "flows/JournalRecorder.h"
 #include "journal/JournalPlace.h"
 #include "packages/Reference.h"
 
@@ -150,16 +151,6 @@ std::optional<FileKey> KeyOf(const std::string& path)
         return std::nullopt;
     return FileKey{file->Identity().Device, file->Identity().Inode};
 }
-
-std::string WorkingFolder()
-{
-    wchar_t* folder = ::_wgetcwd(nullptr, 0);
-    if (!folder)
-        return {};
-    std::string utf8 = FromUtf16(reinterpret_cast<const char16_t*>(folder));
-    std::free(folder);
-    return utf8;
-}
 #else
 std::optional<FileKey> KeyOf(const std::string& path)
 {
@@ -167,16 +158,6 @@ std::optional<FileKey> KeyOf(const std::string& path)
     if (::stat(path.c_str(), &st) != 0)
         return std::nullopt;
     return FileKey{st.st_dev, st.st_ino};
-}
-
-std::string WorkingFolder()
-{
-    char* folder = ::getcwd(nullptr, 0);
-    if (!folder)
-        return {};
-    std::string path = folder;
-    std::free(folder);
-    return path;
 }
 #endif
 

@@ -176,8 +176,8 @@ constexpr SentenceTemplate kTemplates[] = {
                                                "ISO-8859-1 (Latin-1) characters can be stored.")},
     {NoHeaderBuf, QT_TRANSLATE_NOOP("Sentences", "No header buffer is allocated.")},
     {NoFileOpen, QT_TRANSLATE_NOOP("Sentences", "No file is open.")},
-    {JournalRefused, QT_TRANSLATE_NOOP("Sentences", "The undo journal could not take its line (%1). `velmora-cli set "
-                                                    "--no-journal` changes the codes without one.")},
+    {JournalRefused, QT_TRANSLATE_NOOP("Sentences", "The undo journal could not take its line, so the file was "
+                                                    "left as it is (%1).")},
 
     {ReadOnly, QT_TRANSLATE_NOOP("Sentences", "it is read-only (`chmod u+w` on it, or its Permissions in a file "
                                               "manager, make it writable)")},

@@ -149,7 +149,7 @@ enum class SentenceId : std::uint16_t {
     NotLatin1,
     NoHeaderBuf,
     NoFileOpen,
-    JournalRefused, // the window's apply: %1 is why
+    JournalRefused, // a change whose journal line could not be written: %1 is why
     // Why the file cannot be opened or written.
     ReadOnly,
     NoReadNoWrite,

@@ -4,6 +4,7 @@
 
 #include "journal/Journal.h"
 #include "Fixtures.h"
+#include "flows/JournalRecorder.h"
 #include "flows/Patch.h"
 #include "journal/Undo.h"
 
@@ -80,6 +81,40 @@ TEST(Journal, PatchHandsOverTheRunsItWritesAndARefusalWritesNothing)
         EXPECT_EQ(got, offsets);
         EXPECT_GE(covered, fixtures::DiffOffsets(file, after).size()); // every changed byte is in a run
     }
+}
+
+// Every front end records through one step: the line keeps the working
+// folder and the kept time, and a journal that cannot take it refuses the
+// change before a byte moves, in one sentence.
+TEST(JournalRecorder, EveryLineKeepsTheFolderAndAJournalThatFailsRefusesTheChange)
+{
+    fixtures::TempDir dir;
+    const Bytes file = fixtures::MakeAvi("DIVX", "DX50");
+    const std::string path = dir.File("f.avi");
+    fixtures::WriteFile(path, file);
+    CodeChange change;
+    change.Used = kXvid;
+
+    Journal blocked(dir.File("missing/journal"));
+    change.Approve = RecordFirst(blocked, path, "/elsewhere");
+    const auto refused = Patch(path, change);
+    ASSERT_FALSE(refused.Ok());
+    EXPECT_FALSE(refused.Error().Changed);
+    EXPECT_NE(ReasonOf(refused.Error()).find("could not take its line"), std::string::npos);
+    EXPECT_EQ(fixtures::ReadFile(path), file);
+
+    const std::string journalPath = dir.File("journal");
+    {
+        Journal journal(journalPath);
+        change.Approve = RecordFirst(journal, path, WorkingFolder(), true);
+        ASSERT_TRUE(Patch(path, change).Ok());
+    }
+    const auto contents = ReadJournal(journalPath);
+    ASSERT_TRUE(contents.Ok());
+    ASSERT_EQ(contents->Entries.size(), 1u);
+    EXPECT_EQ(contents->Entries[0].Path, path);
+    EXPECT_EQ(contents->Entries[0].Folder, std::filesystem::current_path().string());
+    EXPECT_TRUE(contents->Entries[0].KeepTime);
 }
 
 TEST(Journal, LinesFromManyThreadsReadBackWholeAndAShortLastLineIsSeen)

@@ -432,7 +432,7 @@ private slots:
             const auto refused = AnswerNextBox();
             form->Button2->Click();
             QCOMPARE(refused->icon, QMessageBox::Critical);
-            for (const char* words : {"could not take its line", "--no-journal", "has not been modified"})
+            for (const char* words : {"could not take its line", "left as it is", "has not been modified"})
                 QVERIFY2(refused->text.contains(words), qPrintable(refused->text));
             QVERIFY(fixtures::ReadFile(avi.toStdString()) == before);
 

@@ -1,6 +1,7 @@
 #include "ManyFilesWork.h"
 
 #include "flows/Batch.h"
+#include "flows/JournalRecorder.h"
 #include "formats/Containers.h"
 #include "journal/Undo.h"
 #include "packages/Playlist.h"
@@ -132,6 +133,7 @@ void ApplyChanges(QObject* context, std::vector<PlannedChange> changes, velmora:
                   std::function<void(std::size_t, velmora::Result<velmora::PatchOutcome>)> landed)
 {
     std::vector<std::optional<velmora::Result<velmora::PatchOutcome>>> outcomes(changes.size());
+    const std::string folder = velmora::WorkingFolder();
     velmora::BatchWork work;
     work.Count = changes.size();
     work.Work = [&](std::size_t i) {
@@ -143,14 +145,7 @@ void ApplyChanges(QObject* context, std::vector<PlannedChange> changes, velmora:
         code.DolbyBoxes = change.Codes.DolbyBoxes;
         code.Force = change.Force;
         code.SameAs = change.Read;
-        code.Approve = [&journal, &change](const velmora::FileIdentity& identity,
-                                           std::span<const velmora::RunChange> runs) -> velmora::Status {
-            auto recorded = journal.Record({change.Path, identity, {runs.begin(), runs.end()}, {}});
-            if (!recorded)
-                return velmora::Fail(recorded.Error().Kind,
-                                     velmora::Say(velmora::SentenceId::JournalRefused, {recorded.Error().Reason}));
-            return recorded;
-        };
+        code.Approve = velmora::RecordFirst(journal, change.Path, folder);
         const auto place = PlaceOf(change.Path, change.Top);
         outcomes[i] = !change.Package.empty() ? ApplyPackage(change, journal)
                       : place                 ? velmora::Patch(*place, code)

@@ -323,8 +323,8 @@ velmora-cli ändert die Codes vieler Dateien im Terminal.</translation>
         <translation>Es ist keine Datei geöffnet.</translation>
     </message>
     <message>
-        <source>The undo journal could not take its line (%1). `velmora-cli set --no-journal` changes the codes without one.</source>
-        <translation>Das Undo-Journal konnte seine Zeile nicht aufnehmen (%1). `velmora-cli set --no-journal` ändert die Codes ohne Journal.</translation>
+        <source>The undo journal could not take its line, so the file was left as it is (%1).</source>
+        <translation>Das Undo-Journal konnte seine Zeile nicht aufnehmen, daher blieb die Datei, wie sie ist (%1).</translation>
     </message>
     <message>
         <source>it is read-only (`chmod u+w` on it, or its Permissions in a file manager, make it writable)</source>

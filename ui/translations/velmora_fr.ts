@@ -323,8 +323,8 @@ velmora-cli change les codes de nombreux fichiers depuis un terminal.</translati
         <translation>Aucun fichier n’est ouvert.</translation>
     </message>
     <message>
-        <source>The undo journal could not take its line (%1). `velmora-cli set --no-journal` changes the codes without one.</source>
-        <translation>Le journal d’annulation n’a pas pu recevoir sa ligne (%1). `velmora-cli set --no-journal` change les codes sans journal.</translation>
+        <source>The undo journal could not take its line, so the file was left as it is (%1).</source>
+        <translation>Le journal d’annulation n’a pas pu recevoir sa ligne, le fichier est donc resté tel quel (%1).</translation>
     </message>
     <message>
         <source>it is read-only (`chmod u+w` on it, or its Permissions in a file manager, make it writable)</source>
