@@ -3,15 +3,7 @@
 // make each fail, as SysCalls is on POSIX (a failing call sets the last
 // error).
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-
-#include "files/Win32Text.h"
+#include "files/Win32Text.h" // and <windows.h>, lean
 
 #include <cstdint>
 
