@@ -6,25 +6,6 @@ namespace velmora {
 
 namespace {
 
-void Put(std::string& out, std::uint32_t c)
-{
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
-
 bool IsHigh(std::uint32_t c) { return c >= 0xD800 && c < 0xDC00; }
 bool IsLow(std::uint32_t c) { return c >= 0xDC00 && c < 0xE000; }
 
@@ -53,16 +34,35 @@ std::optional<std::uint32_t> Next(std::string_view text, std::size_t& at)
 
 } // namespace
 
+void AppendUtf8(std::string& out, std::uint32_t c)
+{
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
 std::string FromUtf16(std::u16string_view wide)
 {
     std::string out;
     for (std::size_t i = 0; i < wide.size(); ++i) {
         const std::uint32_t c = wide[i];
         if (IsHigh(c) && i + 1 < wide.size() && IsLow(wide[i + 1])) {
-            Put(out, 0x10000 + ((c - 0xD800) << 10) + (wide[i + 1] - 0xDC00u));
+            AppendUtf8(out, 0x10000 + ((c - 0xD800) << 10) + (wide[i + 1] - 0xDC00u));
             ++i;
         } else {
-            Put(out, c); // a lone surrogate, too
+            AppendUtf8(out, c); // a lone surrogate, too
         }
     }
     return out;

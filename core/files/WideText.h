@@ -3,11 +3,15 @@
 // say. They travel through Velmora as WTF-8: UTF-8, with a lone surrogate
 // as its own three bytes, so every name comes back exactly as it was given.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace velmora {
+
+// The bytes of one code point, a lone surrogate too (as its three bytes).
+void AppendUtf8(std::string& out, std::uint32_t c);
 
 std::string FromUtf16(std::u16string_view wide);
 

@@ -1,5 +1,7 @@
 #include "journal/JsonRead.h"
 
+#include "files/WideText.h"
+
 #include <charconv>
 #include <system_error>
 
@@ -132,25 +134,6 @@ private:
         return unit;
     }
 
-    static void PutUtf8(std::string& out, std::uint32_t cp)
-    {
-        if (cp < 0x80) {
-            out += char(cp);
-        } else if (cp < 0x800) {
-            out += char(0xC0 | (cp >> 6));
-            out += char(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += char(0xE0 | (cp >> 12));
-            out += char(0x80 | ((cp >> 6) & 0x3F));
-            out += char(0x80 | (cp & 0x3F));
-        } else {
-            out += char(0xF0 | (cp >> 18));
-            out += char(0x80 | ((cp >> 12) & 0x3F));
-            out += char(0x80 | ((cp >> 6) & 0x3F));
-            out += char(0x80 | (cp & 0x3F));
-        }
-    }
-
     // A lone surrogate is kept as its three bytes: the reader needs no more.
     std::optional<std::string> String()
     {
@@ -183,7 +166,7 @@ private:
                     return std::nullopt;
                 *unit = 0x10000 + ((*unit - 0xD800) << 10) + (*low - 0xDC00);
             }
-            PutUtf8(out, *unit);
+            AppendUtf8(out, *unit);
         }
         return std::nullopt;
     }
