@@ -31,12 +31,11 @@ Bytes Truncated(Bytes b, std::size_t n)
     return b;
 }
 
-Bytes WithByte(Bytes b, std::size_t at, std::uint8_t v, bool fixChecksum = false)
+// An Ogg page whose checksum fits its bytes again.
+Bytes Sealed(Bytes page)
 {
-    b[at] = v;
-    if (fixChecksum)
-        fixtures::SetReferenceChecksum(b);
-    return b;
+    fixtures::SetReferenceChecksum(page);
+    return page;
 }
 
 Bytes VorbisFirstPage()
@@ -63,12 +62,6 @@ struct BadCase {
     FailureKind expected;
 };
 
-std::string Put(const fixtures::TempDir& dir, const char* name, const Bytes& bytes)
-{
-    fixtures::WriteFile(dir.File(name), bytes);
-    return dir.File(name);
-}
-
 const Bytes kAvi = fixtures::MakeAvi("DIVX", "DX50");
 const Bytes kOgm = fixtures::MakeOgmPage("DIVX");
 
@@ -89,7 +82,7 @@ const BadCase kBadCases[] = {
     {"device", [](auto&) { return std::string("/dev/null"); }, FailureKind::NotRegularFile},
     {"zero byte in the name",
      [](auto& d) {
-         Put(d, "a", kAvi);
+         d.Put("a", kAvi);
          return d.File("a") + std::string(1, '\0') + "b.avi";
      },
      FailureKind::Missing},
@@ -99,34 +92,35 @@ const BadCase kBadCases[] = {
          return d.File("link.avi");
      },
      FailureKind::Missing},
-    {"empty", [](auto& d) { return Put(d, "e.avi", {}); }, FailureKind::TooShort},
-    {"1 byte", [](auto& d) { return Put(d, "s.avi", Truncated(kAvi, 1)); }, FailureKind::TooShort},
-    {"26 bytes", [](auto& d) { return Put(d, "s.avi", Truncated(kAvi, 26)); }, FailureKind::TooShort},
-    {"27 bytes", [](auto& d) { return Put(d, "s.avi", Truncated(kAvi, 27)); }, FailureKind::TooShort},
-    {"192 bytes", [](auto& d) { return Put(d, "s.avi", Truncated(kAvi, 192)); }, FailureKind::TooShort},
-    {"not AVI", [](auto& d) { return Put(d, "x.avi", WithByte(kAvi, 8, 'W')); }, FailureKind::UnknownFormat},
+    {"empty", [](auto& d) { return d.Put("e.avi", {}); }, FailureKind::TooShort},
+    {"1 byte", [](auto& d) { return d.Put("s.avi", Truncated(kAvi, 1)); }, FailureKind::TooShort},
+    {"26 bytes", [](auto& d) { return d.Put("s.avi", Truncated(kAvi, 26)); }, FailureKind::TooShort},
+    {"27 bytes", [](auto& d) { return d.Put("s.avi", Truncated(kAvi, 27)); }, FailureKind::TooShort},
+    {"192 bytes", [](auto& d) { return d.Put("s.avi", Truncated(kAvi, 192)); }, FailureKind::TooShort},
+    {"not AVI", [](auto& d) { return d.Put("x.avi", fixtures::WithByte(kAvi, 8, 'W')); }, FailureKind::UnknownFormat},
     {"audio stream first",
      [](auto& d) {
          Bytes b = kAvi;
          fixtures::PutTag(b, 108, "auds");
-         return Put(d, "a.avi", b);
+         return d.Put("a.avi", b);
      },
      FailureKind::NoVideoStream},
-    {"strh size not its data's", [](auto& d) { return Put(d, "l.avi", WithByte(kAvi, 104, 64)); },
+    {"strh size not its data's", [](auto& d) { return d.Put("l.avi", fixtures::WithByte(kAvi, 104, 64)); },
      FailureKind::Damaged},
-    {"Ogg page with 0 segments", [](auto& d) { return Put(d, "z.ogm", WithByte(kOgm, 26, 0, true)); },
+    {"Ogg page with 0 segments", [](auto& d) { return d.Put("z.ogm", Sealed(fixtures::WithByte(kOgm, 26, 0))); },
      FailureKind::Damaged},
-    {"Ogg version 1", [](auto& d) { return Put(d, "v.ogm", WithByte(kOgm, 4, 1, true)); }, FailureKind::Damaged},
-    {"Ogg body past the end", [](auto& d) { return Put(d, "p.ogm", Truncated(kOgm, kOgm.size() - 1)); },
+    {"Ogg version 1", [](auto& d) { return d.Put("v.ogm", Sealed(fixtures::WithByte(kOgm, 4, 1))); },
+     FailureKind::Damaged},
+    {"Ogg body past the end", [](auto& d) { return d.Put("p.ogm", Truncated(kOgm, kOgm.size() - 1)); },
      FailureKind::TooShort},
-    {"Ogg segment table past the end", [](auto& d) { return Put(d, "t.ogm", Truncated(WithByte(kOgm, 26, 9), 30)); },
-     FailureKind::TooShort},
-    {"damaged checksum", [](auto& d) { return Put(d, "c.ogm", WithByte(kOgm, 45, 0)); }, FailureKind::Damaged},
-    {"Ogg Vorbis", [](auto& d) { return Put(d, "a.ogg", VorbisFirstPage()); }, FailureKind::NoVideoStream},
-    {"random bytes", [](auto& d) { return Put(d, "r.avi", RandomBytes(4096)); }, FailureKind::UnknownFormat},
+    {"Ogg segment table past the end",
+     [](auto& d) { return d.Put("t.ogm", Truncated(fixtures::WithByte(kOgm, 26, 9), 30)); }, FailureKind::TooShort},
+    {"damaged checksum", [](auto& d) { return d.Put("c.ogm", fixtures::WithByte(kOgm, 45, 0)); }, FailureKind::Damaged},
+    {"Ogg Vorbis", [](auto& d) { return d.Put("a.ogg", VorbisFirstPage()); }, FailureKind::NoVideoStream},
+    {"random bytes", [](auto& d) { return d.Put("r.avi", RandomBytes(4096)); }, FailureKind::UnknownFormat},
     {"read-only",
      [](auto& d) {
-         auto p = Put(d, "ro.avi", kAvi);
+         auto p = d.Put("ro.avi", kAvi);
          chmod(p.c_str(), 0444);
          return p;
      },
@@ -135,7 +129,7 @@ const BadCase kBadCases[] = {
      [](auto& d) {
          Bytes b = kAvi;
          fixtures::PutLe32(b, 168, 8);
-         return Put(d, "n.avi", b);
+         return d.Put("n.avi", b);
      },
      FailureKind::Damaged},
 };
@@ -154,7 +148,7 @@ class BadInputTest : public HeaderInDir, public ::testing::WithParamInterface<Ba
 
 TEST_P(BadInputTest, IsRefusedAndChangesNothing)
 {
-    const std::string good = Put(dir, "good.avi", kAvi);
+    const std::string good = dir.Put("good.avi", kAvi);
     ASSERT_TRUE(header.Open(good).Ok());
 
     const std::string bad = GetParam().make(dir);
@@ -214,7 +208,7 @@ class LockedTest : public HeaderInDir, public ::testing::WithParamInterface<Lock
 
 TEST_P(LockedTest, IsRefusedWhileAnotherProgramHoldsIt)
 {
-    const std::string path = Put(dir, "locked.avi", kAvi);
+    const std::string path = dir.Put("locked.avi", kAvi);
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     const pid_t holder = ::fork();
@@ -248,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(Locks, LockedTest, ::testing::ValuesIn(kLocks),
 TEST_F(HeaderInDir, AWriterOpeningWhileTheCheckHoldsItsLeaseEndsNothing)
 {
     static std::string raced;
-    raced = Put(dir, "raced.avi", kAvi);
+    raced = dir.Put("raced.avi", kAvi);
     Sys().Lease = [](int fd, int type) {
         const int rc = RealSysCalls().Lease(fd, type);
         const pid_t writer = ::fork();
@@ -268,7 +262,7 @@ TEST_F(HeaderInDir, AnAppendOnlyOrImmutableFileSaysWhichAttributeAndHowToLiftIt)
 {
     for (const char* attribute : {"a", "i"}) {
         SCOPED_TRACE(attribute);
-        const std::string path = Put(dir, (std::string("attr-") + attribute + ".avi").c_str(), kAvi);
+        const std::string path = dir.Put((std::string("attr-") + attribute + ".avi").c_str(), kAvi);
         if (fixtures::RunQuiet(std::string("chattr +") + attribute + " '" + path + "'") != 0)
             GTEST_SKIP() << "this file system keeps no such attribute";
         const auto result = header.Open(path);
@@ -284,7 +278,7 @@ TEST(BadInput, AFileWithoutReadPermissionIsRefused)
 {
     // Root may read anything, so the open runs as an ordinary user.
     fixtures::TempDir dir;
-    const std::string path = Put(dir, "secret.avi", kAvi);
+    const std::string path = dir.Put("secret.avi", kAvi);
     ::chmod(dir.Path().c_str(), 0755);
     ::chmod(path.c_str(), 0222);
     const pid_t child = ::fork();
@@ -305,7 +299,7 @@ TEST(BadInput, AFileWithoutReadPermissionIsRefused)
 TEST_F(HeaderInDir, AHeaderOfExactly193BytesIsEnough)
 {
     const Bytes exact = Truncated(kAvi, 193);
-    const std::string path = Put(dir, "exact.avi", exact);
+    const std::string path = dir.Put("exact.avi", exact);
     ASSERT_TRUE(header.Open(path).Ok());
     ASSERT_TRUE(header.Apply("XVID", "XVID").Ok());
     EXPECT_EQ(fixtures::DiffOffsets(exact, fixtures::ReadFile(path)), fixtures::Ranges({{112, 116}, {188, 192}}));
@@ -313,7 +307,7 @@ TEST_F(HeaderInDir, AHeaderOfExactly193BytesIsEnough)
 
 TEST_F(HeaderInDir, ANonAsciiNameWorks)
 {
-    const std::string path = Put(dir, "Caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC.avi", kAvi);
+    const std::string path = dir.Put("Caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC.avi", kAvi);
     const auto result = header.Open(path);
     ASSERT_TRUE(result.Ok()) << FailureMessage(result.Error());
     EXPECT_EQ(FileNamePart(header.FilePath), "Caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC.avi");
@@ -329,7 +323,7 @@ struct ChangeCase {
 };
 
 const ChangeCase kChanges[] = {
-    {"header byte changed", [](auto& p, auto&) { fixtures::WriteFile(p, WithByte(kAvi, 40, 0xEE)); },
+    {"header byte changed", [](auto& p, auto&) { fixtures::WriteFile(p, fixtures::WithByte(kAvi, 40, 0xEE)); },
      "Another program changed its header"},
     {"truncated", [](auto& p, auto&) { fs::resize_file(p, 200); }, "length"},
     {"appended",
@@ -368,7 +362,7 @@ class ChangedSinceOpenTest : public HeaderInDir, public ::testing::WithParamInte
 
 TEST_P(ChangedSinceOpenTest, IsRefusedAndNoFileIsWritten)
 {
-    const std::string path = Put(dir, "clip.avi", kAvi);
+    const std::string path = dir.Put("clip.avi", kAvi);
     ASSERT_TRUE(header.Open(path).Ok());
     GetParam().change(path, dir);
     const Bytes before = fixtures::ReadFile(path);
@@ -390,7 +384,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChangedSinceOpenTest, ::testing::ValuesIn(kChang
 TEST_F(HeaderInDir, TheBytesOfTheLastApplyCountAsUnchanged)
 {
     // The second apply finds the first one's header on disk, not the loaded one.
-    const std::string path = Put(dir, "clip.avi", kAvi);
+    const std::string path = dir.Put("clip.avi", kAvi);
     ASSERT_TRUE(header.Open(path).Ok());
     ASSERT_TRUE(header.Apply("XVID", "XVID").Ok());
     ASSERT_TRUE(header.Apply("DX50", "DIVX").Ok());

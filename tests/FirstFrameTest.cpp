@@ -4,6 +4,7 @@
 // gives one. The AVI is the reference for all three: ffprobe does not name
 // every code in the other two, though the frames are the same bytes.
 
+#include "CountingSource.h"
 #include "Fixtures.h"
 #include "Missing.h"
 #include "MkvFixtures.h"
@@ -82,22 +83,6 @@ StreamKind KindOf(const std::string& codecName)
 
 using Locator = Result<std::vector<std::uint8_t>> (*)(HeaderSource&);
 
-// Counts what a walk reads, to hold it to its bound.
-class CountingSource final : public HeaderSource {
-public:
-    explicit CountingSource(std::span<const std::uint8_t> data) : memory_(data) {}
-    std::uint64_t Size() const override { return memory_.Size(); }
-    Result<std::size_t> ReadAt(std::uint64_t offset, std::span<std::uint8_t> buf) override
-    {
-        Read += buf.size();
-        return memory_.ReadAt(offset, buf);
-    }
-    std::size_t Read = 0;
-
-private:
-    MemorySource memory_;
-};
-
 class FirstFrameTest : public ::testing::TestWithParam<MadeStream> {
 protected:
     void SetUp() override
@@ -117,11 +102,11 @@ protected:
     void ExpectAsProbed(const std::string& path, Locator locate, FrameLayout layout = {})
     {
         const Bytes bytes = fixtures::ReadFile(path);
-        CountingSource source(bytes);
+        fixtures::CountingSource source(bytes);
         const auto frame = locate(source);
         EXPECT_TRUE(frame.Ok()) << path << ": " << (frame ? "" : ReasonOf(frame.Error()));
         EXPECT_LE(frame ? frame->size() : 0, FirstFrameMaxLen) << path;
-        EXPECT_LE(source.Read, FirstFrameWalkMaxLen + FirstFrameMaxLen) << path;
+        EXPECT_LE(source.BytesRead, FirstFrameWalkMaxLen + FirstFrameMaxLen) << path;
         const StreamInfo info = frame ? ReadStream(*frame, layout) : StreamInfo{};
         EXPECT_EQ(info.Kind, KindOf(Probe(avi, "codec_name"))) << path << ": " << DescribeStream(info);
         EXPECT_EQ(info.Kind, GetParam().Kind) << path;

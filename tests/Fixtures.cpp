@@ -28,6 +28,12 @@ void PutLe32(Bytes& b, std::size_t at, std::uint32_t v)
         b[at + i] = std::uint8_t(v >> (8 * i));
 }
 
+Bytes WithByte(Bytes b, std::size_t at, std::uint8_t v)
+{
+    b.at(at) = v;
+    return b;
+}
+
 Bytes MakeAvi(std::string_view handler, std::string_view compression)
 {
     Bytes b(240, 0);
@@ -222,6 +228,12 @@ TempDir::~TempDir()
         std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add, ec);
     std::filesystem::remove_all(path_, ec);
+}
+
+std::string TempDir::Put(const std::string& name, const Bytes& bytes) const
+{
+    WriteFile(File(name), bytes);
+    return File(name);
 }
 
 void WriteFile(const std::string& path, const Bytes& bytes)

@@ -45,6 +45,8 @@ void SetReferenceChecksum(Bytes& page);
 void PutTag(Bytes& b, std::size_t at, std::string_view tag);
 std::string TagAt(const Bytes& b, std::size_t at); // the four bytes at `at`, as they are
 void PutLe32(Bytes& b, std::size_t at, std::uint32_t v);
+// `b` with the byte at `at` set to `v`.
+Bytes WithByte(Bytes b, std::size_t at, std::uint8_t v);
 
 class TempDir {
 public:
@@ -54,6 +56,8 @@ public:
     TempDir& operator=(const TempDir&) = delete;
     const std::filesystem::path& Path() const { return path_; }
     std::string File(const std::string& name) const { return (path_ / name).string(); }
+    // Writes `bytes` to the file `name` in the folder; gives its path.
+    std::string Put(const std::string& name, const std::vector<std::uint8_t>& bytes) const;
 
 private:
     std::filesystem::path path_;

@@ -2,6 +2,7 @@
 // it, only its two code fields (or its page's code and checksum) written.
 
 #include "BoxText.h"
+#include "CountingSource.h"
 #include "Fixtures.h"
 #include "MkvFixtures.h"
 #include "Sentences.h"
@@ -38,11 +39,7 @@ Bytes Hdrl(std::vector<Bytes> children)
 class WalkTest : public ::testing::Test {
 protected:
     WalkTest() { header.AllocateHeaderBuf(); }
-    std::string Put(const Bytes& bytes)
-    {
-        fixtures::WriteFile(dir.File("f"), bytes);
-        return dir.File("f");
-    }
+    std::string Put(const Bytes& bytes) { return dir.Put("f", bytes); }
     fixtures::TempDir dir;
     LoadedHeader header;
 };
@@ -247,22 +244,6 @@ TEST_F(WalkTest, OgmVideoHeaderAfterTheStreamHeadersIsNotLookedFor)
     EXPECT_EQ(opened.Error().Kind, FailureKind::NoVideoStream) << FailureMessage(opened.Error());
 }
 
-// Counts the bytes every read asks for.
-class CountingSource final : public HeaderSource {
-public:
-    explicit CountingSource(const Bytes& data) : memory_(data) {}
-    std::uint64_t Size() const override { return memory_.Size(); }
-    Result<std::size_t> ReadAt(std::uint64_t offset, std::span<std::uint8_t> buf) override
-    {
-        read += buf.size();
-        return memory_.ReadAt(offset, buf);
-    }
-    std::uint64_t read = 0;
-
-private:
-    MemorySource memory_;
-};
-
 Bytes Concat(const std::vector<Bytes>& parts)
 {
     Bytes all;
@@ -317,13 +298,13 @@ class LongHeaderTest : public ::testing::TestWithParam<HeaderCase> {};
 TEST_P(LongHeaderTest, IsFoundReadingLittleBeyondTheFirstBytes)
 {
     const HeaderCase& c = GetParam();
-    CountingSource source(c.file);
+    fixtures::CountingSource source(c.file);
     const auto loaded = LoadHeader(source);
     ASSERT_TRUE(loaded) << ReasonOf(loaded.Error());
     ASSERT_TRUE(loaded->Layout.Used);
     EXPECT_EQ(loaded->Layout.Used->Offset, fixtures::Find(c.file, c.text));
     EXPECT_GT(loaded->Layout.Used->Offset, FirstReadLen);
-    EXPECT_LE(source.read, FirstReadLen + 1024);
+    EXPECT_LE(source.BytesRead, FirstReadLen + 1024);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, LongHeaderTest, ::testing::ValuesIn(LongHeaders()),

@@ -18,12 +18,7 @@ class LoadedHeaderTest : public ::testing::Test {
 protected:
     LoadedHeaderTest() { header.AllocateHeaderBuf(); }
 
-    std::string Put(const std::string& name, const Bytes& bytes)
-    {
-        const std::string path = dir.File(name);
-        fixtures::WriteFile(path, bytes);
-        return path;
-    }
+    std::string Put(const std::string& name, const Bytes& bytes) { return dir.Put(name, bytes); }
 
     HeaderCodes OpenOk(const std::string& path)
     {

@@ -5,6 +5,7 @@
 #include "BoxText.h"
 #include "Bytes.h"
 #include "MkvFixtures.h"
+#include "RefusedCase.h"
 #include "Sentences.h"
 #include "checksum/Crc32.h"
 #include "flows/LoadedHeader.h"
@@ -202,21 +203,9 @@ TEST_P(AcceptedMkvTest, ApplyWritesOnlyTheCodeAndTheCrcs)
 INSTANTIATE_TEST_SUITE_P(Layouts, AcceptedMkvTest, ::testing::ValuesIn(AcceptedCases()),
                          [](const auto& info) { return fixtures::TestName(info.param.name); });
 
-struct Refused {
-    const char* name;
-    Bytes file;
-    FailureKind kind;
-    const char* words;
-};
-void PrintTo(const Refused& c, std::ostream* os) { *os << c.name; }
+using fixtures::RefusedCase;
 
-Bytes WithByte(Bytes b, std::size_t at, std::uint8_t value)
-{
-    b.at(at) = value;
-    return b;
-}
-
-std::vector<Refused> RefusedCases()
+std::vector<RefusedCase> RefusedCases()
 {
     using K = FailureKind;
     const Bytes video = TracksOf({VfwTrack("XVID")});
@@ -235,7 +224,7 @@ std::vector<Refused> RefusedCases()
          Cat({Master(EbmlId, {Unsigned(EbmlReadVersionId, 2), Text(DocTypeId, "matroska")}),
               Master(SegmentId, {video})}),
          K::UnknownFormat, "read version 2"},
-        {"the magic with one byte off", Cat({WithByte(file, 3, 0xA4), Bytes(200)}), K::UnknownFormat,
+        {"the magic with one byte off", Cat({fixtures::WithByte(file, 3, 0xA4), Bytes(200)}), K::UnknownFormat,
          "\"RIFF\" was expected"},
         {"no Segment after the EBML header", Cat({EbmlHeader(), Info(), video}), K::Damaged, "where a Segment belongs"},
         {"a video track that is not VfW", MakeMkv(TracksOf({Track(1, 1, "V_MPEG4/ISO/AVC", Bytes(30, 1))})),
@@ -253,13 +242,14 @@ std::vector<Refused> RefusedCases()
         {"an unknown-size Cluster before Tracks", InOpenSegment({Info(), OpenMaster(ClusterId, {Void(9)}), video}),
          K::UnknownFormat, "the Cluster element at offset"},
         {"a TrackEntry that runs past its Tracks",
-         MakeMkv(Element(TracksId, WithByte(entry, 1, std::uint8_t(entry[1] + 5)))), K::Damaged,
+         MakeMkv(Element(TracksId, fixtures::WithByte(entry, 1, std::uint8_t(entry[1] + 5)))), K::Damaged,
          "the TrackEntry element at offset"},
         {"a Tracks element that runs past its Segment",
-         Cat({EbmlHeader(), Element(SegmentId, Cat({Info(), WithByte(video, 4, std::uint8_t(video[4] + 1))}))}),
+         Cat({EbmlHeader(),
+              Element(SegmentId, Cat({Info(), fixtures::WithByte(video, 4, std::uint8_t(video[4] + 1))}))}),
          K::Damaged, "more than its parent holds"},
-        {"a CRC-32 that does not verify", WithByte(crcTracks, fixtures::Find(crcTracks, "XVID") - 10, 0x77), K::Damaged,
-         "does not match"},
+        {"a CRC-32 that does not verify", fixtures::WithByte(crcTracks, fixtures::Find(crcTracks, "XVID") - 10, 0x77),
+         K::Damaged, "does not match"},
         {"a CRC-32 that is not the first child", MakeMkv(TracksOf({Void(2), Element(Crc32Id, raw4), entry})),
          K::Damaged, "is not the first element of its parent"},
         {"a CRC-32 of three bytes", MakeMkv(TracksOf({Element(Crc32Id, Bytes(3)), entry})), K::Damaged,
@@ -324,7 +314,7 @@ std::vector<Refused> RefusedCases()
     };
 }
 
-class RefusedMkvTest : public ::testing::TestWithParam<Refused> {};
+class RefusedMkvTest : public ::testing::TestWithParam<RefusedCase> {};
 
 TEST_P(RefusedMkvTest, IsRefusedWithItsReason)
 {

@@ -3,6 +3,7 @@
 // plans, and what the walk reads of a large file.
 
 #include "Mp4Fixtures.h"
+#include "RefusedCase.h"
 #include "files/File.h"
 #include "mp4/Mp4Walk.h"
 
@@ -227,15 +228,9 @@ TEST_P(AcceptedMp4Test, FindsEachEntryAndPlansOnlyItsBytes)
 INSTANTIATE_TEST_SUITE_P(Layouts, AcceptedMp4Test, ::testing::ValuesIn(AcceptedCases()),
                          [](const auto& info) { return fixtures::TestName(info.param.name); });
 
-struct Refused {
-    const char* name;
-    Bytes file;
-    FailureKind kind;
-    const char* words;
-};
-void PrintTo(const Refused& c, std::ostream* os) { *os << c.name; }
+using fixtures::RefusedCase;
 
-std::vector<Refused> RefusedCases()
+std::vector<RefusedCase> RefusedCases()
 {
     using K = FailureKind;
     const Bytes file = MakeMp4();
@@ -287,11 +282,11 @@ std::vector<Refused> RefusedCases()
     };
 }
 
-class RefusedMp4Test : public ::testing::TestWithParam<Refused> {};
+class RefusedMp4Test : public ::testing::TestWithParam<RefusedCase> {};
 
 TEST_P(RefusedMp4Test, SaysWhy)
 {
-    const Refused& c = GetParam();
+    const RefusedCase& c = GetParam();
     const auto layout = Load(c.file);
     ASSERT_FALSE(layout) << "accepted";
     EXPECT_EQ(layout.Error().Kind, c.kind) << ReasonOf(layout.Error());

@@ -7,6 +7,7 @@
 #include "mp4/Mp4Container.h"
 #include "mp4/Mp4Walk.h"
 
+#include "CountingSource.h"
 #include "Fixtures.h"
 #include "Missing.h"
 
@@ -244,25 +245,6 @@ TEST(Mp4RealFilesLarge, AGrownMdatCostsNoMoreReads)
                 static_cast<unsigned long long>(big->BytesRead));
 }
 
-// Counts the reads that reach the file below the row's loader.
-class CountingSource final : public HeaderSource {
-public:
-    explicit CountingSource(Bytes data) : data_(std::move(data)), memory_(data_) {}
-    std::uint64_t Size() const override { return memory_.Size(); }
-    Result<std::size_t> ReadAt(std::uint64_t offset, std::span<std::uint8_t> buf) override
-    {
-        ++reads;
-        bytes += buf.size();
-        return memory_.ReadAt(offset, buf);
-    }
-    std::size_t reads = 0;
-    std::uint64_t bytes = 0;
-
-private:
-    Bytes data_;
-    MemorySource memory_;
-};
-
 // A patch's walk reads a bound whatever the sample tables or the frames
 // hold: the tables' first entries and those of the spread of sync samples.
 TEST(Mp4RealFilesLarge, ReadsABoundWhateverTheTablesAndFrames)
@@ -290,16 +272,16 @@ TEST(Mp4RealFilesLarge, ReadsABoundWhateverTheTablesAndFrames)
         SCOPED_TRACE(c.name);
         const std::string path = dir.File("clip.mp4");
         ASSERT_EQ(RunQuiet("ffmpeg -nostdin -y " + c.input + " -c:v libx265 -preset ultrafast '" + path + "'"), 0);
-        CountingSource source(fixtures::ReadFile(path));
+        fixtures::CountingSource source(fixtures::ReadFile(path));
         const auto image = LoadMp4Header(source, {});
         ASSERT_TRUE(image) << ReasonOf(image.Error());
         const auto& walked = std::any_cast<const Mp4Layout&>(image->Layout.Detail);
-        EXPECT_LE(source.bytes - walked.SpreadBytes, 32u * 1024);
-        EXPECT_LE(source.reads - walked.SpreadReads, 12u);
+        EXPECT_LE(source.BytesRead - walked.SpreadBytes, 32u * 1024);
+        EXPECT_LE(source.Reads - walked.SpreadReads, 12u);
         EXPECT_LE(walked.SpreadBytes, Mp4SpreadRead);
         EXPECT_GE(walked.SamplesChecked, c.checked);
         std::printf("%s: %llu bytes in %zu reads, of which the spread %llu bytes in %zu reads, %zu samples checked\n",
-                    c.name, static_cast<unsigned long long>(source.bytes), source.reads,
+                    c.name, static_cast<unsigned long long>(source.BytesRead), source.Reads,
                     static_cast<unsigned long long>(walked.SpreadBytes), walked.SpreadReads, walked.SamplesChecked);
     }
 }

@@ -213,8 +213,7 @@ private:
     }
     QString Put(const char* name, const fixtures::Bytes& bytes)
     {
-        fixtures::WriteFile(dir->File(name), bytes);
-        return QString::fromStdString(dir->File(name));
+        return QString::fromStdString(dir->Put(name, bytes));
     }
     void Open(const QString& path)
     {

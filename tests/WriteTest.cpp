@@ -77,11 +77,7 @@ struct Watched {
 class WriteTest : public ::testing::Test {
 protected:
     WriteTest() { header.AllocateHeaderBuf(); }
-    std::string Put(const Bytes& bytes)
-    {
-        fixtures::WriteFile(path, bytes);
-        return path;
-    }
+    std::string Put(const Bytes& bytes) { return dir.Put("clip", bytes); }
     fixtures::TempDir dir;
     const std::string path = dir.File("clip");
     LoadedHeader header;
