@@ -46,9 +46,9 @@ std::string NotApplied(const Options& options, const HeaderCodes& codes)
 {
     const Container& row = ContainerOf(codes.Format);
     if (options.Descr && !row.HasDescr)
-        return Render(Say(SentenceId::FieldNotThere, {Literal("descr"), Literal(std::string(row.FieldWords))}));
+        return Render(Say(SentenceId::FieldNotThere, {Literal("descr"), Say(row.Fields)}));
     if (options.Used && !row.HasUsed)
-        return Render(Say(SentenceId::FieldNotThere, {Literal("used"), Literal(std::string(row.FieldWords))}));
+        return Render(Say(SentenceId::FieldNotThere, {Literal("used"), Say(row.Fields)}));
     return "";
 }
 
@@ -248,8 +248,8 @@ void SetFile(const FilePlace& place, Context& context, bool walked)
     }
     const auto fields = NamedFields(options, *outcome);
     if (fields.empty() && outcome->Action != PatchAction::Skipped) {
-        const auto words = std::string(ContainerOf(outcome->Before.Format).FieldWords);
-        context.Out.Failed(path, Fail(FailureKind::NoSuchField, words), !options.DryRun);
+        const SentenceId fields = ContainerOf(outcome->Before.Format).Fields;
+        context.Out.Failed(path, Fail(FailureKind::NoSuchField, Say(fields)), !options.DryRun);
         context.Counts.Add("refused");
         CountOutcome(context.Counts, Outcome::Refuse);
         return;

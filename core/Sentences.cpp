@@ -412,6 +412,14 @@ constexpr SentenceTemplate kTemplates[] = {
                                     "code %1 promises and they were not.")},
     {FieldNotThere, QT_TRANSLATE_NOOP("Sentences", "--%1 was not applied: %2")},
     {TypedFieldMissing, QT_TRANSLATE_NOOP("Sentences", "the file has no field for the codes typed")},
+    {AviFields, QT_TRANSLATE_NOOP("Sentences", "it has no used code (a type-1 DV stream names only its handler, the "
+                                               "description code)")},
+    {OgmFields, QT_TRANSLATE_NOOP("Sentences", "an OGM file has one code, the used code, and no description code")},
+    {MkvFields, QT_TRANSLATE_NOOP("Sentences", "a Matroska file has one code, the used code, and no description code")},
+    {Mp4Fields, QT_TRANSLATE_NOOP("Sentences", "an MP4 or QuickTime file has one code, the used code (the type of its "
+                                               "video sample entries), and no description code")},
+    {OgmChecksums, QT_TRANSLATE_NOOP("Sentences", "the Ogg page checksum")},
+    {MkvChecksums, QT_TRANSLATE_NOOP("Sentences", "the CRC-32 elements around the code")},
 
     {JournalFolderNotMade, QT_TRANSLATE_NOOP("Sentences", "the journal folder %1: %2")},
     {ReplacedBySymlink,

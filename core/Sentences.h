@@ -309,6 +309,13 @@ enum class SentenceId : std::uint16_t {
     OnlyMarkedComplete,
     FieldNotThere,
     TypedFieldMissing,
+    // What fields a container has (%2 of FieldNotThere) and what it keeps valid beside the codes.
+    AviFields,
+    OgmFields,
+    MkvFields,
+    Mp4Fields,
+    OgmChecksums,
+    MkvChecksums,
     // The file system's own errors, by errno.
     // Why a file or the journal folder cannot be used, besides the system's own errors.
     JournalFolderNotMade,

@@ -40,19 +40,15 @@ StreamInfo FromFirstFrame(HeaderSource& source, const HeaderLayout&)
 // on the first bytes in this order; AVI takes every file no other row claims.
 const std::array kContainers{
     Container{HeaderFormat::Avi, "AVI", kAviExtensions, kAviTypes, nullptr, LoadAviHeader, StoreInPlace, true, true,
-              "it has no used code (a type-1 DV stream names only its handler, the description code)", "",
-              FromFirstFrame<AviFirstFrame>, nullptr, nullptr},
+              SentenceId::AviFields, std::nullopt, FromFirstFrame<AviFirstFrame>, nullptr, nullptr},
     Container{HeaderFormat::Ogm, "OGM", kOgmExtensions, kOgmTypes, IsOggCapture, LoadOgmHeader, StoreInPlace, true,
-              false, "an OGM file has one code, the used code, and no description code", "the Ogg page checksum",
-              FromFirstFrame<OgmFirstFrame>, nullptr, LoadOgmHeaderForRepair},
+              false, SentenceId::OgmFields, SentenceId::OgmChecksums, FromFirstFrame<OgmFirstFrame>, nullptr,
+              LoadOgmHeaderForRepair},
     Container{HeaderFormat::Mkv, "Matroska", kMkvExtensions, kMkvTypes, IsEbmlMagic, LoadMkvHeader, StoreInPlace, true,
-              false, "a Matroska file has one code, the used code, and no description code",
-              "the CRC-32 elements around the code", FromFirstFrame<MkvFirstFrame>, nullptr, LoadMkvHeaderForRepair},
+              false, SentenceId::MkvFields, SentenceId::MkvChecksums, FromFirstFrame<MkvFirstFrame>, nullptr,
+              LoadMkvHeaderForRepair},
     Container{HeaderFormat::Mp4, "MP4", kMp4Extensions, kMp4Types, IsMp4Start, LoadMp4Header, StoreMp4Codes, true,
-              false,
-              "an MP4 or QuickTime file has one code, the used code (the type of its video sample entries), and no "
-              "description code",
-              "", Mp4Stream, Mp4Targets, nullptr, false, LoadMp4HeaderThorough},
+              false, SentenceId::Mp4Fields, std::nullopt, Mp4Stream, Mp4Targets, nullptr, false, LoadMp4HeaderThorough},
 };
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }

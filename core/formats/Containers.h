@@ -5,6 +5,7 @@
 // names a file's type all read these rows; a new container is its own unit
 // and one row here.
 
+#include "Sentences.h"
 #include "header/HeaderImage.h"
 #include "header/HeaderSource.h"
 
@@ -28,9 +29,9 @@ struct Container {
     Result<HeaderImage> (*Load)(HeaderSource& source, std::vector<std::uint8_t> first);
     // How the codes go into the loaded regions, checksums included.
     Result<Regions> (*Store)(const HeaderImage& loaded, const NewCodes& codes);
-    bool HasUsed, HasDescr;         // the fields its files can have
-    std::string_view FieldWords;    // what fields it has, for a refusal of a field it lacks
-    std::string_view ChecksumWords; // what it keeps valid beside the codes; empty for none
+    bool HasUsed, HasDescr;              // the fields its files can have
+    SentenceId Fields;                   // what fields it has, for a refusal of a field it lacks
+    std::optional<SentenceId> Checksums; // what it keeps valid beside the codes; none for none
     // What the first frame of the video stream shows it to be; none where the
     // container cannot find it. Reading it never fails: it may only tell nothing.
     StreamInfo (*StreamOf)(HeaderSource& source, const HeaderLayout& layout);

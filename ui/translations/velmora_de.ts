@@ -955,6 +955,30 @@ velmora-cli ändert die Codes vieler Dateien im Terminal.</translation>
         <translation>die Datei hat kein Feld für die eingegebenen Codes</translation>
     </message>
     <message>
+        <source>it has no used code (a type-1 DV stream names only its handler, the description code)</source>
+        <translation>sie hat keinen verwendeten Code (ein DV-Strom vom Typ 1 nennt nur seinen Handler, den Beschreibungscode)</translation>
+    </message>
+    <message>
+        <source>an OGM file has one code, the used code, and no description code</source>
+        <translation>eine OGM-Datei hat einen Code, den verwendeten Code, und keinen Beschreibungscode</translation>
+    </message>
+    <message>
+        <source>a Matroska file has one code, the used code, and no description code</source>
+        <translation>eine Matroska-Datei hat einen Code, den verwendeten Code, und keinen Beschreibungscode</translation>
+    </message>
+    <message>
+        <source>an MP4 or QuickTime file has one code, the used code (the type of its video sample entries), and no description code</source>
+        <translation>eine MP4- oder QuickTime-Datei hat einen Code, den verwendeten Code (den Typ ihrer Video-Sample-Einträge), und keinen Beschreibungscode</translation>
+    </message>
+    <message>
+        <source>the Ogg page checksum</source>
+        <translation>die Prüfsumme der Ogg-Seite</translation>
+    </message>
+    <message>
+        <source>the CRC-32 elements around the code</source>
+        <translation>die CRC-32-Elemente um den Code</translation>
+    </message>
+    <message>
         <source>first video frame</source>
         <translation>ersten Video-Frame</translation>
     </message>

@@ -955,6 +955,30 @@ velmora-cli change les codes de nombreux fichiers depuis un terminal.</translati
         <translation>le fichier n&apos;a pas de champ pour les codes saisis</translation>
     </message>
     <message>
+        <source>it has no used code (a type-1 DV stream names only its handler, the description code)</source>
+        <translation>il n’a pas de code utilisé (un flux DV de type 1 ne nomme que son gestionnaire, le code de description)</translation>
+    </message>
+    <message>
+        <source>an OGM file has one code, the used code, and no description code</source>
+        <translation>un fichier OGM a un seul code, le code utilisé, et pas de code de description</translation>
+    </message>
+    <message>
+        <source>a Matroska file has one code, the used code, and no description code</source>
+        <translation>un fichier Matroska a un seul code, le code utilisé, et pas de code de description</translation>
+    </message>
+    <message>
+        <source>an MP4 or QuickTime file has one code, the used code (the type of its video sample entries), and no description code</source>
+        <translation>un fichier MP4 ou QuickTime a un seul code, le code utilisé (le type de ses entrées d’échantillons vidéo), et pas de code de description</translation>
+    </message>
+    <message>
+        <source>the Ogg page checksum</source>
+        <translation>la somme de contrôle de la page Ogg</translation>
+    </message>
+    <message>
+        <source>the CRC-32 elements around the code</source>
+        <translation>les éléments CRC-32 autour du code</translation>
+    </message>
+    <message>
         <source>first video frame</source>
         <translation>premier frame vidéo</translation>
     </message>
