@@ -256,8 +256,8 @@ void SetFile(const FilePlace& place, Context& context, bool walked)
     }
     const std::string words = TextLine(options, *outcome, fields);
     const std::string detail =
-        outcome->Action == PatchAction::Skipped ? SkipWords(options, *outcome) : outcome->AfterChange;
-    std::string note = outcome->AfterChange.empty() ? "" : ". " + outcome->AfterChange;
+        outcome->Action == PatchAction::Skipped ? SkipWords(options, *outcome) : RenderAll(outcome->AfterChange);
+    std::string note = outcome->AfterChange.empty() ? "" : ". " + RenderAll(outcome->AfterChange);
     if (const std::string missing = NotApplied(options, outcome->Before); !missing.empty()) {
         note += ". " + missing;
         context.Counts.Add(kFieldNotApplied);

@@ -211,6 +211,10 @@ constexpr SentenceTemplate kTemplates[] = {
     {NotConfirmed, QT_TRANSLATE_NOOP("Sentences", "The system could not confirm that the new header reached the "
                                                   "disk. %1")},
     {ReadBackDiffers, QT_TRANSLATE_NOOP("Sentences", "The header read back is not the header that was written.")},
+    {C2paManifest, QT_TRANSLATE_NOOP("Sentences", "It carries a C2PA manifest, whose signature covers the bytes "
+                                                  "changed: the manifest no longer verifies.")},
+    {TimeNotKept,
+     QT_TRANSLATE_NOOP("Sentences", "Its modification time could not be kept: only its owner may set it.")},
     {JournalNoPlace, QT_TRANSLATE_NOOP("Sentences", "The undo journal has no place: no folder for it is set.")},
     {JournalNotMade, QT_TRANSLATE_NOOP("Sentences", "The undo journal \"%1\" could not be made: %2.")},
     {JournalNotOpened, QT_TRANSLATE_NOOP("Sentences", "The journal \"%1\" could not be opened: %2.")},
@@ -581,6 +585,14 @@ std::string Shortened(std::string text)
 }
 
 } // namespace
+
+std::string RenderAll(const std::vector<Sentence>& sentences, const SentenceLanguage& wording)
+{
+    std::string out;
+    for (const Sentence& sentence : sentences)
+        out += (out.empty() ? "" : " ") + Render(sentence, wording);
+    return out;
+}
 
 std::string Render(const Sentence& words, const SentenceLanguage& wording)
 {

@@ -176,6 +176,9 @@ enum class SentenceId : std::uint16_t {
     // The write.
     NotConfirmed,
     ReadBackDiffers,
+    // What the user should know once a change is written.
+    C2paManifest,
+    TimeNotKept,
     // The undo journal, its folder, and putting old bytes back.
     JournalNoPlace,
     JournalNotMade,
@@ -401,6 +404,8 @@ public:
 // The template's text with each %n replaced by its parameter, rendered in
 // turn; a parameter's own text is never searched for %n.
 std::string Render(const Sentence& words, const SentenceLanguage& wording = SentenceLanguage{});
+// Sentences one after the other, a space between.
+std::string RenderAll(const std::vector<Sentence>& sentences, const SentenceLanguage& wording = SentenceLanguage{});
 
 struct Failure; // Result.h
 

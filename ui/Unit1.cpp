@@ -308,10 +308,12 @@ void TForm1::Button2Click()
         ShowErrorMessage(SentenceText::Of(applied.Error()));
         return;
     }
-    const std::string note = Header.AfterChange();
+    QString note;
+    for (const velmora::Sentence& sentence : Header.AfterChange())
+        note += (note.isEmpty() ? "" : " ") + SentenceText::Of(sentence);
     // The window shows the file as it is now: read again, the codes just
     // written are what the list, the tooltips and the next Apply start from.
     if (auto now = Header.Open(Header.FilePath))
         Show(*now, Header.FilePath);
-    ShowMessage(note.empty() ? tr("Done!") : tr("Done!") + "\n\n" + QString::fromStdString(note));
+    ShowMessage(note.isEmpty() ? tr("Done!") : tr("Done!") + "\n\n" + note);
 }

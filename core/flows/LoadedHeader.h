@@ -39,7 +39,7 @@ public:
     Status Apply(const std::string& usedText, const std::string& descrText, const BeforeWrite& beforeWrite = {});
     // What the user should know once a change of the loaded file is written
     // (a signature it invalidates); empty for most files.
-    std::string AfterChange() const { return image_ ? image_->Layout.AfterChange : std::string(); }
+    std::vector<Sentence> AfterChange() const { return image_ ? image_->Layout.AfterChange : std::vector<Sentence>(); }
 
 private:
     Result<Regions> StoreBoxes(const std::string& usedText, const std::string& descrText);

@@ -209,7 +209,7 @@ Result<PatchOutcome> Patch(const FilePlace& place, const CodeChange& change)
         return outcome;
     outcome.AfterChange = layout.AfterChange;
     for (const Sentence& note : ChangeNotes(outcome.Before, outcome.After, codes))
-        outcome.AfterChange += (outcome.AfterChange.empty() ? "" : " ") + Render(note);
+        outcome.AfterChange.push_back(note);
     // Another name of the file may be another program's (a torrent client
     // seeding it), whose copy the change would change too.
     if (change.PassLinked && outcome.Links > 1) {
@@ -239,8 +239,7 @@ Result<PatchOutcome> Patch(const FilePlace& place, const CodeChange& change)
     // Before the sync, so the time is on the storage with the bytes; the
     // change stands if the time cannot be kept, and the user is told.
     if (change.KeepTime && !file->SetModified(modified))
-        outcome.AfterChange += std::string(outcome.AfterChange.empty() ? "" : " ") +
-                               "Its modification time could not be kept: only its owner may set it.";
+        outcome.AfterChange.push_back(Say(SentenceId::TimeNotKept));
     // The file as this write leaves it, so that a later change of the same
     // row finds it the one it read.
     outcome.After.Identity = written->Identity;

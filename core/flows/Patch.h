@@ -39,9 +39,9 @@ struct CodeChange {
 struct PatchOutcome {
     HeaderCodes Before, After;
     PatchAction Action = PatchAction::Unchanged;
-    std::string AfterChange;        // what the user should know of a change made or that would be made
-    std::optional<PlayerPlan> Plan; // with a player: its plan; a skip is Skipped, a refusal a failure
-    std::uint64_t BytesToWrite = 0; // of a change made or that would be made
+    std::vector<Sentence> AfterChange; // what the user should know of a change made or that would be made
+    std::optional<PlayerPlan> Plan;    // with a player: its plan; a skip is Skipped, a refusal a failure
+    std::uint64_t BytesToWrite = 0;    // of a change made or that would be made
     std::uint64_t FileSize = 0;
     std::uint64_t Links = 1; // the file's names: a change is made under every one
     bool LinkedLeft = false; // Skipped: a change was due, but PassLinked left the file of many names as it is

@@ -5,6 +5,7 @@
 // never ask which container a file is.
 
 #include "FourCC.h"
+#include "Sentences.h"
 #include "files/File.h"
 #include "stream/Bitstream.h"
 #include "stream/DolbyVision.h"
@@ -71,7 +72,7 @@ struct HeaderLayout {
     std::vector<CodeField> UsedAlso;      // further places the used code is changed in with it
     std::vector<ChecksumField> Checksums; // innermost first: an outer one covers an inner one's value
     std::string_view Name;                // the name shown where it is not the container's ("QuickTime")
-    std::string AfterChange;              // a word for the user once a change is written, or empty
+    std::vector<Sentence> AfterChange;    // for the user once a change is written
     std::optional<DolbyVision> Dolby;     // the Dolby Vision record of the video, where it has one
     // Where the used code is in several places: the record of each, Used's
     // first, then UsedAlso's, in order.

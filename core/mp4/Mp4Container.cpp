@@ -8,9 +8,6 @@ namespace velmora {
 
 namespace {
 
-constexpr std::string_view kC2pa =
-    "It carries a C2PA manifest, whose signature covers the bytes changed: the manifest no longer verifies.";
-
 const Mp4Layout& Detail(const HeaderLayout& layout) { return std::any_cast<const Mp4Layout&>(layout.Detail); }
 
 } // namespace
@@ -103,7 +100,7 @@ Result<HeaderImage> LoadWalked(HeaderSource& source, bool thorough)
         for (const Mp4Entry& entry : entries)
             layout.DolbyEach.push_back(entry.Dolby);
     if (mp4->HasC2pa)
-        layout.AfterChange = kC2pa;
+        layout.AfterChange = {Say(SentenceId::C2paManifest)};
     layout.Detail = std::move(*mp4);
     return image;
 }

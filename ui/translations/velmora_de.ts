@@ -555,6 +555,14 @@ velmora-cli ändert die Codes vieler Dateien im Terminal.</translation>
         <translation>Der zurückgelesene Kopf ist nicht der Kopf, der geschrieben wurde.</translation>
     </message>
     <message>
+        <source>It carries a C2PA manifest, whose signature covers the bytes changed: the manifest no longer verifies.</source>
+        <translation>Sie trägt ein C2PA-Manifest, dessen Signatur die geänderten Bytes abdeckt: Das Manifest lässt sich nicht mehr bestätigen.</translation>
+    </message>
+    <message>
+        <source>Its modification time could not be kept: only its owner may set it.</source>
+        <translation>Ihre Änderungszeit konnte nicht beibehalten werden: Nur ihr Eigentümer darf sie setzen.</translation>
+    </message>
+    <message>
         <source>Apple devices</source>
         <translation>Apple-Geräte</translation>
     </message>

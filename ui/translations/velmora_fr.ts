@@ -555,6 +555,14 @@ velmora-cli change les codes de nombreux fichiers depuis un terminal.</translati
         <translation>L’en-tête relu n’est pas celui qui a été écrit.</translation>
     </message>
     <message>
+        <source>It carries a C2PA manifest, whose signature covers the bytes changed: the manifest no longer verifies.</source>
+        <translation>Il porte un manifeste C2PA dont la signature couvre les octets modifiés : le manifeste ne se vérifie plus.</translation>
+    </message>
+    <message>
+        <source>Its modification time could not be kept: only its owner may set it.</source>
+        <translation>Sa date de modification n’a pas pu être conservée : seul son propriétaire peut la fixer.</translation>
+    </message>
+    <message>
         <source>Apple devices</source>
         <translation>Appareils Apple</translation>
     </message>
