@@ -365,7 +365,7 @@ constexpr SentenceTemplate kTemplates[] = {
                        "was changed")},
     {PackageNoVideo, QT_TRANSLATE_NOOP("Sentences", "no init segment of the package has a video track")},
 
-    // Players, what a file needs for one, and Dolby Vision by profile.
+    // A playlist that is not read, and why (%1 of PlaylistNotRead); an init segment that cannot change.
     {PlaylistNotRead, QT_TRANSLATE_NOOP("Sentences", "It is not a playlist we read: %1.")},
     {PlaylistNoExtm3u, QT_TRANSLATE_NOOP("Sentences", "its first line is not #EXTM3U")},
     {PlaylistEmpty, QT_TRANSLATE_NOOP("Sentences", "it is empty")},
@@ -388,6 +388,7 @@ constexpr SentenceTemplate kTemplates[] = {
     {InitRangeBeyond, QT_TRANSLATE_NOOP("Sentences", "the range of its init segment lies beyond its end")},
     {InitPastRange, QT_TRANSLATE_NOOP("Sentences", "a byte to change lies past its byte range, in a media segment")},
     {InitNotMp4, QT_TRANSLATE_NOOP("Sentences", "it is not an MP4 init segment")},
+    // Players, what a file needs for one, and Dolby Vision by profile.
     {PlayerApple, QT_TRANSLATE_NOOP("Sentences", "Apple devices")},
     {PlayerDivx, QT_TRANSLATE_NOOP("Sentences", "DivX players")},
     {NeedsRemuxTo, QT_TRANSLATE_NOOP("Sentences", "a remux to %1")},
@@ -414,8 +415,10 @@ constexpr SentenceTemplate kTemplates[] = {
     {OnlyMarkedComplete,
      QT_TRANSLATE_NOOP("Sentences", "No code changes: only its parameter set arrays are marked complete, as the "
                                     "code %1 promises and they were not.")},
+    // A field the file does not have.
     {FieldNotThere, QT_TRANSLATE_NOOP("Sentences", "--%1 was not applied: %2")},
     {TypedFieldMissing, QT_TRANSLATE_NOOP("Sentences", "the file has no field for the codes typed")},
+    // What fields a container has (%2 of FieldNotThere) and what it keeps valid beside the codes.
     {AviFields, QT_TRANSLATE_NOOP("Sentences", "it has no used code (a type-1 DV stream names only its handler, the "
                                                "description code)")},
     {OgmFields, QT_TRANSLATE_NOOP("Sentences", "an OGM file has one code, the used code, and no description code")},

@@ -69,7 +69,6 @@ enum class SentenceId : std::uint16_t {
     WalkChunks, // what a walk counts, as %3 of HeaderWalkBound
     WalkElements,
     WalkPages,
-    // No video stream.
     // The first video frame, and why it cannot be found (%1 of FrameCannotBeFound).
     PartFirstFrame,
     FrameBeyondReads,
@@ -135,6 +134,7 @@ enum class SentenceId : std::uint16_t {
     OggNoSegments,
     RepairOggPage,
     RepairTrackHeader,
+    // No video stream.
     AviNoVideo,
     AviNoVideoHas,
     OgmNoVideo,
@@ -149,6 +149,7 @@ enum class SentenceId : std::uint16_t {
     NotLatin1,
     NoHeaderBuf,
     NoFileOpen,
+    // A change whose line the undo journal cannot take.
     JournalRefused, // a change whose journal line could not be written: %1 is why
     // Why the file cannot be opened or written.
     ReadOnly,
@@ -271,7 +272,6 @@ enum class SentenceId : std::uint16_t {
     PackagePartlyWritten,
     PackagePutBack,
     PackageNoVideo,
-    // Players, and what a file needs for one.
     // A playlist that is not read, and why (%1 of PlaylistNotRead); an init segment that cannot change.
     PlaylistNotRead,
     PlaylistNoExtm3u,
@@ -295,6 +295,7 @@ enum class SentenceId : std::uint16_t {
     InitRangeBeyond,
     InitPastRange,
     InitNotMp4,
+    // Players, what a file needs for one, and Dolby Vision by profile.
     PlayerApple,
     PlayerDivx,
     NeedsRemuxTo,
@@ -310,6 +311,7 @@ enum class SentenceId : std::uint16_t {
     DolbyOtherBase,
     DolbyBoxMended,
     OnlyMarkedComplete,
+    // A field the file does not have.
     FieldNotThere,
     TypedFieldMissing,
     // What fields a container has (%2 of FieldNotThere) and what it keeps valid beside the codes.
@@ -319,7 +321,6 @@ enum class SentenceId : std::uint16_t {
     Mp4Fields,
     OgmChecksums,
     MkvChecksums,
-    // The file system's own errors, by errno.
     // Why a file or the journal folder cannot be used, besides the system's own errors.
     JournalFolderNotMade,
     ReplacedBySymlink,
@@ -333,6 +334,7 @@ enum class SentenceId : std::uint16_t {
     WinSystemFile,
     WinOpenFolderFile,
     WinNoSuchName,
+    // The file system's own errors, by errno.
     ErrNoEntry,
     ErrNotDir,
     ErrAccess,

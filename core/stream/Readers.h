@@ -1,5 +1,5 @@
 #pragma once
-// The readers of each bitstream, for Stream.cpp. Each is strict: it gives a
+// The readers of each bitstream, for Bitstream.cpp. Each is strict: it gives a
 // stream only when the bytes carry that bitstream's own headers, in order.
 
 #include "stream/Bitstream.h"
