@@ -4,9 +4,9 @@
 #include "mp4/Mp4Config.h"
 #include "mp4/Mp4DolbyVision.h"
 #include "mp4/Mp4Sample.h"
+#include "mp4/Mp4SampleChecks.h"
 
 #include <algorithm>
-#include <map>
 #include <optional>
 
 namespace velmora {
@@ -19,10 +19,6 @@ using mp4::Describe;
 
 constexpr std::size_t kVisualEntryFields = 78; // of a visual sample entry, before its child boxes
 constexpr std::uint8_t kComplete = 0x80;       // array_completeness, the top bit of an hvcC array's first byte
-// Bytes of a sample read at once: the first sample's parameter sets and
-// SEI in one read; a little for each sample of the spread.
-constexpr std::size_t kFirstAhead = 1024, kSpreadAhead = 128;
-constexpr std::uint64_t kSpreadReserve = 2 * kSpreadAhead; // of the spread's bound, for each of its samples
 // The user type of the uuid box that holds a C2PA manifest.
 constexpr mp4::Uuid kC2pa = {0xD8, 0xFE, 0xC3, 0xD6, 0x1B, 0x0E, 0x48, 0x3C,
                              0x92, 0x97, 0x58, 0x28, 0x87, 0x7E, 0xC4, 0x81};
@@ -75,24 +71,12 @@ struct TopLevel {
     bool C2pa = false;
 };
 
-// The samples of a track already checked, by number.
-using Checked = std::map<std::uint64_t, Mp4Sample>;
-
-struct EntryRead {
-    Mp4Entry Entry;
-    mp4::Config Config;
-};
-
 // Walks the top-level boxes, then the moov to the first video track's sample
 // table. Each step reads its bytes first, then checks them; the first thing
 // it cannot trust ends the walk.
-class Mp4Walk {
+class Mp4Walk : private Mp4SampleChecks {
 public:
-    Mp4Walk(HeaderSource& source, const Mp4WalkOptions& options)
-        : reader_(source, options.Thorough ? Mp4MaxThoroughRead : Mp4MaxRead, options.Exact),
-          thorough_(options.Thorough)
-    {
-    }
+    Mp4Walk(HeaderSource& source, const Mp4WalkOptions& options) : Mp4SampleChecks(source, options) {}
 
     Result<Mp4Layout> Run()
     {
@@ -276,95 +260,6 @@ private:
             *slot = *one;
         }
         return found;
-    }
-
-    // Sample 1, the first sample of each further description, and a spread
-    // of sync samples (every one when thorough); false when the tables hold
-    // no sample, as a fragmented file's do.
-    Result<bool> CheckSamples(mp4::SampleTables& tables, std::vector<EntryRead>& entries)
-    {
-        auto starts = mp4::DescriptionStarts(reader_, tables, entries.size());
-        if (!starts)
-            return starts.Error();
-        Checked done;
-        starts->insert(starts->begin(), 1);
-        for (std::uint64_t number : *starts) {
-            auto checked = CheckSample(tables, entries, number, done, UINT64_MAX);
-            if (!checked)
-                return checked.Error();
-            if (number == 1 && !*checked)
-                return false;
-        }
-        // The spread lies all over the tables and the samples: reading ahead
-        // around each of its few entries would read far more than it needs.
-        reader_.Exact(true);
-        const std::uint64_t bytes = reader_.BytesRead();
-        const std::size_t reads = reader_.Reads();
-        auto checked = CheckSpread(tables, entries, done);
-        reader_.Exact(false);
-        spreadBytes_ += reader_.BytesRead() - bytes;
-        spreadReads_ += reader_.Reads() - reads;
-        if (!checked)
-            return checked.Error();
-        return true;
-    }
-
-    // The spread's samples are placed first and the file told of them all,
-    // so that the storage fetches them together; then each is checked.
-    Status CheckSpread(mp4::SampleTables& tables, std::vector<EntryRead>& entries, Checked& done)
-    {
-        const std::uint64_t before = reader_.BytesRead();
-        auto sync = mp4::SyncSamples(reader_, tables, thorough_ ? 0 : Mp4SyncSpread);
-        if (!sync)
-            return sync.Error();
-        std::vector<mp4::Sample> placed;
-        for (std::uint64_t number : *sync) {
-            if (number == 0 || done.count(number))
-                continue;
-            // Within the spread's bound, less what the samples' own bytes
-            // take: a sample deep in a long chunk whose sizes would pass it
-            // is left.
-            const std::uint64_t used = reader_.BytesRead() - before, reserve = kSpreadReserve * (placed.size() + 1);
-            const std::uint64_t left = used + reserve < Mp4SpreadRead ? Mp4SpreadRead - used - reserve : 0;
-            const auto sample = mp4::SampleAt(reader_, tables, number, thorough_ ? UINT64_MAX : left);
-            if (!sample)
-                return sample.Error();
-            if (*sample)
-                placed.push_back(**sample);
-        }
-        for (const mp4::Sample& sample : placed)
-            reader_.WillRead(sample.Offset, std::min<std::uint64_t>(sample.Size, kSpreadAhead));
-        for (const mp4::Sample& sample : placed) {
-            done.emplace(sample.Number, Mp4Sample{sample.Offset, sample.Size, sample.Description - 1});
-            ++samplesChecked_;
-            if (auto checked = CheckInBand(sample, entries, kSpreadAhead); !checked)
-                return checked;
-        }
-        // The stream is told by a sync sample where there is one.
-        if (const auto first = sync->empty() ? done.end() : done.find(sync->front()); first != done.end() && !tracks_)
-            firstSample_ = first->second;
-        return Done{};
-    }
-
-    // Checks sample `number` once; false when it could not be placed.
-    Result<bool> CheckSample(mp4::SampleTables& tables, std::vector<EntryRead>& entries, std::uint64_t number,
-                             Checked& done, std::uint64_t maxSizes)
-    {
-        if (number == 0 || done.count(number))
-            return true;
-        const auto sample = mp4::SampleAt(reader_, tables, number, maxSizes);
-        if (!sample)
-            return sample.Error();
-        if (!*sample)
-            return false;
-        const Mp4Sample placed{(*sample)->Offset, (*sample)->Size, (*sample)->Description - 1};
-        done.emplace(number, placed);
-        ++samplesChecked_;
-        if (auto checked = CheckInBand(**sample, entries, done.size() == 1 ? kFirstAhead : kSpreadAhead); !checked)
-            return checked.Error();
-        if (done.size() == 1 && tracks_ == 0)
-            firstSample_ = placed;
-        return true;
     }
 
     // The first sample of the track in the first movie fragment that has one.
@@ -564,38 +459,6 @@ private:
         }
         return defaults;
     }
-
-    // Marks the entry the sample names when a parameter set in it is not its configuration box's.
-    Status CheckInBand(const mp4::Sample& sample, std::vector<EntryRead>& entries, std::size_t ahead)
-    {
-        if (sample.Offset < moov_.End && sample.Offset + sample.Size > moov_.Offset)
-            return Damaged(
-                Say(SentenceId::Mp4SampleInMoov, {Number(sample.Number), Number(sample.Offset), Describe(moov_)}));
-        if (sample.Description == 0 || sample.Description > entries.size())
-            return Damaged(Say(SentenceId::Mp4SampleDescription,
-                               {Number(sample.Number), Number(sample.Description), Number(entries.size())}));
-        EntryRead& entry = entries[sample.Description - 1];
-        const mp4::Family family = mp4::EntryFamilyOf(entry.Entry.Code);
-        if (family == mp4::Family::None || !entry.Config.Sound || entry.Entry.InBandProblem)
-            return Done{};
-        const auto found = mp4::InBandSets(reader_, sample, family, entry.Config.LengthSize, ahead);
-        if (!found)
-            return found.Error();
-        if (!found->Walked)
-            entry.Entry.InBandProblem = Say(SentenceId::Mp4SliceNotReached, {Number(sample.Number)});
-        else if (std::any_of(found->Sets.begin(), found->Sets.end(),
-                             [&](const mp4::NalUnit& unit) { return !mp4::ConfigHolds(entry.Config, unit); }))
-            entry.Entry.InBandProblem = Say(SentenceId::Mp4InBandDiffers, {Number(sample.Number)});
-        return Done{};
-    }
-
-    mp4::Reader reader_;
-    Box moov_;
-    bool thorough_ = false;
-    std::size_t tracks_ = 0; // the video tracks read so far
-    std::uint64_t spreadBytes_ = 0;
-    std::size_t spreadReads_ = 0, samplesChecked_ = 0;
-    std::optional<Mp4Sample> firstSample_;
 };
 
 } // namespace
