@@ -1,6 +1,6 @@
 #include "flows/JournalRecorder.h"
 
-#include "Words.h"
+#include "Sentences.h"
 
 #ifdef _WIN32
 #include "files/WideText.h"
@@ -31,7 +31,7 @@ std::string WorkingFolder()
     return path;
 }
 
-Failure JournalRefusal(const Failure& why) { return Fail(why.Kind, Say(WordsId::JournalRefused, {why.Reason})); }
+Failure JournalRefusal(const Failure& why) { return Fail(why.Kind, Say(SentenceId::JournalRefused, {why.Reason})); }
 
 Status RecordChange(Journal& journal, const JournalEntry& entry)
 {

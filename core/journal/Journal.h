@@ -27,9 +27,9 @@
 // so the journal stays a record of all that was done with it. Lines of
 // several batches may follow each other.
 
-#include "HeaderImage.h"
 #include "Result.h"
 #include "files/File.h"
+#include "header/HeaderImage.h"
 
 #include <condition_variable>
 #include <cstdint>

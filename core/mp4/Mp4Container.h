@@ -3,8 +3,8 @@
 // its walk found as regions and code fields, its store through the planned
 // byte edits, and the stream of its first sync sample.
 
-#include "HeaderImage.h"
-#include "HeaderSource.h"
+#include "header/HeaderImage.h"
+#include "header/HeaderSource.h"
 
 #include <span>
 #include <vector>
