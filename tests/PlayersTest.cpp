@@ -494,7 +494,8 @@ TEST(LookAndChange, OffersWhatAChangeWritesAndSaysWhatASameCodeMends)
         EXPECT_EQ(changed.size(), c.bytes);
         if (patched) {
             EXPECT_EQ(patched->Action == PatchAction::Changed, c.written);
-            EXPECT_NE(patched->AfterChange.find(c.note), std::string::npos) << patched->AfterChange;
+            const std::string notes = RenderAll(patched->AfterChange);
+            EXPECT_NE(notes.find(c.note), std::string::npos) << notes;
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "files/File.h"
 #include "journal/JsonRead.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -840,7 +840,7 @@ Failure ChangedBeforeWrite(Failure failure, const std::vector<FileWrite>& writes
     std::string names;
     for (std::size_t i = written.size(); i-- > 0;) {
         const FileWrite& w = writes[i];
-        if (!Restore({w.Path, w.Read, w.Runs(), {}, false}, false))
+        if (!UndoChange({w.Path, w.Read, w.Runs(), {}, false}, false))
             return PartlyWritten(failure, written);
         names = w.Path + (names.empty() ? "" : ", ") + names;
     }
