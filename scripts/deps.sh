@@ -19,7 +19,7 @@ case "${1:-}" in
   test) wanted=("${build[@]}" "${testing[@]}" "${fuzzing[@]}" "${windows[@]}" "${static[@]}") ;;
   static) wanted=(build-essential cmake ninja-build "${static[@]}") ;;
   windows) wanted=("${build[@]}" "${windows[@]}") ;;
-  bench) wanted=("${build[@]}" libbenchmark-dev ffmpeg ogmtools mkvtoolnix xvfb xauth strace python3) ;;
+  bench) wanted=("${build[@]}" libbenchmark-dev ffmpeg ogmtools mkvtoolnix xvfb xauth strace python3 libfuse3-dev fuse3) ;;
   package) wanted=("${build[@]}" dpkg-dev file) ;;
   fuzz) wanted=("${build[@]}" "${fuzzing[@]}" libgtest-dev ffmpeg ogmtools mkvtoolnix) ;;
   *) echo "usage: $0 run|test|fuzz|bench|package|windows|static" >&2; exit 2 ;;
