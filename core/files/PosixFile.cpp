@@ -113,34 +113,25 @@ Failure OpenFailure(int err, const FilePlace& place)
     return ErrnoFailure(err);
 }
 
-// A change made while another program has the file open for writing may be
-// undone by that program's next write of its header (a recording still
-// running). A read lease is granted only while no descriptor at all has the
-// file open for writing, so it is asked for on a read-only descriptor of our
-// own before the one for writing is opened, and let go at once. Where leases
-// are not allowed (not the owner, some file systems) the check is skipped.
-Status NoOtherWriter(const FilePlace& place)
+// A lease of `type` taken and let go at once: 0, or the errno of its refusal.
+int LeaseRefusal(int fd, int type)
 {
-    const int fd = OpenToLook(place);
-    if (fd < 0 && errno == EWOULDBLOCK) // its lease is being broken: it may be gone by the open proper
-        return OpenFailure(errno, place);
-    if (fd < 0)
-        return Done{}; // the open proper says why
     // A program opening the file for writing while the lease is held breaks
     // it with a signal to us, SIGIO unless told otherwise, which would end
     // the process: this descriptor's signal is one that is ignored.
     ::fcntl(fd, F_SETSIG, SIGURG);
-    const int rc = Sys().Lease(fd, F_RDLCK);
-    const int err = errno;
-    if (rc == 0)
-        ::fcntl(fd, F_SETLEASE, F_UNLCK); // the close lets it go too, should this fail
-    ::close(fd);
-    if (rc == 0)
-        return Done{};
+    if (Sys().Lease(fd, type) != 0)
+        return errno;
+    ::fcntl(fd, F_SETLEASE, F_UNLCK); // the close lets it go too, should this fail
+    return 0;
+}
+
+// What a lease's refusal says: nothing where leases are not allowed (not the
+// owner, some file systems); where refused, another writer.
+Status LeaseAnswer(int err)
+{
     switch (err) {
-    case EAGAIN:
-    case EBUSY:
-        return SystemFail(FailureKind::Locked, Say(SentenceId::WrittenByOtherNow));
+    case 0:
     case EINVAL:
     case EACCES:
     case EPERM:
@@ -148,9 +139,42 @@ Status NoOtherWriter(const FilePlace& place)
     case ENOSYS:
     case EOPNOTSUPP:
         return Done{};
+    case EAGAIN:
+    case EBUSY:
+        return SystemFail(FailureKind::Locked, Say(WordsId::WrittenByOtherNow));
     default:
         return ErrnoFailure(err);
     }
+}
+
+// A change made while another program has the file open for writing may be
+// undone by that program's next write of its header (a recording still
+// running). A read lease is granted only while no descriptor at all has the
+// file open for writing, so it is asked for on a read-only descriptor of our
+// own, with none of ours open for writing, and let go at once.
+Status NoOtherWriter(const FilePlace& place)
+{
+    const int fd = OpenToLook(place);
+    if (fd < 0 && errno == EWOULDBLOCK) // its lease is being broken: it may be gone by the open proper
+        return OpenFailure(errno, place);
+    if (fd < 0)
+        return Done{}; // the open proper says why
+    const int err = LeaseRefusal(fd, F_RDLCK);
+    ::close(fd);
+    return LeaseAnswer(err);
+}
+
+// The same asked of the descriptor of the open proper, which spares a second
+// open (a round trip on network storage). A read-only one takes the read
+// lease itself. One opened for writing takes a write lease, granted only
+// while no other descriptor has the file open at all: only where another
+// has it open, for reading or for writing, is the look above needed to tell
+// which, and then `needLook` is set.
+Status NoOtherWriter(int fd, bool forWriting, bool& needLook)
+{
+    const int err = LeaseRefusal(fd, forWriting ? F_WRLCK : F_RDLCK);
+    needLook = forWriting && (err == EAGAIN || err == EBUSY);
+    return needLook ? Done{} : LeaseAnswer(err);
 }
 
 // What opening for writing would meet, asked of a read-only descriptor: the
@@ -263,12 +287,21 @@ Status File::OpenChecked(const FilePlace& place, Access access)
         return SystemFail(
             FailureKind::NoAccess,
             Say((st.st_mode & (S_IRUSR | S_IRGRP | S_IROTH)) == 0 ? SentenceId::NoReadNoWrite : SentenceId::ReadOnly));
-    if (writes)
-        if (auto alone = NoOtherWriter(place); !alone)
-            return alone;
     fd_ = OpenQuietly(place, access == Access::Write ? O_RDWR : O_RDONLY);
     if (fd_ < 0)
         return OpenFailure(errno, place);
+    bool needLook = false;
+    if (writes)
+        if (auto alone = NoOtherWriter(fd_, access == Access::Write, needLook); !alone)
+            return alone;
+    if (needLook) {
+        Sys().Close(std::exchange(fd_, -1)); // ours would count as a writer
+        if (auto alone = NoOtherWriter(place); !alone)
+            return alone;
+        fd_ = OpenQuietly(place, O_RDWR);
+        if (fd_ < 0)
+            return OpenFailure(errno, place);
+    }
     // Locked before the identity is read, so it is the file as no program
     // that takes locks can change it while it stays open.
     if (access == Access::Write)
@@ -354,7 +387,16 @@ Status File::SetModified(const FileTime& time)
     return ErrnoFailure(errno);
 }
 
-void File::DropCached(std::uint64_t offset, std::uint64_t len) { Sys().DropCache(fd_, off_t(offset), off_t(len)); }
+void File::DropCached(std::uint64_t offset, std::uint64_t len)
+{
+    // The system drops only the whole pages within the range and keeps a
+    // page the range covers in part: the range is widened to whole pages, or
+    // a run of a few bytes would be read back from the cache. They are clean:
+    // the write was synced before.
+    static const std::uint64_t page = std::uint64_t(::sysconf(_SC_PAGESIZE));
+    const std::uint64_t from = offset / page * page, to = (offset + len + page - 1) / page * page;
+    Sys().DropCache(fd_, off_t(from), off_t(to - from));
+}
 
 Status File::Close()
 {
