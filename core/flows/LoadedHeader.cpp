@@ -93,7 +93,10 @@ Status LoadedHeader::Apply(const std::string& usedText, const std::string& descr
     // The journal's write and sync leave a moment for a program that takes no lock.
     if (auto still = StillAsRead(*file, FileIdentity(file->Identity()), runs, FilePath); !still)
         return still.Error();
-    const auto written = WriteChanges(*file, *onDisk, *edited, image_->Layout, FilePath);
+    auto written = WriteChanges(*file, *onDisk, *edited, image_->Layout, FilePath);
+    if (written)
+        if (auto restat = RestatWritten(*file, *written, FilePath); !restat)
+            written = restat.Error();
     if (!written) {
         writeTorn_ = writeTorn_ || written.Error().Changed;
         return written.Error();

@@ -30,6 +30,10 @@ bool MayNotFit(const std::optional<FourCC>& code, const std::optional<FourCC>& h
 
 Result<std::vector<std::uint8_t>> ReadHead(File& file)
 {
+    // A file no longer than the first read is asked for whole, so that the
+    // storage sends it in one request however its reads come after.
+    if (file.Identity().Size <= FirstReadLen)
+        file.WillRead(0, file.Identity().Size);
     std::vector<std::uint8_t> head(std::min<std::uint64_t>(file.Identity().Size, FormatTestLen));
     const auto got = file.ReadAt(0, head);
     if (!got)

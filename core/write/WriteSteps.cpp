@@ -178,13 +178,18 @@ Result<Written> WriteChanges(File& file, const Regions& onDisk, const Regions& w
         }
         wroteAny = true;
     }
+    return written;
+}
+
+Status RestatWritten(File& file, Written& written, const std::string& path)
+{
     if (auto restat = file.Restat(); !restat) {
         Failure failure = restat.Error();
-        failure.Changed = wroteAny;
+        failure.Changed = !written.Runs.empty();
         return During(failure, FailureStep::Write, path);
     }
     written.Identity = file.Identity();
-    return written;
+    return Done{};
 }
 
 namespace {
@@ -224,6 +229,10 @@ Status FinishWrite(File& file, const Regions& wanted, const Written& written, co
     const Regions touched = Touched(wanted, written.Runs, layout);
     for (const Region& region : touched)
         file.DropCached(region.Offset, region.Bytes.size());
+    // Asked for together, the regions come in as few requests as the storage
+    // can make of them, not page by page as the reads meet them.
+    for (const Region& region : touched)
+        file.WillRead(region.Offset, region.Bytes.size());
     auto back = ReadRegionsLike(file, touched);
     if (!back) {
         Failure failure = back.Error();

@@ -57,7 +57,7 @@ using BeforeWrite = std::function<Status(const FileIdentity& identity, std::span
 
 struct Written {
     std::vector<RunChange> Runs;
-    FileIdentity Identity; // the file's, right after the write
+    FileIdentity Identity; // the file's, right after the write, once RestatWritten read it
 };
 
 // The runs a write of `wanted` over `onDisk` makes: each changed code alone,
@@ -70,6 +70,11 @@ std::vector<RunChange> ChangedRuns(const Regions& onDisk, const Regions& wanted,
 // says whether any byte was written.
 Result<Written> WriteChanges(File& file, const Regions& onDisk, const Regions& wanted, const HeaderLayout& layout,
                              const std::string& path);
+
+// Reads the file's identity as the write left it, for a later write from the
+// same loaded header; a one-time patch needs none (a stat of its own: a round
+// trip on network storage).
+Status RestatWritten(File& file, Written& written, const std::string& path);
 
 // After a write: fsync, read every region back from the storage, check the
 // written runs and every checksum, close.
