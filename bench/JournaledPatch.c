@@ -7,7 +7,10 @@
  * name must outlast a crash); given an existing journal, only the line is
  * synced. With several files it is the sequential journaled loop, one line
  * and one sync per file, as a batch on one worker does.
- * Usage: JournaledPatch JOURNAL FILE... */
+ * With --at, each FILE is OFFSET:PATH and the four bytes of an MP4 sample
+ * entry's code at OFFSET turn from hev1 to hvc1 or back: pread 4, the line
+ * and its sync, pwrite 4, fsync, drop, pread 4 back.
+ * Usage: JournaledPatch [--at] JOURNAL FILE... */
 
 #define _GNU_SOURCE
 #include <fcntl.h>
@@ -54,13 +57,13 @@ static void Hex(char* out, const unsigned char* bytes, size_t n)
     out[2 * n] = 0;
 }
 
-static int Record(int journal, const char* path, const unsigned char* old, const unsigned char* now)
+static int Record(int journal, const char* path, long offset, const unsigned char* old, const unsigned char* now)
 {
     char oldHex[9], newHex[9], line[4352];
     Hex(oldHex, old, 4);
     Hex(newHex, now, 4);
-    const int n = snprintf(line, sizeof line, "{\"path\":\"%s\",\"offset\":%d,\"old\":\"%s\",\"new\":\"%s\"}\n", path,
-                           kUsedAt, oldHex, newHex);
+    const int n = snprintf(line, sizeof line, "{\"path\":\"%s\",\"offset\":%ld,\"old\":\"%s\",\"new\":\"%s\"}\n", path,
+                           offset, oldHex, newHex);
     return n > 0 && (size_t)n < sizeof line && write(journal, line, (size_t)n) == n && fdatasync(journal) == 0;
 }
 
@@ -75,26 +78,46 @@ static int PatchOne(int journal, const char* path)
     memcpy(old, buf + kUsedAt, 4);
     if (ok)
         memcpy(buf + kUsedAt, buf[kUsedAt] == 'X' ? "DIVX" : "XVID", 4);
-    ok = ok && Record(journal, path, old, buf + kUsedAt);
+    ok = ok && Record(journal, path, kUsedAt, old, buf + kUsedAt);
     ok = ok && pwrite(fd, buf, kWritten, 0) == kWritten && fsync(fd) == 0;
     ok = ok && posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED) == 0 && pread(fd, back, sizeof back, 0) == kWritten &&
          memcmp(back, buf, sizeof back) == 0;
     return close(fd) == 0 && ok;
 }
 
+static int PatchCodeAt(int journal, const char* arg)
+{
+    char* path = NULL;
+    const long at = strtol(arg, &path, 10);
+    if (*path++ != ':')
+        return 0;
+    unsigned char old[4], code[4], back[4];
+    const int fd = open(path, O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    int ok = pread(fd, old, 4, at) == 4 && (memcmp(old, "hev1", 4) == 0 || memcmp(old, "hvc1", 4) == 0);
+    memcpy(code, old[1] == 'e' ? "hvc1" : "hev1", 4);
+    ok = ok && Record(journal, path, at, old, code);
+    ok = ok && pwrite(fd, code, 4, at) == 4 && fsync(fd) == 0;
+    ok = ok && posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED) == 0 && pread(fd, back, 4, at) == 4 &&
+         memcmp(back, code, 4) == 0;
+    return close(fd) == 0 && ok;
+}
+
 int main(int argc, char* argv[])
 {
-    if (argc < 3) {
-        fprintf(stderr, "usage: %s JOURNAL FILE...\n", argv[0]);
+    const int codeAt = argc > 1 && strcmp(argv[1], "--at") == 0;
+    if (argc < 3 + codeAt) {
+        fprintf(stderr, "usage: %s [--at] JOURNAL FILE...\n", argv[0]);
         return 2;
     }
-    const int journal = OpenJournal(argv[1]);
+    const int journal = OpenJournal(argv[1 + codeAt]);
     if (journal < 0) {
-        perror(argv[1]);
+        perror(argv[1 + codeAt]);
         return 1;
     }
-    for (int i = 2; i < argc; ++i)
-        if (!PatchOne(journal, argv[i])) {
+    for (int i = 2 + codeAt; i < argc; ++i)
+        if (!(codeAt ? PatchCodeAt(journal, argv[i]) : PatchOne(journal, argv[i]))) {
             perror(argv[i]);
             return 1;
         }

@@ -141,6 +141,10 @@ static void DoInit(void* userdata, struct fuse_conn_info* conn)
 {
     (void)userdata;
     conn->want &= ~(unsigned)FUSE_CAP_AUTO_INVAL_DATA;
+    // The kernel's default, 12 reads ahead and releases at once, would make
+    // the many requests a NAS serves together wait in line.
+    conn->max_background = 512;
+    conn->congestion_threshold = 384;
 }
 
 static void ReplyErr(fuse_req_t req, int rc) { fuse_reply_err(req, rc == 0 ? 0 : errno); }

@@ -179,7 +179,9 @@ def script_rows(script, n, section):
     return done.stdout.splitlines()
 
 
-for script, n, section in (("bench/batch.py", max(3, runs // 2), "velmora-cli batches (10,000 small AVIs, journal on)"),
+load_at_start = os.getloadavg()
+for script, n, section in (("bench/slow.py", runs, "Slow storage (a mount answering every request after 2 ms)"),
+                           ("bench/batch.py", max(3, runs // 2), "velmora-cli batches (10,000 small AVIs, journal on)"),
                            ("bench/players.py", runs, "velmora-cli --for apple (1,000 small MP4s, journal on)")):
     for line in script_rows(script, n, section):
         figure, value, goal, verdict = [cell.strip() for cell in line.strip("|").split("|")]
@@ -305,6 +307,8 @@ def machine():
 
 lines = ["# Benchmark results", "",
          f"Run on {time.strftime('%Y-%m-%d')}: {machine()}.",
+         "Load average (1, 5, 15 min) before the batches: " + " / ".join(f"{x:.1f}" for x in load_at_start) +
+         "; at the end: " + " / ".join(f"{x:.1f}" for x in os.getloadavg()) + ".",
          f"Medians: 12 repetitions, interleaved at random, for the core benchmarks; "
          "the 'paired' ratios time A and B in turn within each iteration, in alternating order, and take the median of the per-pair ratios; "
          f"{runs} paired runs (warm-up first) for whole processes, A first in one pair and B first in the next, ratios pair by pair "
@@ -317,6 +321,12 @@ for sec, figure, value, goal, verdict in rows:
         section = sec
     lines.append(f"| {figure} | {value} | {goal} | {verdict} |")
 lines += ["", "## Notes", "",
+          "- Slow storage: bench/SlowMount, a FUSE passthrough that answers every request after 2 ms, many at "
+          "once, and counts them by kind; names and attributes are kept 1 s by the kernel, file data is dropped at "
+          "each open (not on a change of attributes), writes go through. The library is put back to hev1 beneath "
+          "the mount before each run, not timed, and the names let expire; the journals are on local storage. "
+          "The minimal loop (bench/JournaledPatch --at) writes only the code; velmora-cli also writes the three "
+          "completeness bits of an hvcC, each changed run its own write. ffmpeg's remux is not synced.",
           "- velmora-cli, batch: the core reads the written bytes back from the storage after dropping their "
           "pages, and checks the file's identity and times again before writing, so the loop that does the same "
           "read-back is the fair baseline; against the loop without it the core pays for those steps.",

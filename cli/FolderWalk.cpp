@@ -45,11 +45,19 @@ std::size_t FoldersToHold()
     return std::min<std::size_t>(kMost, limit.rlim_cur / 4);
 }
 
+// A name in a folder, and the kind of file the folder says it is (DT_REG,
+// DT_DIR...; DT_UNKNOWN where the file system does not say).
+struct Named {
+    std::string Name;
+    unsigned char Kind;
+    bool operator<(const Named& other) const { return Name < other.Name; }
+};
+
 // The names in a folder but . and .., in byte order, so that a run over the
 // same tree is the same run; read from a copy of the folder's descriptor.
-std::vector<std::string> NamesIn(const Folder::Opened& folder, std::vector<Target>& out)
+std::vector<Named> NamesIn(const Folder::Opened& folder, std::vector<Target>& out)
 {
-    std::vector<std::string> names;
+    std::vector<Named> names;
     const int copy = fcntl(folder.Fd->Get(), F_DUPFD_CLOEXEC, 0);
     std::unique_ptr<DIR, DirCloser> dir(copy >= 0 ? fdopendir(copy) : nullptr);
     if (!dir) {
@@ -64,7 +72,7 @@ std::vector<std::string> NamesIn(const Folder::Opened& folder, std::vector<Targe
     while (const dirent* entry = readdir(dir.get())) {
         const std::string_view name = entry->d_name;
         if (name != "." && name != "..")
-            names.emplace_back(name);
+            names.push_back({std::string(name), entry->d_type});
     }
     if (errno != 0)
         out.push_back({folder.Node->Path(), FolderFailure(SentenceId::FolderUnreadableToEnd)});
@@ -91,19 +99,27 @@ private:
             out_.push_back({path, opened.Error()});
             return;
         }
-        for (const std::string& name : NamesIn(*opened, out_)) {
+        for (const Named& named : NamesIn(*opened, out_)) {
             if (interrupt_.Asked())
                 return;
-            Entry(*opened, name);
+            Entry(*opened, named);
         }
     }
 
     // A link is looked at, not through, so a linked folder is never entered;
     // a link to a media file is taken like the file.
-    void Entry(const Folder::Opened& folder, const std::string& name)
+    // A regular file the folder names is taken without a stat of its own (a
+    // round trip each on network storage): its open looks at it anyway.
+    void Entry(const Folder::Opened& folder, const Named& named)
     {
-        const int dirFd = folder.Fd->Get();
+        const std::string& name = named.Name;
         const std::string path = Join(folder.Node->Path(), name);
+        if (named.Kind == DT_REG) {
+            if (IsMediaName(name))
+                out_.push_back({path, std::nullopt, folder.Node, name, false});
+            return;
+        }
+        const int dirFd = folder.Fd->Get();
         struct stat st {};
         if (fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
             return; // gone since the folder was read
