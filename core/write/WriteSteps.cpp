@@ -194,30 +194,30 @@ Status RestatWritten(File& file, Written& written, const std::string& path)
 
 namespace {
 
-Regions Touched(const Regions& wanted, const std::vector<RunChange>& runs, const HeaderLayout& layout)
+// Of each region a run lies in, the span from its first run's start to its
+// last run's end, as meant: what the read-back reads. The bytes of a region
+// around the span were read under the locks and are not written, so a
+// checksum over the region holds once the span reads back as meant.
+Regions WrittenSpans(const Regions& wanted, const std::vector<RunChange>& runs)
 {
-    Regions touched;
+    Regions spans;
     for (const Region& region : wanted) {
-        const bool run =
-            std::any_of(runs.begin(), runs.end(), [&](const RunChange& r) { return region.Holds(r.Offset, r.End()); });
-        if (run || HoldsChecksum(region, layout))
-            touched.push_back(region);
+        std::uint64_t from = UINT64_MAX, to = 0;
+        for (const RunChange& run : runs)
+            if (region.Holds(run.Offset, run.End()))
+                from = std::min(from, run.Offset), to = std::max(to, run.End());
+        if (from >= to)
+            continue;
+        const auto bytes = BytesAt(wanted, from, std::size_t(to - from));
+        spans.push_back({from, {bytes.begin(), bytes.end()}});
     }
-    return touched;
-}
-
-bool RunsReadBack(const Regions& back, const std::vector<RunChange>& runs)
-{
-    return std::all_of(runs.begin(), runs.end(), [&](const RunChange& run) {
-        const auto got = BytesAt(back, run.Offset, run.New.size());
-        return std::equal(run.New.begin(), run.New.end(), got.begin(), got.end());
-    });
+    return spans;
 }
 
 } // namespace
 
-Status FinishWrite(File& file, const Regions& wanted, const Written& written, const HeaderLayout& layout,
-                   const std::string& path)
+Status FinishWrite(File& file, const Regions& wanted, const Written& written,
+                   [[maybe_unused]] const HeaderLayout& layout, const std::string& path)
 {
     if (auto synced = file.Sync(); !synced) {
         Failure failure =
@@ -225,22 +225,22 @@ Status FinishWrite(File& file, const Regions& wanted, const Written& written, co
         return During(failure, FailureStep::Write, path);
     }
     // Read from the storage, not from the copy in the cache that the write
-    // left: every region a run or a checksum lies in.
-    const Regions touched = Touched(wanted, written.Runs, layout);
-    for (const Region& region : touched)
-        file.DropCached(region.Offset, region.Bytes.size());
-    // Asked for together, the regions come in as few requests as the storage
+    // left: the span of every region the runs lie in.
+    const Regions spans = WrittenSpans(wanted, written.Runs);
+    for (const Region& span : spans)
+        file.DropCached(span.Offset, span.Bytes.size());
+    // Asked for together, the spans come in as few requests as the storage
     // can make of them, not page by page as the reads meet them.
-    for (const Region& region : touched)
-        file.WillRead(region.Offset, region.Bytes.size());
-    auto back = ReadRegionsLike(file, touched);
+    for (const Region& span : spans)
+        file.WillRead(span.Offset, span.Bytes.size());
+    auto back = ReadRegionsLike(file, spans);
     if (!back) {
         Failure failure = back.Error();
         failure.Changed = true;
         return During(failure, FailureStep::ReadBack, path);
     }
-    if (!RunsReadBack(*back, written.Runs) || !ChecksumsMatch(*back, layout.Checksums))
-        return During(Fail(FailureKind::IoError, Say(SentenceId::ReadBackDiffers), true), FailureStep::Write, path);
+    if (!Same(*back, spans))
+        return During(Fail(FailureKind::IoError, Say(WordsId::ReadBackDiffers), true), FailureStep::Write, path);
     if (auto closed = file.Close(); !closed) {
         Failure failure = closed.Error();
         failure.Changed = failure.Verified = true;

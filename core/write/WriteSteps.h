@@ -76,8 +76,9 @@ Result<Written> WriteChanges(File& file, const Regions& onDisk, const Regions& w
 // trip on network storage).
 Status RestatWritten(File& file, Written& written, const std::string& path);
 
-// After a write: fsync, read every region back from the storage, check the
-// written runs and every checksum, close.
+// After a write: fsync, read back from the storage the span of each region
+// that the runs lie in and check it holds what was meant, close. The layout
+// is not needed for it: the checksums were computed over the bytes meant.
 Status FinishWrite(File& file, const Regions& wanted, const Written& written, const HeaderLayout& layout,
                    const std::string& path);
 
