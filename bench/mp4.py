@@ -12,12 +12,11 @@ per-round ratios. The big files are deleted at the end.
 Usage: mp4.py WORK_DIR RUNS   (prints Markdown rows: section | figure | value | goal | verdict)"""
 
 import os
-import re
 import struct
 import subprocess
 import sys
 
-from runner import drop_cached, drop_caches, paired
+from runner import drop_cached, drop_caches, paired, traced_io
 
 CLI = "build/bench/cli/velmora-cli"
 work, runs = sys.argv[1], int(sys.argv[2])
@@ -81,32 +80,7 @@ def traced(path):
     hvc1 (the change that also reads the first sync sample), and the reads.
     velmora-cli works on files in worker threads: strace follows them."""
     subprocess.run(cli_set(path)(1), check=True, stdout=subprocess.DEVNULL)  # hev1 first
-    log = os.path.join(work, "strace-mp4.log")
-    subprocess.run(["strace", "-f", "-o", log, "-e",
-                    "trace=openat,read,pread64,readv,preadv,preadv2,write,pwrite64,writev,pwritev,pwritev2,close"]
-                   + cli_set(path)(0), check=True, stdout=subprocess.DEVNULL)
-    fds, got, put, reads, pending = set(), 0, 0, 0, {}
-    for line in open(log):
-        pid, call = line.rstrip("\n").split(None, 1)  # strace pads a short pid with spaces
-        if call.endswith("<unfinished ...>"):
-            pending[pid] = call[:-len("<unfinished ...>")]
-            continue
-        m = re.match(r"<\.\.\. \w+ resumed>(.*)", call)
-        if m:
-            call = pending.pop(pid, "") + m.group(1)
-        m = re.match(r'openat\(.*"(.*)".*\)\s*= (\d+)', call)
-        if m and os.path.abspath(m.group(1)) == os.path.abspath(path):
-            fds.add(m.group(2))
-            continue
-        m = re.match(r"(\w+)\((\d+),.*\)\s*=\s*(\d+)", call)
-        if m and m.group(1) == "close":
-            fds.discard(m.group(2))
-        elif m and m.group(2) in fds and "read" in m.group(1):
-            got, reads = got + int(m.group(3)), reads + 1
-        elif m and m.group(2) in fds and "write" in m.group(1):
-            put += int(m.group(3))
-    os.remove(log)
-    return got, reads, put
+    return traced_io(path, cli_set(path)(0), os.path.join(work, "strace-mp4.log"))
 
 
 def main():

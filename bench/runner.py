@@ -5,6 +5,7 @@ ratios, which holds when the machine's speed drifts. Optionally pinned to two
 CPUs with taskset."""
 
 import os
+import re
 import statistics
 import subprocess
 import sys
@@ -81,3 +82,35 @@ def other_code(avi):
     with open(avi, "rb") as f:
         f.seek(188)
         return "DIVX" if f.read(1) == b"X" else "XVID"
+
+
+def traced_io(path, cmd, log):
+    """Bytes read and written on the descriptors of `path` by one run of `cmd`,
+    and the count of reads, from strace, which follows its worker threads."""
+    subprocess.run(["strace", "-f", "-o", log, "-e",
+                    "trace=openat,read,pread64,readv,preadv,preadv2,write,pwrite64,writev,pwritev,pwritev2,close"]
+                   + cmd, check=True, stdout=subprocess.DEVNULL)
+    fds, got, put, reads, pending = set(), 0, 0, 0, {}
+    for line in open(log):
+        pid, call = line.rstrip("\n").split(None, 1)  # strace pads a short pid with spaces
+        if call.endswith("<unfinished ...>"):
+            pending[pid] = call[:-len("<unfinished ...>")]
+            continue
+        m = re.match(r"<\.\.\. \w+ resumed>(.*)", call)
+        if m:
+            call = pending.pop(pid, "") + m.group(1)
+        m = re.match(r'openat\(.*"(.*)".*\)\s*= (\d+)', call)
+        if m and os.path.abspath(m.group(1)) == os.path.abspath(path):
+            fds.add(m.group(2))
+            continue
+        m = re.match(r"(\w+)\((\d+),.*\)\s*=\s*(\d+)", call)
+        if m and m.group(1) == "close":
+            fds.discard(m.group(2))
+        elif m and m.group(2) in fds and "read" in m.group(1):
+            got, reads = got + int(m.group(3)), reads + 1
+        elif m and m.group(2) in fds and "write" in m.group(1):
+            put += int(m.group(3))
+    os.remove(log)
+    return got, reads, put
+
+
