@@ -417,6 +417,52 @@ TEST(Mp4InBand, MarksTheEntryTheSampleNames)
     EXPECT_FALSE(layout->Entries[1].InBandProblem);
 }
 
+// A source that keeps where each read went.
+class ReadsKept final : public HeaderSource {
+public:
+    explicit ReadsKept(const Bytes& data) : memory_(data) {}
+    std::uint64_t Size() const override { return memory_.Size(); }
+    Result<std::size_t> ReadAt(std::uint64_t offset, std::span<std::uint8_t> buf) override
+    {
+        Reads.push_back({offset, offset + buf.size()});
+        return memory_.ReadAt(offset, buf);
+    }
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> Reads;
+
+private:
+    MemorySource memory_;
+};
+
+// An entry that already promises every parameter set out of band (hvc1 with
+// each array marked complete) can be made to promise nothing new: its sample
+// is not read. Any other entry's sample is.
+TEST(Mp4InBand, ASampleIsReadOnlyWhereAChangeCouldPromiseNewSets)
+{
+    const struct {
+        const char* name;
+        Bytes entry;
+        bool read;
+    } cases[] = {
+        {"hvc1, every array complete", HevcEntry("hvc1", Hvcc({Vps(), Sps(), Pps()}, true)), false},
+        {"hvc1, arrays not marked complete", HevcEntry("hvc1", Hvcc({Vps(), Sps(), Pps()}, false)), true},
+        {"hev1, every array complete", HevcEntry("hev1", Hvcc({Vps(), Sps(), Pps()}, true)), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Mp4Options o;
+        o.Entries = {c.entry};
+        const Bytes file = MakeMp4(o);
+        const auto at = std::search(file.begin(), file.end(), o.Sample.begin(), o.Sample.end()) - file.begin();
+        ReadsKept source(file);
+        ASSERT_TRUE(LoadMp4(source)) << c.name;
+        // A box header's read may run on into the sample; a read of the sample starts in it.
+        const bool read = std::any_of(source.Reads.begin(), source.Reads.end(), [&](const auto& r) {
+            return r.first >= std::uint64_t(at) && r.first < std::uint64_t(at) + o.Sample.size();
+        });
+        EXPECT_EQ(read, c.read);
+    }
+}
+
 TEST(Mp4Codes, PairsTheCodesOfEachFamily)
 {
     const std::map<std::string, std::string> pairs = {

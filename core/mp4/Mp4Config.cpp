@@ -157,8 +157,10 @@ Config ReadHvcc(std::span<const std::uint8_t> payload)
             return Unsound(Said(SentenceId::Mp4ConfigCut, "hvcC"));
         const std::size_t arrayByte = reader.At();
         const std::uint8_t type = reader.Byte() & 0x3F;
-        if (IsParameterSet(Family::Hevc, type))
+        if (IsParameterSet(Family::Hevc, type)) {
             config.Complete.push_back(arrayByte);
+            config.AllComplete = config.AllComplete && (payload[arrayByte] & 0x80) != 0;
+        }
         for (std::size_t n = reader.Be16Field(); n > 0; --n)
             if (!reader.Unit(config))
                 return Unsound(Said(SentenceId::Mp4ConfigCut, "hvcC"));

@@ -44,6 +44,7 @@ struct Config {
     std::size_t LengthSize = 4;        // of the NAL unit lengths in the samples
     std::vector<NalUnit> Sets;         // the parameter sets it holds
     std::vector<std::size_t> Complete; // hvcC: offsets in the payload of the VPS, SPS and PPS array bytes
+    bool AllComplete = true;           // hvcC: each of those arrays says it holds every set of its kind
 };
 
 Config ReadHvcc(std::span<const std::uint8_t> payload);
