@@ -169,11 +169,13 @@ Status NoOtherWriter(const FilePlace& place)
 // lease itself. One opened for writing takes a write lease, granted only
 // while no other descriptor has the file open at all: only where another
 // has it open, for reading or for writing, is the look above needed to tell
-// which, and then `needLook` is set.
+// which, and then `needLook` is set; so it is where a file system refuses
+// write leases alone, so that the check is never skipped where it was made.
 Status NoOtherWriter(int fd, bool forWriting, bool& needLook)
 {
     const int err = LeaseRefusal(fd, forWriting ? F_WRLCK : F_RDLCK);
-    needLook = forWriting && (err == EAGAIN || err == EBUSY);
+    needLook = forWriting &&
+               (err == EAGAIN || err == EBUSY || err == EINVAL || err == ENOLCK || err == ENOSYS || err == EOPNOTSUPP);
     return needLook ? Done{} : LeaseAnswer(err);
 }
 
