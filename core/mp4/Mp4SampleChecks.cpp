@@ -110,6 +110,10 @@ Status Mp4SampleChecks::CheckInBand(const mp4::Sample& sample, std::vector<Entry
     const mp4::Family family = mp4::EntryFamilyOf(entry.Entry.Code);
     if (family == mp4::Family::None || !entry.Config.Sound || entry.Entry.InBandProblem)
         return Done{};
+    // An entry that already promises every parameter set out of band can
+    // be made to promise nothing new: its samples' bytes are not read.
+    if (mp4::PromisesAllSets(entry.Entry.Code) && entry.Config.AllComplete)
+        return Done{};
     const auto found = mp4::InBandSets(reader_, sample, family, entry.Config.LengthSize, ahead);
     if (!found)
         return found.Error();
