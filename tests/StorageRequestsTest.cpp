@@ -4,7 +4,7 @@
 
 #include "Fixtures.h"
 #include "files/File.h"
-#include "write/Patch.h"
+#include "flows/Patch.h"
 
 #include <fcntl.h>
 #include <sys/inotify.h>

@@ -141,7 +141,7 @@ Status LeaseAnswer(int err)
         return Done{};
     case EAGAIN:
     case EBUSY:
-        return SystemFail(FailureKind::Locked, Say(WordsId::WrittenByOtherNow));
+        return SystemFail(FailureKind::Locked, Say(SentenceId::WrittenByOtherNow));
     default:
         return ErrnoFailure(err);
     }

@@ -240,7 +240,7 @@ Status FinishWrite(File& file, const Regions& wanted, const Written& written,
         return During(failure, FailureStep::ReadBack, path);
     }
     if (!Same(*back, spans))
-        return During(Fail(FailureKind::IoError, Say(WordsId::ReadBackDiffers), true), FailureStep::Write, path);
+        return During(Fail(FailureKind::IoError, Say(SentenceId::ReadBackDiffers), true), FailureStep::Write, path);
     if (auto closed = file.Close(); !closed) {
         Failure failure = closed.Error();
         failure.Changed = failure.Verified = true;
