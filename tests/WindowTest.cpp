@@ -9,6 +9,7 @@
 #include "Fixtures.h"
 #include "ManyFilesWindow.h"
 #include "Mp4Fixtures.h"
+#include "QtFace.h"
 #include "SentenceText.h"
 #include "Translations.h"
 #include "Unit1.h"
@@ -200,9 +201,9 @@ private:
 
     void ChooseInDialog(const std::optional<QString>& path)
     {
-        TOpenDialog::Runner = [path](const QString& filters) {
-            CheckFilters(filters);
-            return path;
+        TOpenDialog::Runner = [path](const std::string& filters) {
+            CheckFilters(Q(filters));
+            return path ? std::optional(S(*path)) : std::nullopt;
         };
     }
     static void CheckFilters(const QString& filters)
@@ -228,10 +229,10 @@ private slots:
         form = std::make_unique<TForm1>();
         Form1 = form.get();
         form->OnCreate();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        form->Widget()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()->Widget()));
+        form->Widget()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()->Widget()));
     }
     void cleanup()
     {
@@ -242,14 +243,14 @@ private slots:
 
     void startState()
     {
-        QCOMPARE(form->windowTitle(), QString("Velmora"));
-        QCOMPARE(form->size(), QSize(143, 104));
-        QCOMPARE(form->minimumSize(), form->maximumSize());
+        QCOMPARE(form->Widget()->windowTitle(), QString("Velmora"));
+        QCOMPARE(form->Widget()->size(), QSize(143, 104));
+        QCOMPARE(form->Widget()->minimumSize(), form->Widget()->maximumSize());
         QVERIFY(!form->Button2->Enabled());
         QVERIFY(form->ComboBox1->Enabled() && form->ComboBox2->Enabled());
-        QCOMPARE(form->ComboBox1->Text(), QString());
-        QCOMPARE(form->ComboBox2->Text(), QString());
-        QCOMPARE(form->Edit1->Text(), QString());
+        QCOMPARE(Q(form->ComboBox1->Text()), QString());
+        QCOMPARE(Q(form->ComboBox2->Text()), QString());
+        QCOMPARE(Q(form->Edit1->Text()), QString());
         QVERIFY(Line(*form->Edit1)->isReadOnly());
         QCOMPARE(Box(*form->ComboBox1)->count(), 3);
         QCOMPARE(Box(*form->ComboBox2)->itemText(2), QString("DX50"));
@@ -262,7 +263,7 @@ private slots:
     {
         if (!QFontDatabase::families().contains("Liberation Sans Narrow"))
             QSKIP("Liberation Sans Narrow is not installed (Debian package fonts-liberation)");
-        QCOMPARE(QFontInfo(form->font()).family(), QString("Liberation Sans Narrow"));
+        QCOMPARE(QFontInfo(form->Widget()->font()).family(), QString("Liberation Sans Narrow"));
         for (const TLabel* label : {form->Label1.get(), form->Label2.get()}) {
             auto* widget = static_cast<QLabel*>(label->Widget());
             QVERIFY2(widget->sizeHint().width() <= widget->width(), qPrintable(widget->text()));
@@ -283,7 +284,7 @@ private slots:
     void codeBoxTakesFourCharacters()
     {
         QTest::keyClicks(Box(*form->ComboBox1), "ABCDE");
-        QCOMPARE(form->ComboBox1->Text(), QString("ABCD"));
+        QCOMPARE(Q(form->ComboBox1->Text()), QString("ABCD"));
     }
 
     void tabOrderFollowsTheForm()
@@ -308,7 +309,7 @@ private slots:
             for (auto key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
                 QTest::keyClick(QApplication::focusWidget(), key);
         }
-        QVERIFY(form->isVisible());
+        QVERIFY(form->Widget()->isVisible());
         QCOMPARE(fixtures::ReadFile(dir->File("a.avi")), before);
     }
 
@@ -316,18 +317,18 @@ private slots:
     {
         const QString avi = Put("a.avi", fixtures::MakeAvi("DIVX", "DX50"));
         Open(avi);
-        QCOMPARE(form->ComboBox1->Text(), QString("DX50"));
-        QCOMPARE(form->ComboBox2->Text(), QString("DIVX"));
-        QCOMPARE(form->Edit1->Text(), QString("a.avi"));
+        QCOMPARE(Q(form->ComboBox1->Text()), QString("DX50"));
+        QCOMPARE(Q(form->ComboBox2->Text()), QString("DIVX"));
+        QCOMPARE(Q(form->Edit1->Text()), QString("a.avi"));
         QVERIFY(form->Button2->Enabled());
         Open(Put("b.ogm", fixtures::MakeOgmPage("MP43")));
-        QCOMPARE(form->ComboBox1->Text(), QString("MP43"));
-        QCOMPARE(form->ComboBox2->Text(), QString());
+        QCOMPARE(Q(form->ComboBox1->Text()), QString("MP43"));
+        QCOMPARE(Q(form->ComboBox2->Text()), QString());
         QVERIFY(!form->ComboBox2->Enabled());
-        QCOMPARE(form->Edit1->Text(), QString("b.ogm"));
+        QCOMPARE(Q(form->Edit1->Text()), QString("b.ogm"));
         Open(avi);
         QVERIFY(form->ComboBox2->Enabled());
-        QCOMPARE(form->ComboBox2->Text(), QString("DIVX"));
+        QCOMPARE(Q(form->ComboBox2->Text()), QString("DIVX"));
     }
 
     void applyWritesTheFileAndSaysDone()
@@ -365,7 +366,7 @@ private slots:
         auto seen = AnswerNextBox();
         form->Button2->Click();
         QCOMPARE(seen->text, QString("Done!"));
-        QCOMPARE(form->ComboBox1->Text(), QString("hvc1"));
+        QCOMPARE(Q(form->ComboBox1->Text()), QString("hvc1"));
         QCOMPARE(items(), QStringList{"hev1"});
         QVERIFY(form->ComboBox1->Widget()->toolTip().startsWith("hvc1: "));
         const auto bytes = fixtures::ReadFile(mp4.toStdString());
@@ -510,8 +511,8 @@ private slots:
         Open(Put("a.avi", fixtures::MakeAvi("DIVX", "DX50")));
         ChooseInDialog(std::nullopt);
         form->Button1->Click();
-        QCOMPARE(form->Edit1->Text(), QString("a.avi"));
-        QCOMPARE(form->ComboBox1->Text(), QString("DX50"));
+        QCOMPARE(Q(form->Edit1->Text()), QString("a.avi"));
+        QCOMPARE(Q(form->ComboBox1->Text()), QString("DX50"));
     }
 
     void refusedFileShowsAnErrorAndKeepsTheLoadedOne()
@@ -524,8 +525,8 @@ private slots:
         QCOMPARE(seen->icon, QMessageBox::Critical);
         QVERIFY(seen->text.contains(bad));
         QVERIFY(seen->text.contains("has not been modified"));
-        QCOMPARE(form->Edit1->Text(), QString("a.avi"));
-        QCOMPARE(form->ComboBox1->Text(), QString("DX50"));
+        QCOMPARE(Q(form->Edit1->Text()), QString("a.avi"));
+        QCOMPARE(Q(form->ComboBox1->Text()), QString("DX50"));
         QCOMPARE(QString::fromStdString(Form1->Header.FilePath), avi);
         QCOMPARE(fixtures::ReadFile(bad.toStdString()), fixtures::Bytes(100, 'x'));
     }
@@ -547,10 +548,10 @@ private slots:
         const std::string path = dir->File("clip\xff.avi");
         fixtures::WriteFile(path, fixtures::MakeAvi("DIVX", "DX50"));
         form->OpenFileWhenShown(path);
-        QCOMPARE(form->ComboBox1->Text(), QString()); // not before the window is up
-        QTRY_COMPARE(form->ComboBox1->Text(), QString("DX50"));
-        QCOMPARE(form->ComboBox2->Text(), QString("DIVX"));
-        QCOMPARE(form->Edit1->Text(), QString("clip\uFFFD.avi"));
+        QCOMPARE(Q(form->ComboBox1->Text()), QString()); // not before the window is up
+        QTRY_COMPARE(Q(form->ComboBox1->Text()), QString("DX50"));
+        QCOMPARE(Q(form->ComboBox2->Text()), QString("DIVX"));
+        QCOMPARE(Q(form->Edit1->Text()), QString("clip\uFFFD.avi"));
         QCOMPARE(Form1->Header.FilePath, path);
     }
 
@@ -561,8 +562,8 @@ private slots:
         form->OpenFileWhenShown(bad.toStdString());
         QTRY_COMPARE(seen->icon, QMessageBox::Critical);
         QVERIFY(seen->text.contains(bad));
-        QVERIFY(form->isVisible());
-        QCOMPARE(form->Edit1->Text(), QString());
+        QVERIFY(form->Widget()->isVisible());
+        QCOMPARE(Q(form->Edit1->Text()), QString());
         QVERIFY(!form->Button2->Enabled());
     }
 
@@ -616,18 +617,18 @@ private slots:
                                    form->Label1->Widget(),
                                    form->Button2->Widget()};
         for (QWidget* place : places)
-            QCOMPARE(DropReceiver(place), form.get()); // no control takes a drop itself
+            QCOMPARE(DropReceiver(place), form->Widget()); // no control takes a drop itself
         // A drop carries a URL; its percent-encoded bytes are the name's bytes.
         const std::string odd = dir->File("b\xe9.avi");
         fixtures::WriteFile(odd, fixtures::MakeAvi("XVID", "MP43"));
         DropOn(Box(*form->ComboBox2)->lineEdit(),
                Urls({QUrl("file://" + QString(QByteArray::fromStdString(odd).toPercentEncoding("/")))}));
         QCOMPARE(Form1->Header.FilePath, odd);
-        QCOMPARE(form->ComboBox1->Text(), QString("MP43"));
+        QCOMPARE(Q(form->ComboBox1->Text()), QString("MP43"));
         DropOn(form->Edit1->Widget(), Urls({QUrl::fromLocalFile(avi)}));
-        QCOMPARE(form->Edit1->Text(), QString("a.avi"));
-        QCOMPARE(form->ComboBox1->Text(), QString("DX50"));
-        QCOMPARE(form->OpenDialog1->StartFolder(), QString::fromStdString(dir->Path().string()));
+        QCOMPARE(Q(form->Edit1->Text()), QString("a.avi"));
+        QCOMPARE(Q(form->ComboBox1->Text()), QString("DX50"));
+        QCOMPARE(Q(form->OpenDialog1->StartFolder()), QString::fromStdString(dir->Path().string()));
     }
 
     // Several files, or one folder, open the window for many files; the main
@@ -682,8 +683,8 @@ private slots:
             QTRY_VERIFY(!seen->text.isEmpty());
             QVERIFY2(seen->text.startsWith(drop.said), qPrintable(seen->text));
             QCOMPARE(seen->icon, QMessageBox::Critical);
-            QCOMPARE(form->ComboBox1->Text(), QString("DX50"));
-            QCOMPARE(form->ComboBox2->Text(), QString("DIVX"));
+            QCOMPARE(Q(form->ComboBox1->Text()), QString("DX50"));
+            QCOMPARE(Q(form->ComboBox2->Text()), QString("DIVX"));
             QCOMPARE(QString::fromStdString(Form1->Header.FilePath), avi);
         }
         QCOMPARE(fixtures::ReadFile(avi.toStdString()), before);
@@ -1075,8 +1076,8 @@ private slots:
         Open(avi);
         TypeAndLeave(*form->ComboBox1, "xvid", form->Button3->Widget());
         TypeAndLeave(*form->ComboBox2, "DX5", form->Button3->Widget());
-        QCOMPARE(form->ComboBox1->Text(), QString("xvid"));
-        QCOMPARE(form->ComboBox2->Text(), QString("DX5"));
+        QCOMPARE(Q(form->ComboBox1->Text()), QString("xvid"));
+        QCOMPARE(Q(form->ComboBox2->Text()), QString("DX5"));
         const auto seen = AnswerNextBox();
         form->Button2->Click();
         QCOMPARE(seen->text, QString("Done!"));
@@ -1086,7 +1087,7 @@ private slots:
 
         // Picking from the list gives the item.
         Box(*form->ComboBox1)->setCurrentIndex(2);
-        QCOMPARE(form->ComboBox1->Text(), QString("DX50"));
+        QCOMPARE(Q(form->ComboBox1->Text()), QString("DX50"));
     }
 
     void boxesTheUserLeftAloneWriteBackTheLoadedBytes()
@@ -1102,8 +1103,8 @@ private slots:
             form->Button3->Widget()->setFocus();
             QApplication::processEvents();
         }
-        QCOMPARE(form->ComboBox1->Text(), QString("xvid"));
-        QCOMPARE(form->ComboBox2->Text(), QString("DI"));
+        QCOMPARE(Q(form->ComboBox1->Text()), QString("xvid"));
+        QCOMPARE(Q(form->ComboBox2->Text()), QString("DI"));
         const auto seen = AnswerNextBox();
         form->Button2->Click();
         QCOMPARE(seen->text, QString("Done!"));
@@ -1124,7 +1125,7 @@ private slots:
             Open(avi);
             TypeAndLeave(*c.box, "X", form->Button3->Widget());
             QTest::keyClick(Box(*c.box)->lineEdit(), Qt::Key_Backspace);
-            QCOMPARE(c.box->Text(), QString());
+            QCOMPARE(c.box->Text(), std::string());
             const auto seen = AnswerNextBox();
             form->Button2->Click();
             QCOMPARE(seen->icon, QMessageBox::Critical);
@@ -1139,7 +1140,7 @@ private slots:
         // An uncompressed AVI: its used code is four zero bytes.
         const QString avi = Put("a.avi", fixtures::MakeAvi("DIB ", std::string_view("\0\0\0\0", 4)));
         Open(avi);
-        QCOMPARE(form->ComboBox1->Text(), QString());
+        QCOMPARE(Q(form->ComboBox1->Text()), QString());
         const auto before = fixtures::ReadFile(avi.toStdString());
         const auto seen = AnswerNextBox();
         form->Button2->Click();
@@ -1170,12 +1171,12 @@ private slots:
         german.OnCreate();
         QCOMPARE(static_cast<QPushButton*>(german.Button2->Widget())->text(), QString("Anwenden"));
         const QString avi = Put("a.avi", fixtures::MakeAvi("DIVX", "DX50"));
-        TOpenDialog::Runner = [avi](const QString& filters) {
-            [&] { QVERIFY(filters.startsWith("Mediendateien (*.avi, *.ogm, *.mkv, *.mp4,")); }();
-            return std::optional(avi);
+        TOpenDialog::Runner = [avi](const std::string& filters) {
+            [&] { QVERIFY(Q(filters).startsWith("Mediendateien (*.avi, *.ogm, *.mkv, *.mp4,")); }();
+            return std::optional(S(avi));
         };
         german.Button1->Click();
-        german.ComboBox1->SetText(QString());
+        german.ComboBox1->SetText({});
         const auto seen = AnswerNextBox();
         german.Button2->Click();
         InstallTranslations(QLocale(QLocale::English));
@@ -1198,7 +1199,7 @@ private slots:
                                              system,
                                              FailureStep(step),
                                              "/a/Trailer \"final\".avi"};
-                    QCOMPARE(SentenceText::Of(failure), QString::fromStdString(velmora::FailureMessage(failure)));
+                    QCOMPARE(SentenceText::Of(failure), velmora::FailureMessage(failure));
                 }
     }
 
@@ -1212,7 +1213,7 @@ private slots:
                                       true,
                                       velmora::FailureStep::Open,
                                       "/a/b.avi"};
-        const QString text = SentenceText::Of(locked);
+        const QString text = Q(SentenceText::Of(locked));
         InstallTranslations(QLocale(QLocale::English));
         QCOMPARE(text, QString("„/a/b.avi“ konnte nicht geöffnet werden.\n\nDer Grund: Ein anderes Programm hat "
                                "sie gesperrt.\n\nDie Datei wurde nicht verändert."));
@@ -1295,31 +1296,31 @@ private slots:
         QSettings qt(QSettings::UserScope, "QtProject");
         qt.remove("FileDialog/lastVisited");
         qt.sync();
-        QCOMPARE(form->OpenDialog1->StartFolder(), QDir::homePath());
+        QCOMPARE(Q(form->OpenDialog1->StartFolder()), QDir::homePath());
         qt.setValue("FileDialog/lastVisited", QUrl::fromLocalFile(QString::fromStdString(dir->Path().string())));
         qt.sync();
-        QCOMPARE(form->OpenDialog1->StartFolder(), QString::fromStdString(dir->Path().string()));
+        QCOMPARE(Q(form->OpenDialog1->StartFolder()), QString::fromStdString(dir->Path().string()));
         // Refused or not, the file given last sets the folder.
         fixtures::TempDir other;
         const auto seen = AnswerNextBox();
         form->OpenFile(other.File("missing.avi"));
         QCOMPARE(seen->icon, QMessageBox::Critical);
-        QCOMPARE(form->OpenDialog1->StartFolder(), QString::fromStdString(other.Path().string()));
+        QCOMPARE(Q(form->OpenDialog1->StartFolder()), QString::fromStdString(other.Path().string()));
     }
 
     void namesShownWithReplacementCharactersAreMatchedToTheRealName()
     {
         const std::string folder = dir->Path().string();
         fixtures::WriteFile(folder + "/a\xff.avi", {});
-        const auto one = FileSystemPath(QString::fromStdString(folder) + "/a\uFFFD.avi");
+        const auto one = FileSystemPath(folder + "/a\uFFFD.avi");
         QCOMPARE(one.Path, folder + "/a\xff.avi");
         // Two names that show alike: neither is taken for the other.
         fixtures::WriteFile(folder + "/a\xfe.avi", {});
-        const auto two = FileSystemPath(QString::fromStdString(folder) + "/a\uFFFD.avi");
+        const auto two = FileSystemPath(folder + "/a\uFFFD.avi");
         QVERIFY(!two.Path);
-        QVERIFY(two.Problem.contains("More than one file"));
+        QVERIFY(Q(two.Problem).contains("More than one file"));
         QCOMPARE(FileSystemPath("/tmp/plain.avi").Path, std::string("/tmp/plain.avi"));
-        QVERIFY(!FileSystemPath(QString("/tmp/a") + QChar(0) + "b").Path);
+        QVERIFY(!FileSystemPath(std::string("/tmp/a\0b", 8)).Path);
     }
 
     void dropUrlsGiveLocalPathsAsBytes()
@@ -1348,9 +1349,9 @@ private slots:
 
     void applicationTitleFollowsTheProgramName()
     {
-        QCOMPARE(ApplicationTitleFor("/usr/bin/velmora"), QString("velmora"));
-        QCOMPARE(ApplicationTitleFor("/opt/VelMora.Bin.exe"), QString("Velmora"));
-        QCOMPARE(ApplicationTitleFor("x"), QString("x"));
+        QCOMPARE(ApplicationTitleFor("/usr/bin/velmora"), std::string("velmora"));
+        QCOMPARE(ApplicationTitleFor("/opt/VelMora.Bin.exe"), std::string("Velmora"));
+        QCOMPARE(ApplicationTitleFor("x"), std::string("x"));
     }
 };
 

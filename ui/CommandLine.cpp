@@ -1,35 +1,35 @@
 #include "CommandLine.h"
 
+#include "Forms.h"
 #include "Translations.h"
 
 #include "packages/Playlist.h"
 #include "players/Players.h"
 
-#include <QString>
-#include <QStringList>
-
-#include <sys/stat.h>
-
 #include <cstdio>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
 namespace {
 
 constexpr const char* kContext = "CommandLine";
 
-QString Text(const char* source) { return Translated(kContext, source); }
+std::string Text(const char* source) { return Translated(kContext, source); }
 
 // "apple or divx", from the players table.
-QString PlayerNames()
+std::string PlayerNames()
 {
-    QStringList names;
+    std::vector<std::string> names;
     for (const velmora::Player& player : velmora::Players())
-        names << QString::fromUtf8(player.Name.data(), qsizetype(player.Name.size()));
-    const QString last = names.takeLast();
-    return names.isEmpty() ? last : names.join(", ") + " " + Text(QT_TRANSLATE_NOOP("CommandLine", "or")) + " " + last;
+        names.emplace_back(player.Name);
+    const std::string last = names.back();
+    names.pop_back();
+    return names.empty() ? last : Joined(names, ", ") + " " + Text(QT_TRANSLATE_NOOP("CommandLine", "or")) + " " + last;
 }
 
-void Print(std::FILE* stream, const QString& text) { std::fprintf(stream, "%s\n", text.toLocal8Bit().constData()); }
+void Print(std::FILE* stream, const std::string& text) { std::fprintf(stream, "%s\n", text.c_str()); }
 
 } // namespace
 
@@ -67,18 +67,20 @@ bool TCommandLine::ForManyFiles() const
     // A playlist is a package: its files are changed together, in the window for many files.
     if (Player || Files.size() > 1 || (Files.size() == 1 && velmora::IsPlaylistName(Files.front())))
         return true;
-    struct stat st {};
-    return Files.size() == 1 && ::stat(Files.front().c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    std::error_code error;
+    const std::u8string name(Files.empty() ? std::u8string()
+                                           : std::u8string(Files.front().begin(), Files.front().end()));
+    return Files.size() == 1 && std::filesystem::is_directory(std::filesystem::path(name), error);
 }
 
 int AnswerCommandLine(const TCommandLine& line)
 {
-    const QString usage = Text(QT_TRANSLATE_NOOP("CommandLine", "Usage: velmora [--for PLAYER] [FILE|FOLDER]..."));
+    const std::string usage = Text(QT_TRANSLATE_NOOP("CommandLine", "Usage: velmora [--for PLAYER] [FILE|FOLDER]..."));
     switch (line.Action) {
     case TCommandLine::TAction::Help:
         Print(stdout,
               usage + "\n\n" +
-                  Text(QT_TRANSLATE_NOOP(
+                  Fill(Text(QT_TRANSLATE_NOOP(
                            "CommandLine",
                            "Opens the window that changes the video codes (FourCC) in the "
                            "header of an AVI, OGM, Matroska or MP4 file,\nwith FILE loaded when it is given. "
@@ -86,24 +88,24 @@ int AnswerCommandLine(const TCommandLine& line)
                            "it becomes for the player chosen.\n\n"
                            "  --for PLAYER  the many-files window's choice: %1\n"
                            "  --help        show this text\n  --version     show the version\n\n"
-                           "velmora-cli changes the codes of many files from a terminal."))
-                      .arg(PlayerNames()));
+                           "velmora-cli changes the codes of many files from a terminal.")),
+                       {PlayerNames()}));
         return 0;
     case TCommandLine::TAction::Version:
-        Print(stdout, QString("velmora %1").arg(VELMORA_VERSION));
+        Print(stdout, std::string("velmora ") + VELMORA_VERSION);
         return 0;
     case TCommandLine::TAction::UnknownPlayer:
-        Print(stderr, Text(QT_TRANSLATE_NOOP("CommandLine", "velmora: --for takes %1, not \"%2\"."))
-                              .arg(PlayerNames(), QString::fromLocal8Bit(line.Option.c_str())) +
+        Print(stderr, Fill(Text(QT_TRANSLATE_NOOP("CommandLine", "velmora: --for takes %1, not \"%2\".")),
+                           {PlayerNames(), line.Option}) +
                           "\n" + usage);
         return 2;
     case TCommandLine::TAction::NeedsValue:
-        Print(stderr, Text(QT_TRANSLATE_NOOP("CommandLine", "velmora: --for needs a player: %1.")).arg(PlayerNames()) +
-                          "\n" + usage);
+        Print(stderr,
+              Fill(Text(QT_TRANSLATE_NOOP("CommandLine", "velmora: --for needs a player: %1.")), {PlayerNames()}) +
+                  "\n" + usage);
         return 2;
     case TCommandLine::TAction::Unknown:
-        Print(stderr, Text(QT_TRANSLATE_NOOP("CommandLine", "velmora: unknown option \"%1\"."))
-                              .arg(QString::fromLocal8Bit(line.Option.c_str())) +
+        Print(stderr, Fill(Text(QT_TRANSLATE_NOOP("CommandLine", "velmora: unknown option \"%1\".")), {line.Option}) +
                           "\n" + usage);
         return 2;
     case TCommandLine::TAction::Run:

@@ -1,5 +1,7 @@
 #include "FileNames.h"
 
+#include "QtFace.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -36,10 +38,11 @@ QString Ambiguous(const QString& path)
 
 } // namespace
 
-TPathBytes FileSystemPath(const QString& path)
+TPathBytes FileSystemPath(const std::string& text)
 {
+    const QString path = Q(text);
     if (path.contains(QChar(0)))
-        return {std::nullopt, QCoreApplication::translate("FileNames", "A file name cannot hold a zero character.")};
+        return {std::nullopt, S(QCoreApplication::translate("FileNames", "A file name cannot hold a zero character."))};
     if (!path.contains(QChar::ReplacementCharacter))
         return {QFile::encodeName(path).toStdString(), {}};
     // Component by component: each one shown with U+FFFD becomes the one
@@ -52,7 +55,7 @@ TPathBytes FileSystemPath(const QString& path)
         if (parts[i].contains(QChar::ReplacementCharacter)) {
             const auto names = NamesShownAs(folder, parts[i]);
             if (names.size() > 1)
-                return {std::nullopt, Ambiguous(path)};
+                return {std::nullopt, S(Ambiguous(path))};
             if (names.size() == 1)
                 part = names.front();
         }
@@ -71,12 +74,12 @@ std::optional<std::string> LocalFilePath(const QUrl& url)
     return bytes.toStdString();
 }
 
-QString ShownPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+std::string ShownPath(const std::string& path) { return S(QFile::decodeName(QByteArray::fromStdString(path))); }
 
-QString FolderOf(const std::string& path)
+std::string FolderOf(const std::string& path)
 {
     const auto slash = path.rfind('/');
     if (slash == std::string::npos)
-        return QDir::currentPath();
+        return S(QDir::currentPath());
     return ShownPath(slash == 0 ? "/" : path.substr(0, slash));
 }

@@ -1,10 +1,8 @@
 #pragma once
-// File names as the file system holds them: bytes, which need not be UTF-8.
-// Qt shows them as text, and text loses the bytes that are not UTF-8, so the
-// window hands the core bytes and uses text only to show a name.
-
-#include <QString>
-#include <QUrl>
+// File names as the file system holds them. On Linux they are bytes, which
+// need not be UTF-8: the toolkit shows them as text, and text loses the bytes
+// that are not UTF-8, so the window hands the core bytes and uses text only
+// to show a name. On Windows they are UTF-16, which the core takes as UTF-8.
 
 #include <optional>
 #include <string>
@@ -14,16 +12,12 @@
 // show with U+FFFD in it is matched against the folder's real names.
 struct TPathBytes {
     std::optional<std::string> Path;
-    QString Problem;
+    std::string Problem;
 };
-TPathBytes FileSystemPath(const QString& path);
-
-// A dropped URL's local path, percent-decoded to its bytes; nothing for a URL
-// that is not a file of this computer.
-std::optional<std::string> LocalFilePath(const QUrl& url);
+TPathBytes FileSystemPath(const std::string& path);
 
 // For showing: the name as text, with U+FFFD where a byte is not UTF-8.
-QString ShownPath(const std::string& path);
+std::string ShownPath(const std::string& path);
 
 // The folder part of a path ("/a/b.avi" gives "/a"), as text for the dialog.
-QString FolderOf(const std::string& path);
+std::string FolderOf(const std::string& path);

@@ -1,6 +1,9 @@
+// The form layer's Qt face.
+
 #include "Forms.h"
 
 #include "FileNames.h"
+#include "QtFace.h"
 #include "Translations.h"
 
 #include <QApplication>
@@ -14,6 +17,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -25,7 +29,40 @@
 
 TApplication* Application = nullptr;
 
-TControl::TControl(QWidget* widget, int left, int top, int width, int height) : widget_(widget)
+class TForm::TWindow : public QWidget {
+public:
+    TWindow(TForm& form, const QString& caption, int clientWidth, int clientHeight)
+        : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+          form_(form)
+    {
+        setWindowTitle(caption);
+        setFixedSize(clientWidth, clientHeight);
+        setAcceptDrops(true);
+        // A main window ends the program when it closes.
+        setAttribute(Qt::WA_QuitOnClose, true);
+        QPalette colours = palette();
+        colours.setColor(QPalette::Window, colours.color(QPalette::Button));
+        setPalette(colours);
+        setAutoFillBackground(true);
+    }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    TForm& form_;
+};
+
+namespace {
+
+QWidget* Parent(TForm* owner) { return owner->Widget(); }
+
+} // namespace
+
+TControl::TControl(TForm* owner, QWidget* widget, int left, int top, int width, int height)
+    : owner_(owner), widget_(widget)
 {
     widget_->setGeometry(left, top, width, height);
 }
@@ -34,35 +71,36 @@ bool TControl::Enabled() const { return widget_->isEnabled(); }
 
 void TControl::SetEnabled(bool enabled) { widget_->setEnabled(enabled); }
 
-void TControl::SetAccessibleName(const QString& name) { widget_->setAccessibleName(name); }
+void TControl::SetAccessibleName(const std::string& name) { widget_->setAccessibleName(Q(name)); }
 
-TLabel::TLabel(TForm* owner, int left, int top, int width, int height, const QString& caption)
-    : TControl(new QLabel(caption, owner), left, top, width, height)
+TLabel::TLabel(TForm* owner, int left, int top, int width, int height, const std::string& caption)
+    : TControl(owner, new QLabel(Q(caption), Parent(owner)), left, top, width, height)
 {
 }
 
-void TControl::SetToolTip(const QString& text) { widget_->setToolTip(text); }
+void TControl::SetToolTip(const std::string& text) { widget_->setToolTip(Q(text)); }
 
 void TLabel::SetFocusControl(const TControl& control) { static_cast<QLabel*>(widget_)->setBuddy(control.Widget()); }
 
 TEdit::TEdit(TForm* owner, int left, int top, int width, int height)
-    : TControl(new QLineEdit(owner), left, top, width, height), edit_(static_cast<QLineEdit*>(widget_))
+    : TControl(owner, new QLineEdit(Parent(owner)), left, top, width, height)
 {
-    edit_->setAcceptDrops(false); // a drop goes to the form, which opens a dropped file
+    widget_->setAcceptDrops(false); // a drop goes to the form, which opens a dropped file
 }
 
-QString TEdit::Text() const { return edit_->text(); }
+std::string TEdit::Text() const { return S(static_cast<QLineEdit*>(widget_)->text()); }
 
-void TEdit::SetText(const QString& text)
+void TEdit::SetText(const std::string& text)
 {
-    edit_->setText(text);
-    edit_->setCursorPosition(0);
+    auto* edit = static_cast<QLineEdit*>(widget_);
+    edit->setText(Q(text));
+    edit->setCursorPosition(0);
 }
 
-void TEdit::SetReadOnly(bool readOnly) { edit_->setReadOnly(readOnly); }
+void TEdit::SetReadOnly(bool readOnly) { static_cast<QLineEdit*>(widget_)->setReadOnly(readOnly); }
 
-TButton::TButton(TForm* owner, int left, int top, int width, int height, const QString& caption)
-    : TControl(new QPushButton(caption, owner), left, top, width, height)
+TButton::TButton(TForm* owner, int left, int top, int width, int height, const std::string& caption)
+    : TControl(owner, new QPushButton(Q(caption), Parent(owner)), left, top, width, height)
 {
     auto* button = static_cast<QPushButton*>(widget_);
     // No default button: Enter presses nothing.
@@ -78,44 +116,46 @@ void TButton::Click()
 }
 
 TComboBox::TComboBox(TForm* owner, int left, int top, int width, int height)
-    : TControl(new QComboBox(owner), left, top, width, height), box_(static_cast<QComboBox*>(widget_))
+    : TControl(owner, new QComboBox(Parent(owner)), left, top, width, height)
 {
-    box_->setEditable(true);
+    auto* box = static_cast<QComboBox*>(widget_);
+    box->setEditable(true);
     // Typed codes are not added to the list of suggestions.
-    box_->setInsertPolicy(QComboBox::NoInsert);
+    box->setInsertPolicy(QComboBox::NoInsert);
     // What is typed is what is written. Qt's own completer fills in "DX5" to
     // "DX50", and when the box loses the focus a combo box swaps its text for
     // an item that matches it without regard to case ("xvid" for "XVID")
     // unless its completer is case-sensitive. This completer offers nothing
     // and is case-sensitive; the list still gives its items as they are.
-    auto* completer = new QCompleter(new QStringListModel(box_), box_);
+    auto* completer = new QCompleter(new QStringListModel(box), box);
     completer->setCaseSensitivity(Qt::CaseSensitive);
-    box_->setCompleter(completer);
-    box_->lineEdit()->setAcceptDrops(false);
+    box->setCompleter(completer);
+    box->lineEdit()->setAcceptDrops(false);
 }
 
-QString TComboBox::Text() const { return box_->currentText(); }
+std::string TComboBox::Text() const { return S(static_cast<QComboBox*>(widget_)->currentText()); }
 
-void TComboBox::SetText(const QString& text) { box_->setEditText(text); }
+void TComboBox::SetText(const std::string& text) { static_cast<QComboBox*>(widget_)->setEditText(Q(text)); }
 
-void TComboBox::SetItems(const QStringList& items)
+void TComboBox::SetItems(const std::vector<std::string>& items)
 {
-    box_->clear();
-    box_->addItems(items);
-    box_->setEditText(QString());
+    auto* box = static_cast<QComboBox*>(widget_);
+    box->clear();
+    for (const std::string& item : items)
+        box->addItem(Q(item));
+    box->setEditText(QString());
 }
 
-void TComboBox::SetMaxLength(int length) { box_->lineEdit()->setMaxLength(length); }
+void TComboBox::SetMaxLength(int length) { static_cast<QComboBox*>(widget_)->lineEdit()->setMaxLength(length); }
 
-TForm::TForm(const QString& caption, int clientWidth, int clientHeight)
-    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+TForm::TForm(const std::string& caption, int clientWidth, int clientHeight)
+    : window_(std::make_unique<TWindow>(*this, Q(caption), clientWidth, clientHeight))
 {
-    setWindowTitle(caption);
-    setFixedSize(clientWidth, clientHeight);
-    setAcceptDrops(true);
-    // A main window ends the program when it closes.
-    setAttribute(Qt::WA_QuitOnClose, true);
 }
+
+TForm::~TForm() = default;
+
+QWidget* TForm::Widget() const { return window_.get(); }
 
 TDroppedFiles DroppedFiles(const QMimeData& data)
 {
@@ -131,43 +171,69 @@ TDroppedFiles DroppedFiles(const QMimeData& data)
     return dropped;
 }
 
-void TForm::dragEnterEvent(QDragEnterEvent* event)
+void TForm::TWindow::dragEnterEvent(QDragEnterEvent* event)
 {
     // Every drop is taken, so that one the window cannot use gets a message.
     event->acceptProposedAction();
 }
 
-void TForm::dropEvent(QDropEvent* event)
+void TForm::TWindow::dropEvent(QDropEvent* event)
 {
     event->acceptProposedAction();
-    if (OnDropFiles)
-        QTimer::singleShot(0, this, [this, dropped = DroppedFiles(*event->mimeData())] { OnDropFiles(dropped); });
+    if (form_.OnDropFiles)
+        form_.Later([this, dropped = DroppedFiles(*event->mimeData())] { form_.OnDropFiles(dropped); });
 }
 
-void TForm::SetFocusedControl(const TControl& control) { control.Widget()->setFocus(Qt::OtherFocusReason); }
-
-void TForm::CentreOnScreen()
-{
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
-}
-
-void TForm::closeEvent(QCloseEvent* event)
+void TForm::TWindow::closeEvent(QCloseEvent* event)
 {
     TCloseAction action = TCloseAction::Free;
-    if (OnClose)
-        OnClose(action);
+    if (form_.OnClose)
+        form_.OnClose(action);
     if (action == TCloseAction::None)
         event->ignore();
     else
         event->accept();
 }
 
-QString ApplicationTitleFor(const QString& programPath)
+void TForm::SetFocusedControl(const TControl& control) { control.Widget()->setFocus(Qt::OtherFocusReason); }
+
+void TForm::SetTabOrder(std::initializer_list<const TControl*> controls)
 {
-    QString name = QFileInfo(programPath).fileName();
+    const TControl* previous = nullptr;
+    for (const TControl* control : controls) {
+        if (previous)
+            QWidget::setTabOrder(previous->Widget(), control->Widget());
+        previous = control;
+    }
+}
+
+void TForm::SetFont(const TFont& font)
+{
+    QFont qtFont;
+    QStringList families;
+    for (const std::string& family : font.Families)
+        families << Q(family);
+    qtFont.setFamilies(families);
+    qtFont.setPixelSize(font.PixelSize);
+    qtFont.setStyleHint(QFont::SansSerif);
+    window_->setFont(qtFont);
+}
+
+void TForm::CentreOnScreen()
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        window_->move(screen->availableGeometry().center() - window_->rect().center());
+}
+
+void TForm::Show() { window_->show(); }
+
+void TForm::Later(std::function<void()> call) { QTimer::singleShot(0, window_.get(), std::move(call)); }
+
+std::string ApplicationTitleFor(const std::string& programPath)
+{
+    QString name = QFileInfo(Q(programPath)).fileName();
     name = name.left(name.indexOf('.') < 0 ? name.size() : name.indexOf('.'));
-    return name.left(1) + name.mid(1).toLower();
+    return S(name.left(1) + name.mid(1).toLower());
 }
 
 namespace {
@@ -185,8 +251,8 @@ void StartMessage(QtMsgType type, const QMessageLogContext&, const QString& mess
         return;
     }
     const QString cause = startMessages.isEmpty() ? message.section('\n', 0, 0) : startMessages.constFirst();
-    const QString line = Translated("TApplication", QT_TRANSLATE_NOOP("TApplication", "%1: no display to show "
-                                                                                      "the window on (%2)."))
+    const QString line = Q(Translated("TApplication", QT_TRANSLATE_NOOP("TApplication", "%1: no display to show "
+                                                                                        "the window on (%2).")))
                              .arg(startProgram, cause);
     std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
     std::_Exit(1);
@@ -209,13 +275,19 @@ QIcon VelmoraIcon()
 
 } // namespace
 
+struct TApplication::TState {
+    int qtArgc = 1;
+    char* qtArgv[2] = {nullptr, nullptr};
+    std::unique_ptr<QApplication> app;
+};
+
 TApplication::TApplication(int& argc, char** argv)
-    : qtArgv_{argc > 0 ? argv[0] : nullptr, nullptr},
-      title_(ApplicationTitleFor(argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString()))
+    : state_(std::make_unique<TState>()), title_(ApplicationTitleFor(argc > 0 ? argv[0] : std::string()))
 {
-    startProgram = QFileInfo(QString::fromLocal8Bit(qtArgv_[0] ? qtArgv_[0] : "velmora")).fileName();
+    state_->qtArgv[0] = argc > 0 ? argv[0] : nullptr;
+    startProgram = QFileInfo(QString::fromLocal8Bit(state_->qtArgv[0] ? state_->qtArgv[0] : "velmora")).fileName();
     const QtMessageHandler previous = qInstallMessageHandler(StartMessage);
-    app_ = std::make_unique<QApplication>(qtArgc_, qtArgv_);
+    state_->app = std::make_unique<QApplication>(state_->qtArgc, state_->qtArgv);
     qInstallMessageHandler(previous);
     for (const QString& message : std::exchange(startMessages, {}))
         qWarning("%s", qPrintable(message));
@@ -242,7 +314,7 @@ int TApplication::Run()
 {
     if (mainForm_) {
         mainForm_->CentreOnScreen();
-        mainForm_->show();
+        mainForm_->Show();
     }
     return QApplication::exec();
 }
@@ -251,9 +323,11 @@ void TApplication::Terminate() { QApplication::quit(); }
 
 namespace {
 
-void ShowBox(QMessageBox::Icon icon, const QString& text)
+QString BoxTitle() { return Application ? Q(Application->Title()) : QString(); }
+
+void ShowBox(QMessageBox::Icon icon, const std::string& text)
 {
-    QMessageBox box(icon, Application ? Application->Title() : QString(), text, QMessageBox::Ok);
+    QMessageBox box(icon, BoxTitle(), Q(text), QMessageBox::Ok);
     // The text holds file names, which may look like markup: never render it.
     box.setTextFormat(Qt::PlainText);
     box.exec();
@@ -261,14 +335,13 @@ void ShowBox(QMessageBox::Icon icon, const QString& text)
 
 } // namespace
 
-void ShowMessage(const QString& text) { ShowBox(QMessageBox::NoIcon, text); }
+void ShowMessage(const std::string& text) { ShowBox(QMessageBox::NoIcon, text); }
 
-void ShowErrorMessage(const QString& text) { ShowBox(QMessageBox::Critical, text); }
+void ShowErrorMessage(const std::string& text) { ShowBox(QMessageBox::Critical, text); }
 
-bool AskYesNo(const QString& text)
+bool AskYesNo(const std::string& text)
 {
-    QMessageBox box(QMessageBox::Question, Application ? Application->Title() : QString(), text,
-                    QMessageBox::Yes | QMessageBox::No);
+    QMessageBox box(QMessageBox::Question, BoxTitle(), Q(text), QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     box.setTextFormat(Qt::PlainText);

@@ -1,6 +1,7 @@
 #include "ManyFilesModel.h"
 
 #include "FileNames.h"
+#include "QtFace.h"
 #include "SentenceText.h"
 #include "stream/Bitstream.h"
 
@@ -69,11 +70,11 @@ QString ManyFilesModel::Cell(const ManyFilesRow& row, int column) const
             .arg(row.Playlists)
             .arg(row.Inits);
     if (column == File)
-        return ShownPath(row.Shown);
+        return Q(ShownPath(row.Shown));
     if (column == Result)
         return row.Result;
     if (row.Unreadable)
-        return column == Becomes ? tr("no: %1").arg(SentenceText::Of(row.Unreadable->Reason)) : QString();
+        return column == Becomes ? tr("no: %1").arg(Q(SentenceText::Of(row.Unreadable->Reason))) : QString();
     if (!row.Codes)
         return column == Container ? tr("reading…") : QString();
     const velmora::HeaderCodes& codes = *row.Codes;
@@ -95,9 +96,9 @@ QString ManyFilesModel::Cell(const ManyFilesRow& row, int column) const
         case velmora::Outcome::Right:
             return tr("right already");
         case velmora::Outcome::Skip:
-            return tr("no: needs %1").arg(SentenceText::Of(row.Plan.Reason));
+            return tr("no: needs %1").arg(Q(SentenceText::Of(row.Plan.Reason)));
         case velmora::Outcome::Refuse:
-            return tr("no: %1").arg(SentenceText::Of(row.Plan.Reason));
+            return tr("no: %1").arg(Q(SentenceText::Of(row.Plan.Reason)));
         }
     }
     return {};

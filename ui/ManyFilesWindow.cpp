@@ -1,6 +1,8 @@
 #include "ManyFilesWindow.h"
 
 #include "Forms.h"
+#include "ManyFiles.h"
+#include "QtFace.h"
 #include "SentenceText.h"
 #include "journal/JournalPlace.h"
 
@@ -52,7 +54,7 @@ velmora::PlayerPlan PlanCodes(const velmora::HeaderCodes& codes, std::optional<v
 QString FailedText(const velmora::Failure& failure)
 {
     return ManyFilesWindow::tr("failed: %1 %2")
-        .arg(SentenceText::Of(failure.Reason), SentenceText::Of(velmora::ChangeSentence(failure)));
+        .arg(Q(SentenceText::Of(failure.Reason)), Q(SentenceText::Of(velmora::ChangeSentence(failure))));
 }
 
 } // namespace
@@ -82,7 +84,7 @@ void ManyFilesWindow::BuildControls()
     auto* forLabel = new QLabel(tr("&For:"), this);
     for_ = new QComboBox(this);
     for (const velmora::Player& player : velmora::Players())
-        for_->addItem(SentenceText::Of(velmora::Say(player.Title)), QString::fromUtf8(player.Name.data()));
+        for_->addItem(Q(SentenceText::Of(velmora::Say(player.Title))), QString::fromUtf8(player.Name.data()));
     for_->addItem(tr("Code:"), QString());
     forLabel->setBuddy(for_);
     auto* usedLabel = new QLabel(tr("u&sed"), this);
@@ -248,7 +250,7 @@ void ManyFilesWindow::Apply()
                 {i, row.Path, row.Plan.Codes, row.Plan.Force, row.Top, row.Codes->Identity, row.Package, player});
     }
     if (changes.empty()) {
-        ShowMessage(tr("No file is planned for a change: nothing was written."));
+        ShowMessage(S(tr("No file is planned for a change: nothing was written.")));
         return;
     }
     auto place = velmora::NewJournalPath(velmora::JournalFolder(Environment("XDG_STATE_HOME"), Environment("HOME")));
@@ -365,7 +367,7 @@ void ManyFilesWindow::Finished(const QString& what)
         text += "\n" + tr("Failed: %1 (see the Result column).").arg(failed_);
     if (notBegun)
         text += "\n" + tr("Not begun, and unchanged: %1.").arg(notBegun);
-    (failed_ ? ShowErrorMessage : ShowMessage)(text);
+    (failed_ ? ShowErrorMessage : ShowMessage)(S(text));
 }
 
 // Every row as its files are now: a package's files, and any file another
@@ -394,4 +396,11 @@ void ManyFilesWindow::reject()
     }
     work_.Finish();
     QDialog::reject();
+}
+
+void OpenManyFilesWindow(const std::vector<std::string>& arguments, const std::optional<std::string>& player)
+{
+    auto* window = new ManyFilesWindow(arguments, player);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
 }

@@ -1,6 +1,7 @@
 #include "OpenDialog.h"
 
 #include "Forms.h"
+#include "QtFace.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -10,7 +11,7 @@
 #include <QStringList>
 #include <QUrl>
 
-std::function<std::optional<QString>(const QString&)> TOpenDialog::Runner;
+std::function<std::optional<std::string>(const std::string&)> TOpenDialog::Runner;
 
 namespace {
 
@@ -61,25 +62,25 @@ QString TypedPath(const QString& folder, const QString& typed)
     return inFolder;
 }
 
-QString TOpenDialog::StartFolder() const
+std::string TOpenDialog::StartFolder() const
 {
-    if (!InitialDir.isEmpty())
+    if (!InitialDir.empty())
         return InitialDir;
     // Qt keeps the folder its dialogs were last in; it does not start there itself.
     const QUrl visited = QSettings(QSettings::UserScope, "QtProject").value("FileDialog/lastVisited").toUrl();
     if (visited.isLocalFile() && QFileInfo(visited.toLocalFile()).isDir())
-        return visited.toLocalFile();
-    return QDir::homePath();
+        return S(visited.toLocalFile());
+    return S(QDir::homePath());
 }
 
 bool TOpenDialog::Execute()
 {
-    const QString filters = QtNameFilters(Filter);
-    std::optional<QString> chosen;
+    const QString filters = QtNameFilters(Q(Filter));
+    std::optional<std::string> chosen;
     if (Runner) {
-        chosen = Runner(filters);
+        chosen = Runner(S(filters));
     } else {
-        TypedNameDialog dialog(owner_);
+        TypedNameDialog dialog(owner_->Widget());
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         // A typed name need not exist; the open that follows reports it.
         dialog.setFileMode(QFileDialog::AnyFile);
@@ -87,11 +88,11 @@ bool TOpenDialog::Execute()
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setOption(QFileDialog::HideNameFilterDetails);
         dialog.setNameFilter(filters);
-        dialog.setDirectory(StartFolder());
+        dialog.setDirectory(Q(StartFolder()));
         if (dialog.exec() == QDialog::Accepted)
-            chosen = dialog.Chosen;
+            chosen = S(dialog.Chosen);
     }
-    if (!chosen || chosen->isEmpty())
+    if (!chosen || chosen->empty())
         return false;
     fileName_ = *chosen;
     return true;

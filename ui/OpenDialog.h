@@ -1,40 +1,31 @@
 #pragma once
 // A single-file open dialog that takes its filter as "text|patterns|text|patterns".
 
-#include <QString>
-
 #include <functional>
 #include <optional>
+#include <string>
 
 class TForm;
 
 class TOpenDialog {
 public:
     explicit TOpenDialog(TForm* owner) : owner_(owner) {}
-    QString Filter;
-    // The folder the dialog starts in; empty for the one Qt's dialogs visited
+    std::string Filter;
+    // The folder the dialog starts in; empty for the one the dialogs visited
     // last, or the home folder.
-    QString InitialDir;
+    std::string InitialDir;
     // The chosen file's path, after Execute returned true: the folder shown
-    // joined to the name as typed, so that the kernel, not the dialog,
+    // joined to the name as typed, so that the system, not the dialog,
     // resolves "..", links and quotes.
-    QString FileName() const { return fileName_; }
+    std::string FileName() const { return fileName_; }
     bool Execute();
-    QString StartFolder() const;
+    std::string StartFolder() const;
 
-    // Stands in for the real dialog when set: gets the Qt filter, gives the
-    // chosen path or nothing for a cancel.
-    static std::function<std::optional<QString>(const QString& qtFilter)> Runner;
+    // Stands in for the real dialog when set: gets the face's filter, gives
+    // the chosen path or nothing for a cancel.
+    static std::function<std::optional<std::string>(const std::string& filter)> Runner;
 
 private:
     TForm* owner_;
-    QString fileName_;
+    std::string fileName_;
 };
-
-// "Media files (*.avi, *.ogm)|*.avi;*.ogm|All files|*.*" becomes
-// "Media files (*.avi, *.ogm) (*.avi *.ogm);;All files (*)".
-QString QtNameFilters(const QString& filter);
-
-// The path a typed name stands for in `folder`, joined without cleaning:
-// "~/" is the home folder unless a file of that name is in `folder`.
-QString TypedPath(const QString& folder, const QString& typed);

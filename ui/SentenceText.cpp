@@ -11,19 +11,16 @@ class WindowLanguage final : public velmora::SentenceLanguage {
 public:
     std::string Template(velmora::SentenceId id) const override
     {
-        return Translated(velmora::SentenceContext, velmora::EnglishTemplate(id)).toStdString();
+        return Translated(velmora::SentenceContext, velmora::EnglishTemplate(id));
     }
-    std::string Name(const std::string& path) const override { return ShownPath(path).toStdString(); }
+    std::string Name(const std::string& path) const override { return ShownPath(path); }
 };
 
 } // namespace
 
-QString SentenceText::Of(const velmora::Failure& failure)
+std::string SentenceText::Of(const velmora::Failure& failure)
 {
-    return QString::fromStdString(velmora::FailureMessage(failure, WindowLanguage{}));
+    return velmora::FailureMessage(failure, WindowLanguage{});
 }
 
-QString SentenceText::Of(const velmora::Sentence& words)
-{
-    return QString::fromStdString(velmora::Render(words, WindowLanguage{}));
-}
+std::string SentenceText::Of(const velmora::Sentence& words) { return velmora::Render(words, WindowLanguage{}); }

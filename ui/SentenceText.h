@@ -5,14 +5,14 @@
 
 #include "Sentences.h"
 
-#include <QString>
+#include <string>
 
 namespace SentenceText {
 
 // In English, exactly the core's FailureMessage().
-QString Of(const velmora::Failure& failure);
+std::string Of(const velmora::Failure& failure);
 
 // One sentence of the core's, as the window words it.
-QString Of(const velmora::Sentence& words);
+std::string Of(const velmora::Sentence& words);
 
 } // namespace SentenceText

@@ -1,5 +1,7 @@
 #include "Translations.h"
 
+#include "QtFace.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -38,11 +40,11 @@ void InstallTranslations(const QLocale& locale)
     ownTexts = Installed(Loaded(locale, "velmora", kOwnFolder));
 }
 
-QString Translated(const char* context, const char* sourceText)
+std::string Translated(const char* context, const char* sourceText)
 {
     if (ownTexts)
-        return QCoreApplication::translate(context, sourceText);
+        return QCoreApplication::translate(context, sourceText).toStdString();
     static const auto early = Loaded(QLocale(), "velmora", kOwnFolder);
     const QString text = early ? early->translate(context, sourceText) : QString();
-    return text.isEmpty() ? QString::fromUtf8(sourceText) : text;
+    return text.isEmpty() ? std::string(sourceText) : text.toStdString();
 }

@@ -1,14 +1,15 @@
 #pragma once
-// Qt's own texts (qtbase: the file dialog, the buttons of message boxes) and
-// Velmora's, in the user's language; the source texts are the English ones.
+// Velmora's texts in the user's language; the source texts are the English
+// ones. The same catalogs serve both faces of the window.
 
-#include <QLocale>
-#include <QString>
+#include <string>
 
-// Into the running application; again with another language replaces them.
-void InstallTranslations(const QLocale& locale = QLocale());
+// Marks a text for the catalogs' collector; the text itself is the key.
+#ifndef QT_TRANSLATE_NOOP
+#define QT_TRANSLATE_NOOP(context, text) text
+#endif
 
 // One of Velmora's texts in the user's language, also where no application
 // runs yet (the command line, a start without a display). Mark the text with
 // QT_TRANSLATE_NOOP so that it is collected for translation.
-QString Translated(const char* context, const char* sourceText);
+std::string Translated(const char* context, const char* sourceText);

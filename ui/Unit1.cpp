@@ -2,16 +2,13 @@
 #include "stream/KnownCodes.h"
 
 #include "FileNames.h"
-#include "ManyFilesWindow.h"
+#include "ManyFiles.h"
 #include "SentenceText.h"
+#include "Translations.h"
 
 #include "formats/Containers.h"
 #include "packages/Playlist.h"
 #include "players/Players.h"
-
-#include <QFont>
-#include <QPalette>
-#include <QTimer>
 
 #include <algorithm>
 #include <filesystem>
@@ -20,29 +17,20 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-const QStringList kCodes = {"XVID", "DIVX", "DX50"};
+const std::vector<std::string> kCodes = {"XVID", "DIVX", "DX50"};
 
 // "MS Sans Serif" is asked for first; Liberation Sans Narrow is the Linux font
 // in which every caption and code fits its control.
-QFont FormFont()
-{
-    QFont font;
-    font.setFamilies({"MS Sans Serif", "Liberation Sans Narrow"});
-    font.setPixelSize(11);
-    font.setStyleHint(QFont::SansSerif);
-    return font;
-}
-
-std::string Utf8(const QString& text) { return text.toUtf8().toStdString(); }
+const TFont kFormFont{{"MS Sans Serif", "Liberation Sans Narrow"}, 11};
 
 // Every container's files, "*.avi" and so on, joined by `separator`.
-QString Patterns(const QString& separator)
+std::string Patterns(const std::string& separator)
 {
-    QStringList patterns;
+    std::vector<std::string> patterns;
     for (const velmora::Container& row : velmora::Containers())
         for (std::string_view ext : row.Extensions)
-            patterns << "*." + QString::fromUtf8(ext.data(), qsizetype(ext.size()));
-    return patterns.join(separator);
+            patterns.push_back("*." + std::string(ext));
+    return Joined(patterns, separator);
 }
 
 // A box is enabled where the file has the field; a field the container
@@ -64,18 +52,18 @@ OpenView ViewOf(const velmora::HeaderCodes& codes, const std::string& path)
 
 // What each player wants of the file, one line each: "Apple devices: hvc1",
 // or what it needs instead ("DivX players: a remux to AVI").
-QString WhatPlayersWant(const velmora::HeaderCodes& codes)
+std::string WhatPlayersWant(const velmora::HeaderCodes& codes)
 {
-    QStringList lines;
+    std::vector<std::string> lines;
     for (const velmora::Player& player : velmora::Players()) {
         const velmora::PlayerPlan plan = player.Plan(codes, codes.Stream);
-        QString wants = SentenceText::Of(plan.Reason);
+        std::string wants = SentenceText::Of(plan.Reason);
         if ((plan.Result == velmora::Outcome::Change || plan.Result == velmora::Outcome::Right) && plan.Codes.Used)
-            wants = QString::fromStdString(velmora::CodeToText(*plan.Codes.Used)) +
-                    (plan.Codes.Descr ? ", " + QString::fromStdString(velmora::CodeToText(*plan.Codes.Descr)) : "");
-        lines << TForm1::tr("%1: %2").arg(SentenceText::Of(velmora::Say(player.Title)), wants);
+            wants = velmora::CodeToText(*plan.Codes.Used) +
+                    (plan.Codes.Descr ? ", " + velmora::CodeToText(*plan.Codes.Descr) : std::string());
+        lines.push_back(Fill(TForm1::tr("%1: %2"), {SentenceText::Of(velmora::Say(player.Title)), wants}));
     }
-    return lines.join("\n");
+    return Joined(lines, "\n");
 }
 
 void SetUpCodeBox(TComboBox& box)
@@ -86,17 +74,15 @@ void SetUpCodeBox(TComboBox& box)
 
 } // namespace
 
+std::string TForm1::tr(const char* sourceText) { return Translated("TForm1", sourceText); }
+
 TForm1::TForm1() : TForm("Velmora", 143, 104)
 {
-    setFont(FormFont());
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, colours.color(QPalette::Button));
-    setPalette(colours);
-    setAutoFillBackground(true);
+    SetFont(kFormFont);
 
     OpenDialog1 = std::make_unique<TOpenDialog>(this);
     OpenDialog1->Filter =
-        tr("Media files (%1)").arg(Patterns(", ")) + "|" + Patterns(";") + "|" + tr("All files") + "|*.*";
+        Fill(tr("Media files (%1)"), {Patterns(", ")}) + "|" + Patterns(";") + "|" + tr("All files") + "|*.*";
     Edit1 = std::make_unique<TEdit>(this, 8, 52, 105, 21);
     Edit1->SetReadOnly(true);
     Edit1->SetAccessibleName(tr("File"));
@@ -123,11 +109,7 @@ TForm1::TForm1() : TForm("Velmora", 143, 104)
     OnClose = [this](TCloseAction& action) { FormClose(action); };
     OnDropFiles = [this](const TDroppedFiles& dropped) { FormDropFiles(dropped); };
 
-    QWidget::setTabOrder(Edit1->Widget(), Button1->Widget());
-    QWidget::setTabOrder(Button1->Widget(), ComboBox1->Widget());
-    QWidget::setTabOrder(ComboBox1->Widget(), Button2->Widget());
-    QWidget::setTabOrder(Button2->Widget(), Button3->Widget());
-    QWidget::setTabOrder(Button3->Widget(), ComboBox2->Widget());
+    SetTabOrder({Edit1.get(), Button1.get(), ComboBox1.get(), Button2.get(), Button3.get(), ComboBox2.get()});
     SetFocusedControl(*ComboBox1);
 }
 
@@ -164,40 +146,37 @@ void TForm1::Show(const velmora::HeaderCodes& codes, const std::string& path)
     const OpenView view = ViewOf(codes, path);
     shown_ = view;
     // Where a file's code can only become a few others, the list offers those.
-    QStringList targets;
+    std::vector<std::string> targets;
     for (const velmora::FourCC& code : view.Targets)
-        targets << QString::fromStdString(velmora::CodeToText(code));
-    ComboBox1->SetItems(targets.isEmpty() ? kCodes : targets);
+        targets.push_back(velmora::CodeToText(code));
+    ComboBox1->SetItems(targets.empty() ? kCodes : targets);
     Label1->SetToolTip(WhatPlayersWant(codes));
     Edit1->SetText(ShownPath(view.FileName));
     Button2->SetEnabled(true);
     ComboBox1->SetEnabled(view.UsedEnabled);
     ComboBox2->SetEnabled(view.DescrEnabled);
-    ComboBox2->SetText(QString::fromStdString(view.DescrText));
-    ComboBox1->SetText(QString::fromStdString(view.UsedText));
+    ComboBox2->SetText(view.DescrText);
+    ComboBox1->SetText(view.UsedText);
     ShowWhatCodesMean();
 }
 
 // Each box's tooltip: what its code usually names, and what the stream is.
 void TForm1::ShowWhatCodesMean()
 {
-    QString stream = tr("Stream: %1").arg(QString::fromStdString(velmora::DescribeStream(shown_->Stream)));
+    std::string stream = Fill(tr("Stream: %1"), {velmora::DescribeStream(shown_->Stream)});
     if (velmora::HardwarePlayersMayRefuse(shown_->Stream))
-        stream += "\n" + QString::fromUtf8(velmora::HardwarePlayersSentence().data(),
-                                           qsizetype(velmora::HardwarePlayersSentence().size()));
+        stream += "\n" + std::string(velmora::HardwarePlayersSentence());
     for (auto [box, text] : {std::pair{ComboBox1.get(), &shown_->UsedText}, {ComboBox2.get(), &shown_->DescrText}}) {
         const auto code = velmora::TextToCode(*text);
         const auto meaning = code ? velmora::CodeMeaning(*code) : std::nullopt;
-        const QString named = meaning ? QString::fromUtf8(meaning->data(), qsizetype(meaning->size()))
-                                      : tr("a code Velmora does not know");
-        box->SetToolTip(box->Enabled() ? tr("%1: %2").arg(QString::fromStdString(*text), named) + "\n" + stream
-                                       : QString());
+        const std::string named = meaning ? std::string(*meaning) : tr("a code Velmora does not know");
+        box->SetToolTip(box->Enabled() ? Fill(tr("%1: %2"), {*text, named}) + "\n" + stream : std::string());
     }
 }
 
 void TForm1::OpenFileWhenShown(const std::string& path)
 {
-    QTimer::singleShot(0, this, [this, path] { OpenFile(path); });
+    Later([this, path] { OpenFile(path); });
 }
 
 // One file loads here; several, a folder or a playlist (a package of files)
@@ -215,9 +194,7 @@ void TForm1::FormDropFiles(const TDroppedFiles& dropped)
         OpenFile(dropped.Files.front());
         return;
     }
-    auto* window = new ManyFilesWindow(dropped.Files, std::nullopt);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->show();
+    OpenManyFilesWindow(dropped.Files, std::nullopt);
 }
 
 void TForm1::FormClose(TCloseAction&)
@@ -237,17 +214,17 @@ bool TForm1::CodeBoxesHoldCodes()
     const struct {
         const TComboBox& box;
         const std::string& loaded;
-        QString name;
+        std::string name;
         const char* option;
     } boxes[] = {{*ComboBox1, shown_->UsedText, tr("FourCC used"), "used"},
                  {*ComboBox2, shown_->DescrText, tr("FourCC descr"), "descr"}};
     for (const auto& b : boxes) {
-        if (!b.box.Text().isEmpty() || b.loaded.empty())
+        if (!b.box.Text().empty() || b.loaded.empty())
             continue;
         using velmora::Say, velmora::SentenceId;
-        const QString why = tr("The box \"%1\" is empty, and an empty box is not a code. A code of four zero bytes "
-                               "is written only by velmora-cli set --%2 ''.")
-                                .arg(b.name, b.option);
+        const std::string why = Fill(tr("The box \"%1\" is empty, and an empty box is not a code. A code of four "
+                                        "zero bytes is written only by velmora-cli set --%2 ''."),
+                                     {b.name, b.option});
         ShowErrorMessage(SentenceText::Of(Say(SentenceId::HeadStore, {velmora::FileName(Header.FilePath)})) + "\n\n" +
                          why + "\n\n" + SentenceText::Of(Say(SentenceId::Unchanged)));
         return false;
@@ -267,7 +244,7 @@ bool TForm1::CodesFitTheStream()
         bool handler; // four zero bytes there name no handler
     } boxes[] = {{*ComboBox1, shown_->UsedText, false}, {*ComboBox2, shown_->DescrText, true}};
     for (const auto& b : boxes) {
-        const std::string text = Utf8(b.box.Text());
+        const std::string text = b.box.Text();
         const auto code = velmora::TextToCode(text);
         if (!b.box.Enabled() || text == b.loaded || !code || (b.handler && *code == velmora::FourCC{}))
             continue;
@@ -284,16 +261,16 @@ bool TForm1::CodeIsATarget()
 {
     if (!shown_ || shown_->Targets.empty() || !ComboBox1->Enabled())
         return true;
-    const std::string text = Utf8(ComboBox1->Text());
+    const std::string text = ComboBox1->Text();
     const auto code = velmora::TextToCode(text);
     if (!code || text == shown_->UsedText ||
         std::find(shown_->Targets.begin(), shown_->Targets.end(), *code) != shown_->Targets.end())
         return true;
-    QStringList targets;
+    std::vector<std::string> targets;
     for (const velmora::FourCC& target : shown_->Targets)
-        targets << QString::fromStdString(velmora::CodeToText(target));
-    ShowErrorMessage(tr("\"%1\" cannot become \"%2\": its code can become only %3.")
-                         .arg(ShownPath(shown_->FileName), QString::fromStdString(text), targets.join(", ")) +
+        targets.push_back(velmora::CodeToText(target));
+    ShowErrorMessage(Fill(tr("\"%1\" cannot become \"%2\": its code can become only %3."),
+                          {ShownPath(shown_->FileName), text, Joined(targets, ", ")}) +
                      "\n\n" + SentenceText::Of(velmora::Say(velmora::SentenceId::Unchanged)));
     return false;
 }
@@ -302,8 +279,7 @@ void TForm1::Button2Click()
 {
     if (!CodeBoxesHoldCodes() || !CodeIsATarget() || !CodesFitTheStream())
         return;
-    const auto applied =
-        Header.Apply(Utf8(ComboBox1->Text()), Utf8(ComboBox2->Text()), UndoJournal.RecorderFor(Header.FilePath));
+    const auto applied = Header.Apply(ComboBox1->Text(), ComboBox2->Text(), UndoJournal.RecorderFor(Header.FilePath));
     if (!applied) {
         ShowErrorMessage(SentenceText::Of(applied.Error()));
         return;
@@ -315,5 +291,5 @@ void TForm1::Button2Click()
     // written are what the list, the tooltips and the next Apply start from.
     if (auto now = Header.Open(Header.FilePath))
         Show(*now, Header.FilePath);
-    ShowMessage(note.isEmpty() ? tr("Done!") : tr("Done!") + "\n\n" + note);
+    ShowMessage(note.empty() ? tr("Done!") : tr("Done!") + "\n\n" + note);
 }

@@ -23,10 +23,10 @@ struct OpenView {
 };
 
 class TForm1 : public TForm {
-    Q_DECLARE_TR_FUNCTIONS(TForm1)
-
 public:
     TForm1();
+    // One of the window's texts in the user's language.
+    static std::string tr(const char* sourceText);
 
     std::unique_ptr<TOpenDialog> OpenDialog1;
     std::unique_ptr<TEdit> Edit1;
