@@ -66,7 +66,7 @@ QString ManyFilesModel::Cell(const ManyFilesRow& row, int column) const
 {
     if (column == File && !row.Package.empty())
         return tr("%1 (package; playlists: %2, init segments: %3)")
-            .arg(ShownPath(row.Shown))
+            .arg(Q(ShownPath(row.Shown)))
             .arg(row.Playlists)
             .arg(row.Inits);
     if (column == File)

@@ -284,9 +284,9 @@ void TForm1::Button2Click()
         ShowErrorMessage(SentenceText::Of(applied.Error()));
         return;
     }
-    QString note;
+    std::string note;
     for (const velmora::Sentence& sentence : Header.AfterChange())
-        note += (note.isEmpty() ? "" : " ") + SentenceText::Of(sentence);
+        note += (note.empty() ? "" : " ") + SentenceText::Of(sentence);
     // The window shows the file as it is now: read again, the codes just
     // written are what the list, the tooltips and the next Apply start from.
     if (auto now = Header.Open(Header.FilePath))
