@@ -303,21 +303,9 @@ TApplication::TApplication(int& argc, char** argv)
     InstallTranslations();
 }
 
-TApplication::~TApplication()
-{
-    mainForm_.reset();
-    if (Application == this)
-        Application = nullptr;
-}
+TApplication::~TApplication() { Release(); }
 
-int TApplication::Run()
-{
-    if (mainForm_) {
-        mainForm_->CentreOnScreen();
-        mainForm_->Show();
-    }
-    return QApplication::exec();
-}
+int TApplication::Loop() { return QApplication::exec(); }
 
 void TApplication::Terminate() { QApplication::quit(); }
 

@@ -110,6 +110,7 @@ public:
     TNativeWidget Widget() const;
 
     class TWindow; // the face's window
+    TWindow& Window() const { return *window_; }
 
 private:
     std::unique_ptr<TWindow> window_;
@@ -142,6 +143,8 @@ public:
     struct TState; // the face's
 
 private:
+    int Loop();     // the face's event loop, until the program is to end
+    void Release(); // the forms, before the face's state
     std::unique_ptr<TState> state_;
     std::unique_ptr<TForm> mainForm_;
     std::string title_;

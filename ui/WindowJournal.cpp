@@ -3,15 +3,30 @@
 #include "flows/JournalRecorder.h"
 #include "journal/JournalPlace.h"
 
+#ifdef _WIN32
+#include "files/WideText.h"
+#endif
+
 #include <cstdlib>
 
 namespace {
 
+#ifdef _WIN32
+std::string JournalFolder()
+{
+    const wchar_t* local = ::_wgetenv(L"LOCALAPPDATA");
+    return velmora::WindowsJournalFolder(local ? velmora::FromUtf16(reinterpret_cast<const char16_t*>(local))
+                                               : std::string());
+}
+#else
 std::string Environment(const char* name)
 {
     const char* value = std::getenv(name);
     return value ? value : "";
 }
+
+std::string JournalFolder() { return velmora::JournalFolder(Environment("XDG_STATE_HOME"), Environment("HOME")); }
+#endif
 
 } // namespace
 
@@ -26,8 +41,7 @@ velmora::BeforeWrite TWindowJournal::RecorderFor(const std::string& path)
 velmora::Status TWindowJournal::Record(const velmora::JournalEntry& entry)
 {
     if (!journal_) {
-        auto place =
-            velmora::NewJournalPath(velmora::JournalFolder(Environment("XDG_STATE_HOME"), Environment("HOME")));
+        auto place = velmora::NewJournalPath(JournalFolder());
         if (!place)
             return velmora::JournalRefusal(place.Error());
         journal_ = std::make_unique<velmora::Journal>(*place, "velmora (window)");

@@ -46,3 +46,17 @@ set_tests_properties(CoreTestsUnderWine PROPERTIES FIXTURES_REQUIRED "Wine;RealF
 # The one .exe runs on a bare Windows: it imports the system's DLLs only.
 add_test(NAME ImportsOnlySystemDlls
          COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/windows/ImportsOnlySystemDlls.sh $<TARGET_FILE:velmora-cli>)
+
+# The window, velmora.exe: its imports, and the window itself under Wine on a
+# private X server, read through the Win32 API by WindowProbe and driven by
+# real key and mouse events.
+if(TARGET velmora)
+  add_test(NAME WindowImportsOnlySystemDlls
+           COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/windows/ImportsOnlySystemDlls.sh $<TARGET_FILE:velmora>)
+  add_executable(WindowProbe windows/WindowProbe.cpp)
+  target_link_options(WindowProbe PRIVATE -municode)
+  add_test(NAME WindowUnderWine
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/WindowUnderWine.sh $<TARGET_FILE:velmora>
+                   $<TARGET_FILE:WindowProbe>)
+  set_tests_properties(WindowUnderWine PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
+endif()

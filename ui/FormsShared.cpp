@@ -1,3 +1,5 @@
+// What both faces of the form layer share.
+
 #include "Forms.h"
 
 std::string Fill(const std::string& pattern, std::initializer_list<std::string> args)
@@ -22,4 +24,20 @@ std::string Joined(const std::vector<std::string>& parts, const std::string& sep
     for (std::size_t i = 0; i < parts.size(); ++i)
         text += (i == 0 ? std::string() : separator) + parts[i];
     return text;
+}
+
+void TApplication::Release()
+{
+    mainForm_.reset();
+    if (Application == this)
+        Application = nullptr;
+}
+
+int TApplication::Run()
+{
+    if (mainForm_) {
+        mainForm_->CentreOnScreen();
+        mainForm_->Show();
+    }
+    return Loop();
 }
