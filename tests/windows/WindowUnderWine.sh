@@ -118,4 +118,13 @@ grep -q "^Button|Schließen|" "$work/seen" || fail "no German \"Close\""
 click "|Schließen|"
 wait $app
 app=
+# A folder: the window for many files is not on Windows yet, which the box
+# says; the program ends with it.
+wine "$exe" "$(win "$work")" </dev/null >/dev/null 2>&1 &
+app=$!
+wine "$probe" box velmora 2>/dev/null | tr -d '\r' >"$work/box" || fail "no box for a folder"
+grep -q "^text|The window for many files is not yet part of Velmora for Windows" "$work/box" || fail "$(cat "$work/box")"
+xdotool key Return
+wait $app || true
+app=
 echo "The window under Wine: layout, tab order, keys, Apply, the dialog and German as designed"

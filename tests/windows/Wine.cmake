@@ -60,3 +60,11 @@ if(TARGET velmora)
                    $<TARGET_FILE:WindowProbe>)
   set_tests_properties(WindowUnderWine PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
 endif()
+
+# The installer, installed, read and uninstalled in a fresh prefix.
+if(TARGET installer)
+  add_test(NAME InstallerUnderWine
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/InstallerUnderWine.sh
+                   ${CMAKE_BINARY_DIR}/velmora-setup-${PROJECT_VERSION}.exe $<TARGET_FILE:velmora>)
+  set_tests_properties(InstallerUnderWine PROPERTIES TIMEOUT 300)
+endif()
