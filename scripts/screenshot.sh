@@ -4,7 +4,10 @@
 # another program (a small GTK drag source); and, in German, the box that
 # refuses an emptied code box; and the window for many files on an empty
 # folder, listing a folder of five (MP4 files made by ffmpeg among them), and
-# after its Apply. Usage: scripts/screenshot.sh [out-dir] [scale]
+# after its Apply. Then velmora.exe under Wine, where the Windows build is
+# there (build/windows, or $VELMORA_EXE): started with a file, its open
+# dialog, the German refusal of an emptied box, and the box a folder gets.
+# Usage: scripts/screenshot.sh [out-dir] [scale]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-build/screenshots}
@@ -113,4 +116,45 @@ xvfb-run -a -s "-screen 0 1024x600x24 -dpi 96" bash -c '
   import -window root "$out/many-applied-x$scale.png"
   kill $pid
 '
+
+exe=${VELMORA_EXE:-build/windows/ui/velmora.exe}
+probe=${VELMORA_PROBE:-build/windows/tests/WindowProbe.exe}
+if [ -f "$exe" ] && [ -f "$probe" ] && command -v wine >/dev/null; then
+  export exe probe WINEPREFIX=$work/wineprefix WINEDEBUG=-all
+  xvfb-run -a -s "-screen 0 640x400x24 -dpi $((96 * scale))" bash -c '
+    set -euo pipefail
+    # A window manager, to draw the captions of the message boxes.
+    openbox >/dev/null 2>&1 &
+    wineboot -i </dev/null >/dev/null 2>&1
+    clip=$(winepath -w "$work/clip.avi")
+    shot() { import -window root "$out/wine-$1-x$scale.png"; }
+    # Waits for the window of a caption, and for its drawing to settle.
+    await() { wine "$probe" "${2:-controls}" "$1" >/dev/null 2>&1; sleep 1; }
+    # The keys go to the window the window manager gives the focus to.
+    activate() { xdotool search --name "^Velmora\$" windowactivate --sync >/dev/null 2>&1 || true; }
+    wine "$exe" "$clip" >/dev/null 2>&1 &
+    await Velmora
+    shot loaded
+    activate
+    xdotool key shift+Tab space
+    await Open
+    shot dialog
+    xdotool key Escape
+    kill $!
+    LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 wine "$exe" "$clip" >/dev/null 2>&1 &
+    await Velmora
+    activate
+    xdotool key End BackSpace BackSpace BackSpace BackSpace
+    at=$(wine "$probe" controls Velmora 2>/dev/null | tr -d "\r" | grep "|Anwenden|" | cut -d"|" -f6 | tr , " ")
+    xdotool mousemove $at click 1
+    await velmora box
+    shot german-error
+    kill $!
+    wine "$exe" "$(winepath -w "$work/five")" >/dev/null 2>&1 &
+    await velmora box
+    shot folder
+    kill $!
+    wineserver -k
+  '
+fi
 echo "Screenshots in $out"
