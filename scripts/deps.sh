@@ -5,8 +5,10 @@ set -euo pipefail
 
 build=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev fonts-liberation qt6-l10n-tools qt6-tools-dev librsvg2-bin)
 fuzzing=(clang libclang-rt-dev)
-# velmora-cli.exe: the cross compiler, Wine to run its tests, the tools that make their real files, zip for the release.
-windows=(g++-mingw-w64-x86-64-posix wine64 zip libgtest-dev python3 ffmpeg ogmtools mkvtoolnix nsis xvfb xdotool)
+# velmora.exe and velmora-cli.exe: the cross compiler, Wine to run their tests, the tools that make their real
+# files, NSIS for the installer, Xvfb and xdotool for the window under Wine, the icon tools, zip for the release.
+windows=(g++-mingw-w64-x86-64-posix wine64 zip libgtest-dev python3 ffmpeg ogmtools mkvtoolnix nsis xvfb xdotool
+         librsvg2-bin imagemagick)
 # The static velmora-cli for a NAS: the aarch64 cross compiler, qemu to run it, the tools of its test.
 static=(g++-aarch64-linux-gnu qemu-user-static file ffmpeg python3)
 testing=(libgtest-dev python3 ffmpeg mkvtoolnix ogmtools oggz-tools xvfb xauth xdotool x11-utils openbox imagemagick
