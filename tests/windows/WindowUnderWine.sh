@@ -48,6 +48,9 @@ at() { grep -F "$1" "$work/seen" | head -1 | awk -F'|' '{print $6}' | tr , ' '; 
 click() { read -r x y <<<"$(at "$1")"; xdotool mousemove "$x" "$y" click 1; }
 focused() { grep -F "|focused|" "$work/seen" | cut -d'|' -f1-2; }
 
+# Questions answered without a window.
+wine "$exe" --version </dev/null 2>/dev/null | tr -d '\r' | grep -qx "velmora [0-9.]*" || fail "--version does not answer"
+
 # Started with a file, as "Open with" starts it.
 wine "$exe" "$(win "$work/clip.avi")" </dev/null >/dev/null 2>&1 &
 app=$!
