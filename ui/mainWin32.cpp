@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-// A window program has no console: started from one (velmora.exe --help),
-// it writes its answers there, as velmora-cli does.
 namespace {
 
+// A window program has no console: started from one (velmora.exe --help),
+// it writes its answers there, as velmora-cli does.
 void UseTheConsoleStartedFrom()
 {
     const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
