@@ -83,9 +83,13 @@ std::string InitLine(const PackageInit& init, bool look)
         return line + ", can become " + (can.empty() ? "no other code" : can) + ", stream " +
                DescribeStream(init.Before.Stream);
     }
+    const auto &before = init.Before.Tracks, &after = init.After.Tracks;
+    const std::string tracks = before == after || (SameCodes(before) && SameCodes(after))
+                                   ? ""
+                                   : " (the video tracks: " + CodesText(before) + " -> " + CodesText(after) + ")";
     if (init.After.Used != init.Before.Used)
-        return line + " -> " + ShowCode(*init.After.Used);
-    return line + " (kept)";
+        return line + " -> " + ShowCode(*init.After.Used) + tracks;
+    return line + (tracks.empty() ? " (kept)" : tracks);
 }
 
 std::string CodecsLine(const PackageCodecs& codecs)
@@ -132,6 +136,14 @@ std::string Array(const std::vector<std::string>& objects)
     return list + "]";
 }
 
+std::string TracksJson(const std::vector<FourCC>& codes)
+{
+    std::vector<std::string> list;
+    for (const FourCC& code : codes)
+        list.push_back(JsonCode(code, false));
+    return Array(list);
+}
+
 std::string JsonLine(const PackageOutcome& outcome, bool look)
 {
     std::vector<std::string> playlists, inits, codecs, lines;
@@ -143,6 +155,8 @@ std::string JsonLine(const PackageOutcome& outcome, bool look)
         if (i.Range)
             o.Number("range_from", i.Range->From).Number("range_length", i.Range->Length);
         o.Raw("before", JsonCode(i.Before.Used, false)).Raw("after", JsonCode(i.After.Used, false));
+        if (!SameCodes(i.Before.Tracks) || !SameCodes(i.After.Tracks))
+            o.Raw("tracks_before", TracksJson(i.Before.Tracks)).Raw("tracks_after", TracksJson(i.After.Tracks));
         inits.push_back(o.Done());
     }
     for (const PackageCodecs& c : outcome.Codecs)
@@ -167,22 +181,14 @@ std::string JsonLine(const PackageOutcome& outcome, bool look)
         .Done();
 }
 
-// A player's plan for one init segment: the code it gets, none where it is
+// A player's plan for one init segment: the codes it gets, none where it is
 // right; a package that cannot play there, whatever its code, is refused whole.
-Result<std::optional<FourCC>> PlayerCode(const Player& player, const HeaderCodes& codes)
+Result<std::optional<NewCodes>> PlayerCode(const Player& player, const HeaderCodes& codes)
 {
     const PlayerPlan plan = player.Plan(codes, codes.Stream);
-    switch (plan.Result) {
-    case Outcome::Change:
-        return plan.Codes.Used;
-    case Outcome::Right:
-        return std::optional<FourCC>();
-    case Outcome::Skip:
+    if (plan.Result == Outcome::Skip)
         return Fail(FailureKind::BadCode, "for " + std::string(player.Name) + " it needs " + Render(plan.Reason));
-    case Outcome::Refuse:
-        break;
-    }
-    return Fail(FailureKind::BadCode, plan.Reason);
+    return CodesOfPlan(plan);
 }
 
 ForResult ForOfPackage(const PackageOutcome& outcome)
@@ -352,8 +358,10 @@ void PackageFiles(const std::vector<std::string>& playlists, Context& context)
             return Recorder(path, context)(identity, runs);
         };
     if (options.IfUsed && change.Used) // --if-used: only the init segments that have the code change
-        change.CodeFor = [&options](const HeaderCodes& codes) -> Result<std::optional<FourCC>> {
-            return codes.Used == options.IfUsed ? options.Used : std::nullopt;
+        change.CodeFor = [&options](const HeaderCodes& codes) -> Result<std::optional<NewCodes>> {
+            if (codes.Used != options.IfUsed)
+                return std::optional<NewCodes>();
+            return std::optional(NewCodes{options.Used, std::nullopt});
         };
     if (const Player* player = options.For) {
         change.Used.reset();

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
@@ -47,12 +48,14 @@ const std::string kMedia = "#EXTM3U\n#EXT-X-MAP:URI=\"init.mp4\"\n#EXTINF:2,\nse
 struct Package {
     fixtures::TempDir dir;
     explicit Package(const Bytes& sample = SampleOf({IdrSlice()}), const std::string& master = kMaster,
-                     const std::vector<Bytes>& entries = {HevcEntry("hev1")})
+                     const std::vector<Bytes>& entries = {HevcEntry("hev1")},
+                     const std::vector<std::vector<Bytes>>& moreVideo = {})
     {
         Mp4Options options;
         options.Fragmented = true;
         options.Sample = sample;
         options.Entries = entries;
+        options.MoreVideo = moreVideo;
         const Bytes whole = MakeMp4(options);
         const std::size_t cut = EndOf(whole, "moov");
         fixtures::WriteFile(dir.File("init.mp4"), Bytes(whole.begin(), whole.begin() + std::ptrdiff_t(cut)));
@@ -72,10 +75,12 @@ struct Package {
 
 struct Recorded {
     std::vector<std::string> Paths;
+    std::vector<std::vector<RunChange>> Runs; // of each path
     BeforeFileWrite Hook()
     {
-        return [this](const std::string& path, const FileIdentity&, std::span<const RunChange>) {
+        return [this](const std::string& path, const FileIdentity&, std::span<const RunChange> runs) {
             Paths.push_back(path);
+            Runs.emplace_back(runs.begin(), runs.end());
             return Status(Done{});
         };
     }
@@ -273,7 +278,7 @@ TEST(PackageTest, EachInitSegmentsCodeChosenFromItsCodes)
     PackageChange change = ToHvc1(recorded);
     change.Used.reset();
     std::vector<std::string> asked;
-    change.CodeFor = [&](const HeaderCodes& codes) -> Result<std::optional<FourCC>> {
+    change.CodeFor = [&](const HeaderCodes& codes) -> Result<std::optional<NewCodes>> {
         asked.push_back(CodeToText(*codes.Used));
         return Fail(FailureKind::BadCode, "this player cannot play it");
     };
@@ -282,11 +287,84 @@ TEST(PackageTest, EachInitSegmentsCodeChosenFromItsCodes)
     EXPECT_NE(ReasonOf(refused.Error()).find("cannot change: this player cannot play it"), std::string::npos);
     EXPECT_EQ(asked, std::vector<std::string>{"hev1"});
     EXPECT_EQ(package.Files(), before);
-    change.CodeFor = [](const HeaderCodes&) -> Result<std::optional<FourCC>> { return TextToCode("hvc1"); };
+    change.CodeFor = [](const HeaderCodes&) -> Result<std::optional<NewCodes>> {
+        return std::optional(NewCodes{TextToCode("hvc1"), std::nullopt});
+    };
     const auto changed = ChangePackage({package.dir.File("master.m3u8")}, change);
     ASSERT_TRUE(changed);
     EXPECT_EQ(changed->Action, PatchAction::Changed);
     EXPECT_EQ(recorded.Paths.size(), 2u);
+}
+
+bool Holds(const Bytes& bytes, std::string_view text)
+{
+    return std::search(bytes.begin(), bytes.end(), text.begin(), text.end()) != bytes.end();
+}
+
+// Under a player's plan an init segment is planned as a single MP4 file is:
+// each track its own code, a Dolby Vision record's box the type its profile
+// calls for; each codecs element follows its own track, and the old bytes
+// recorded before each write give the package back.
+TEST(PackageTest, APlayersPlanGivesEachTrackItsOwnCodeAndMendsARecordsBox)
+{
+    const Bytes dv81 =
+        VisualEntry("hev1", {Box("hvcC", Hvcc({Vps(), Sps(), Pps()})), Box("dvcC", DolbyRecord(8, 6, 1))});
+    const struct {
+        const char* What;
+        std::vector<Bytes> Entries;
+        std::vector<std::vector<Bytes>> More;
+        std::string Codecs, After;
+        std::vector<std::string_view> Gone, Come; // in the init segment
+    } cases[] = {
+        {"hev1 and avc3 tracks",
+         {HevcEntry("hev1")},
+         {{AvcEntry("avc3")}},
+         "hev1.1.6.L93.B0,avc3.64001f,mp4a.40.2",
+         "hvc1.1.6.L93.B0,avc1.64001f,mp4a.40.2",
+         {"hev1", "avc3"},
+         {"hvc1", "avc1"}},
+        {"8.1 in a dvcC box",
+         {dv81},
+         {},
+         "hev1.1.6.L93.B0,mp4a.40.2",
+         "hvc1.1.6.L93.B0,mp4a.40.2",
+         {"hev1", "dvcC"},
+         {"hvc1", "dvvC"}},
+    };
+    const Player& apple = *PlayerNamed("apple");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        const auto master = [&](const std::string& codecs) {
+            return "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1,CODECS=\"" + codecs + "\"\nv.m3u8\n";
+        };
+        Package package(SampleOf({IdrSlice()}), master(c.Codecs), c.Entries, c.More);
+        const auto before = package.Files();
+        Recorded recorded;
+        PackageChange change;
+        change.Approve = recorded.Hook();
+        change.ReadStream = apple.ReadsStream;
+        change.CodeFor = [&](const HeaderCodes& codes) { return CodesOfPlan(apple.Plan(codes, codes.Stream)); };
+        const auto outcome = ChangePackage({package.dir.File("master.m3u8")}, change);
+        ASSERT_TRUE(outcome) << ReasonOf(outcome.Error());
+        EXPECT_EQ(outcome->Action, PatchAction::Changed);
+        auto after = package.Files();
+        EXPECT_EQ(after["master.m3u8"], Text(master(c.After)));
+        for (const auto gone : c.Gone)
+            EXPECT_FALSE(Holds(after["init.mp4"], gone)) << gone;
+        for (const auto come : c.Come)
+            EXPECT_TRUE(Holds(after["init.mp4"], come)) << come;
+        EXPECT_EQ(after["seg1.m4s"], before.at("seg1.m4s"));
+        ASSERT_EQ(recorded.Paths.size(), 2u);
+        for (std::size_t f = 0; f < recorded.Paths.size(); ++f) {
+            Bytes& bytes = after[std::filesystem::path(recorded.Paths[f]).filename().string()];
+            for (const RunChange& run : recorded.Runs[f]) {
+                ASSERT_EQ(run.Old.size(), run.New.size());
+                ASSERT_TRUE(std::equal(run.New.begin(), run.New.end(), bytes.begin() + std::ptrdiff_t(run.Offset)));
+                std::copy(run.Old.begin(), run.Old.end(), bytes.begin() + std::ptrdiff_t(run.Offset));
+            }
+        }
+        EXPECT_EQ(after, before);
+    }
 }
 
 // What another program does to the package at our first write, that of the

@@ -91,13 +91,8 @@ velmora::Result<velmora::PatchOutcome> ApplyPackage(const PlannedChange& change,
         whole.ReadStream = player->ReadsStream;
         whole.AppleAttributes = player->Name == "apple";
         // Each init segment by its own plan: one that cannot play there refuses the package.
-        whole.CodeFor = [player](const velmora::HeaderCodes& codes) -> velmora::Result<std::optional<velmora::FourCC>> {
-            const velmora::PlayerPlan plan = player->Plan(codes, codes.Stream);
-            if (plan.Result == velmora::Outcome::Change)
-                return plan.Codes.Used;
-            if (plan.Result == velmora::Outcome::Right)
-                return std::optional<velmora::FourCC>();
-            return velmora::Fail(velmora::FailureKind::BadCode, plan.Reason);
+        whole.CodeFor = [player](const velmora::HeaderCodes& codes) {
+            return velmora::CodesOfPlan(player->Plan(codes, codes.Stream));
         };
     }
     whole.Approve = [&journal](const std::string& path, const velmora::FileIdentity& identity,

@@ -540,10 +540,14 @@ private:
         init.Before = CodesIn(image->Read, image->Layout);
         if (change_.JustLook || change_.ReadStream || change_.AppleAttributes)
             init.Before.Stream = StreamIn(source, image->Layout);
-        auto chosen = change_.CodeFor ? change_.CodeFor(init.Before) : Result<std::optional<FourCC>>(change_.Used);
+        auto chosen = change_.CodeFor
+                          ? change_.CodeFor(init.Before)
+                          : Result<std::optional<NewCodes>>(
+                                change_.Used ? std::optional(NewCodes{change_.Used, std::nullopt}) : std::nullopt);
         if (!chosen)
             return chosen.Error();
-        const NewCodes codes{*chosen ? *chosen : init.Before.Used, std::nullopt};
+        // Kept: every entry stored again with its own code.
+        const NewCodes codes = *chosen ? **chosen : NewCodes{init.Before.Used, std::nullopt, init.Before.UsedEach};
         if (!change_.JustLook && !change_.ReadStream && !change_.AppleAttributes && codes.Used && init.Before.Used &&
             KindOfCode(*codes.Used) != KindOfCode(*init.Before.Used))
             init.Before.Stream = StreamIn(source, image->Layout);
@@ -555,6 +559,28 @@ private:
         init.After = CodesIn(*wanted, image->Layout);
         return std::pair{std::move(*image), std::move(*wanted)};
     }
+
+    // The code of each place of an init segment's codes, in order.
+    static std::vector<FourCC> Each(const HeaderCodes& codes)
+    {
+        return codes.UsedEach.empty() && codes.Used ? std::vector<FourCC>{*codes.Used} : codes.UsedEach;
+    }
+
+    static bool CodesChange(const InitFile& init) { return Each(init.Before) != Each(init.After); }
+
+    // What a codecs element naming one of the init segment's codes becomes,
+    // through `of` (the code itself, or its Dolby Vision layer); none where
+    // it names none of them.
+    template <typename Of> static std::optional<FourCC> Becomes(const InitFile& init, const std::string& code, Of of)
+    {
+        const auto before = Each(init.Before), after = Each(init.After);
+        for (std::size_t i = 0; i < before.size() && i < after.size(); ++i)
+            if (const auto from = of(before[i]), to = of(after[i]); from && to && CodeText(*from) == code)
+                return *to;
+        return std::nullopt;
+    }
+
+    static std::optional<FourCC> Itself(const FourCC& code) { return code; }
 
     bool NamedVideo(const InitFile& init) const
     {
@@ -569,8 +595,9 @@ private:
     Status Match(const InitFile& init) const
     {
         const auto names = [&](const CodecsElement& e) {
-            return (init.Before.Used && e.Code == CodeText(*init.Before.Used)) ||
-                   (init.After.Used && e.Code == CodeText(*init.After.Used));
+            const auto before = Each(init.Before), after = Each(init.After);
+            const auto same = [&](const FourCC& code) { return e.Code == CodeText(code); };
+            return std::any_of(before.begin(), before.end(), same) || std::any_of(after.begin(), after.end(), same);
         };
         for (const auto& [p, c] : init.Codecs) {
             const PlaylistFile& playlist = playlists_[p];
@@ -583,7 +610,7 @@ private:
                                     Literal(init.Before.Used ? CodeText(*init.Before.Used) : "?")}),
                                FailureKind::Damaged);
             // Written with XML's references, its code is not four bytes that can change in place.
-            if (!playlist.Links.Codecs[c].Verbatim && init.After.Used != init.Before.Used)
+            if (!playlist.Links.Codecs[c].Verbatim && CodesChange(init))
                 return Refused(Say(SentenceId::PackageCodecsEscaped, {FileName(playlist.Path), Literal(value)}),
                                FailureKind::UnknownFormat);
         }
@@ -595,7 +622,7 @@ private:
     {
         for (const InitFile& init : inits_)
             for (const auto& link : init.Codecs)
-                if (init.Video && link == std::pair{p, c} && init.After.Used && init.After.Used != init.Before.Used)
+                if (init.Video && link == std::pair{p, c} && init.After.Used && CodesChange(init))
                     return &init;
         return nullptr;
     }
@@ -606,7 +633,8 @@ private:
         const std::size_t p = std::size_t(&playlist - playlists_.data());
         if (const InitFile* init = ChangedInit(p, std::size_t(&codecs - playlist.Links.Codecs.data())))
             for (const CodecsElement& e : VideoElements(codecs.Text))
-                text.replace(e.At, 4, CodeText(*init->After.Used));
+                if (const auto to = Becomes(*init, e.Code, Itself))
+                    text.replace(e.At, 4, CodeText(*to));
         return text;
     }
 
@@ -619,12 +647,12 @@ private:
         const InitFile* init = value.Codecs ? ChangedInit(p, *value.Codecs) : nullptr;
         if (!init || !init->Before.Used)
             return text;
-        const auto fromLayer = LayerCodeOf(*init->Before.Used), toLayer = LayerCodeOf(*init->After.Used);
         for (const CodecsElement& e : CodecsElements(value.Value.Text)) {
-            if (e.Code == CodeText(*init->Before.Used))
-                text.replace(e.At, 4, CodeText(*init->After.Used));
-            else if (fromLayer && toLayer && e.Code == CodeText(*fromLayer))
-                text.replace(e.At, 4, CodeText(*toLayer));
+            auto to = Becomes(*init, e.Code, Itself);
+            if (!to)
+                to = Becomes(*init, e.Code, [](const FourCC& code) { return LayerCodeOf(code); });
+            if (to)
+                text.replace(e.At, 4, CodeText(*to));
         }
         return text;
     }
@@ -905,6 +933,20 @@ Status WriteAll(std::vector<FileWrite>& writes, const PackageChange& change, Pac
 }
 
 } // namespace
+
+Result<std::optional<NewCodes>> CodesOfPlan(const PlayerPlan& plan)
+{
+    switch (plan.Result) {
+    case Outcome::Change:
+        return std::optional(plan.Codes);
+    case Outcome::Right:
+        return std::optional<NewCodes>();
+    case Outcome::Skip:
+    case Outcome::Refuse:
+        break;
+    }
+    return Fail(FailureKind::BadCode, plan.Reason);
+}
 
 Result<PackageNames> NamesOf(const std::string& playlist)
 {

@@ -10,8 +10,10 @@
 #include "Result.h"
 #include "files/File.h"
 #include "flows/Patch.h"
+#include "formats/Containers.h"
 #include "header/HeaderImage.h"
 #include "packages/Playlist.h"
+#include "players/Players.h"
 #include "write/WriteSteps.h"
 
 #include <cstdint>
@@ -33,10 +35,10 @@ struct PackageChange {
     bool JustLook = false;      // with DryRun: no check that a write could be made; the streams are read
     bool Force = false;
     BeforeFileWrite Approve; // may be empty
-    // Where set, chooses each video init segment's code from its codes (a
-    // player's plan) in place of Used: none keeps it, a failure refuses the
+    // Where set, chooses each video init segment's codes from its codes (a
+    // player's plan) in place of Used: none keeps them, a failure refuses the
     // package. ReadStream: the choice needs the first frame's stream.
-    std::function<Result<std::optional<FourCC>>(const HeaderCodes& codes)> CodeFor;
+    std::function<Result<std::optional<NewCodes>>(const HeaderCodes& codes)> CodeFor;
     bool ReadStream = false;
     bool CountSize = false; // give PackageSize: every file's size is looked up
     // An HLS master's EXT-X-STREAM-INF lines get what Apple's players read
@@ -77,6 +79,12 @@ struct PackageOutcome {
     std::uint64_t PackageSize =
         0; // with CountSize: the playlists, init and media segments, as re-packaging writes them
 };
+
+// The codes a player's plan gives an init segment, as a single MP4 file gets
+// them: every entry its own code, each Dolby Vision record's box the type its
+// profile calls for; none where it is right; the plan's reason where the
+// package cannot play there.
+Result<std::optional<NewCodes>> CodesOfPlan(const PlayerPlan& plan);
 
 // The playlists and init segments a playlist names, read without opening
 // anything for writing: how velmora-cli finds which playlists of a folder

@@ -118,14 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const Player& player : Players()) {
         PackageChange change;
         change.ReadStream = player.ReadsStream;
-        change.CodeFor = [&player](const HeaderCodes& codes) -> Result<std::optional<FourCC>> {
-            const PlayerPlan plan = player.Plan(codes, codes.Stream);
-            if (plan.Result == Outcome::Change)
-                return plan.Codes.Used;
-            if (plan.Result == Outcome::Right)
-                return std::optional<FourCC>();
-            return Fail(FailureKind::BadCode, plan.Reason);
-        };
+        change.CodeFor = [&player](const HeaderCodes& codes) { return CodesOfPlan(player.Plan(codes, codes.Stream)); };
         (void)ChangePackage({(Top() / playlist).string()}, change);
         CheckChangedOnlyCodes(before, Now());
     }
