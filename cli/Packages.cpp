@@ -80,8 +80,7 @@ std::string InitLine(const PackageInit& init, bool look)
         std::string can;
         for (const FourCC& code : targets)
             can += (can.empty() ? "" : " ") + ShowCode(code);
-        return line + ", can become " + (can.empty() ? "no other code" : can) + ", stream " +
-               DescribeStream(init.Before.Stream);
+        return line + ", can become " + (can.empty() ? "no other code" : can) + ", " + StreamWords(init.Before.Stream);
     }
     const auto &before = init.Before.Tracks, &after = init.After.Tracks;
     const std::string tracks = before == after || (SameCodes(before) && SameCodes(after))

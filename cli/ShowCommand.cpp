@@ -64,7 +64,7 @@ std::string TextLine(const std::string& path, const HeaderCodes& codes)
         line += ", the entries' Dolby Vision: " + EachRecord(codes.DolbyEach);
     else if (codes.Dolby)
         line += ", " + DescribeDolbyVision(*codes.Dolby);
-    line += ", stream " + DescribeStream(codes.Stream);
+    line += ", " + StreamWords(codes.Stream);
     if (HardwarePlayersMayRefuse(codes.Stream))
         line += ". " + std::string(HardwarePlayersSentence());
     return line;
@@ -73,6 +73,8 @@ std::string TextLine(const std::string& path, const HeaderCodes& codes)
 std::string StreamJson(const StreamInfo& stream)
 {
     JsonObject object;
+    if (stream.Unread)
+        return object.Text("kind", "not read").Text("unread", Render(*stream.Unread)).Done();
     object.Text("kind",
                 stream.Kind == StreamKind::NotRecognised ? "not recognised" : std::string(KindName(stream.Kind)));
     if (stream.Kind == StreamKind::NotRecognised)

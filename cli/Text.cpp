@@ -180,6 +180,13 @@ std::optional<std::string_view> FieldMeaning(const FourCC& code, bool isHandler)
     return CodeMeaning(code);
 }
 
+std::string StreamWords(const StreamInfo& stream)
+{
+    if (stream.Unread)
+        return "stream unknown: its first frame could not be read. " + Render(*stream.Unread);
+    return "stream " + DescribeStream(stream);
+}
+
 std::string CountOf(std::uint64_t n, std::string_view noun)
 {
     return std::to_string(n) + " " + std::string(noun) + (n == 1 ? "" : "s");

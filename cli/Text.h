@@ -35,6 +35,10 @@ std::string CodesText(const std::vector<FourCC>& codes);
 // Whether every code of `codes` is the first (none counts as the same).
 bool SameCodes(const std::vector<FourCC>& codes);
 
+// "stream HEVC, Main@L3.1": what the first frame shows; where it could not
+// be read, that and why, which is not a frame read and not recognised.
+std::string StreamWords(const StreamInfo& stream);
+
 // "1 byte", "2 bytes": a count with its noun, singular for one.
 std::string CountOf(std::uint64_t n, std::string_view noun);
 

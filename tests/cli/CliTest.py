@@ -1248,17 +1248,25 @@ class StreamTest(CliCase):
             subprocess.run(FFMPEG + ["-f", "lavfi", "-i", "testsrc=size=64x48:rate=10", "-t", "0.5", "-c:v", codec,
                                      path], check=True)
             self.assertEqual(run("set", "--no-journal", "--force", "--used", "XVID", "--descr", "XVID", path)[0], 0)
-        cases = [  # (chunks, bytes each, --used H264 refused with, --for divx on H.264 coded XVID)
-            (4000, 1, "but the stream is MPEG-4 Part 2", "needs a re-encode to MPEG-4 Part 2"),
-            (9000, 30, "What the stream is cannot be told", "needs its first video frame read"),
+        beyond = "Its first video frame lies beyond the headers that are read to find it."
+        cases = [  # (chunks, bytes each, --used H264 refused with, --for divx on H.264 coded XVID, show's stream)
+            (4000, 1, "but the stream is MPEG-4 Part 2", "needs a re-encode to MPEG-4 Part 2",
+             ("stream MPEG-4 Part 2", {"kind": "MPEG-4 Part 2"})),
+            (9000, 30, "What the stream is cannot be told", "needs its first video frame read",
+             ("stream unknown: its first frame could not be read. " + beyond,
+              {"kind": "not read", "unread": beyond})),
         ]
-        for count, size, refused, skipped in cases:
+        for count, size, refused, skipped, (shown, shown_json) in cases:
             with self.subTest(chunks=count):
                 padded = {path: padded_avi(data(path), count, size) for path in (part2, h264)}
                 for path, content in padded.items():
                     write(path + ".pad.avi", content)
                     self.assertEqual(probe_tag(path + ".pad.avi"), "XVID")
                 target = part2 + ".pad.avi"
+                self.assertIn(shown, run("show", target)[1])
+                stream = json.loads(run("show", "--json", target)[1])["stream"]
+                self.assertEqual({k: stream.get(k) for k in shown_json}, shown_json)
+                self.assertNotIn("not recognised", run("show", target)[1])
                 rc, out, err = run("set", "--no-journal", "--used", "H264", target)
                 self.assertEqual((rc, out), (1, ""))
                 self.assertIn(refused, err)
