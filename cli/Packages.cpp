@@ -124,6 +124,8 @@ std::string TextLines(const PackageOutcome& outcome, bool look)
         text += "\n" + CodecsLine(codecs);
     for (const PackageLine& line : outcome.Lines)
         text += "\n" + LineLine(line);
+    for (const Words& note : outcome.Notes)
+        text += "\n  note: " + Render(note);
     return text;
 }
 
@@ -145,7 +147,7 @@ std::string TracksJson(const std::vector<FourCC>& codes)
 
 std::string JsonLine(const PackageOutcome& outcome, bool look)
 {
-    std::vector<std::string> playlists, inits, codecs, lines;
+    std::vector<std::string> playlists, inits, codecs, lines, notes;
     for (const std::string& p : outcome.Playlists)
         playlists.push_back(JsonString(p));
     for (const PackageInit& i : outcome.Inits) {
@@ -168,6 +170,8 @@ std::string JsonLine(const PackageOutcome& outcome, bool look)
     for (const PackageLine& l : outcome.Lines)
         lines.push_back(
             JsonObject().Text("playlist", l.Playlist).Text("before", l.Before).Text("after", l.After).Done());
+    for (const Words& note : outcome.Notes)
+        notes.push_back(JsonString(Render(note)));
     return JsonObject()
         .Text("path", outcome.Playlists.front())
         .Text("format", "package")
@@ -176,6 +180,7 @@ std::string JsonLine(const PackageOutcome& outcome, bool look)
         .Raw("init_segments", Array(inits))
         .Raw("codecs", Array(codecs))
         .Raw("lines", Array(lines))
+        .Raw("notes", Array(notes))
         .Number("media_bytes_read", outcome.MediaBytesRead)
         .Done();
 }

@@ -368,6 +368,10 @@ constexpr SentenceTemplate kTemplates[] = {
                        "%1; the files of the package written before it were put back (%2), so no file of the package "
                        "was changed")},
     {PackageNoVideo, QT_TRANSLATE_NOOP("Sentences", "no init segment of the package has a video track")},
+    {PackageMasterTooLarge,
+     QT_TRANSLATE_NOOP("Sentences",
+                       "\"%1\" is larger than 512 KiB, more than a playlist given new attributes is written: its "
+                       "variants' lines get no VIDEO-RANGE or other attribute Apple's players read besides the code")},
 
     // A playlist that is not read, and why (%1 of PlaylistNotRead); an init segment that cannot change.
     {PlaylistNotRead, QT_TRANSLATE_NOOP("Sentences", "It is not a playlist we read: %1.")},

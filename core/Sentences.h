@@ -273,6 +273,7 @@ enum class SentenceId : std::uint16_t {
     PackagePartlyWritten,
     PackagePutBack,
     PackageNoVideo,
+    PackageMasterTooLarge,
     // A playlist that is not read, and why (%1 of PlaylistNotRead); an init segment that cannot change.
     PlaylistNotRead,
     PlaylistNoExtm3u,

@@ -226,10 +226,13 @@ public:
         for (const PlaylistFile& p : playlists_)
             for (const auto& [value, after] : Values(p))
                 outcome.Codecs.push_back({p.Path, value->Offset, value->Text, after});
-        for (std::size_t p = 0; p < playlists_.size(); ++p)
+        for (std::size_t p = 0; p < playlists_.size(); ++p) {
             if (const auto apple = AppleText(p))
                 for (const auto& [before, after] : apple->Lines)
                     outcome.Lines.push_back({playlists_[p].Path, before, after});
+            if (TooLargeForAttributes(playlists_[p]))
+                outcome.Notes.push_back(Say(WordsId::PackageMasterTooLarge, {FileName(playlists_[p].Path)}));
+        }
         outcome.MediaBytesRead = mediaRead_;
         return outcome;
     }
@@ -753,6 +756,14 @@ private:
 
     // An HLS master with its codes changed and its variants' lines given
     // what Apple's players read; none where that changes no line.
+    // A master whose lines would get attributes, too large to be written
+    // whole: a journal's run holds no more than kWholeMaxLen, old and new.
+    bool TooLargeForAttributes(const PlaylistFile& playlist) const
+    {
+        return change_.AppleAttributes && !playlist.Links.Dash && !playlist.Variants.empty() &&
+               playlist.Bytes.size() > kWholeMaxLen / 2;
+    }
+
     std::optional<WholeText> AppleText(std::size_t p) const
     {
         const PlaylistFile& playlist = playlists_[p];

@@ -1932,6 +1932,25 @@ class PackageTest(CliCase):
                     self.assertEqual(run("undo", "--last")[0], 0)
                     self.assertEqual(folder_bytes(pkg), before)
 
+    def test_a_master_too_large_to_write_whole_says_it_gets_no_attributes(self):
+        pkg = os.path.join(self.dir, "pkg")
+        os.makedirs(pkg)
+        subprocess.run(FFMPEG + ["-f", "lavfi", "-i", "testsrc=size=64x48:rate=10", "-t", "2", "-c:v", "libx264",
+                                 "-b:v", "100k", "-f", "hls", "-hls_segment_type", "fmp4", "-master_pl_name",
+                                 "master.m3u8", os.path.join(pkg, "media.m3u8")], check=True)
+        master = os.path.join(pkg, "master.m3u8")
+        write(master, data(master) + b"#" + b"x" * 600 * 1024 + b"\n")
+        before = folder_bytes(pkg)
+        note = "master.m3u8\" is larger than 512 KiB"
+        rc, out, err = run("set", "--no-journal", "--for", "apple", master)
+        self.assertEqual(rc, 0, err)
+        self.assertIn(note, out)
+        self.assertEqual(folder_bytes(pkg), before)
+        obj = json.loads(run("set", "--json", "--no-journal", "--for", "apple", master)[1])
+        self.assertEqual(len(obj["notes"]), 1)
+        self.assertIn(note, obj["notes"][0])
+        self.assertNotIn(note, run("set", "--no-journal", "--used", "avc1", master)[1])
+
     def test_a_variant_without_codecs_gets_them_from_its_init_segments(self):
         pkg = os.path.join(self.dir, "pkg")
         os.makedirs(pkg)

@@ -463,6 +463,10 @@ velmora-cli ändert die Codes vieler Dateien im Terminal.</translation>
         <translation>kein Init-Segment des Pakets hat eine Videospur</translation>
     </message>
     <message>
+        <source>&quot;%1&quot; is larger than 512 KiB, more than a playlist given new attributes is written: its variants&apos; lines get no VIDEO-RANGE or other attribute Apple&apos;s players read besides the code</source>
+        <translation>„%1“ ist größer als 512 KiB, mehr als von einer Playlist mit neuen Attributen geschrieben wird: die Zeilen ihrer Varianten erhalten kein VIDEO-RANGE und kein anderes Attribut, das Apples Player neben dem Code lesen</translation>
+    </message>
+    <message>
         <source>Its header changed since it was looked at, so it was not repaired.</source>
         <translation>Ihr Kopf hat sich seit dem Ansehen verändert, deshalb wurde sie nicht repariert.</translation>
     </message>
