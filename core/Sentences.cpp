@@ -372,6 +372,8 @@ constexpr SentenceTemplate kTemplates[] = {
      QT_TRANSLATE_NOOP("Sentences",
                        "\"%1\" is larger than 512 KiB, more than a playlist given new attributes is written: its "
                        "variants' lines get no VIDEO-RANGE or other attribute Apple's players read besides the code")},
+    {PackageLinesGetAttributes,
+     QT_TRANSLATE_NOOP("Sentences", "its variants' lines get what Apple's players read besides the code")},
 
     // A playlist that is not read, and why (%1 of PlaylistNotRead); an init segment that cannot change.
     {PlaylistNotRead, QT_TRANSLATE_NOOP("Sentences", "It is not a playlist we read: %1.")},

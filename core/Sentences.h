@@ -274,6 +274,7 @@ enum class SentenceId : std::uint16_t {
     PackagePutBack,
     PackageNoVideo,
     PackageMasterTooLarge,
+    PackageLinesGetAttributes,
     // A playlist that is not read, and why (%1 of PlaylistNotRead); an init segment that cannot change.
     PlaylistNotRead,
     PlaylistNoExtm3u,

@@ -101,6 +101,25 @@ QMimeData* Urls(const QList<QUrl>& urls)
     return data;
 }
 
+// A fragmented MP4 cut into its init segment and one media segment, named
+// by a media playlist under a master that gives `codecs`.
+std::map<std::string, fixtures::Bytes> PackageOf(fixtures::mp4::Mp4Options options, const std::string& codecs)
+{
+    namespace mp4 = fixtures::mp4;
+    options.Fragmented = true;
+    options.Sample = mp4::SampleOf({mp4::IdrSlice()});
+    const fixtures::Bytes whole = mp4::MakeMp4(options);
+    const std::string moof = "moof";
+    const auto cut = std::search(whole.begin(), whole.end(), moof.begin(), moof.end()) - 4;
+    const auto text = [](const std::string& t) { return fixtures::Bytes(t.begin(), t.end()); };
+    return {
+        {"init.mp4", {whole.begin(), cut}},
+        {"seg1.m4s", {cut, whole.end()}},
+        {"master.m3u8", text("#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1,CODECS=\"" + codecs + "\"\nv.m3u8\n")},
+        {"v.m3u8", text("#EXTM3U\n#EXT-X-MAP:URI=\"init.mp4\"\n#EXTINF:2,\nseg1.m4s\n")},
+    };
+}
+
 QMimeData* Text(const QString& text)
 {
     auto* data = new QMimeData;
@@ -850,19 +869,7 @@ private slots:
         const StateHomeAt state(dir->File("state"));
         std::filesystem::create_directories(dir->Path() / "pkg");
         std::filesystem::create_directories(dir->Path() / "copy");
-        mp4::Mp4Options options;
-        options.Fragmented = true;
-        options.Sample = mp4::SampleOf({mp4::IdrSlice()});
-        const fixtures::Bytes whole = mp4::MakeMp4(options);
-        const std::string moof = "moof";
-        const auto cut = std::search(whole.begin(), whole.end(), moof.begin(), moof.end()) - 4;
-        const auto text = [](const std::string& t) { return fixtures::Bytes(t.begin(), t.end()); };
-        const std::map<std::string, fixtures::Bytes> files = {
-            {"init.mp4", {whole.begin(), cut}},
-            {"seg1.m4s", {cut, whole.end()}},
-            {"master.m3u8", text("#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1,CODECS=\"hev1.1.6.L93.B0\"\nv.m3u8\n")},
-            {"v.m3u8", text("#EXTM3U\n#EXT-X-MAP:URI=\"init.mp4\"\n#EXTINF:2,\nseg1.m4s\n")},
-        };
+        const auto files = PackageOf({}, "hev1.1.6.L93.B0");
         for (const auto& [name, bytes] : files) {
             fixtures::WriteFile(dir->File("pkg/" + name), bytes);
             fixtures::WriteFile(dir->File("copy/" + name), bytes);
@@ -902,6 +909,53 @@ private slots:
             QCOMPARE(fixtures::ReadFile(dir->File("pkg/" + name)), bytes);
         QCOMPARE(cell(ManyFilesModel::Code), QString("hev1"));
         QCOMPARE(cell(ManyFilesModel::Becomes), QString("hvc1"));
+    }
+
+    // Becomes shows what Apply writes: a file's every track its own code; a
+    // package, right in its init segment, whose master lacks what Apple's
+    // players read, a change, as velmora-cli makes it.
+    void becomesIsWhatApplyWrites()
+    {
+        namespace mp4 = fixtures::mp4;
+        const StateHomeAt state(dir->File("state"));
+        mp4::Mp4Options tracks, right;
+        tracks.MoreVideo = {{mp4::AvcEntry("avc3")}};
+        right.Entries = {mp4::HevcEntry("hvc1", mp4::Hvcc({mp4::Vps(), mp4::Sps(), mp4::Pps()}, true))};
+        std::map<std::string, fixtures::Bytes> files{{"two.mp4", mp4::MakeMp4(tracks)}};
+        for (const auto& [name, bytes] : PackageOf(right, "hvc1.1.6.L93.B0"))
+            files["pkg/" + name] = bytes;
+        for (const char* top : {"w", "copy"}) {
+            std::filesystem::create_directories(dir->Path() / top / "pkg");
+            for (const auto& [name, bytes] : files)
+                fixtures::WriteFile(dir->File(std::string(top) + "/" + name), bytes);
+        }
+        ManyFilesWindow window({dir->File("w")}, std::string("apple"));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        ManyFilesModel& model = window.Model();
+        QTRY_COMPARE_WITH_TIMEOUT(model.CountRead(), std::size_t(2), 30000);
+        const auto cell = [&](int row, int column) { return model.index(row, column).data().toString(); };
+        QCOMPARE(cell(0, ManyFilesModel::Code), QString("hvc1"));
+        QCOMPARE(cell(0, ManyFilesModel::Becomes),
+                 QString("hvc1, its variants' lines get what Apple's players read besides the code"));
+        QCOMPARE(cell(1, ManyFilesModel::Becomes), QString("hvc1, avc1"));
+
+        const auto applied = AnswerNextBox();
+        window.Apply();
+        QTRY_VERIFY_WITH_TIMEOUT(!applied->text.isEmpty(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.Busy(), 30000);
+        QCOMPARE(applied->text, QString("Apply: 2 of 2 changed."));
+        const std::string cli = "'" VELMORA_CLI "' set -q --no-journal --for apple '";
+        for (const char* target : {"copy/two.mp4", "copy/pkg/master.m3u8"})
+            QCOMPARE(std::system((cli + dir->File(target) + "'").c_str()), 0);
+        const std::set<std::string> changed = {"two.mp4", "pkg/master.m3u8"};
+        for (const auto& [name, bytes] : files) {
+            const auto now = fixtures::ReadFile(dir->File("w/" + name));
+            QCOMPARE(now, fixtures::ReadFile(dir->File("copy/" + name)));
+            QVERIFY2((now != bytes) == changed.contains(name), name.c_str());
+        }
+        QCOMPARE(cell(0, ManyFilesModel::Becomes), QString("right already"));
+        QCOMPARE(cell(1, ManyFilesModel::Becomes), QString("right already"));
     }
 
     // Every mnemonic of the many-files window is its own, in every language:

@@ -5,6 +5,10 @@
 #include "SentenceText.h"
 #include "stream/Bitstream.h"
 
+#include <QStringList>
+
+#include <algorithm>
+
 namespace {
 
 QString Text(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
@@ -21,6 +25,25 @@ QString Codes(const std::optional<velmora::FourCC>& used, const std::optional<ve
     QString text = CodeText(used);
     if (descr)
         text += " / " + CodeText(descr);
+    return text;
+}
+
+// What a planned change writes: every entry's own code where they differ
+// ("hvc1, avc1"), as Apply writes them.
+QString Becoming(const ManyFilesRow& row, const velmora::HeaderCodes& codes)
+{
+    const velmora::NewCodes& planned = row.Plan.Codes;
+    QString text = Codes(planned.Used ? planned.Used : codes.Used, planned.Descr ? planned.Descr : codes.Descr);
+    if (std::any_of(planned.UsedEach.begin(), planned.UsedEach.end(),
+                    [&](const velmora::FourCC& code) { return code != planned.UsedEach.front(); })) {
+        QStringList each;
+        for (const velmora::FourCC& code : planned.UsedEach)
+            each << CodeText(code);
+        text = each.join(", ");
+    }
+    const velmora::Words& note = row.Plan.Reason;
+    if (!row.Package.empty() && (note.Id != velmora::WordsId::Text || !note.Text.empty()))
+        text += ", " + FailureText::Of(note);
     return text;
 }
 
@@ -91,8 +114,7 @@ QString ManyFilesModel::Cell(const ManyFilesRow& row, int column) const
                 .arg(codes.Links);
         switch (row.Plan.Result) {
         case velmora::Outcome::Change:
-            return Codes(row.Plan.Codes.Used ? row.Plan.Codes.Used : codes.Used,
-                         row.Plan.Codes.Descr ? row.Plan.Codes.Descr : codes.Descr);
+            return Becoming(row, codes);
         case velmora::Outcome::Right:
             return tr("right already");
         case velmora::Outcome::Skip:
@@ -138,9 +160,10 @@ void ManyFilesModel::SetResult(std::size_t row, const QString& result)
     emit dataChanged(index(int(row), Result), index(int(row), Result));
 }
 
-void ManyFilesModel::SetPlanner(Planner planner)
+void ManyFilesModel::SetPlanner(Planner planner, PackagePlanner packages)
 {
     planner_ = std::move(planner);
+    packagePlanner_ = std::move(packages);
     for (ManyFilesRow& row : rows_)
         Replan(row);
     if (!rows_.empty())
@@ -149,7 +172,9 @@ void ManyFilesModel::SetPlanner(Planner planner)
 
 void ManyFilesModel::Replan(ManyFilesRow& row) const
 {
-    if (row.Codes && planner_)
+    if (row.Codes && !row.Package.empty() && packagePlanner_)
+        row.Plan = packagePlanner_(row.Package, *row.Codes);
+    else if (row.Codes && planner_)
         row.Plan = planner_(*row.Codes);
     else
         row.Plan = {velmora::Outcome::Refuse, {}, {}, false};

@@ -36,6 +36,9 @@ class ManyFilesModel : public QAbstractTableModel {
 public:
     enum Column { File, Container, Code, Stream, Becomes, Result, Columns };
     using Planner = std::function<velmora::PlayerPlan(const velmora::HeaderCodes&)>;
+    // A package's row: its playlists, and the codes of its first video init segment.
+    using PackagePlanner =
+        std::function<velmora::PlayerPlan(const std::vector<std::string>& package, const velmora::HeaderCodes&)>;
 
     explicit ManyFilesModel(QObject* parent = nullptr);
 
@@ -47,8 +50,9 @@ public:
     void AddFiles(const std::vector<ListedFile>& files);
     void SetRead(std::size_t row, velmora::Result<velmora::HeaderCodes> read);
     void SetResult(std::size_t row, const QString& result);
-    // Plans every row read so far, and each row read later, for a player.
-    void SetPlanner(Planner planner);
+    // Plans every row read so far, and each row read later, for a player;
+    // a package's row by `packages` where given.
+    void SetPlanner(Planner planner, PackagePlanner packages = {});
 
     std::size_t Count() const { return rows_.size(); }
     const ManyFilesRow& Row(std::size_t row) const { return rows_[row]; }
@@ -61,4 +65,5 @@ private:
     std::vector<ManyFilesRow> rows_;
     std::size_t read_ = 0;
     Planner planner_;
+    PackagePlanner packagePlanner_;
 };

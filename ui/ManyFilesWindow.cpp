@@ -172,7 +172,10 @@ void ManyFilesWindow::ChoiceChanged()
     used_->setEnabled(codes && !busy_);
     descr_->setEnabled(codes && !busy_);
     if (const velmora::Player* player = velmora::PlayerNamed(name)) {
-        model_.SetPlanner([player](const velmora::HeaderCodes& c) { return player->Plan(c, c.Stream); });
+        model_.SetPlanner([player](const velmora::HeaderCodes& c) { return player->Plan(c, c.Stream); },
+                          [player](const std::vector<std::string>& package, const velmora::HeaderCodes& c) {
+                              return PlanPackage(package, *player, c);
+                          });
     } else {
         const auto used = used_->text().isEmpty() ? std::nullopt : velmora::TextToCode(used_->text().toStdString());
         const auto descr = descr_->text().isEmpty() ? std::nullopt : velmora::TextToCode(descr_->text().toStdString());

@@ -49,6 +49,14 @@ std::vector<ListedFile> WithPackages(std::vector<ListedFile> files);
 // segment, the whole package checked as a change would check it.
 velmora::Result<velmora::HeaderCodes> ReadPackage(const ListedFile& file);
 
+// A package's plan for a player, as Apply carries it out: the player's plan
+// for its first video init segment (`first`) where that skips or refuses;
+// else a dry run of the whole package, each init segment by the player's
+// plan, as velmora-cli's set --dry-run makes it, which also finds the
+// playlists' lines that would get what Apple's players read.
+velmora::PlayerPlan PlanPackage(const std::vector<std::string>& package, const velmora::Player& player,
+                                const velmora::HeaderCodes& first);
+
 class BackgroundWork {
 public:
     BackgroundWork() = default;

@@ -81,6 +81,35 @@ velmora::Result<velmora::HeaderCodes> ReadPackage(const ListedFile& file)
     return video->Before;
 }
 
+velmora::PlayerPlan PlanPackage(const std::vector<std::string>& package, const velmora::Player& player,
+                                const velmora::HeaderCodes& first)
+{
+    velmora::PlayerPlan plan = player.Plan(first, first.Stream);
+    if (plan.Result == velmora::Outcome::Skip || plan.Result == velmora::Outcome::Refuse)
+        return plan;
+    velmora::PackageChange dry;
+    dry.DryRun = true;
+    dry.ReadStream = player.ReadsStream;
+    dry.AppleAttributes = player.Name == "apple";
+    dry.CodeFor = [&player](const velmora::HeaderCodes& codes) {
+        return velmora::CodesOfPlan(player.Plan(codes, codes.Stream));
+    };
+    const auto outcome = velmora::ChangePackage(package, dry);
+    if (!outcome)
+        return {velmora::Outcome::Refuse, {}, outcome.Error().Reason};
+    const velmora::PackageInit* video = FirstVideo(*outcome);
+    if (outcome->Action == velmora::PatchAction::Unchanged || !video)
+        return {velmora::Outcome::Right, {}, {}};
+    plan.Result = velmora::Outcome::Change;
+    plan.Codes = {video->After.Used, std::nullopt, video->After.UsedEach};
+    // Where its codes stay, the row says what changes instead.
+    plan.Reason = {};
+    const bool codesStay = video->After.Used == video->Before.Used && video->After.UsedEach == video->Before.UsedEach;
+    if (codesStay && !outcome->Lines.empty())
+        plan.Reason = velmora::Say(velmora::WordsId::PackageLinesGetAttributes);
+    return plan;
+}
+
 velmora::Result<velmora::PatchOutcome> ApplyPackage(const PlannedChange& change, velmora::Journal& journal)
 {
     velmora::PackageChange whole;

@@ -467,6 +467,10 @@ velmora-cli ändert die Codes vieler Dateien im Terminal.</translation>
         <translation>„%1“ ist größer als 512 KiB, mehr als von einer Playlist mit neuen Attributen geschrieben wird: die Zeilen ihrer Varianten erhalten kein VIDEO-RANGE und kein anderes Attribut, das Apples Player neben dem Code lesen</translation>
     </message>
     <message>
+        <source>its variants&apos; lines get what Apple&apos;s players read besides the code</source>
+        <translation>die Zeilen ihrer Varianten erhalten, was Apples Player neben dem Code lesen</translation>
+    </message>
+    <message>
         <source>Its header changed since it was looked at, so it was not repaired.</source>
         <translation>Ihr Kopf hat sich seit dem Ansehen verändert, deshalb wurde sie nicht repariert.</translation>
     </message>

@@ -467,6 +467,10 @@ velmora-cli change les codes de nombreux fichiers depuis un terminal.</translati
         <translation>« %1 » dépasse 512 Kio, plus que ce qui est écrit d&apos;une playlist qui reçoit de nouveaux attributs : les lignes de ses variantes ne reçoivent ni VIDEO-RANGE ni aucun autre attribut que les lecteurs d&apos;Apple lisent en plus du code</translation>
     </message>
     <message>
+        <source>its variants&apos; lines get what Apple&apos;s players read besides the code</source>
+        <translation>les lignes de ses variantes reçoivent ce que les lecteurs d&apos;Apple lisent en plus du code</translation>
+    </message>
+    <message>
         <source>Its header changed since it was looked at, so it was not repaired.</source>
         <translation>Son en-tête a changé depuis son examen, il n’a donc pas été réparé.</translation>
     </message>
