@@ -205,8 +205,13 @@ ForResult ForOfPackage(const PackageOutcome& outcome)
     }
     // A code only where one changes: a package whose playlists alone get attributes says "change".
     for (const PackageInit& init : outcome.Inits)
-        if (init.Video && !result.Code && (result.Result == Outcome::Right || init.After.Used != init.Before.Used))
+        if (init.Video && !result.Code &&
+            (result.Result == Outcome::Right || init.After.Tracks != init.Before.Tracks ||
+             init.After.Used != init.Before.Used)) {
             result.Code = init.After.Used;
+            if (!SameCodes(init.After.Tracks))
+                result.Tracks = init.After.Tracks;
+        }
     return result;
 }
 

@@ -1932,6 +1932,35 @@ class PackageTest(CliCase):
                     self.assertEqual(run("undo", "--last")[0], 0)
                     self.assertEqual(folder_bytes(pkg), before)
 
+    @needs(encoder("libx265") and encoder("libx264"), "ffmpeg with libx265 and libx264")
+    def test_each_video_track_of_an_init_segment_gets_its_players_code(self):
+        """An init segment of an hev1 and an avc3 track, cut from a fragmented MP4 ffmpeg makes."""
+        pkg = os.path.join(self.dir, "pkg")
+        os.makedirs(pkg)
+        whole = os.path.join(self.dir, "whole.mp4")
+        subprocess.run(FFMPEG + ["-f", "lavfi", "-i", "testsrc=size=64x48:rate=10", "-t", "1", "-map", "0:v", "-map",
+                                 "0:v", "-c:v:0", "libx265", "-x265-params", "log-level=none", "-tag:v:0", "hev1",
+                                 "-c:v:1", "libx264", "-tag:v:1", "avc3", "-movflags",
+                                 "frag_keyframe+empty_moov+default_base_moof", whole], check=True)
+        content = data(whole)
+        cut = content.index(b"moof") - 4
+        write(os.path.join(pkg, "init.mp4"), content[:cut])
+        write(os.path.join(pkg, "seg1.m4s"), content[cut:])
+        write(os.path.join(pkg, "v.m3u8"), b'#EXTM3U\n#EXT-X-MAP:URI="init.mp4"\n#EXTINF:1,\nseg1.m4s\n')
+        master = os.path.join(pkg, "master.m3u8")
+        write(master, b'#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1,CODECS="hev1.1.6.L93.B0,avc3.64000a"\nv.m3u8\n')
+        before = folder_bytes(pkg)
+        rc, out, err = run("set", "--for", "apple", master)
+        self.assertEqual(rc, 0, err)
+        self.assertIn("(for apple: change to hvc1 avc1 (the video tracks))", out)
+        tags = subprocess.run(["ffprobe", "-v", "error", "-show_entries", "stream=codec_tag_string", "-of", "csv=p=0",
+                               os.path.join(pkg, "init.mp4")], capture_output=True, text=True, check=True).stdout
+        self.assertEqual(tags.split(), ["hvc1", "avc1"])
+        self.assertIn(b'CODECS="hvc1.1.6.L93.B0,avc1.64000a"', data(master))
+        if not UNDER_WINE:
+            self.assertEqual(run("undo", "--last")[0], 0)
+            self.assertEqual(folder_bytes(pkg), before)
+
     def test_a_master_too_large_to_write_whole_says_it_gets_no_attributes(self):
         pkg = os.path.join(self.dir, "pkg")
         os.makedirs(pkg)
