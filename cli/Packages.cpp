@@ -124,7 +124,7 @@ std::string TextLines(const PackageOutcome& outcome, bool look)
         text += "\n" + CodecsLine(codecs);
     for (const PackageLine& line : outcome.Lines)
         text += "\n" + LineLine(line);
-    for (const Words& note : outcome.Notes)
+    for (const Sentence& note : outcome.Notes)
         text += "\n  note: " + Render(note);
     return text;
 }
@@ -170,7 +170,7 @@ std::string JsonLine(const PackageOutcome& outcome, bool look)
     for (const PackageLine& l : outcome.Lines)
         lines.push_back(
             JsonObject().Text("playlist", l.Playlist).Text("before", l.Before).Text("after", l.After).Done());
-    for (const Words& note : outcome.Notes)
+    for (const Sentence& note : outcome.Notes)
         notes.push_back(JsonString(Render(note)));
     return JsonObject()
         .Text("path", outcome.Playlists.front())

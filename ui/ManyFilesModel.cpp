@@ -41,9 +41,9 @@ QString Becoming(const ManyFilesRow& row, const velmora::HeaderCodes& codes)
             each << CodeText(code);
         text = each.join(", ");
     }
-    const velmora::Words& note = row.Plan.Reason;
-    if (!row.Package.empty() && (note.Id != velmora::WordsId::Text || !note.Text.empty()))
-        text += ", " + FailureText::Of(note);
+    const velmora::Sentence& note = row.Plan.Reason;
+    if (!row.Package.empty() && (note.Id != velmora::SentenceId::Text || !note.Text.empty()))
+        text += ", " + SentenceText::Of(note);
     return text;
 }
 

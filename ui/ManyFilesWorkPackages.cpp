@@ -106,7 +106,7 @@ velmora::PlayerPlan PlanPackage(const std::vector<std::string>& package, const v
     plan.Reason = {};
     const bool codesStay = video->After.Used == video->Before.Used && video->After.UsedEach == video->Before.UsedEach;
     if (codesStay && !outcome->Lines.empty())
-        plan.Reason = velmora::Say(velmora::WordsId::PackageLinesGetAttributes);
+        plan.Reason = velmora::Say(velmora::SentenceId::PackageLinesGetAttributes);
     return plan;
 }
 

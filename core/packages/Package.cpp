@@ -231,7 +231,7 @@ public:
                 for (const auto& [before, after] : apple->Lines)
                     outcome.Lines.push_back({playlists_[p].Path, before, after});
             if (TooLargeForAttributes(playlists_[p]))
-                outcome.Notes.push_back(Say(WordsId::PackageMasterTooLarge, {FileName(playlists_[p].Path)}));
+                outcome.Notes.push_back(Say(SentenceId::PackageMasterTooLarge, {FileName(playlists_[p].Path)}));
         }
         outcome.MediaBytesRead = mediaRead_;
         return outcome;

@@ -72,7 +72,7 @@ struct PackageOutcome {
     std::vector<PackageInit> Inits;
     std::vector<PackageCodecs> Codecs;
     std::vector<PackageLine> Lines;
-    std::vector<Words> Notes; // what the user should know beside the changes
+    std::vector<Sentence> Notes; // what the user should know beside the changes
     PatchAction Action = PatchAction::Unchanged;
     std::vector<std::string> Written; // the files changed, in the order written
     std::uint64_t MediaBytesRead = 0; // of the media segments, for the in-band check
