@@ -43,7 +43,7 @@ QString Becoming(const ManyFilesRow& row, const velmora::HeaderCodes& codes)
     }
     const velmora::Sentence& note = row.Plan.Reason;
     if (!row.Package.empty() && (note.Id != velmora::SentenceId::Text || !note.Text.empty()))
-        text += ", " + SentenceText::Of(note);
+        text += ", " + Q(SentenceText::Of(note));
     return text;
 }
 
