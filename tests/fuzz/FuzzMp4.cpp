@@ -6,6 +6,7 @@
 #include "FourCC.h"
 #include "Sentences.h"
 #include "header/HeaderSource.h"
+#include "mp4/Mp4Config.h"
 #include "mp4/Mp4Walk.h"
 
 #include <algorithm>
@@ -45,6 +46,13 @@ void CheckChange(std::span<const std::uint8_t> input, const Mp4Layout& layout, c
     }
     MemorySource source(changed);
     const auto again = LoadMp4(source);
+    // An entry that promised every parameter set out of band had no sample
+    // read; under a code that promises none, the load reads them, and may
+    // then find one damaged. That is the file's, not the change's.
+    const bool unread = std::all_of(layout.Entries.begin(), layout.Entries.end(),
+                                    [](const Mp4Entry& e) { return mp4::PromisesAllSets(e.Code); });
+    if (!again && unread && !mp4::PromisesAllSets(to))
+        return;
     Require(again.Ok() && again->Entries.size() == layout.Entries.size());
     for (std::size_t i = 0; i < layout.Entries.size(); ++i) {
         Require(again->Entries[i].CodeOffset == layout.Entries[i].CodeOffset && again->Entries[i].Code == to);
