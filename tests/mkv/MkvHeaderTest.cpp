@@ -7,7 +7,6 @@
 #include "MkvFixtures.h"
 #include "RefusedCase.h"
 #include "Sentences.h"
-#include "checksum/Crc32.h"
 #include "flows/LoadedHeader.h"
 #include "flows/Repair.h"
 #include "formats/Containers.h"
@@ -70,18 +69,6 @@ Bytes VfwEntryWithCrc(std::string_view code)
                          {Unsigned(TrackNumberId, 2), Unsigned(TrackTypeId, 1), Text(CodecIdId, "V_MS/VFW/FOURCC"),
                           Element(CodecPrivateId, BitmapInfo(code, 48, 48), 2)},
                          8);
-}
-
-TEST(Crc32, MatchesTheCheckValueAndTheBitByBitReference)
-{
-    const std::string_view check = "123456789";
-    EXPECT_EQ(Crc32(Bytes(check.begin(), check.end())), 0xCBF43926u);
-    EXPECT_EQ(Crc32({}), 0u);
-    Bytes data;
-    for (std::size_t len = 0; len < 600; ++len) {
-        EXPECT_EQ(Crc32(data), ReferenceCrc32(data)) << len;
-        data.push_back(std::uint8_t(len * 151 + (len >> 3)));
-    }
 }
 
 // Files the walk accepts; `tracks` is the Tracks element inside `file`.

@@ -6,6 +6,7 @@
 #include "Fixtures.h"
 #include "MkvFixtures.h"
 #include "Sentences.h"
+#include "WalkTest.h"
 #include "files/File.h"
 #include "flows/LoadedHeader.h"
 #include "flows/Patch.h"
@@ -20,29 +21,7 @@ using fixtures::Bytes;
 
 namespace {
 
-using fixtures::Avih;
-using fixtures::Chunk;
-using fixtures::List;
-using fixtures::RiffAvi;
-using fixtures::Strf;
-using fixtures::Strh;
-
-Bytes Video(std::size_t strhSize = 56) { return List("strl", {Strh("vids", "HND1", strhSize), Strf("CMP1")}); }
-Bytes Audio() { return List("strl", {Strh("auds", "\1\0\0\0"), Strf("\x55\0\0\0", 18)}); }
-Bytes Movie() { return List("movi", {Chunk("00dc", Bytes(300, 0x44))}); }
-Bytes Hdrl(std::vector<Bytes> children)
-{
-    children.insert(children.begin(), Avih());
-    return List("hdrl", children);
-}
-
-class WalkTest : public ::testing::Test {
-protected:
-    WalkTest() { header.AllocateHeaderBuf(); }
-    std::string Put(const Bytes& bytes) { return dir.Put("f", bytes); }
-    fixtures::TempDir dir;
-    LoadedHeader header;
-};
+using namespace fixtures::walk;
 
 struct Layout {
     const char* name;
@@ -175,74 +154,6 @@ TEST_P(RefusedLayoutTest, IsRefusedAndLeftAlone)
 
 INSTANTIATE_TEST_SUITE_P(Layouts, RefusedLayoutTest, ::testing::ValuesIn(kRefused),
                          [](const auto& info) { return fixtures::TestName(info.param.name); });
-
-TEST_F(WalkTest, TheRefusalOfAnAviWithoutVideoNamesItsStreams)
-{
-    Bytes text = List("strl", {Strh("txts", "\0\0\0\0"), Strf("", 20)});
-    const auto opened = header.Open(Put(RiffAvi({Hdrl({Audio(), text}), Movie()})));
-    ASSERT_FALSE(opened.Ok());
-    EXPECT_EQ(ReasonOf(opened.Error()), "Its header holds no video stream: it has the streams auds, txts.");
-}
-
-TEST_F(WalkTest, TypeOneDvHasAHandlerButNoCompressionCode)
-{
-    // One interleaved stream; its format is a 32-byte DVINFO, not a bitmap header.
-    const Bytes dvinfo(32, 0xD1);
-    const Bytes original = RiffAvi({Hdrl({List("strl", {Strh("iavs", "dvsd"), Chunk("strf", dvinfo)})}), Movie()});
-    const std::string path = Put(original);
-    const auto opened = header.Open(path);
-    ASSERT_TRUE(opened.Ok()) << FailureMessage(opened.Error());
-    EXPECT_EQ(fixtures::BoxText(opened->Descr), "dvsd");
-    EXPECT_TRUE(opened->Descr.has_value());
-    EXPECT_EQ(fixtures::BoxText(opened->Used), "");
-    EXPECT_FALSE(opened->Used.has_value());
-    ASSERT_TRUE(header.Apply("", "CDVC").Ok());
-    const std::size_t handler = fixtures::Find(original, "dvsd");
-    EXPECT_EQ(fixtures::DiffOffsets(original, fixtures::ReadFile(path)), fixtures::Ranges({{handler, handler + 4}}));
-
-    // The next file gives the used box back.
-    const auto next = header.Open(Put(RiffAvi({Hdrl({Video()}), Movie()})));
-    ASSERT_TRUE(next.Ok());
-    EXPECT_TRUE(next->Used.has_value());
-}
-
-TEST_F(WalkTest, OgmVideoHeaderOnALaterBeginningOfStreamPage)
-{
-    Bytes vorbis(30, 0x66);
-    vorbis[0] = 1;
-    const Bytes first = fixtures::OggPage(vorbis, 1, 0x02);
-    const Bytes second = fixtures::OggPage(fixtures::OgmVideoPacket("DIVX"), 2, 0x02);
-    const Bytes later = fixtures::OggPage(Bytes(400, 0x77), 1, 0x00, 1);
-    Bytes file = first;
-    file.insert(file.end(), second.begin(), second.end());
-    file.insert(file.end(), later.begin(), later.end());
-    const std::string path = Put(file);
-
-    const auto opened = header.Open(path);
-    ASSERT_TRUE(opened.Ok()) << FailureMessage(opened.Error());
-    EXPECT_EQ(fixtures::BoxText(opened->Used), "DIVX");
-    EXPECT_FALSE(opened->Descr.has_value());
-    EXPECT_EQ(header.WriteLen, std::int32_t(first.size() + second.size()));
-    ASSERT_TRUE(header.Apply("XVID", "").Ok());
-    const Bytes after = fixtures::ReadFile(path);
-    const std::size_t page = first.size(), code = page + 28 + 9;
-    EXPECT_EQ(fixtures::DiffOffsets(file, after), fixtures::Ranges({{page + 22, page + 26}, {code, code + 4}}));
-    EXPECT_TRUE(OggPageChecksumValid(std::span(after).subspan(page, second.size())));
-}
-
-TEST_F(WalkTest, OgmVideoHeaderAfterTheStreamHeadersIsNotLookedFor)
-{
-    Bytes vorbis(30, 0x66);
-    vorbis[0] = 1;
-    Bytes file = fixtures::OggPage(vorbis, 1, 0x02);
-    const Bytes data = fixtures::OggPage(Bytes(40, 0x77), 1, 0x00, 1);
-    const Bytes video = fixtures::OggPage(fixtures::OgmVideoPacket("DIVX"), 2, 0x02);
-    file.insert(file.end(), data.begin(), data.end());
-    file.insert(file.end(), video.begin(), video.end());
-    const auto opened = header.Open(Put(file));
-    ASSERT_FALSE(opened.Ok());
-    EXPECT_EQ(opened.Error().Kind, FailureKind::NoVideoStream) << FailureMessage(opened.Error());
-}
 
 Bytes Concat(const std::vector<Bytes>& parts)
 {
