@@ -49,6 +49,8 @@ struct InFlight {
         Reached = Reached || Now >= waitFor;
         Changed.notify_all();
         Changed.wait_for(lock, std::chrono::seconds(10), [&] { return Reached; });
+        Reached = true; // a failed wait fails the test once, not once per item
+        Changed.notify_all();
     }
     void Leave()
     {
