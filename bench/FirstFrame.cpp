@@ -92,7 +92,7 @@ int main(int argc, char* argv[])
 #else
     TApplication application(argc, argv);
     application.CreateForm(Form1);
-    Form1->installEventFilter(&quit);
+    Form1->Widget()->installEventFilter(&quit);
     return application.Run();
 #endif
 }

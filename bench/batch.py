@@ -70,7 +70,7 @@ def undo_against_batch(pin):
 ms = lambda s: f"{s * 1e3:,.0f} ms"
 rows = []
 for pin, where in ((False, f"{os.cpu_count()} CPUs"), (True, "pinned to 2 CPUs")):
-    for jobs in (8, 16, 32, 64, 128):
+    for jobs in (8, 16, 32, 64, 128, 256):
         a, b, r = both(cli_set(jobs), plain(8), pin)
         rows.append((f"{where}: set -j {jobs} / minimal loop over 8 threads", f"{ms(a)} / {ms(b)} = {r:.2f}", "",
                      None))

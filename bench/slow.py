@@ -124,6 +124,9 @@ row("load average (1, 5, 15 min) at the start", " / ".join(f"{x:.1f}" for x in o
 loop_s, batch_s, r = paired(loop, batch)
 row(f"{FILES} small MP4s: sequential minimal verified journaled loop / set --for apple -r (faster by)",
     f"{ms(loop_s)} / {ms(batch_s)} = {r:.1f} x", "≥ 50 x", r >= 50)
+fixed_s, batch3_s, r3 = paired(batch + ["-j", "64"], batch)
+row(f"{FILES} small MP4s: set --for apple -r -j 64 (the fixed size before) / set --for apple -r (the size measured)",
+    f"{ms(fixed_s)} / {ms(batch3_s)} = {r3:.2f} x")
 remux_s, batch2_s, r2 = paired(remux, batch)
 per_remux, per_batch = remux_s / BY_FFMPEG, batch2_s / FILES
 r2 = r2 * FILES / BY_FFMPEG

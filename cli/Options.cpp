@@ -85,7 +85,7 @@ std::optional<std::string> PutJobs(Options& o, std::string_view value)
 {
     unsigned n = 0;
     const auto [end, err] = std::from_chars(value.data(), value.data() + value.size(), n);
-    if (err != std::errc() || end != value.data() + value.size() || n < 1 || n > 256)
+    if (err != std::errc() || end != value.data() + value.size() || n < 1 || n > kMostJobs)
         return QuotedArgument(value) + ": give a number of files at once from 1 to 256";
     o.Jobs = n;
     return std::nullopt;
@@ -412,7 +412,7 @@ std::string HelpText()
     for (const Flag& flag : kFlags) {
         std::string left = flag.Short ? std::string("-") + flag.Short + ", --" : "--";
         left += flag.Long + std::string(TakesValue(flag) ? " " : "") + flag.Value;
-        const std::string byDefault = flag.Put == PutJobs     ? "; default " + std::to_string(kDefaultJobs)
+        const std::string byDefault = flag.Put == PutJobs     ? "; default: as many as the storage's pace calls for"
                                       : flag.Put == PutPlayer ? " " + PlayerNames(" or ")
                                                               : "";
         text += Row(left, flag.Help + byDefault + " [" + CommandsTaking(flag) + "]");

@@ -25,7 +25,7 @@ struct Options {
     bool Recursive = false;
     bool Json = false;
     bool Quiet = false;
-    unsigned Jobs = kDefaultJobs;       // files at once
+    unsigned Jobs = kDefaultJobs;       // files at once; kMeasuredJobs: as the first files call for
     std::optional<std::string> Journal; // --journal FILE
     bool NoJournal = false;
     std::optional<std::string> FilesFrom;    // a file of names, "-" for standard input

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -24,6 +25,11 @@ namespace {
 constexpr auto kPoll = std::chrono::milliseconds(10);
 constexpr std::size_t kNone = std::size_t(-1);
 
+// One worker for each share of a file's time: a file that waits longer for
+// its storage leaves the CPUs more room for others in flight.
+constexpr auto kPerJob = std::chrono::microseconds(40);
+constexpr unsigned kFewestJobs = 16;
+
 class Pool {
 public:
     explicit Pool(const BatchWork& work)
@@ -31,9 +37,12 @@ public:
     {
     }
 
-    std::size_t Run(unsigned jobs)
+    // Up to `jobs` workers at first; `most` above it: the pool takes the
+    // size the first files' times call for, at most `most`.
+    std::size_t Run(unsigned jobs, unsigned most)
     {
-        running_ = jobs;
+        running_ = target_ = jobs;
+        most_ = most;
         std::vector<std::thread> threads;
         StartWorkers(jobs, threads);
         std::size_t reported = 0;
@@ -42,7 +51,11 @@ public:
             std::lock_guard lock(mutex_);
             stop_ = stop_ || w_.Stop();
         }
+        // The workers added later were started by one of the first, so
+        // once those are joined, the list of the later is whole.
         for (std::thread& thread : threads)
+            thread.join();
+        for (std::thread& thread : added_)
             thread.join();
         return reported;
     }
@@ -85,7 +98,7 @@ private:
             std::size_t i = 0;
             {
                 std::lock_guard lock(mutex_);
-                if (stop_ || next_ >= w_.Count) {
+                if (stop_ || next_ >= w_.Count || running_ > target_) {
                     --running_;
                     reportable_.notify_one();
                     return;
@@ -94,14 +107,40 @@ private:
             }
             const auto key = w_.Key ? w_.Key(i) : std::nullopt;
             WaitForEarlierSameFile(i, key);
+            const auto begun = std::chrono::steady_clock::now();
             w_.Work(i);
-            std::lock_guard lock(mutex_);
-            done_[i] = 1;
-            if (i == awaited_)
-                reportable_.notify_one();
-            if (sameFileWaiters_ > 0)
-                earlierDone_.notify_all();
+            const auto took = std::chrono::steady_clock::now() - begun;
+            unsigned more = 0;
+            {
+                std::lock_guard lock(mutex_);
+                done_[i] = 1;
+                if (i == awaited_)
+                    reportable_.notify_one();
+                if (sameFileWaiters_ > 0)
+                    earlierDone_.notify_all();
+                more = Measured(took);
+            }
+            if (more > 0)
+                StartWorkers(more, added_);
         }
+    }
+
+    // Notes one file's time; once the first files are timed, sets the
+    // pool's size and gives how many workers are to be added for it.
+    unsigned Measured(std::chrono::steady_clock::duration took)
+    {
+        if (times_.size() >= kTimedFiles || most_ <= target_)
+            return 0;
+        times_.push_back(std::chrono::duration_cast<std::chrono::microseconds>(took));
+        if (times_.size() < kTimedFiles)
+            return 0;
+        const auto middle = times_.begin() + std::ptrdiff_t(times_.size() / 2);
+        std::nth_element(times_.begin(), middle, times_.end());
+        target_ = std::min(JobsForFileTime(*middle), most_);
+        const std::size_t left = w_.Count - next_;
+        const unsigned more = target_ > running_ ? unsigned(std::min<std::size_t>(target_ - running_, left)) : 0;
+        running_ += more;
+        return more;
     }
 
     // Keys are entered in the order of the items, so the earlier of two
@@ -139,6 +178,10 @@ private:
     unsigned keyWaiters_ = 0, sameFileWaiters_ = 0;
     std::size_t next_ = 0; // the next item to begin
     unsigned running_ = 0; // workers not yet ended
+    unsigned target_ = 0;  // workers wanted; those above it end at their next item
+    unsigned most_ = 0;
+    std::vector<std::chrono::microseconds> times_; // of the first files done
+    std::vector<std::thread> added_;               // started once the first files were timed
     bool stop_ = false;
     std::vector<std::optional<FileKey>> keys_;
     std::vector<std::uint8_t> keyed_, done_;
@@ -176,13 +219,19 @@ unsigned DescriptorCap(unsigned jobs)
 
 } // namespace
 
+unsigned JobsForFileTime(std::chrono::microseconds median)
+{
+    return unsigned(std::clamp<std::int64_t>(median / kPerJob, kFewestJobs, kMostJobs));
+}
+
 std::size_t RunWorkers(const BatchWork& work, unsigned jobs)
 {
-    jobs = DescriptorCap(jobs);
+    const bool measured = jobs == kMeasuredJobs;
+    const unsigned most = DescriptorCap(measured ? kMostJobs : jobs);
     if (work.Count == 0 || work.Stop())
         return 0;
     // One file needs no thread: starting one costs more than its patch's reads.
-    jobs = unsigned(std::min<std::size_t>(jobs, work.Count));
+    jobs = unsigned(std::min<std::size_t>(std::min(measured ? kFirstJobs : jobs, most), work.Count));
     if (jobs <= 1) {
         std::size_t done = 0;
         for (; done < work.Count && (done == 0 || !work.Stop()); ++done) {
@@ -191,7 +240,7 @@ std::size_t RunWorkers(const BatchWork& work, unsigned jobs)
         }
         return done;
     }
-    return Pool(work).Run(jobs);
+    return Pool(work).Run(jobs, measured ? most : jobs);
 }
 
 } // namespace velmora

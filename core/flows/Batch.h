@@ -8,6 +8,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -16,11 +17,19 @@
 
 namespace velmora {
 
-// Files worked on at once by default, chosen by measurement (bench/RESULTS.md):
-// the workers mostly wait for the disk, first for the journal's sync, then
-// for the file's, and the more of them wait together, the more each sync
-// covers; 64 was the fastest or near it on 15 CPUs and pinned to 2.
-constexpr unsigned kDefaultJobs = 64;
+// Files worked on at once where none is asked for: the pool's size then
+// follows the storage. The workers mostly wait for it (a sync, a round trip to
+// a NAS), so the slower each file's work comes back, the more files are
+// worth having in flight: on a local disk a few dozen cover its syncs, on
+// network storage, where each request waits a millisecond or more, hundreds.
+constexpr unsigned kMeasuredJobs = 0;
+constexpr unsigned kDefaultJobs = kMeasuredJobs;
+constexpr unsigned kMostJobs = 256;
+
+// The pool begins with kFirstJobs and, once kTimedFiles files are done,
+// takes the size JobsForFileTime gives for the median of their times.
+constexpr unsigned kFirstJobs = 32, kTimedFiles = 8;
+unsigned JobsForFileTime(std::chrono::microseconds median);
 
 // What names a file whatever path leads to it.
 using FileKey = std::pair<std::uint64_t, std::uint64_t>; // device and inode (on Windows the file id's low half)
@@ -37,8 +46,9 @@ struct BatchWork {
     std::function<bool()> Stop;
 };
 
-// Begins the items in order, on up to `jobs` threads (one job or one item:
-// on the calling thread, one after another). Two items that name the same file never run at
+// Begins the items in order, on up to `jobs` threads (kMeasuredJobs: as many
+// as the times of the first items call for; one job or one item: on the
+// calling thread, one after another). Two items that name the same file never run at
 // once: the later waits for the earlier. Once Stop holds, no item is begun;
 // those begun are finished and reported. Gives the count of items reported.
 std::size_t RunWorkers(const BatchWork& work, unsigned jobs);
