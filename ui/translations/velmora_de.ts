@@ -1367,7 +1367,7 @@ Es wurde keine Datei geöffnet.</translation>
     </message>
 </context>
 <context>
-    <name>ManyFilesModel</name>
+    <name>ManyFilesRows</name>
     <message>
         <source>File</source>
         <translation>Datei</translation>
@@ -1418,7 +1418,7 @@ Es wurde keine Datei geöffnet.</translation>
     </message>
 </context>
 <context>
-    <name>ManyFilesWindow</name>
+    <name>ManyFilesLogic</name>
     <message>
         <source>failed: %1 %2</source>
         <translation>fehlgeschlagen: %1 %2</translation>

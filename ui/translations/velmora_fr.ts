@@ -1367,7 +1367,7 @@ Aucun fichier n’a été ouvert.</translation>
     </message>
 </context>
 <context>
-    <name>ManyFilesModel</name>
+    <name>ManyFilesRows</name>
     <message>
         <source>File</source>
         <translation>Fichier</translation>
@@ -1418,7 +1418,7 @@ Aucun fichier n’a été ouvert.</translation>
     </message>
 </context>
 <context>
-    <name>ManyFilesWindow</name>
+    <name>ManyFilesLogic</name>
     <message>
         <source>failed: %1 %2</source>
         <translation>échec : %1 %2</translation>
