@@ -1,6 +1,6 @@
 #include "ManyFilesLogic.h"
 
-#include "Forms.h"
+#include "Forms.h" // Fill
 #include "SentenceText.h"
 #include "Translations.h"
 #include "WindowJournal.h"
@@ -197,13 +197,14 @@ void ManyFilesLogic::Apply()
                 {i, row.Path, row.Plan.Codes, row.Plan.Force, row.Top, row.Codes->Identity, row.Package, player});
     }
     if (changes.empty()) {
-        ShowMessage(tr("No file is planned for a change: nothing was written."));
+        face_.Tell(tr("No file is planned for a change: nothing was written."), false);
         return;
     }
     auto place = velmora::NewJournalPath(WindowJournalFolder());
     if (!place) {
-        ShowErrorMessage(SentenceText::Of(velmora::Say(velmora::SentenceId::JournalRefused, {place.Error().Reason})) +
-                         "\n\n" + SentenceText::Of(velmora::Say(velmora::SentenceId::Unchanged)));
+        face_.Tell(SentenceText::Of(velmora::Say(velmora::SentenceId::JournalRefused, {place.Error().Reason})) +
+                       "\n\n" + SentenceText::Of(velmora::Say(velmora::SentenceId::Unchanged)),
+                   true);
         return;
     }
     journal_ = std::make_unique<velmora::Journal>(*place, "velmora (window for many files)");
@@ -248,7 +249,7 @@ void ManyFilesLogic::Undo()
         return;
     auto contents = velmora::ReadJournal(journal_->Path());
     if (!contents) {
-        ShowErrorMessage(SentenceText::Of(contents.Error()));
+        face_.Tell(SentenceText::Of(contents.Error()), true);
         return;
     }
     planned_ = contents->Entries.size();
@@ -307,7 +308,7 @@ void ManyFilesLogic::Finished(const std::string& what)
         text += "\n" + Fill(tr("Failed: %1 (see the Result column)."), {std::to_string(failed_)});
     if (notBegun)
         text += "\n" + Fill(tr("Not begun, and unchanged: %1."), {std::to_string(notBegun)});
-    (failed_ ? ShowErrorMessage : ShowMessage)(text);
+    face_.Tell(text, failed_ > 0);
 }
 
 // Every row as its files are now: a package's files, and any file another

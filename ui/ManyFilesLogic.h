@@ -32,6 +32,8 @@ public:
     // For: shows this player; "" for "Code:".
     virtual void ShowChoice(const std::string& player) = 0;
     virtual void CloseNow() = 0;
+    // A box the user closes: what Apply or Undo did, or why it did nothing.
+    virtual void Tell(const std::string& text, bool error) = 0;
 
 protected:
     ~ManyFilesFace() = default;

@@ -136,6 +136,8 @@ void ManyFilesWindow::ShowChoice(const std::string& player) { for_->setCurrentIn
 
 void ManyFilesWindow::CloseNow() { QDialog::reject(); }
 
+void ManyFilesWindow::Tell(const std::string& text, bool error) { (error ? ShowErrorMessage : ShowMessage)(text); }
+
 void ManyFilesWindow::reject()
 {
     if (logic_.Close())

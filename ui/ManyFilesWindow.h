@@ -45,6 +45,7 @@ private:
     void ShowControls(const ManyFilesControls& controls) override;
     void ShowChoice(const std::string& player) override;
     void CloseNow() override;
+    void Tell(const std::string& text, bool error) override;
 
     ManyFilesLogic logic_;
     ManyFilesModel model_;

@@ -1516,6 +1516,14 @@ Es wurde keine Datei geöffnet.</translation>
         <translation>geändert %1 → %2</translation>
     </message>
     <message>
+        <source>changed the playlists&apos; lines alone</source>
+        <translation>nur die Zeilen der Playlists geändert</translation>
+    </message>
+    <message>
+        <source>changed the header; the code stays %1</source>
+        <translation>Kopf geändert; der Code bleibt %1</translation>
+    </message>
+    <message>
         <source>descr %1 → %2</source>
         <translation>Beschreib. %1 → %2</translation>
     </message>

@@ -1516,6 +1516,14 @@ Aucun fichier n’a été ouvert.</translation>
         <translation>changé %1 → %2</translation>
     </message>
     <message>
+        <source>changed the playlists&apos; lines alone</source>
+        <translation>seules les lignes des listes de lecture ont changé</translation>
+    </message>
+    <message>
+        <source>changed the header; the code stays %1</source>
+        <translation>en-tête changé ; le code reste %1</translation>
+    </message>
+    <message>
         <source>descr %1 → %2</source>
         <translation>descr. %1 → %2</translation>
     </message>
