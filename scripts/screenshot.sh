@@ -6,7 +6,8 @@
 # folder, listing a folder of five (MP4 files made by ffmpeg among them), and
 # after its Apply. Then velmora.exe under Wine, where the Windows build is
 # there (build/windows, or $VELMORA_EXE): started with a file, its open
-# dialog, the German refusal of an emptied box, and the box a folder gets.
+# dialog, the German refusal of an emptied box, and the window for many
+# files on that folder, before and after its Apply.
 # Usage: scripts/screenshot.sh [out-dir] [scale]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,6 +30,9 @@ cp "$work/clip.avi" "$work/five/c.avi"
 mkvmerge -q -o "$work/five/d.mkv" "$work/clip.avi"
 ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=64x48:rate=10 -t 1 "${hevc[@]}" -tag:v hev1 -f mov \
   "$work/five/sub/<b>e<b>.mov"
+# The same files for velmora.exe, unchanged by the Linux window's Apply,
+# but for the one whose name Windows cannot hold.
+mkdir "$work/windows" && cp -r "$work/five" "$work/windows/five" && rm "$work/windows/five/sub/<b>e<b>.mov"
 
 # A window at the top left that drags the file's URL, as a file manager does.
 cat >"$work/drag.py" <<'PY'
@@ -105,7 +109,7 @@ xvfb-run -a -s "-screen 0 1024x600x24 -dpi 96" bash -c '
   for folder in empty five; do
     QT_SCALE_FACTOR=$scale "$bin" "$work/$folder" &
     pid=$!
-    [ $folder = empty ] && title="Velmora – 0 files" || title="Velmora – 5 files"
+    [ $folder = empty ] && title="Velmora – 0 files" || title="Velmora – 4 files"
     win=$(find_window "$title")
     sleep 1
     import -window root "$out/many-$folder-x$scale.png"
@@ -121,7 +125,7 @@ exe=${VELMORA_EXE:-build/windows/ui/velmora.exe}
 probe=${VELMORA_PROBE:-build/windows/tests/WindowProbe.exe}
 if [ -f "$exe" ] && [ -f "$probe" ] && command -v wine >/dev/null; then
   export exe probe WINEPREFIX=$work/wineprefix WINEDEBUG=-all
-  xvfb-run -a -s "-screen 0 640x400x24 -dpi $((96 * scale))" bash -c '
+  xvfb-run -a -s "-screen 0 1000x480x24 -dpi $((96 * scale))" bash -c '
     set -euo pipefail
     # A window manager, to draw the captions of the message boxes.
     openbox >/dev/null 2>&1 &
@@ -150,9 +154,16 @@ if [ -f "$exe" ] && [ -f "$probe" ] && command -v wine >/dev/null; then
     await velmora box
     shot german-error
     kill $!
-    wine "$exe" "$(winepath -w "$work/five")" >/dev/null 2>&1 &
+    wine "$exe" "$(winepath -w "$work/windows/five")" >/dev/null 2>&1 &
+    await "Velmora – 4 files" rows
+    shot many
+    at=$(wine "$probe" controls "Velmora – 4 files" 2>/dev/null | tr -d "\r" | grep "|&Apply|" | cut -d"|" -f6 | tr , " ")
+    xdotool mousemove $at click 1
     await velmora box
-    shot folder
+    shot many-box
+    xdotool key Return
+    sleep 2
+    shot many-applied
     kill $!
     wineserver -k
   '

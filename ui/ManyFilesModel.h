@@ -1,69 +1,25 @@
 #pragma once
-// The rows of the many-files window: one file each, as the walk found it,
-// then as read, planned for the chosen player, and what Apply or Undo did.
-// Every cell is plain text: a file name never becomes markup.
+// The rows of the many-files window as the Qt face's table shows them.
 
-#include "ManyFilesWork.h"
-#include "Result.h"
-#include "players/Players.h"
+#include "ManyFilesRows.h"
 
 #include <QAbstractTableModel>
-#include <QCoreApplication>
-#include <QString>
-
-#include <functional>
-#include <optional>
-#include <string>
-#include <vector>
-
-struct ManyFilesRow {
-    std::string Path;                 // the file system's bytes
-    std::string Shown;                // as the File column shows it
-    std::vector<std::string> Package; // a package's playlists; its codes are its first video init segment's
-    std::size_t Playlists = 0, Inits = 0;
-    std::optional<velmora::HeaderCodes> Codes; // once read
-    std::optional<velmora::Failure> Unreadable;
-    velmora::PlayerPlan Plan;
-    bool OtherNames = false; // a change was planned, but the file has other names (hard links): none is made
-    QString Result;
-    std::string Top = {}; // as ListedFile has it
-    bool Read() const { return Codes || Unreadable; }
-};
 
 class ManyFilesModel : public QAbstractTableModel {
-    Q_DECLARE_TR_FUNCTIONS(ManyFilesModel)
-
 public:
-    enum Column { File, Container, Code, Stream, Becomes, Result, Columns };
-    using Planner = std::function<velmora::PlayerPlan(const velmora::HeaderCodes&)>;
-    // A package's row: its playlists, and the codes of its first video init segment.
-    using PackagePlanner =
-        std::function<velmora::PlayerPlan(const std::vector<std::string>& package, const velmora::HeaderCodes&)>;
+    using enum ManyFilesRows::Column;
 
-    explicit ManyFilesModel(QObject* parent = nullptr);
+    ManyFilesModel(ManyFilesRows& rows, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    void AddFiles(const std::vector<ListedFile>& files);
-    void SetRead(std::size_t row, velmora::Result<velmora::HeaderCodes> read);
-    void SetResult(std::size_t row, const QString& result);
-    // Plans every row read so far, and each row read later, for a player;
-    // a package's row by `packages` where given.
-    void SetPlanner(Planner planner, PackagePlanner packages = {});
-
-    std::size_t Count() const { return rows_.size(); }
-    const ManyFilesRow& Row(std::size_t row) const { return rows_[row]; }
-    std::size_t CountRead() const { return read_; }
+    std::size_t Count() const { return rows_.Count(); }
+    const ManyFilesRow& Row(std::size_t row) const { return rows_.Row(row); }
+    std::size_t CountRead() const { return rows_.CountRead(); }
 
 private:
-    QString Cell(const ManyFilesRow& row, int column) const;
-    void Replan(ManyFilesRow& row) const;
-
-    std::vector<ManyFilesRow> rows_;
-    std::size_t read_ = 0;
-    Planner planner_;
-    PackagePlanner packagePlanner_;
+    ManyFilesRows& rows_;
 };

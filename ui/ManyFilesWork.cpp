@@ -6,9 +6,6 @@
 #include "journal/Undo.h"
 #include "packages/Playlist.h"
 
-#include <QMetaObject>
-#include <QPointer>
-
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -89,21 +86,16 @@ void BackgroundWork::Finish()
         thread_.join();
 }
 
-void BackgroundWork::Post(QObject* context, std::function<void()> call)
-{
-    QMetaObject::invokeMethod(context, std::move(call), Qt::QueuedConnection);
-}
-
-void ReadFiles(QObject* context, std::vector<std::string> arguments, const std::atomic<bool>& stop,
+void ReadFiles(Poster post, std::vector<std::string> arguments, const std::atomic<bool>& stop,
                std::function<void(std::vector<ListedFile>)> listed,
                std::function<void(std::size_t, std::vector<velmora::Result<velmora::HeaderCodes>>)> read)
 {
     auto files = FilesOf(arguments);
-    BackgroundWork::Post(context, [listed, files] { listed(files); });
-    ReadAgain(context, std::move(files), stop, std::move(read));
+    post([listed, files] { listed(files); });
+    ReadAgain(post, std::move(files), stop, std::move(read));
 }
 
-void ReadAgain(QObject* context, std::vector<ListedFile> files, const std::atomic<bool>& stop,
+void ReadAgain(Poster post, std::vector<ListedFile> files, const std::atomic<bool>& stop,
                std::function<void(std::size_t, std::vector<velmora::Result<velmora::HeaderCodes>>)> read)
 {
     std::vector<velmora::Result<velmora::HeaderCodes>> batch;
@@ -111,8 +103,7 @@ void ReadAgain(QObject* context, std::vector<ListedFile> files, const std::atomi
     auto since = std::chrono::steady_clock::now();
     const auto hand = [&] {
         const std::size_t count = batch.size();
-        BackgroundWork::Post(context,
-                             [read, first, b = std::exchange(batch, {})]() mutable { read(first, std::move(b)); });
+        post([read, first, b = std::exchange(batch, {})]() mutable { read(first, std::move(b)); });
         first += count;
         since = std::chrono::steady_clock::now();
     };
@@ -128,7 +119,7 @@ void ReadAgain(QObject* context, std::vector<ListedFile> files, const std::atomi
         hand();
 }
 
-void ApplyChanges(QObject* context, std::vector<PlannedChange> changes, velmora::Journal& journal,
+void ApplyChanges(Poster post, std::vector<PlannedChange> changes, velmora::Journal& journal,
                   const std::atomic<bool>& stop,
                   std::function<void(std::size_t, velmora::Result<velmora::PatchOutcome>)> landed)
 {
@@ -152,15 +143,14 @@ void ApplyChanges(QObject* context, std::vector<PlannedChange> changes, velmora:
                                               : velmora::Result<velmora::PatchOutcome>(place.Error());
     };
     work.Report = [&](std::size_t i) {
-        BackgroundWork::Post(
-            context, [landed, row = changes[i].Row, outcome = std::move(*outcomes[i])] { landed(row, outcome); });
+        post([landed, row = changes[i].Row, outcome = std::move(*outcomes[i])] { landed(row, outcome); });
         outcomes[i].reset();
     };
     work.Stop = [&] { return stop.load(); };
     velmora::RunWorkers(work, velmora::kDefaultJobs);
 }
 
-void UndoChanges(QObject* context, std::vector<velmora::JournalEntry> entries, const std::atomic<bool>& stop,
+void UndoChanges(Poster post, std::vector<velmora::JournalEntry> entries, const std::atomic<bool>& stop,
                  UndoLanded landed)
 {
     // The newest change first, so a file changed twice ends as it began.
@@ -175,6 +165,6 @@ void UndoChanges(QObject* context, std::vector<velmora::JournalEntry> entries, c
                                                        : UndoAction::Restored)
                      : velmora::Result<UndoAction>(restored.Error());
         auto now = velmora::Inspect(velmora::FilePlace(velmora::PathToOpen(entry)));
-        BackgroundWork::Post(context, [landed, entry, result, now = std::move(now)] { landed(entry, result, now); });
+        post([landed, entry, result, now = std::move(now)] { landed(entry, result, now); });
     }
 }

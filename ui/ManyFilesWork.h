@@ -1,7 +1,7 @@
 #pragma once
 // The many-files window's work off the window's thread: the walk and the
 // reading of each file, Apply and Undo. Each runs on a thread of its own and
-// hands what it finds to the window's thread, in order, through `context`;
+// hands what it finds to the window's thread, in order, through `post`;
 // the window stays answerable throughout. Destroying one asks it to stop and
 // waits for the file in hand: a file is never left half done.
 
@@ -10,13 +10,15 @@
 #include "journal/Journal.h"
 #include "players/Players.h"
 
-#include <QObject>
-
 #include <atomic>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
+
+// Runs a call on the window's thread, once what runs there now has returned;
+// a window gone by then drops it.
+using Poster = std::function<void(std::function<void()>)>;
 
 // A file to list: its path made absolute, so that the journal names it
 // wherever it is undone from, and the name it is shown by: as given, or for
@@ -71,9 +73,6 @@ public:
     // Asks the work to stop and waits for it.
     void Finish();
 
-    // Runs `call` on the thread of `context`, unless `context` is gone by then.
-    static void Post(QObject* context, std::function<void()> call);
-
 private:
     std::thread thread_;
     std::atomic<bool> stop_ = false;
@@ -82,13 +81,13 @@ private:
 
 // Reads the arguments' files: first the list, then each file's codes and
 // stream, in batches, so a folder of thousands shows its first rows at once.
-void ReadFiles(QObject* context, std::vector<std::string> arguments, const std::atomic<bool>& stop,
+void ReadFiles(Poster post, std::vector<std::string> arguments, const std::atomic<bool>& stop,
                std::function<void(std::vector<ListedFile>)> listed,
                std::function<void(std::size_t first, std::vector<velmora::Result<velmora::HeaderCodes>>)> read);
 
 // Reads the listed files again, as ReadFiles reads them: after Apply and
 // Undo, every row as its files are now.
-void ReadAgain(QObject* context, std::vector<ListedFile> files, const std::atomic<bool>& stop,
+void ReadAgain(Poster post, std::vector<ListedFile> files, const std::atomic<bool>& stop,
                std::function<void(std::size_t first, std::vector<velmora::Result<velmora::HeaderCodes>>)> read);
 
 struct PlannedChange {
@@ -107,10 +106,10 @@ struct PlannedChange {
 velmora::Result<velmora::PatchOutcome> ApplyPackage(const PlannedChange& change, velmora::Journal& journal);
 
 // Patches each file through the worker pool, every change in `journal`
-// before its first byte is written; `landed` runs on the context's thread
+// before its first byte is written; `landed` runs on the window's thread
 // for each file, in order. A file that is not the one its row read (a link
 // or another file put in its place since) is refused.
-void ApplyChanges(QObject* context, std::vector<PlannedChange> changes, velmora::Journal& journal,
+void ApplyChanges(Poster post, std::vector<PlannedChange> changes, velmora::Journal& journal,
                   const std::atomic<bool>& stop,
                   std::function<void(std::size_t, velmora::Result<velmora::PatchOutcome>)> landed);
 
@@ -119,5 +118,5 @@ void ApplyChanges(QObject* context, std::vector<PlannedChange> changes, velmora:
 enum class UndoAction { Restored, AlreadyOld };
 using UndoLanded = std::function<void(const velmora::JournalEntry&, velmora::Result<UndoAction>,
                                       velmora::Result<velmora::HeaderCodes> now)>;
-void UndoChanges(QObject* context, std::vector<velmora::JournalEntry> entries, const std::atomic<bool>& stop,
+void UndoChanges(Poster post, std::vector<velmora::JournalEntry> entries, const std::atomic<bool>& stop,
                  UndoLanded landed);

@@ -9,26 +9,26 @@
 
 #include <cstdlib>
 
-namespace {
-
 #ifdef _WIN32
-std::string JournalFolder()
+std::string WindowJournalFolder()
 {
     const wchar_t* local = ::_wgetenv(L"LOCALAPPDATA");
     return velmora::WindowsJournalFolder(local ? velmora::FromUtf16(reinterpret_cast<const char16_t*>(local))
                                                : std::string());
 }
 #else
+namespace {
+
 std::string Environment(const char* name)
 {
     const char* value = std::getenv(name);
     return value ? value : "";
 }
 
-std::string JournalFolder() { return velmora::JournalFolder(Environment("XDG_STATE_HOME"), Environment("HOME")); }
-#endif
-
 } // namespace
+
+std::string WindowJournalFolder() { return velmora::JournalFolder(Environment("XDG_STATE_HOME"), Environment("HOME")); }
+#endif
 
 velmora::BeforeWrite TWindowJournal::RecorderFor(const std::string& path)
 {
@@ -41,7 +41,7 @@ velmora::BeforeWrite TWindowJournal::RecorderFor(const std::string& path)
 velmora::Status TWindowJournal::Record(const velmora::JournalEntry& entry)
 {
     if (!journal_) {
-        auto place = velmora::NewJournalPath(JournalFolder());
+        auto place = velmora::NewJournalPath(WindowJournalFolder());
         if (!place)
             return velmora::JournalRefusal(place.Error());
         journal_ = std::make_unique<velmora::Journal>(*place, "velmora (window)");

@@ -10,6 +10,9 @@
 #include <memory>
 #include <string>
 
+// velmora-cli's default folder for journals, where the windows' go.
+std::string WindowJournalFolder();
+
 class TWindowJournal {
 public:
     // Records a change of `path` before its first byte is written. Where the

@@ -378,7 +378,7 @@ private slots:
         window.Apply();
         const auto landed = [&] {
             for (int i = 0; i < kFiles; ++i)
-                if (!window.Model().Row(std::size_t(i)).Result.isEmpty())
+                if (!window.Model().Row(std::size_t(i)).Result.empty())
                     return true;
             return false;
         };

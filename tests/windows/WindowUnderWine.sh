@@ -4,7 +4,8 @@
 # API; keys and clicks as real X events (xdotool); a file opened as Explorer's
 # "Open with" hands it over and another through the system's open dialog,
 # changed by "Apply", and its bytes judged on the Linux side (cmp -l,
-# ffprobe); the journal under %LOCALAPPDATA%\Velmora; the German captions.
+# ffprobe); the journal under %LOCALAPPDATA%\Velmora; the German captions;
+# a folder's window for many files, its rows and its Apply.
 # Wine runs in a prefix of the test's own, made with the X server running:
 # the prefix the console tests share has its desktop made without one.
 # Usage: WindowUnderWine.sh velmora.exe WindowProbe.exe
@@ -121,13 +122,56 @@ grep -q "^Button|Schließen|" "$work/seen" || fail "no German \"Close\""
 click "|Schließen|"
 wait $app
 app=
-# A folder: the window for many files is not on Windows yet, which the box
-# says; the program ends with it.
-wine "$exe" "$(win "$work")" </dev/null >/dev/null 2>&1 &
+# A folder opens the window for many files: a row each, planned for Apple's
+# players since MP4 files are among them; Apply, clicked, changes the files
+# their rows plan, each track to its own code, and nothing else.
+mkdir "$work/films"
+tiny=(-nostdin -v error -f lavfi -i testsrc=size=64x48:rate=10 -t 1)
+hevc=(-c:v libx265 -pix_fmt yuv420p -x265-params log-level=none)
+ffmpeg "${tiny[@]}" -c:v mpeg4 -vtag FMP4 "$work/films/a.avi"
+ffmpeg "${tiny[@]}" "${hevc[@]}" -tag:v hev1 "$work/films/b.mp4"
+ffmpeg "${tiny[@]}" -f lavfi -i testsrc=size=64x48:rate=10 -t 1 -map 0 -map 1 "${hevc[@]}" -tag:v:0 hev1 \
+  -c:v:1 libx264 -tag:v:1 avc3 "$work/films/c.mp4"
+cp -r "$work/films" "$work/copy"
+wine "$exe" "$(win "$work/films")" </dev/null >/dev/null 2>&1 &
 app=$!
-wine "$probe" box velmora 2>/dev/null | tr -d '\r' >"$work/box" || fail "no box for a folder"
-grep -q "^text|The window for many files is not yet part of Velmora for Windows" "$work/box" || fail "$(cat "$work/box")"
+many="Velmora – 3 files"
+# The rows without the Stream column, whose words are the encoder's choice.
+until_rows() {
+  for _ in $(seq 120); do
+    wine "$probe" rows "$many" 2>/dev/null | tr -d '\r' | cut -d'|' -f1-3,5- >"$work/seen"
+    diff -q - "$work/seen" >/dev/null <<<"$1" && return 0
+    sleep 0.5
+  done
+  fail "the rows are not: $1"
+}
+until_rows 'films\a.avi|AVI|FMP4 / FMP4|no: needs a remux to MP4|
+films\b.mp4|MP4|hev1|hvc1|
+films\c.mp4|MP4|hev1|hvc1, avc1|'
+until_seen "$many" 'grep -q "^ComboBox|Apple devices|.*|focused|" "$work/seen" && grep -q "^Button|&Apply|.*|enabled|" "$work/seen"'
+click "|&Apply|"
+wine "$probe" box velmora 2>/dev/null | tr -d '\r' >"$work/box" || fail "no box after Apply"
+grep -qx "text|Apply: 2 of 2 changed." "$work/box" || fail "$(cat "$work/box")"
 xdotool key Return
+until_rows 'films\a.avi|AVI|FMP4 / FMP4|no: needs a remux to MP4|
+films\b.mp4|MP4|hvc1|right already|changed hev1 → hvc1
+films\c.mp4|MP4|hvc1|right already|changed hev1 → hvc1, avc3 → avc1'
+cmp "$work/copy/a.avi" "$work/films/a.avi" || fail "a.avi changed"
+# A few bytes of each header (the code, and the flags of hvc1's parameter
+# sets); ffprobe reads each track's new code, and ffmpeg decodes them all.
+for f in b c; do
+  n=$( (cmp -l "$work/copy/$f.mp4" "$work/films/$f.mp4" || true) | wc -l)
+  [ "$n" -ge 1 ] && [ "$n" -le 8 ] || fail "$f.mp4: $n bytes changed"
+  ffmpeg -nostdin -v error -i "$work/films/$f.mp4" -map 0 -f null - || fail "ffmpeg cannot decode $f.mp4"
+done
+[ "$(ffprobe -v error -show_entries stream=codec_tag_string -of csv=p=0 "$work/films/c.mp4" | tr '\n' ' ')" = "hvc1 avc1 " ] ||
+  fail "ffprobe does not read hvc1 and avc1 in c.mp4"
+[ "$(ffprobe -v error -show_entries stream=codec_tag_string -of csv=p=0 "$work/films/b.mp4")" = hvc1 ] ||
+  fail "ffprobe does not read hvc1 in b.mp4"
+# Close ends a program started for many files.
+until_seen "$many" 'grep -q "^Button|&Close|.*|enabled|" "$work/seen"'
+click "|&Close|"
+wine "$probe" gone "$many" >/dev/null 2>&1 || fail "Close did not end the program"
 wait $app || true
 app=
-echo "The window under Wine: layout, tab order, keys, Apply, the dialog and German as designed"
+echo "The window under Wine: layout, tab order, keys, Apply, the dialog, German and the window for many files as designed"

@@ -1367,7 +1367,7 @@ Es wurde keine Datei geöffnet.</translation>
     </message>
 </context>
 <context>
-    <name>ManyFilesModel</name>
+    <name>ManyFilesRows</name>
     <message>
         <source>File</source>
         <translation>Datei</translation>
@@ -1418,7 +1418,7 @@ Es wurde keine Datei geöffnet.</translation>
     </message>
 </context>
 <context>
-    <name>ManyFilesWindow</name>
+    <name>ManyFilesLogic</name>
     <message>
         <source>failed: %1 %2</source>
         <translation>fehlgeschlagen: %1 %2</translation>
@@ -1514,6 +1514,14 @@ Es wurde keine Datei geöffnet.</translation>
     <message>
         <source>changed %1 → %2</source>
         <translation>geändert %1 → %2</translation>
+    </message>
+    <message>
+        <source>changed the playlists&apos; lines alone</source>
+        <translation>nur die Zeilen der Playlists geändert</translation>
+    </message>
+    <message>
+        <source>changed the header; the code stays %1</source>
+        <translation>Kopf geändert; der Code bleibt %1</translation>
     </message>
     <message>
         <source>descr %1 → %2</source>

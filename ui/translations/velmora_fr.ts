@@ -1367,7 +1367,7 @@ Aucun fichier n’a été ouvert.</translation>
     </message>
 </context>
 <context>
-    <name>ManyFilesModel</name>
+    <name>ManyFilesRows</name>
     <message>
         <source>File</source>
         <translation>Fichier</translation>
@@ -1418,7 +1418,7 @@ Aucun fichier n’a été ouvert.</translation>
     </message>
 </context>
 <context>
-    <name>ManyFilesWindow</name>
+    <name>ManyFilesLogic</name>
     <message>
         <source>failed: %1 %2</source>
         <translation>échec : %1 %2</translation>
@@ -1514,6 +1514,14 @@ Aucun fichier n’a été ouvert.</translation>
     <message>
         <source>changed %1 → %2</source>
         <translation>changé %1 → %2</translation>
+    </message>
+    <message>
+        <source>changed the playlists&apos; lines alone</source>
+        <translation>seules les lignes des listes de lecture ont changé</translation>
+    </message>
+    <message>
+        <source>changed the header; the code stays %1</source>
+        <translation>en-tête changé ; le code reste %1</translation>
     </message>
     <message>
         <source>descr %1 → %2</source>
