@@ -289,6 +289,7 @@ void ManyFilesLogic::Undone(const velmora::JournalEntry& entry, const velmora::R
 void ManyFilesLogic::Finished(const std::string& what)
 {
     const std::size_t notBegun = planned_ - changed_ - failed_ - same_;
+    const bool undid = undoing_;
     // An Undo that put every file back leaves nothing more to undo.
     if (undoing_ && failed_ == 0 && notBegun == 0)
         journal_.reset();
@@ -301,7 +302,9 @@ void ManyFilesLogic::Finished(const std::string& what)
     }
     ReadRowsAgain();
     // Counts after a colon: no plural to get wrong in any language.
-    std::string text = Fill(tr("%1: %2 of %3 changed."), {what, std::to_string(changed_), std::to_string(planned_)});
+    // An Undo says what it put back, not what it changed.
+    std::string text = Fill(undid ? tr("%1: %2 of %3 put back.") : tr("%1: %2 of %3 changed."),
+                            {what, std::to_string(changed_), std::to_string(planned_)});
     if (same_)
         text += "\n" + Fill(tr("As they should be already: %1."), {std::to_string(same_)});
     if (failed_)

@@ -112,7 +112,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&window));
         QTest::keyClick(&window, Qt::Key_U, Qt::AltModifier); // the button's mnemonic
         QTRY_VERIFY_WITH_TIMEOUT(!undone->text.isEmpty(), 30000);
-        QCOMPARE(undone->text, QString("Undo: 3 of 3 changed."));
+        QCOMPARE(undone->text, QString("Undo: 3 of 3 put back."));
         QVERIFY(!window.UndoButton().isEnabled()); // nothing is left to put back
         for (int i = 0; i < 5; ++i) {
             QCOMPARE(fixtures::ReadFile(dir->File(files[i].name)), files[i].bytes);

@@ -1548,6 +1548,10 @@ Es wurde keine Datei geöffnet.</translation>
         <translation>%1: %2 von %3 geändert.</translation>
     </message>
     <message>
+        <source>%1: %2 of %3 put back.</source>
+        <translation>%1: %2 von %3 zurückgesetzt.</translation>
+    </message>
+    <message>
         <source>As they should be already: %1.</source>
         <translation>Schon wie gewünscht: %1.</translation>
     </message>

@@ -1548,6 +1548,10 @@ Aucun fichier n’a été ouvert.</translation>
         <translation>%1 : %2 sur %3 changés.</translation>
     </message>
     <message>
+        <source>%1: %2 of %3 put back.</source>
+        <translation>%1 : %2 sur %3 remis comme avant.</translation>
+    </message>
+    <message>
         <source>As they should be already: %1.</source>
         <translation>Déjà comme il faut : %1.</translation>
     </message>
