@@ -3,8 +3,10 @@ at test time. VELMORA_CLI names the program; VELMORA_CLI_RUNNER, if set, is
 put before it (`wine` for the Windows build)."""
 
 import atexit
+import contextlib
 import functools
 import getpass
+import io
 import json
 import os
 import re
@@ -101,9 +103,22 @@ class Status(int):
 def run(*args, **kw):
     """The program's exit status, standard output and standard error; a run
     that has not ended after two minutes (a hung start of Wine) fails."""
-    p = subprocess.run([*CLI, *args], capture_output=True, timeout=kw.pop("timeout", 120), **kw)
+    p = run_started([*CLI, *args], UNDER_WINE, timeout=kw.pop("timeout", 120), **kw)
     err = p.stderr.decode("utf-8", "surrogateescape")
     return Status(p.returncode, err), p.stdout.decode("utf-8", "surrogateescape"), err
+
+
+def run_started(command, again_if_unstarted, **kw):
+    """subprocess.run with the output captured. On a busy machine Wine now and
+    then ends a program before it starts, with status 1 and not a byte on
+    either stream; velmora-cli tells every failure on standard error, so
+    it never ends so while that takes text. Such a run is made once more, and said so: a
+    second silent end is returned as it is."""
+    p = subprocess.run(command, capture_output=True, **kw)
+    if again_if_unstarted and p.returncode == 1 and not p.stdout and not p.stderr:
+        print(f"\nnot started by Wine (status 1, no output), run again: {shlex.join(command)}", file=sys.stderr)
+        p = subprocess.run(command, capture_output=True, **kw)
+    return p
 
 
 def data(path):
@@ -2377,6 +2392,27 @@ class HookTest(CliCase):
         self.assertEqual(p.returncode, 1)
         self.assertIn("velmora-cli is not on PATH", p.stderr)
         self.assertEqual(probe_tag(mp4), "hev1")
+
+
+class RunnerTest(unittest.TestCase):
+    def test_only_a_silent_status_1_is_run_again_and_only_once(self):
+        with tempfile.TemporaryDirectory() as folder:
+            count = os.path.join(folder, "runs")
+            cases = [  # (what the program does on its nth run, status, output, runs)
+                ('[ "$n" -gt 1 ] && echo shown; exit 1', 1, b"shown\n", 2),
+                ("exit 1", 1, b"", 2),
+                ("echo refused >&2; exit 1", 1, b"", 1),
+                ("exit 2", 2, b"", 1),
+                ("exit 0", 0, b"", 1),
+            ]
+            for script, status, out, runs in cases:
+                with self.subTest(script=script):
+                    write(count, b"")
+                    command = ["sh", "-c", f'echo >>"$0"; n=$(wc -l <"$0"); {script}', count]
+                    with contextlib.redirect_stderr(io.StringIO()) as said:
+                        p = run_started(command, True)
+                    self.assertEqual((p.returncode, p.stdout, data(count).count(b"\n")), (status, out, runs))
+                    self.assertEqual("run again" in said.getvalue(), runs == 2)
 
 
 def main():
