@@ -52,11 +52,11 @@ velmora-cli change les codes de nombreux fichiers depuis un terminal.</translati
     </message>
     <message>
         <source>a byte to change lies past its byte range, in a media segment</source>
-        <translation>un octet à changer se trouve au-delà de sa plage d’octets, dans un segment de média</translation>
+        <translation>un octet à modifier se trouve au-delà de sa plage d’octets, dans un segment de média</translation>
     </message>
     <message>
         <source>&quot;%1&quot; writes the codecs &quot;%2&quot; with XML references, which cannot change in place</source>
-        <translation>« %1 » écrit les codecs « %2 » avec des références XML, qui ne peuvent changer sur place</translation>
+        <translation>« %1 » écrit les codecs « %2 » avec des références XML, qui ne peuvent être modifiées sur place</translation>
     </message>
     <message>
         <source>a reference is not one of XML&apos;s own</source>
