@@ -929,10 +929,11 @@ class JournalTest(CliCase):
             ("a journal of the release before", previous_release, 0, ""),
             ("each file named twice by hand", each_named_twice, 1, "Another file now has its name"),
         ]
-        for case, tamper, status, words in cases:
+        for n, (case, tamper, status, words) in enumerate(cases):
             with self.subTest(case=case):
                 files = self.batch()
-                journal = os.path.join(self.dir, "batch.jsonl")
+                # A journal of this batch alone: the lines of the cases before name the same files.
+                journal = os.path.join(self.dir, f"batch-{n}.jsonl")
                 rc, _, err = run("set", "--journal", journal, "--used", "XVID", *files)
                 self.assertEqual(rc, 0, err)
                 new = data(files[0])
