@@ -19,7 +19,7 @@ void RefuseFile(const std::string& path, const Failure& failure, Context& contex
         context.Out.Failed(path, failure, writing);
     }
     context.Counts.Add(failure.Changed ? "failed" : "refused");
-    CountOutcome(context.Counts, Outcome::Refuse);
+    CountOutcome(context.Counts, PlayerOutcome::Refuse);
 }
 
 bool PassedOver(const Failure& failure, bool walked) { return walked && failure.Kind == FailureKind::UnsupportedTrack; }
@@ -31,13 +31,13 @@ void SkipFile(const std::string& path, const Failure& failure, Context& context)
     JsonObject json;
     json.Text("path", path).Text("action", "skipped").Text("detail", why);
     if (const Player* player = context.Opts.For) {
-        const ForResult skipped{Outcome::Skip, std::nullopt, std::nullopt, "", {}};
+        const ForResult skipped{PlayerOutcome::Skip, std::nullopt, std::nullopt, "", {}};
         text += " (" + ForText(*player, skipped) + ")";
         json.Raw("for", ForJson(*player, skipped));
     }
     context.Out.Good(text, json.Done());
     context.Counts.Add(context.Opts.Cmd == Command::Show ? "shown" : "skipped");
-    CountOutcome(context.Counts, Outcome::Skip);
+    CountOutcome(context.Counts, PlayerOutcome::Skip);
 }
 
 namespace {

@@ -13,9 +13,10 @@ namespace {
 constexpr const char* kFiles = "files";
 constexpr const char* kBytes = "bytes";
 constexpr const char* kRemux = "bytes a remux would write";
-constexpr Outcome kOutcomes[] = {Outcome::Change, Outcome::Right, Outcome::Skip, Outcome::Refuse};
+constexpr PlayerOutcome kOutcomes[] = {PlayerOutcome::Change, PlayerOutcome::Right, PlayerOutcome::Skip,
+                                       PlayerOutcome::Refuse};
 
-std::string Label(Outcome outcome) { return std::string(OutcomeName(outcome)); }
+std::string Label(PlayerOutcome outcome) { return std::string(OutcomeName(outcome)); }
 
 std::string OptionalCode(const std::optional<FourCC>& code)
 {
@@ -39,13 +40,13 @@ ForResult ForOf(const PatchOutcome& outcome)
     switch (outcome.Action) {
     case PatchAction::Changed:
     case PatchAction::WouldChange:
-        result.Result = Outcome::Change;
+        result.Verdict = PlayerOutcome::Change;
         break;
     case PatchAction::Unchanged:
-        result.Result = Outcome::Right;
+        result.Verdict = PlayerOutcome::Right;
         break;
     case PatchAction::Skipped:
-        result.Result = Outcome::Skip;
+        result.Verdict = PlayerOutcome::Skip;
         break;
     }
     return result;
@@ -53,17 +54,17 @@ ForResult ForOf(const PatchOutcome& outcome)
 
 ForResult ForRefused(const Failure& failure)
 {
-    return {Outcome::Refuse, std::nullopt, std::nullopt, ReasonOf(failure), {}};
+    return {PlayerOutcome::Refuse, std::nullopt, std::nullopt, ReasonOf(failure), {}};
 }
 
 std::string ForText(const Player& player, const ForResult& result)
 {
-    std::string text = "for " + std::string(player.Name) + ": " + Label(result.Result);
-    if (result.Result == Outcome::Change && !result.Tracks.empty())
+    std::string text = "for " + std::string(player.Name) + ": " + Label(result.Verdict);
+    if (result.Verdict == PlayerOutcome::Change && !result.Tracks.empty())
         text += " to " + CodesText(result.Tracks) + " (the video tracks)";
-    else if (result.Result == Outcome::Change && result.Code)
+    else if (result.Verdict == PlayerOutcome::Change && result.Code)
         text += " to " + ShowCode(*result.Code);
-    if (result.Result == Outcome::Skip && !result.Reason.empty())
+    if (result.Verdict == PlayerOutcome::Skip && !result.Reason.empty())
         text += ", needs " + result.Reason;
     return text;
 }
@@ -71,7 +72,7 @@ std::string ForText(const Player& player, const ForResult& result)
 std::string ForJson(const Player& player, const ForResult& result)
 {
     JsonObject object;
-    object.Text("player", player.Name).Text("outcome", Label(result.Result));
+    object.Text("player", player.Name).Text("outcome", Label(result.Verdict));
     object.Raw("code", OptionalCode(result.Code)).Raw("descr", OptionalCode(result.Descr));
     if (!result.Tracks.empty()) {
         std::string tracks;
@@ -88,12 +89,12 @@ std::string ForJson(const Player& player, const ForResult& result)
 
 void TrackSummary(Summary& counts) { counts.Track({kFiles, "change", "right", "skip", "refuse", kBytes, kRemux}); }
 
-void CountOutcome(Summary& counts, Outcome outcome, std::uint64_t bytes, std::uint64_t fileSize)
+void CountOutcome(Summary& counts, PlayerOutcome outcome, std::uint64_t bytes, std::uint64_t fileSize)
 {
     counts.Add(kFiles);
     counts.Add(Label(outcome));
     counts.Add(kBytes, bytes);
-    if (outcome == Outcome::Change)
+    if (outcome == PlayerOutcome::Change)
         counts.Add(kRemux, fileSize);
 }
 
@@ -105,14 +106,14 @@ void PrintSummary(Output& out, const Summary& counts, const Options& options)
     if (out.Json()) {
         JsonObject census;
         census.Number("files", counts.Count(kFiles));
-        for (Outcome outcome : kOutcomes)
+        for (PlayerOutcome outcome : kOutcomes)
             census.Number(Label(outcome), counts.Count(Label(outcome)));
         census.Number(bytesKey, counts.Count(kBytes)).Number("bytes_a_remux_would_write", counts.Count(kRemux));
         out.Result(JsonObject().Raw("summary", census.Done()).Done());
         return;
     }
     std::string line = "summary: " + CountOf(counts.Count(kFiles), "file");
-    for (Outcome outcome : kOutcomes)
+    for (PlayerOutcome outcome : kOutcomes)
         line += ", " + std::to_string(counts.Count(Label(outcome))) + " " + Label(outcome);
     line += "; " + CountOf(counts.Count(kBytes), "byte") + (Writes(options) ? " written" : " to write");
     line += ", " + CountOf(counts.Count(kRemux), "byte") + " a remux would write";

@@ -13,7 +13,7 @@
 namespace velmora::cli {
 
 struct ForResult {
-    Outcome Result = Outcome::Right;
+    PlayerOutcome Verdict = PlayerOutcome::Right;
     std::optional<FourCC> Code, Descr; // the codes after the change, where the file has them
     std::string Reason;                // empty for none
     std::vector<FourCC> Tracks;        // where the video tracks take codes that differ: each track's
@@ -32,7 +32,7 @@ std::string ForJson(const Player& player, const ForResult& result);
 void TrackSummary(Summary& counts);
 // Counts one file: its outcome, the bytes written or to write, and its size
 // where it changes or would change, which a remux would write whole.
-void CountOutcome(Summary& counts, Outcome outcome, std::uint64_t bytes = 0, std::uint64_t fileSize = 0);
+void CountOutcome(Summary& counts, PlayerOutcome outcome, std::uint64_t bytes = 0, std::uint64_t fileSize = 0);
 // Counts a file shown with no player, which has no outcome.
 void CountFile(Summary& counts);
 // The census after the closing line: text, or one JSON object.

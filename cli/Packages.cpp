@@ -190,7 +190,7 @@ std::string JsonLine(const PackageOutcome& outcome, bool look)
 Result<std::optional<NewCodes>> PlayerCode(const Player& player, const HeaderCodes& codes)
 {
     const PlayerPlan plan = player.Plan(codes, codes.Stream);
-    if (plan.Result == Outcome::Skip)
+    if (plan.Verdict == PlayerOutcome::Skip)
         return Fail(FailureKind::BadCode, "for " + std::string(player.Name) + " it needs " + Render(plan.Reason));
     return CodesOfPlan(plan);
 }
@@ -198,15 +198,15 @@ Result<std::optional<NewCodes>> PlayerCode(const Player& player, const HeaderCod
 ForResult ForOfPackage(const PackageOutcome& outcome)
 {
     ForResult result;
-    result.Result = outcome.Action == PatchAction::Unchanged ? Outcome::Right : Outcome::Change;
+    result.Verdict = outcome.Action == PatchAction::Unchanged ? PlayerOutcome::Right : PlayerOutcome::Change;
     if (outcome.Inits.empty()) { // a package of nothing: no player is served by a change of it
-        result.Result = Outcome::Skip;
+        result.Verdict = PlayerOutcome::Skip;
         result.Reason = "an init segment to change";
     }
     // A code only where one changes: a package whose playlists alone get attributes says "change".
     for (const PackageInit& init : outcome.Inits)
         if (init.Video && !result.Code &&
-            (result.Result == Outcome::Right || init.After.Tracks != init.Before.Tracks ||
+            (result.Verdict == PlayerOutcome::Right || init.After.Tracks != init.Before.Tracks ||
              init.After.Used != init.Before.Used)) {
             result.Code = init.After.Used;
             if (!SameCodes(init.After.Tracks))
@@ -392,7 +392,7 @@ void PackageFiles(const std::vector<std::string>& playlists, Context& context)
     }
     context.Out.Good(text, json);
     context.Counts.Add(look ? "shown" : outcome->Inits.empty() ? "skipped" : ActionName(outcome->Action, false));
-    CountOutcome(context.Counts, result.Result, outcome->BytesToWrite, outcome->PackageSize);
+    CountOutcome(context.Counts, result.Verdict, outcome->BytesToWrite, outcome->PackageSize);
 }
 
 } // namespace velmora::cli

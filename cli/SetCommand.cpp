@@ -251,7 +251,7 @@ void SetFile(const FilePlace& place, Context& context, bool walked)
         const SentenceId fields = ContainerOf(outcome->Before.Format).Fields;
         context.Out.Failed(path, Fail(FailureKind::NoSuchField, Say(fields)), !options.DryRun);
         context.Counts.Add("refused");
-        CountOutcome(context.Counts, Outcome::Refuse);
+        CountOutcome(context.Counts, PlayerOutcome::Refuse);
         return;
     }
     const std::string words = TextLine(options, *outcome, fields);
@@ -268,7 +268,7 @@ void SetFile(const FilePlace& place, Context& context, bool walked)
         note += ". " + OtherNamesWords(*outcome, options.DryRun);
     context.Out.Good(ShowName(path) + ": " + words + note, JsonLine(options, path, *outcome, detail));
     context.Counts.Add(ActionName(outcome->Action));
-    CountOutcome(context.Counts, ForOf(*outcome).Result, outcome->BytesToWrite, outcome->FileSize);
+    CountOutcome(context.Counts, ForOf(*outcome).Verdict, outcome->BytesToWrite, outcome->FileSize);
 }
 
 } // namespace velmora::cli

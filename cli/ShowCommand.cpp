@@ -175,7 +175,7 @@ bool ShowSkippedUnread(const FilePlace& place, const Player& player, Context& co
                          .Raw("for", ForJson(player, plan))
                          .Done());
     context.Counts.Add("shown");
-    CountOutcome(context.Counts, Outcome::Skip);
+    CountOutcome(context.Counts, PlayerOutcome::Skip);
     return true;
 }
 
@@ -213,11 +213,11 @@ void ShowFile(const FilePlace& place, Context& context, bool walked)
     std::uint64_t bytes = 0, size = 0;
     const ForResult plan = PlanOf(place, *player, bytes, size);
     std::string text = TextLine(path, *codes) + NamesWords(names) + "; " + ForText(*player, plan);
-    if (plan.Result == Outcome::Refuse)
+    if (plan.Verdict == PlayerOutcome::Refuse)
         text += ": " + plan.Reason;
     context.Out.Good(text, NamesJson(JsonLine(path, *codes), names).Raw("for", ForJson(*player, plan)).Done());
-    context.Counts.Add(plan.Result == Outcome::Refuse ? "refused" : "shown");
-    CountOutcome(context.Counts, plan.Result, bytes, size);
+    context.Counts.Add(plan.Verdict == PlayerOutcome::Refuse ? "refused" : "shown");
+    CountOutcome(context.Counts, plan.Verdict, bytes, size);
 }
 
 } // namespace velmora::cli

@@ -20,12 +20,12 @@ velmora::PlayerPlan PlanCodes(const velmora::HeaderCodes& codes, std::optional<v
     if (descr && codes.Descr)
         wanted.Descr = descr;
     if (!wanted.Used && !wanted.Descr)
-        return {velmora::Outcome::Refuse, {}, velmora::Say(velmora::SentenceId::TypedFieldMissing)};
+        return {velmora::PlayerOutcome::Refuse, {}, velmora::Say(velmora::SentenceId::TypedFieldMissing)};
     if ((!wanted.Used || wanted.Used == codes.Used) && (!wanted.Descr || wanted.Descr == codes.Descr))
-        return {velmora::Outcome::Right, {}, {}};
+        return {velmora::PlayerOutcome::Right, {}, {}};
     if (auto fits = velmora::CheckFits(codes, wanted, false); !fits)
-        return {velmora::Outcome::Refuse, {}, fits.Error().Reason};
-    return {velmora::Outcome::Change, wanted, {}};
+        return {velmora::PlayerOutcome::Refuse, {}, fits.Error().Reason};
+    return {velmora::PlayerOutcome::Change, wanted, {}};
 }
 
 // "failed: it is read-only. The file was not changed."
@@ -180,7 +180,7 @@ void ManyFilesLogic::UpdateButtons()
 {
     bool change = false;
     for (std::size_t i = 0; i < rows_.Count() && !change; ++i)
-        change = rows_.Row(i).Plan.Result == velmora::Outcome::Change;
+        change = rows_.Row(i).Plan.Verdict == velmora::PlayerOutcome::Change;
     face_.ShowControls({!busy_, choice_.empty() && !busy_, !busy_ && !reading_ && change, !busy_ && journal_});
 }
 
@@ -192,7 +192,7 @@ void ManyFilesLogic::Apply()
     const velmora::Player* player = velmora::PlayerNamed(choice_);
     for (std::size_t i = 0; i < rows_.Count(); ++i) {
         const ManyFilesRow& row = rows_.Row(i);
-        if (row.Codes && row.Plan.Result == velmora::Outcome::Change)
+        if (row.Codes && row.Plan.Verdict == velmora::PlayerOutcome::Change)
             changes.push_back(
                 {i, row.Path, row.Plan.Codes, row.Plan.Force, row.Top, row.Codes->Identity, row.Package, player});
     }

@@ -93,14 +93,14 @@ std::string ManyFilesRows::Cell(std::size_t index, int column) const
         if (row.OtherNames)
             return Fill(tr("no: it has %1 names (hard links), and a change would change it under every one"),
                         {std::to_string(codes.Links)});
-        switch (row.Plan.Result) {
-        case velmora::Outcome::Change:
+        switch (row.Plan.Verdict) {
+        case velmora::PlayerOutcome::Change:
             return Becoming(row, codes);
-        case velmora::Outcome::Right:
+        case velmora::PlayerOutcome::Right:
             return tr("right already");
-        case velmora::Outcome::Skip:
+        case velmora::PlayerOutcome::Skip:
             return Fill(tr("no: needs %1"), {SentenceText::Of(row.Plan.Reason)});
-        case velmora::Outcome::Refuse:
+        case velmora::PlayerOutcome::Refuse:
             return Fill(tr("no: %1"), {SentenceText::Of(row.Plan.Reason)});
         }
     }
@@ -166,10 +166,10 @@ void ManyFilesRows::Replan(ManyFilesRow& row) const
     else if (row.Codes && planner_)
         row.Plan = planner_(*row.Codes);
     else
-        row.Plan = {velmora::Outcome::Refuse, {}, {}, false};
+        row.Plan = {velmora::PlayerOutcome::Refuse, {}, {}, false};
     // As the walk of velmora-cli -r: another name may be a torrent client's
     // copy, whose pieces a change would make fail their checks.
-    row.OtherNames = row.Codes && row.Codes->Links > 1 && row.Plan.Result == velmora::Outcome::Change;
+    row.OtherNames = row.Codes && row.Codes->Links > 1 && row.Plan.Verdict == velmora::PlayerOutcome::Change;
     if (row.OtherNames)
-        row.Plan.Result = velmora::Outcome::Skip;
+        row.Plan.Verdict = velmora::PlayerOutcome::Skip;
 }

@@ -85,7 +85,7 @@ velmora::PlayerPlan PlanPackage(const std::vector<std::string>& package, const v
                                 const velmora::HeaderCodes& first)
 {
     velmora::PlayerPlan plan = player.Plan(first, first.Stream);
-    if (plan.Result == velmora::Outcome::Skip || plan.Result == velmora::Outcome::Refuse)
+    if (plan.Verdict == velmora::PlayerOutcome::Skip || plan.Verdict == velmora::PlayerOutcome::Refuse)
         return plan;
     velmora::PackageChange dry;
     dry.DryRun = true;
@@ -96,11 +96,11 @@ velmora::PlayerPlan PlanPackage(const std::vector<std::string>& package, const v
     };
     const auto outcome = velmora::ChangePackage(package, dry);
     if (!outcome)
-        return {velmora::Outcome::Refuse, {}, outcome.Error().Reason};
+        return {velmora::PlayerOutcome::Refuse, {}, outcome.Error().Reason};
     const velmora::PackageInit* video = FirstVideo(*outcome);
     if (outcome->Action == velmora::PatchAction::Unchanged || !video)
-        return {velmora::Outcome::Right, {}, {}};
-    plan.Result = velmora::Outcome::Change;
+        return {velmora::PlayerOutcome::Right, {}, {}};
+    plan.Verdict = velmora::PlayerOutcome::Change;
     plan.Codes = {video->After.Used, std::nullopt, video->After.UsedEach};
     // Where its codes stay, the row says what changes instead.
     plan.Reason = {};

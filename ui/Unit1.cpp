@@ -58,7 +58,8 @@ std::string WhatPlayersWant(const velmora::HeaderCodes& codes)
     for (const velmora::Player& player : velmora::Players()) {
         const velmora::PlayerPlan plan = player.Plan(codes, codes.Stream);
         std::string wants = SentenceText::Of(plan.Reason);
-        if ((plan.Result == velmora::Outcome::Change || plan.Result == velmora::Outcome::Right) && plan.Codes.Used)
+        if ((plan.Verdict == velmora::PlayerOutcome::Change || plan.Verdict == velmora::PlayerOutcome::Right) &&
+            plan.Codes.Used)
             wants = velmora::CodeToText(*plan.Codes.Used) +
                     (plan.Codes.Descr ? ", " + velmora::CodeToText(*plan.Codes.Descr) : std::string());
         lines.push_back(Fill(TForm1::tr("%1: %2"), {SentenceText::Of(velmora::Say(player.Title)), wants}));

@@ -66,9 +66,9 @@ struct StreamCodes {
 // by seeking, never the data it skips (index reservations, JUNK). Each step
 // reads its bytes first, then checks them; the first thing it cannot trust
 // ends the walk as a failure.
-class AviWalk {
+class RiffHeaderReader {
 public:
-    explicit AviWalk(HeaderBytes& bytes) : bytes_(bytes) {}
+    explicit RiffHeaderReader(HeaderBytes& bytes) : bytes_(bytes) {}
 
     Result<StreamCodes> FindVideoStream()
     {
@@ -262,8 +262,8 @@ Result<HeaderImage> LoadAviHeader(HeaderSource& source, std::vector<std::uint8_t
     // The usual layout's bytes are read at once; shorter files are refused.
     if (auto read = held.Need(0, AviReadLen); !read)
         return read.Error();
-    AviWalk walk(held);
-    const auto stream = walk.FindVideoStream();
+    RiffHeaderReader reader(held);
+    const auto stream = reader.FindVideoStream();
     if (!stream)
         return stream.Error();
     HeaderLayout layout;

@@ -72,9 +72,9 @@ Result<NewCodes> Asked(const CodeChange& change, const HeaderLayout& layout, Hea
     if (change.For->ReadsStream)
         outcome.Before.Stream = StreamIn(source, layout);
     const PlayerPlan& plan = outcome.Plan.emplace(change.For->Plan(outcome.Before, outcome.Before.Stream));
-    if (plan.Result == Outcome::Refuse)
+    if (plan.Verdict == PlayerOutcome::Refuse)
         return Fail(FailureKind::BadCode, plan.Reason);
-    if (plan.Result == Outcome::Skip)
+    if (plan.Verdict == PlayerOutcome::Skip)
         outcome.Action = PatchAction::Skipped;
     return NewCodes{plan.Codes.Used && layout.Used ? plan.Codes.Used : std::nullopt,
                     plan.Codes.Descr && layout.Descr ? plan.Codes.Descr : Loaded(layout.Descr),

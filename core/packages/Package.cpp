@@ -947,13 +947,13 @@ Status WriteAll(std::vector<FileWrite>& writes, const PackageChange& change, Pac
 
 Result<std::optional<NewCodes>> CodesOfPlan(const PlayerPlan& plan)
 {
-    switch (plan.Result) {
-    case Outcome::Change:
+    switch (plan.Verdict) {
+    case PlayerOutcome::Change:
         return std::optional(plan.Codes);
-    case Outcome::Right:
+    case PlayerOutcome::Right:
         return std::optional<NewCodes>();
-    case Outcome::Skip:
-    case Outcome::Refuse:
+    case PlayerOutcome::Skip:
+    case PlayerOutcome::Refuse:
         break;
     }
     return Fail(FailureKind::BadCode, plan.Reason);

@@ -30,16 +30,16 @@ const Player* PlayerNamed(std::string_view name)
     return row == kPlayers.end() ? nullptr : &*row;
 }
 
-std::string_view OutcomeName(Outcome outcome)
+std::string_view OutcomeName(PlayerOutcome outcome)
 {
     switch (outcome) {
-    case Outcome::Change:
+    case PlayerOutcome::Change:
         return "change";
-    case Outcome::Right:
+    case PlayerOutcome::Right:
         return "right";
-    case Outcome::Skip:
+    case PlayerOutcome::Skip:
         return "skip";
-    case Outcome::Refuse:
+    case PlayerOutcome::Refuse:
         return "refuse";
     }
     return "refuse";
@@ -54,7 +54,7 @@ std::optional<PlayerPlan> SkipUnread(const Player& player, const Failure& failur
     codes.Format = format;
     codes.Name = ContainerOf(format).Name;
     PlayerPlan plan = player.Plan(codes, {});
-    if (plan.Result != Outcome::Skip)
+    if (plan.Verdict != PlayerOutcome::Skip)
         return std::nullopt;
     return plan;
 }
@@ -75,13 +75,13 @@ PlayerPlan ChangeTo(const HeaderCodes& codes, const NewCodes& want, Sentence not
         eachRight = eachRight && (!wanted || codes.UsedEach[i] == *wanted);
     }
     if (eachRight && Holds(want.Used, codes.Used) && Holds(want.Descr, codes.Descr))
-        return {Outcome::Right, want, std::move(note), false};
-    return {Outcome::Change, want, std::move(note), false};
+        return {PlayerOutcome::Right, want, std::move(note), false};
+    return {PlayerOutcome::Change, want, std::move(note), false};
 }
 
-PlayerPlan SkipFor(Sentence needed) { return {Outcome::Skip, {}, std::move(needed), false}; }
+PlayerPlan SkipFor(Sentence needed) { return {PlayerOutcome::Skip, {}, std::move(needed), false}; }
 
-PlayerPlan RefuseFor(Sentence why) { return {Outcome::Refuse, {}, std::move(why), false}; }
+PlayerPlan RefuseFor(Sentence why) { return {PlayerOutcome::Refuse, {}, std::move(why), false}; }
 
 } // namespace players
 

@@ -15,10 +15,10 @@
 
 namespace velmora {
 
-enum class Outcome { Change, Right, Skip, Refuse };
+enum class PlayerOutcome { Change, Right, Skip, Refuse };
 
 struct PlayerPlan {
-    Outcome Result = Outcome::Right;
+    PlayerOutcome Verdict = PlayerOutcome::Right;
     NewCodes Codes;     // change: the used and description codes the file gets
     Sentence Reason;    // skip: what is needed instead; refuse: why; change: a note or empty
     bool Force = false; // the change needs --force semantics (the rule allows it with a warning)
@@ -44,6 +44,6 @@ const Player* PlayerNamed(std::string_view name);
 std::optional<PlayerPlan> SkipUnread(const Player& player, const Failure& failure, HeaderFormat format);
 
 // "change", "right", "skip", "refuse": the JSON outcome and the text's word.
-std::string_view OutcomeName(Outcome outcome);
+std::string_view OutcomeName(PlayerOutcome outcome);
 
 } // namespace velmora

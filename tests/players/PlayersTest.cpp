@@ -107,7 +107,7 @@ struct PlayerCase {
     const char* name;
     const char* player;
     Bytes file;
-    Outcome outcome;
+    PlayerOutcome outcome;
     const char* used = nullptr;  // change and right: the used code planned
     const char* descr = nullptr; // the description code planned, where the container has one
     const char* words = "";      // skip and refuse: in the reason
@@ -120,7 +120,7 @@ std::vector<PlayerCase> PlayerCases()
     hvc1.Entries = {HevcEntry("hvc1", Hvcc({Vps(), Sps(), Pps()}, true))};
     Mp4Options mp4v;
     mp4v.Entries = {VisualEntry("mp4v", {})};
-    using O = Outcome;
+    using O = PlayerOutcome;
     return {
         {"apple, hev1", "apple", MakeMp4(), O::Change, "hvc1"},
         {"apple, hvc1 already", "apple", MakeMp4(hvc1), O::Right, "hvc1"},
@@ -157,9 +157,9 @@ TEST_P(PlayerPlanTest, GivesEachFileItsOutcome)
     const Loaded file = Load(c.file);
     const PlayerPlan plan = player->Plan(file.Codes, file.Codes.Stream);
     const std::string reason = Render(plan.Reason);
-    ASSERT_EQ(OutcomeName(plan.Result), OutcomeName(c.outcome)) << reason;
+    ASSERT_EQ(OutcomeName(plan.Verdict), OutcomeName(c.outcome)) << reason;
     EXPECT_NE(reason.find(c.words), std::string::npos) << reason;
-    if (c.outcome != Outcome::Change && c.outcome != Outcome::Right)
+    if (c.outcome != PlayerOutcome::Change && c.outcome != PlayerOutcome::Right)
         return;
     EXPECT_EQ(CodeToText(plan.Codes.Used.value_or(FourCC{})), c.used);
     EXPECT_EQ(CodeToText(plan.Codes.Descr.value_or(FourCC{})), c.descr ? c.descr : "");
@@ -289,7 +289,7 @@ struct TracksCase {
     const char* name;
     std::vector<Bytes> entries;                // of the first video track
     std::vector<std::vector<Bytes>> moreVideo; // further video tracks
-    Outcome outcome;
+    PlayerOutcome outcome;
     std::vector<const char*> codes = {}; // change and right: each entry's code after the store
     std::vector<const char*> boxes = {}; // each entry's record box after the store, "" where it has none
     const char* words = "";              // refuse and skip: in the reason
@@ -301,7 +301,7 @@ std::vector<TracksCase> TracksCases()
     const Bytes hev1 = HevcEntry("hev1"), hvc1 = HevcEntry("hvc1", Hvcc({Vps(), Sps(), Pps()}, true));
     const Bytes avc3 = AvcEntry("avc3"), avc1 = AvcEntry("avc1");
     const Bytes dv5 = DolbyRecord(5, 6, 0), dv81 = DolbyRecord(8, 6, 1), dv84 = DolbyRecord(8, 9, 4);
-    using O = Outcome;
+    using O = PlayerOutcome;
     return {
         {"hev1 and avc3 tracks", {hev1}, {{avc3}}, O::Change, {"hvc1", "avc1"}, {"", ""}},
         {"hvc1 and avc3 tracks", {hvc1}, {{avc3}}, O::Change, {"hvc1", "avc1"}, {"", ""}},
@@ -383,14 +383,14 @@ TEST_P(TracksPlanTest, EachEntryTakesItsOwnCode)
     const Loaded file = Load(MakeMp4(o));
     const PlayerPlan plan = PlayerNamed("apple")->Plan(file.Codes, file.Codes.Stream);
     const std::string reason = Render(plan.Reason);
-    ASSERT_EQ(OutcomeName(plan.Result), OutcomeName(c.outcome)) << reason;
+    ASSERT_EQ(OutcomeName(plan.Verdict), OutcomeName(c.outcome)) << reason;
     EXPECT_NE(reason.find(c.words), std::string::npos) << reason;
     // A refused record is refused by the store too, whatever the code asked.
-    if (c.outcome == Outcome::Refuse) {
+    if (c.outcome == PlayerOutcome::Refuse) {
         EXPECT_FALSE(StoreCodes(file.Image, {file.Codes.Used, std::nullopt}));
         return;
     }
-    if (c.outcome == Outcome::Skip)
+    if (c.outcome == PlayerOutcome::Skip)
         return;
     const auto stored = StoreCodes(file.Image, plan.Codes);
     ASSERT_TRUE(stored) << ReasonOf(stored.Error());
@@ -407,7 +407,7 @@ TEST_P(TracksPlanTest, EachEntryTakesItsOwnCode)
     bool same = true;
     for (std::size_t i = 0; i < stored->size(); ++i)
         same = same && (*stored)[i].Bytes == file.Image.Read[i].Bytes;
-    EXPECT_EQ(same, c.outcome == Outcome::Right);
+    EXPECT_EQ(same, c.outcome == PlayerOutcome::Right);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, TracksPlanTest, ::testing::ValuesIn(TracksCases()),

@@ -453,10 +453,10 @@ private slots:
         QVERIFY(used->isEnabled());
         used->setText("XVID");
         const auto plan = [&](int row) { return model.Row(std::size_t(row)).Plan; };
-        QCOMPARE(plan(0).Result, velmora::Outcome::Change);
+        QCOMPARE(plan(0).Verdict, velmora::PlayerOutcome::Change);
         QCOMPARE(plan(0).Codes.Used, velmora::TextToCode("XVID"));
-        QCOMPARE(plan(1).Result, velmora::Outcome::Right);
-        QCOMPARE(plan(2).Result, velmora::Outcome::Refuse); // XVID names MPEG-4 Part 2, the stream is HEVC
+        QCOMPARE(plan(1).Verdict, velmora::PlayerOutcome::Right);
+        QCOMPARE(plan(2).Verdict, velmora::PlayerOutcome::Refuse); // XVID names MPEG-4 Part 2, the stream is HEVC
         QVERIFY(model.index(2, ManyFilesModel::Becomes).data().toString().startsWith("no: "));
     }
 };
