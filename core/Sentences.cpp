@@ -178,10 +178,6 @@ constexpr SentenceTemplate kTemplates[] = {
     {NoFileOpen, QT_TRANSLATE_NOOP("Sentences", "No file is open.")},
     {JournalRefused, QT_TRANSLATE_NOOP("Sentences", "The undo journal could not take its line, so the file was "
                                                     "left as it is (%1).")},
-    {ManyFilesNotOnWindows,
-     QT_TRANSLATE_NOOP("Sentences", "The window for many files is not yet part of Velmora for Windows: "
-                                    "`velmora-cli set --for apple -r FOLDER` changes many files at once. No file "
-                                    "was opened, and none has been modified.")},
 
     {ReadOnly, QT_TRANSLATE_NOOP("Sentences", "it is read-only (`chmod u+w` on it, or its Permissions in a file "
                                               "manager, make it writable)")},

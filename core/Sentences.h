@@ -150,8 +150,7 @@ enum class SentenceId : std::uint16_t {
     NoHeaderBuf,
     NoFileOpen,
     // A change whose line the undo journal cannot take.
-    JournalRefused,        // a change whose journal line could not be written: %1 is why
-    ManyFilesNotOnWindows, // several files or a folder given to the window on Windows
+    JournalRefused, // a change whose journal line could not be written: %1 is why
     // Why the file cannot be opened or written.
     ReadOnly,
     NoReadNoWrite,

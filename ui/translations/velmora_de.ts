@@ -327,10 +327,6 @@ velmora-cli ändert die Codes vieler Dateien im Terminal.</translation>
         <translation>Das Undo-Journal konnte seine Zeile nicht aufnehmen, daher blieb die Datei, wie sie ist (%1).</translation>
     </message>
     <message>
-        <source>The window for many files is not yet part of Velmora for Windows: `velmora-cli set --for apple -r FOLDER` changes many files at once. No file was opened, and none has been modified.</source>
-        <translation>Das Fenster für viele Dateien gehört noch nicht zu Velmora für Windows: `velmora-cli set --for apple -r ORDNER` ändert viele Dateien auf einmal. Keine Datei wurde geöffnet, keine wurde verändert.</translation>
-    </message>
-    <message>
         <source>it is read-only (`chmod u+w` on it, or its Permissions in a file manager, make it writable)</source>
         <translation>Sie ist schreibgeschützt (`chmod u+w` darauf oder ihre Berechtigungen in einem Dateimanager machen sie beschreibbar)</translation>
     </message>

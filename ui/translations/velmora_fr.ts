@@ -327,10 +327,6 @@ velmora-cli change les codes de nombreux fichiers depuis un terminal.</translati
         <translation>Le journal d’annulation n’a pas pu recevoir sa ligne, le fichier est donc resté tel quel (%1).</translation>
     </message>
     <message>
-        <source>The window for many files is not yet part of Velmora for Windows: `velmora-cli set --for apple -r FOLDER` changes many files at once. No file was opened, and none has been modified.</source>
-        <translation>La fenêtre pour plusieurs fichiers ne fait pas encore partie de Velmora pour Windows : `velmora-cli set --for apple -r DOSSIER` modifie plusieurs fichiers à la fois. Aucun fichier n’a été ouvert, aucun n’a été modifié.</translation>
-    </message>
-    <message>
         <source>it is read-only (`chmod u+w` on it, or its Permissions in a file manager, make it writable)</source>
         <translation>il est en lecture seule (`chmod u+w` dessus, ou ses permissions dans un gestionnaire de fichiers, le rendent modifiable)</translation>
     </message>
